@@ -1,0 +1,48 @@
+#include "AgeSizes/AgeSize.h"
+
+#include "Model/Model.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+
+AgeSize::AgeSize() {
+  parameters_.Bind<std::string>("label", &label_, "Label");
+  parameters_.Bind<std::string>("type", &type_, "Type");
+  parameters_.Bind<adouble>("time_step_proportions", &time_step_proportions_, "", true);
+}
+
+void AgeSize::Validate() {
+  parameters_.Populate();
+  DoValidate();
+}
+
+void AgeSize::Build() {
+  std::size_t time_step_count = Model::Instance()->time_steps().size();
+  if (time_step_proportions_.empty()) {
+    time_step_proportions_.assign(time_step_count, 0.0);
+  } else {
+    if (time_step_proportions_.size() != time_step_count) {
+      LOG_FATAL() << parameters_.location("time_step_proportions") << " size (" << time_step_proportions_.size()
+                  << "( must match the number of defined time steps for this process (" << time_step_count << ")";
+    }
+    for (const adouble& proportion : time_step_proportions_) {
+      if (proportion < 0.0 || proportion > 1.0) {
+        LOG_FATAL() << parameters_.location("time_step_proportions") << " value (" << proportion
+                    << ") must be in the range 0.0-1.0";
+      }
+    }
+  }
+  DoBuild();
+}
+
+const adouble& AgeSize::time_step_proportion() const {
+  unsigned time_step = timesteps::Manager::Instance().current_time_step();
+  if (time_step >= time_step_proportions_.size()) {
+    LOG_CODE_ERROR() << "The age size " << label_ << " has " << time_step_proportions_.size()
+                     << " time-step proportions and was asked for the one of time step " << time_step;
+  }
+  return time_step_proportions_[time_step];
+}
+
+}  // namespace korvel

@@ -1,0 +1,42 @@
+// The base of every age-size relationship: mean size and mean weight at age in the running time step.
+#ifndef KORVEL_AGESIZES_AGESIZE_H_
+#define KORVEL_AGESIZES_AGESIZE_H_
+
+#include "Utilities/Types.h"
+
+#include <vector>
+
+#include "BaseClasses/Object.h"
+
+namespace korvel {
+
+class AgeSize : public base::Object {
+ public:
+  // Binds the keywords every age size accepts: label, type and time_step_proportions.
+  AgeSize();
+  ~AgeSize() override = default;
+
+  // Populates the parameters, then runs the type's own checks.
+  void Validate();
+  // Settles one proportion per time step, then resolves the type's labels.
+  void Build();
+  void Reset() { DoReset(); }
+
+  // At the running time step; the age is a true age between the model's min_age and max_age.
+  virtual adouble mean_size(unsigned year, unsigned age) const = 0;
+  virtual adouble mean_weight(unsigned year, unsigned age) const = 0;
+
+ protected:
+  virtual void DoValidate() = 0;
+  virtual void DoBuild() = 0;
+  virtual void DoReset() = 0;
+
+  // The fraction of a year by which the age is advanced during the running time step.
+  const adouble& time_step_proportion() const;
+
+  std::vector<adouble> time_step_proportions_;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_AGESIZES_AGESIZE_H_

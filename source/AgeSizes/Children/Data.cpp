@@ -1,0 +1,220 @@
+#include "AgeSizes/Children/Data.h"
+
+#include <iterator>
+#include <utility>
+
+#include "Model/Model.h"
+#include "SizeWeights/Manager.h"
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+namespace agesizes {
+
+namespace {
+
+using SizesByYear = std::map<unsigned, std::vector<adouble>>;
+
+// The model years before the first year the table holds, first to last.
+std::vector<unsigned> LeadingGaps(const std::vector<unsigned>& years, const SizesByYear& sizes) {
+  std::vector<unsigned> gaps;
+  for (unsigned year : years) {
+    if (sizes.count(year) != 0) break;
+    gaps.push_back(year);
+  }
+  return gaps;
+}
+
+// The model years after the last year the table holds, last to first.
+std::vector<unsigned> TrailingGaps(const std::vector<unsigned>& years, const SizesByYear& sizes) {
+  std::vector<unsigned> gaps;
+  for (auto year = years.rbegin(); year != years.rend(); ++year) {
+    if (sizes.count(*year) != 0) break;
+    gaps.push_back(*year);
+  }
+  return gaps;
+}
+
+// Each pair of consecutive years held with at least one year missing between them.
+std::vector<std::pair<unsigned, unsigned>> InternalGaps(const SizesByYear& sizes) {
+  std::vector<std::pair<unsigned, unsigned>> gaps;
+  for (auto later = sizes.begin(); later != sizes.end(); ++later) {
+    if (later == sizes.begin()) continue;
+    unsigned earlier_year = std::prev(later)->first;
+    if (later->first - earlier_year > 1) gaps.emplace_back(earlier_year, later->first);
+  }
+  return gaps;
+}
+
+}  // namespace
+
+Data::Data() : data_table_(std::make_shared<parameters::Table>("data")) {
+  parameters_.BindTable("data", data_table_);
+  parameters_.Bind<std::string>("external_gaps", &external_gaps_, "", "mean");
+  parameters_.Bind<std::string>("internal_gaps", &internal_gaps_, "", "mean");
+  parameters_.Bind<std::string>("size_weight", &size_weight_label_, "TBA");
+  parameters_.Bind<adouble>("cv", &cv_, "TBA", 0.0);
+  parameters_.Bind<std::string>("distribution", &distribution_, "TBA", "normal");
+}
+
+void Data::DoValidate() {
+  if (external_gaps_ != "mean" && external_gaps_ != "nearest_neighbour") {
+    LOG_FATAL() << parameters_.location("external_gaps") << " value (" << external_gaps_
+                << ") is not valid. Please use mean or nearest_neighbour";
+  }
+  if (internal_gaps_ != "mean" && internal_gaps_ != "nearest_neighbour" && internal_gaps_ != "interpolate") {
+    LOG_FATAL() << parameters_.location("internal_gaps") << " value (" << internal_gaps_
+                << ") is not valid. Please use mean, nearest_neighbour or interpolate";
+  }
+  // Without a single year there is nothing to fill the gaps from. A table that was never given has no header
+  // either; the build reports that one by its column count.
+  if (!data_table_->columns().empty() && data_table_->data().empty())
+    LOG_FATAL() << parameters_.location("data") << " has no rows. Please give the sizes of at least one year";
+}
+
+void Data::DoBuild() {
+  size_weight_ = sizeweights::Manager::Instance().GetSizeWeight(size_weight_label_);
+  if (!size_weight_) {
+    LOG_FATAL() << parameters_.location("size_weight") << "(" << size_weight_label_
+                << ") could not be found. Have you defined it?";
+  }
+
+  unsigned column_count = Model::Instance()->age_spread() + 1;
+  const std::vector<std::string>& columns = data_table_->columns();
+  if (columns.size() != column_count) {
+    LOG_FATAL() << parameters_.location("data") << " column count (" << columns.size()
+                << ") must be <year> <ages> for a total of " << column_count << " columns";
+  }
+  if (columns[0] != "year") {
+    LOG_FATAL() << parameters_.location("data") << " first column label must be 'year'. First column label was '"
+                << columns[0] << "'";
+  }
+
+  LoadTable();
+  if (external_gaps_ == "mean" || internal_gaps_ == "mean") CalculateMeans();
+
+  std::vector<unsigned> years = Model::Instance()->years();
+  if (external_gaps_ == "mean")
+    FillExternalGapsWithMean(years);
+  else
+    FillExternalGapsWithNearestNeighbour(years);
+
+  if (internal_gaps_ == "mean")
+    FillInternalGapsWithMean(years);
+  else if (internal_gaps_ == "nearest_neighbour")
+    FillInternalGapsWithNearestNeighbour();
+  else
+    FillInternalGapsWithInterpolation();
+
+  IndexModelYears(years);
+}
+
+void Data::LoadTable() {
+  for (const std::vector<std::string>& row : data_table_->data()) {
+    unsigned year = utilities::ToInline<unsigned>(row[0]);
+    if (data_by_year_.count(year) != 0) {
+      LOG_FATAL() << parameters_.location("data") << " year " << year
+                  << " is given in more than one row. Please give each year once";
+    }
+    std::vector<adouble>& sizes = data_by_year_[year];
+    for (std::size_t column = 1; column < row.size(); ++column)
+      sizes.push_back(utilities::ToInline<adouble>(row[column]));
+  }
+}
+
+void Data::CalculateMeans() {
+  unsigned age_count = Model::Instance()->age_spread();
+  double year_count = data_by_year_.size();
+  means_.assign(age_count, 0.0);
+  for (unsigned age_index = 0; age_index < age_count; ++age_index) {
+    adouble total = 0.0;
+    for (const auto& year_sizes : data_by_year_) total += year_sizes.second[age_index];
+    means_[age_index] = (1.0 / year_count) * total;
+  }
+}
+
+void Data::FillExternalGapsWithMean(const std::vector<unsigned>& years) {
+  std::vector<unsigned> leading = LeadingGaps(years, data_by_year_);
+  std::vector<unsigned> trailing = TrailingGaps(years, data_by_year_);
+  for (unsigned year : leading) data_by_year_[year] = means_;
+  for (unsigned year : trailing) data_by_year_[year] = means_;
+}
+
+void Data::FillExternalGapsWithNearestNeighbour(const std::vector<unsigned>& years) {
+  std::vector<adouble> earliest = data_by_year_.begin()->second;
+  for (unsigned year : LeadingGaps(years, data_by_year_)) data_by_year_[year] = earliest;
+
+  // Collected after the leading years are in, so a table wholly before the model years leaves nothing here.
+  std::vector<adouble> latest = data_by_year_.rbegin()->second;
+  for (unsigned year : TrailingGaps(years, data_by_year_)) data_by_year_[year] = latest;
+}
+
+void Data::FillInternalGapsWithMean(const std::vector<unsigned>& years) {
+  for (unsigned year : years) {
+    if (data_by_year_.count(year) == 0) data_by_year_[year] = means_;
+  }
+}
+
+void Data::FillInternalGapsWithNearestNeighbour() {
+  for (const auto& gap : InternalGaps(data_by_year_)) {
+    unsigned before = gap.first;
+    unsigned after = gap.second;
+    // A year halfway between takes the earlier year's sizes.
+    for (unsigned year = before + 1; year < after; ++year)
+      data_by_year_[year] = data_by_year_[(after - year < year - before) ? after : before];
+  }
+}
+
+void Data::FillInternalGapsWithInterpolation() {
+  for (const auto& gap : InternalGaps(data_by_year_)) {
+    unsigned before = gap.first;
+    unsigned after = gap.second;
+    unsigned missing_years = after - before - 1;
+    const std::vector<adouble>& before_sizes = data_by_year_[before];
+    const std::vector<adouble>& after_sizes = data_by_year_[after];
+
+    // The step divides by the number of missing years, so the last of them already takes the later year's sizes.
+    std::vector<adouble> steps(after_sizes.size());
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      steps[i] = (after_sizes[i] - before_sizes[i]) * (1.0 / missing_years);
+
+    for (unsigned k = 1; k <= missing_years; ++k) {
+      std::vector<adouble> sizes(steps.size());
+      for (std::size_t i = 0; i < steps.size(); ++i) sizes[i] = before_sizes[i] + static_cast<double>(k) * steps[i];
+      data_by_year_[before + k] = sizes;
+    }
+  }
+}
+
+void Data::IndexModelYears(const std::vector<unsigned>& years) {
+  first_model_year_ = years.empty() ? 0 : years.front();
+  min_age_ = Model::Instance()->min_age();
+  sizes_by_model_year_.clear();
+  for (unsigned year : years) sizes_by_model_year_.push_back(&data_by_year_[year]);
+}
+
+adouble Data::mean_size(unsigned year, unsigned age) const {
+  const std::vector<adouble>* sizes = nullptr;
+  if (year >= first_model_year_ && year - first_model_year_ < sizes_by_model_year_.size()) {
+    sizes = sizes_by_model_year_[year - first_model_year_];
+  } else {
+    // Only table years outside the model years can be asked for here, never by the model itself.
+    auto found = data_by_year_.find(year);
+    if (found == data_by_year_.end())
+      LOG_CODE_ERROR() << "The age size " << label_ << " holds no sizes for the year " << year;
+    sizes = &found->second;
+  }
+
+  std::size_t age_index = age - min_age_;
+  const adouble& size = (*sizes)[age_index];
+  // The oldest age has no older neighbour to grow towards.
+  const adouble& next = sizes->size() > age_index + 1 ? (*sizes)[age_index + 1] : size;
+  return size + (next - size) * time_step_proportion();
+}
+
+adouble Data::mean_weight(unsigned year, unsigned age) const {
+  return size_weight_->mean_weight(mean_size(year, age), distribution_, cv_);
+}
+
+}  // namespace agesizes
+}  // namespace korvel

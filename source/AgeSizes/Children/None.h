@@ -1,0 +1,27 @@
+// The neutral age size: every mean size and mean weight is 1.0.
+#ifndef KORVEL_AGESIZES_CHILDREN_NONE_H_
+#define KORVEL_AGESIZES_CHILDREN_NONE_H_
+
+#include "AgeSizes/AgeSize.h"
+
+namespace korvel {
+namespace agesizes {
+
+class None : public AgeSize {
+ public:
+  None() = default;
+  ~None() override = default;
+
+  adouble mean_size(unsigned, unsigned) const override { return 1.0; }
+  adouble mean_weight(unsigned, unsigned) const override { return 1.0; }
+
+ protected:
+  void DoValidate() override {}
+  void DoBuild() override {}
+  void DoReset() override {}
+};
+
+}  // namespace agesizes
+}  // namespace korvel
+
+#endif  // KORVEL_AGESIZES_CHILDREN_NONE_H_

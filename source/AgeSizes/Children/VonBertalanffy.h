@@ -1,0 +1,40 @@
+// The von Bertalanffy growth curve: size = linf (1 - exp(-k (t - t0))) at the fractional age t.
+#ifndef KORVEL_AGESIZES_CHILDREN_VONBERTALANFFY_H_
+#define KORVEL_AGESIZES_CHILDREN_VONBERTALANFFY_H_
+
+#include <memory>
+#include <string>
+
+#include "AgeSizes/AgeSize.h"
+#include "SizeWeights/SizeWeight.h"
+
+namespace korvel {
+namespace agesizes {
+
+class VonBertalanffy : public AgeSize {
+ public:
+  VonBertalanffy();
+  ~VonBertalanffy() override = default;
+
+  adouble mean_size(unsigned year, unsigned age) const override;
+  adouble mean_weight(unsigned year, unsigned age) const override;
+
+ protected:
+  void DoValidate() override;
+  void DoBuild() override;
+  void DoReset() override {}
+
+  adouble linf_;
+  adouble k_;
+  adouble t0_;
+  std::string size_weight_label_;
+  adouble cv_;
+  std::string distribution_;
+  bool by_length_ = true;
+  std::shared_ptr<SizeWeight> size_weight_;
+};
+
+}  // namespace agesizes
+}  // namespace korvel
+
+#endif  // KORVEL_AGESIZES_CHILDREN_VONBERTALANFFY_H_

@@ -1,0 +1,22 @@
+// Creates the age size that an "age_size" block's type names and hands it to the manager.
+#ifndef KORVEL_AGESIZES_FACTORY_H_
+#define KORVEL_AGESIZES_FACTORY_H_
+
+#include <memory>
+#include <string>
+
+#include "AgeSizes/AgeSize.h"
+
+namespace korvel {
+namespace agesizes {
+
+class Factory {
+ public:
+  // An empty pointer unless object_type is "age_size" or "age_sizes" and sub_type a known type.
+  static std::shared_ptr<AgeSize> Create(const std::string& object_type, const std::string& sub_type);
+};
+
+}  // namespace agesizes
+}  // namespace korvel
+
+#endif  // KORVEL_AGESIZES_FACTORY_H_

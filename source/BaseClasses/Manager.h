@@ -1,0 +1,50 @@
+// The template of every object family's manager: a singleton owning the family's objects in order.
+#ifndef KORVEL_BASECLASSES_MANAGER_H_
+#define KORVEL_BASECLASSES_MANAGER_H_
+
+#include <memory>
+#include <vector>
+
+namespace korvel {
+namespace oldbase {
+
+template <typename Derived, typename T>
+class Manager {
+ public:
+  using ObjectPtr = std::shared_ptr<T>;
+
+  // Constructed on first use; the first call is safe against concurrent first calls.
+  static Derived& Instance() {
+    static Derived instance;
+    return instance;
+  }
+  virtual ~Manager() = default;
+
+  virtual void AddObject(ObjectPtr object) { objects_.push_back(object); }
+  virtual void RemoveAllObjects() { objects_.clear(); }
+  virtual void Validate() { Walk(&T::Validate); }
+  virtual void Build() { Walk(&T::Build); }
+  virtual void Reset() { Walk(&T::Reset); }
+
+  const std::vector<ObjectPtr>& objects() const { return objects_; }
+
+ protected:
+  Manager() = default;
+
+  // Visits the objects present when the walk starts, each held by an extra owner while it runs.
+  template <typename Operation>
+  void Walk(Operation operation) {
+    std::size_t end = objects_.size();
+    for (std::size_t i = 0; i < end; ++i) {
+      ObjectPtr object = objects_[i];
+      ((*object).*operation)();
+    }
+  }
+
+  std::vector<ObjectPtr> objects_;
+};
+
+}  // namespace oldbase
+}  // namespace korvel
+
+#endif  // KORVEL_BASECLASSES_MANAGER_H_

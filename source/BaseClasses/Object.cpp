@@ -1,0 +1,142 @@
+#include "BaseClasses/Object.h"
+
+#include <iostream>
+
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+namespace base {
+
+void Object::RegisterAsEstimable(const std::string& label, adouble* variable) {
+  estimables_[label] = variable;
+  estimable_types_[label] = Estimable::kSingle;
+}
+
+void Object::RegisterAsEstimable(const std::string& label, utilities::OrderedMap* variables) {
+  estimable_s_maps_[label] = variables;
+  estimable_types_[label] = Estimable::kStringMap;
+}
+
+void Object::RegisterAsEstimable(const std::string& label, std::map<unsigned, adouble>* variables) {
+  estimable_u_maps_[label] = variables;
+  estimable_types_[label] = Estimable::kUnsignedMap;
+}
+
+void Object::RegisterAsEstimable(const std::string& label, std::vector<adouble>* variables) {
+  estimable_vectors_[label] = variables;
+  estimable_types_[label] = Estimable::kVector;
+}
+
+bool Object::IsEstimableAVector(const std::string& label) const {
+  return estimable_vectors_.find(label) != estimable_vectors_.end();
+}
+
+unsigned Object::GetEstimableSize(const std::string& label) const {
+  auto vector = estimable_vectors_.find(label);
+  if (vector != estimable_vectors_.end()) return vector->second->size();
+  auto u_map = estimable_u_maps_.find(label);
+  if (u_map != estimable_u_maps_.end()) return u_map->second->size();
+  auto s_map = estimable_s_maps_.find(label);
+  if (s_map != estimable_s_maps_.end()) return s_map->second->size();
+  if (estimables_.find(label) != estimables_.end()) return 1;
+  LOG_CODE_ERROR() << "The estimable " << label << " has not been registered for the object " << block_type_
+                   << ".type=" << type_;
+  return 0;
+}
+
+Estimable::Type Object::GetEstimableType(const std::string& label) const {
+  auto found = estimable_types_.find(label);
+  if (found == estimable_types_.end()) LOG_CODE_ERROR() << "Unable to find the estimable type with the label: " << label;
+  return found->second;
+}
+
+adouble* Object::GetEstimable(const std::string& label) {
+  if (estimable_types_.find(label) == estimable_types_.end())
+    LOG_CODE_ERROR() << "estimable_types_.find(" << label << ") == estimable_types_.end()";
+  auto found = estimables_.find(label);
+  return found == estimables_.end() ? nullptr : found->second;
+}
+
+adouble* Object::GetEstimable(const std::string& label, const std::string& index) {
+  auto type = estimable_types_.find(label);
+  if (type == estimable_types_.end())
+    LOG_CODE_ERROR() << "estimable_types_.find(" << label << ") == estimable_types_.end()";
+
+  switch (type->second) {
+    case Estimable::kStringMap: {
+      utilities::OrderedMap* values = estimable_s_maps_[label];
+      auto found = values->find(index);
+      if (found == values->end())
+        LOG_CODE_ERROR() << "estimable_s_maps_[" << label << "].find(" << index << ") == estimable_s_maps_.end()";
+      return &found->second;
+    }
+    case Estimable::kUnsignedMap: {
+      unsigned key = 0;
+      if (!utilities::To(index, key)) LOG_CODE_ERROR() << "bool success = util::To<unsigned>(" << index << ", value);";
+      std::map<unsigned, adouble>* values = estimable_u_maps_[label];
+      auto found = values->find(key);
+      if (found == values->end())
+        LOG_CODE_ERROR() << "estimable_u_maps[" << label << "].find(" << key << ") == estimable_u_maps_.end()";
+      return &found->second;
+    }
+    case Estimable::kVector: {
+      unsigned position = 0;
+      if (!utilities::To(index, position))
+        LOG_CODE_ERROR() << "bool success = util::To<unsigned>(" << index << ", value);";
+      std::vector<adouble>* values = estimable_vectors_[label];
+      if (position >= values->size())
+        LOG_CODE_ERROR() << "The index " << index << " is beyond the " << values->size() << " values of the estimable "
+                         << label;
+      return &(*values)[position];
+    }
+    case Estimable::kSingle:
+      return estimables_[label];
+  }
+  LOG_CODE_ERROR() << "estimable_types_[" << label << "] != Estimable::kSingle";
+  return nullptr;
+}
+
+std::string Object::KindMismatch(const std::string& label, Estimable::Type wanted, const char* wanted_name) const {
+  auto type = estimable_types_.find(label);
+  if (type == estimable_types_.end()) return "estimable_types_.find(" + label + ") == estimable_types_.end()";
+  if (type->second != wanted) return "estimable_types_[" + label + "] != " + wanted_name;
+  return "";
+}
+
+utilities::OrderedMap* Object::GetEstimableSMap(const std::string& label) {
+  std::string error = KindMismatch(label, Estimable::kStringMap, "Estimable::kStringMap");
+  if (!error.empty()) LOG_CODE_ERROR() << error;
+  return estimable_s_maps_[label];
+}
+
+std::map<unsigned, adouble>* Object::GetEstimableUMap(const std::string& label) {
+  std::string error = KindMismatch(label, Estimable::kUnsignedMap, "Estimable::kUnsignedMap");
+  if (!error.empty()) LOG_CODE_ERROR() << error;
+  return estimable_u_maps_[label];
+}
+
+std::vector<adouble>* Object::GetEstimableVector(const std::string& label) {
+  std::string error = KindMismatch(label, Estimable::kVector, "Estimable::kVector");
+  if (!error.empty()) LOG_CODE_ERROR() << error;
+  return estimable_vectors_[label];
+}
+
+std::string Object::location() const {
+  std::string text = "At line " + std::to_string(parameters_.defining_line_number()) + " in file " +
+                     parameters_.defining_file_name();
+  if (!label_.empty()) text += ": " + label_;
+  return text;
+}
+
+void Object::PrintParameterQueryInfo() const {
+  std::cout << "Parameters:\n";
+  for (const auto& entry : parameters_.parameters()) {
+    std::cout << entry.first << "<" << entry.second->stored_type() << ">\n";
+    std::cout << "  -- Description: " << entry.second->description() << "\n";
+  }
+  std::cout.flush();
+}
+
+}  // namespace base
+}  // namespace korvel

@@ -1,0 +1,73 @@
+// The base of every configured object: block type, label, sub-type, parameters and estimables.
+#ifndef KORVEL_BASECLASSES_OBJECT_H_
+#define KORVEL_BASECLASSES_OBJECT_H_
+
+#include "Utilities/Types.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ParameterList/ParameterList.h"
+#include "Utilities/OrderedMap.h"
+
+namespace korvel {
+
+namespace Estimable {
+enum Type { kSingle = 1, kVector = 2, kStringMap = 3, kUnsignedMap = 4 };
+}
+
+namespace base {
+
+class Object {
+ public:
+  Object() = default;
+  virtual ~Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  bool IsEstimableAVector(const std::string& label) const;
+  unsigned GetEstimableSize(const std::string& label) const;
+  Estimable::Type GetEstimableType(const std::string& label) const;
+  adouble* GetEstimable(const std::string& label);
+  adouble* GetEstimable(const std::string& label, const std::string& index);
+  utilities::OrderedMap* GetEstimableSMap(const std::string& label);
+  std::map<unsigned, adouble>* GetEstimableUMap(const std::string& label);
+  std::vector<adouble>* GetEstimableVector(const std::string& label);
+  // "At line N in file F", then ": label" when the object has a label.
+  std::string location() const;
+  void PrintParameterQueryInfo() const;
+
+  const std::string& block_type() const { return block_type_; }
+  const std::string& label() const { return label_; }
+  const std::string& type() const { return type_; }
+  ParameterList& parameters() { return parameters_; }
+  const ParameterList& parameters() const { return parameters_; }
+  void set_block_type(const std::string& value) {
+    block_type_ = value;
+    parameters_.set_parent_block_type(value);
+  }
+
+ protected:
+  // The coding-error text when label is not registered as the wanted kind, else empty.
+  std::string KindMismatch(const std::string& label, Estimable::Type wanted, const char* wanted_name) const;
+  void RegisterAsEstimable(const std::string& label, adouble* variable);
+  void RegisterAsEstimable(const std::string& label, utilities::OrderedMap* variables);
+  void RegisterAsEstimable(const std::string& label, std::map<unsigned, adouble>* variables);
+  void RegisterAsEstimable(const std::string& label, std::vector<adouble>* variables);
+
+  std::string block_type_;
+  std::string label_;
+  std::string type_;
+  ParameterList parameters_;
+  std::map<std::string, adouble*> estimables_;
+  std::map<std::string, std::vector<adouble>*> estimable_vectors_;
+  std::map<std::string, utilities::OrderedMap*> estimable_s_maps_;
+  std::map<std::string, std::map<unsigned, adouble>*> estimable_u_maps_;
+  std::map<std::string, Estimable::Type> estimable_types_;
+};
+
+}  // namespace base
+}  // namespace korvel
+
+#endif  // KORVEL_BASECLASSES_OBJECT_H_

@@ -1,0 +1,150 @@
+#include "ConfigurationLoader/File.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "ConfigurationLoader/FileLine.h"
+#include "ConfigurationLoader/Loader.h"
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+namespace configuration {
+namespace {
+
+bool IsWhitespace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+File::File(Loader* loader, const File* including_file) : loader_(loader), including_file_(including_file) {}
+
+bool File::OpenFile(const std::string& file_name) {
+  LOG_TRACE();
+  file_name_ = file_name;
+  file_.open(file_name_.c_str(), std::ios::in);
+  return file_.is_open() && !file_.fail() && !file_.bad();
+}
+
+void File::Parse() {
+  LOG_TRACE();
+  if (!file_.is_open() || file_.fail() || file_.bad()) {
+    LOG_CODE_ERROR() << "Unable to parse the configuration file because a previous error has not been reported.\nFile: "
+                     << file_name_;
+  }
+
+  std::string line;
+  while (std::getline(file_, line)) {
+    ++line_number_;
+    if (line.empty()) continue;
+    StripComments(line);
+    if (line.empty()) continue;
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    NormaliseWhitespace(line);
+    LOG_INFO() << "current_line == '" << line << "'";
+
+    // "!include" in any letter case; the name may follow without a space.
+    if (line.size() > 10 && utilities::ToLowercase(line.substr(0, 8)) == "!include") {
+      std::string include_name = line.substr(8);
+      LOG_INFO() << "Loading new configuration file via include " << include_name;
+      include_name.erase(std::remove(include_name.begin(), include_name.end(), '"'), include_name.end());
+      NormaliseWhitespace(include_name);
+
+      auto included = std::make_shared<File>(loader_, this);
+      if (!included->OpenFile(include_name)) {
+        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name
+                    << "' could not be opened. Does this file exist?";
+      }
+      // Following a file that is already open further up the chain would never end.
+      if (IsBeingRead(include_name)) {
+        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name
+                    << "' is already being read. Files cannot include themselves";
+      }
+      if (depth() >= kMaxIncludeDepth) {
+        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name
+                    << "' would be nested more than " << kMaxIncludeDepth
+                    << " files deep. Please reduce the depth of the includes";
+      }
+      included->Parse();
+      continue;
+    }
+
+    FileLine file_line;
+    file_line.file_name_ = file_name_;
+    file_line.line_number_ = static_cast<unsigned>(line_number_);
+    file_line.line_ = line;
+    loader_->AddFileLine(file_line);
+  }
+}
+
+void File::StripComments(std::string& line) {
+  while (true) {
+    if (multi_line_comment_) {
+      std::size_t close = line.find('}');
+      if (close == std::string::npos) {
+        line.clear();
+        return;
+      }
+      multi_line_comment_ = false;
+      line.erase(0, close + 1);
+      continue;
+    }
+
+    std::size_t hash = line.find('#');
+    std::size_t open = line.find('{');
+    if (hash != std::string::npos && (open == std::string::npos || hash < open)) {
+      line.erase(hash);
+      continue;
+    }
+    if (open == std::string::npos) return;
+
+    std::size_t close = line.find('}', open);
+    if (close == std::string::npos) {
+      line.erase(open);
+      multi_line_comment_ = true;
+      return;
+    }
+    line.erase(open, close - open + 1);
+  }
+}
+
+void File::NormaliseWhitespace(std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  bool in_run = false;
+  for (char c : text) {
+    if (IsWhitespace(c)) {
+      if (!in_run) result.push_back(c);
+      in_run = true;
+    } else {
+      result.push_back(c);
+      in_run = false;
+    }
+  }
+  // Leading whitespace was kept as one character, trailing as well; drop both.
+  std::size_t first = 0;
+  while (first < result.size() && IsWhitespace(result[first])) ++first;
+  std::size_t last = result.size();
+  while (last > first && IsWhitespace(result[last - 1])) --last;
+  text = result.substr(first, last - first);
+}
+
+bool File::IsBeingRead(const std::string& file_name) const {
+  for (const File* file = this; file != nullptr; file = file->including_file_) {
+    std::error_code error;
+    bool same = std::filesystem::equivalent(file->file_name_, file_name, error);
+    if (error) same = file->file_name_ == file_name;
+    if (same) return true;
+  }
+  return false;
+}
+
+unsigned File::depth() const {
+  unsigned depth = 0;
+  for (const File* file = this; file != nullptr; file = file->including_file_) ++depth;
+  return depth;
+}
+
+}  // namespace configuration
+}  // namespace korvel

@@ -1,0 +1,381 @@
+#include "ConfigurationLoader/Loader.h"
+
+#include <algorithm>
+#include <boost/algorithm/string/join.hpp>
+#include <boost/algorithm/string/replace.hpp>
+#include <cstdint>
+#include <cstdlib>
+
+#include "ConfigurationLoader/File.h"
+#include "Factory.h"
+#include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+namespace configuration {
+namespace {
+
+// Splits at every occurrence of separator; adjacent separators give empty parts, an empty text one empty part.
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t found = text.find(separator, start);
+    if (found == std::string::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, found - start));
+    start = found + 1;
+  }
+}
+
+// The text every message about one configuration line begins with.
+std::string At(const FileLine& line) {
+  return "At line " + std::to_string(line.line_number_) + " of " + line.file_name_ + ": ";
+}
+
+bool IsTypeLine(const std::string& text) { return text.size() > 4 && text.compare(0, 4, "type") == 0; }
+
+// Collects one line's values, refusing to grow beyond the operators' limit.
+class ValueSink {
+ public:
+  explicit ValueSink(std::vector<std::string>& values) : values_(values) {}
+  bool HasRoomFor(std::uint64_t count) const {
+    return count <= Loader::kMaxOperatorValues && values_.size() + count <= Loader::kMaxOperatorValues;
+  }
+  void Append(const std::string& value) { values_.push_back(value); }
+
+ private:
+  std::vector<std::string>& values_;
+};
+
+// Appends every integer from first to last, counting down when first is greater.
+bool ExpandRange(int first, int last, ValueSink& sink) {
+  std::int64_t from = first;
+  std::int64_t to = last;
+  std::int64_t step = from > to ? -1 : 1;
+  if (!sink.HasRoomFor(static_cast<std::uint64_t>(std::llabs(to - from)) + 1)) return false;
+  // 64-bit steps, so a range ending at the largest or smallest int still stops.
+  for (std::int64_t value = from;; value += step) {
+    sink.Append(utilities::ToInline<std::string>(static_cast<int>(value)));
+    if (value == to) break;
+  }
+  return true;
+}
+
+// Every combination of one alternative per "."-separated group, the first group varying fastest; false when
+// there would be more than the sink has room for.
+bool ExpandCategoryList(const std::string& token, const ValueSink& sink, std::vector<std::string>& result) {
+  std::vector<std::vector<std::string>> groups;
+  std::uint64_t combinations = 1;
+  for (const std::string& group : SplitAt(token, '.')) {
+    groups.push_back(SplitAt(group, ','));
+    combinations *= groups.back().size();
+    if (!sink.HasRoomFor(combinations)) return false;
+  }
+
+  result = groups[0];
+  for (std::size_t group = 1; group < groups.size(); ++group) {
+    std::vector<std::string> combined;
+    combined.reserve(result.size() * groups[group].size());
+    for (const std::string& alternative : groups[group]) {
+      for (const std::string& entry : result) combined.push_back(entry + "." + alternative);
+    }
+    result.swap(combined);
+  }
+  return true;
+}
+
+}  // namespace
+
+Loader::Loader() : object_creator_(&Factory::Create) {}
+
+void Loader::LoadConfigFile(const std::string& override_file_name) {
+  GlobalConfiguration& global_configuration = *GlobalConfiguration::Instance();
+  if (!global_configuration.skip_config_file()) {
+    std::string file_name = global_configuration.global_value("config_file");
+    if (!override_file_name.empty()) file_name = override_file_name;
+
+    auto file = std::make_shared<File>(this);
+    if (!file->OpenFile(file_name)) {
+      LOG_FATAL() << "Failed to open the first configuration file: " << file_name
+                  << ". Does this file exist? Is it in the right path?";
+    }
+    file->Parse();
+    LOG_INFO() << "file_lines_.size() == " << file_lines_.size();
+    if (file_lines_.empty()) {
+      LOG_FATAL() << "The configuration file " << file_name << " is empty. Please specify a valid configuration file";
+    }
+  }
+  ParseFileLines();
+}
+
+void Loader::AddFileLine(FileLine line) {
+  std::replace(line.line_.begin(), line.line_.end(), '\t', ' ');
+  File::NormaliseWhitespace(line.line_);
+  file_lines_.push_back(line);
+}
+
+void Loader::ParseFileLines() {
+  LOG_TRACE();
+  std::vector<FileLine> block;
+  for (const FileLine& file_line : file_lines_) {
+    const std::string& text = file_line.line_;
+    if (text.empty()) continue;
+    if (text[0] == '@') {
+      if (!block.empty()) ParseBlock(block);
+      block.clear();
+    }
+    if (text.find(';') == std::string::npos) {
+      block.push_back(file_line);
+      continue;
+    }
+
+    // Cut at every ";" outside square brackets; a "]" always closes, brackets are not counted.
+    FileLine piece = file_line;
+    piece.line_.clear();
+    bool in_brackets = false;
+    for (char c : text) {
+      if (c == '[') in_brackets = true;
+      if (c == ']') in_brackets = false;
+      if (c == ';' && !in_brackets) {
+        block.push_back(piece);
+        piece.line_.clear();
+      } else {
+        piece.line_.push_back(c);
+      }
+    }
+    block.push_back(piece);
+  }
+  ParseBlock(block);
+}
+
+void Loader::ParseBlock(const std::vector<FileLine>& block) {
+  LOG_TRACE();
+  if (block.empty()) LOG_CODE_ERROR() << "block.size() == 0";
+
+  const FileLine& header = block[0];
+  std::vector<std::string> header_words = SplitAt(header.line_, ' ');
+  if (header_words.size() > 2) {
+    LOG_FATAL() << At(header)
+                << "The block's label cannot have a space or tab in it. Please use alphanumeric characters and "
+                   "underscores only";
+  }
+  std::string block_type = header_words[0].empty() ? "" : header_words[0].substr(1);
+  std::string label = header_words.size() == 2 ? header_words[1] : "";
+
+  std::string sub_type;
+  for (const FileLine& file_line : block) {
+    if (!IsTypeLine(file_line.line_)) continue;
+    std::vector<std::string> words = SplitAt(file_line.line_, ' ');
+    if (words.size() != 2) LOG_FATAL() << At(file_line) << "No valid value was specified as the type";
+    sub_type = words[1];
+  }
+
+  block_type = utilities::ToLowercase(block_type);
+  sub_type = utilities::ToLowercase(sub_type);
+  std::shared_ptr<base::Object> object = object_creator_(block_type, sub_type);
+  if (!object) {
+    LOG_FATAL() << At(header) << "Block object type or sub-type is invalid.\n"
+                << "Object Type: " << block_type << "\n"
+                << "Sub-Type: " << sub_type;
+  }
+
+  ParameterList& parameters = object->parameters();
+  if (!label.empty() && !parameters.Add("label", label, header.file_name_, header.line_number_))
+    LOG_FATAL() << At(header) << "The block @" << block_type << " does not support having a label";
+
+  object->set_block_type(block_type);
+  parameters.set_defining_file_name(header.file_name_);
+  parameters.set_defining_line_number(header.line_number_);
+
+  bool in_table = false;
+  bool table_columns_missing = false;
+  for (const FileLine& record : block) {
+    if (record.line_.empty() || record.line_[0] == '@') continue;
+
+    FileLine file_line = record;
+    HandleInlineDefinitions(file_line, label.empty() ? block_type : label);
+
+    std::vector<std::string> words = SplitAt(file_line.line_, ' ');
+    std::string name = utilities::ToLowercase(words[0]);
+    std::vector<std::string> values(words.begin() + 1, words.end());
+    if (name != "parameter" && !HandleOperators(values)) {
+      LOG_FATAL() << At(file_line)
+                  << "Line could not be processed properly for operators(+ , -). Please check the format of your line";
+    }
+
+    if (in_table && table_columns_missing) {
+      current_table_->AddColumns(words);
+      table_columns_missing = false;
+      continue;
+    }
+    if (in_table) {
+      if (name == "end_table") {
+        if (words.size() != 1) LOG_FATAL() << At(file_line) << "end_table cannot contain any extra values";
+        current_table_.reset();
+        in_table = false;
+        continue;
+      }
+      if (words.size() != current_table_->columns().size()) {
+        LOG_FATAL() << At(file_line) << "Table data does not contain the correct number of columns. Expected ("
+                    << current_table_->columns().size() << ") : Actual (" << words.size() << ")";
+      }
+      current_table_->AddRow(words);
+      continue;
+    }
+
+    if (name == "table") {
+      if (words.size() != 2) {
+        LOG_FATAL() << At(file_line)
+                    << "table parameter requires a valid label. Please use alphanumeric characters and underscores "
+                       "only";
+      }
+      std::string table_label = utilities::ToLowercase(words[1]);
+      std::shared_ptr<parameters::Table> table = parameters.GetTable(table_label);
+      if (!table) LOG_FATAL() << At(file_line) << "Table '" << table_label << "' is not supported";
+      // A second definition would append its rows to the first one's under other column names.
+      if (!table->columns().empty()) {
+        LOG_FATAL() << At(file_line) << "Table '" << table_label << "' for object " << block_type
+                    << " was already specified at line " << table->line_number() << " of " << table->file_name();
+      }
+      current_table_ = table;
+      current_table_->set_file_name(file_line.file_name_);
+      current_table_->set_line_number(file_line.line_number_);
+      in_table = true;
+      table_columns_missing = true;
+      continue;
+    }
+
+    ParameterList::ParameterPtr parameter = parameters.Get(name);
+    if (!parameter) LOG_FATAL() << At(file_line) << "Parameter '" << name << "' is not supported";
+    if (!parameter->values().empty()) {
+      LOG_FATAL() << At(file_line) << "Parameter '" << name << "' for object " << block_type
+                  << " was already specified at line " << parameter->line_number() << " of " << parameter->file_name();
+    }
+    if (!parameters.Add(name, values, file_line.file_name_, file_line.line_number_)) {
+      LOG_FATAL() << At(file_line) << "Could not add parameter '" << name << "' to block '" << block_type
+                  << "'. Parameter is not supported";
+    }
+  }
+}
+
+void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_label) {
+  // Positions refer to the text as it was given; the definitions are replaced only at the end.
+  const std::string text = line.line_;
+  std::size_t open = text.find('[');
+  std::size_t close = text.find(']');
+  if (open == std::string::npos && close == std::string::npos) return;
+  if (open == std::string::npos || close == std::string::npos) {
+    LOG_FATAL() << At(line) << "This line contains either a [ or a ] but not both. This line is not in a valid format";
+  }
+  if (open > close)
+    LOG_CODE_ERROR() << "first_inline_bracket (" << open << ") <= second_inline_bracket (" << close << ")";
+  if (open <= 1) LOG_FATAL() << At(line) << "You cannot start the line with an inline definition [ operator";
+
+  std::vector<std::pair<std::string, std::string>> replacements;  // definition text, generated label
+  unsigned unkeyed_count = 0;
+  while (true) {
+    std::size_t first_space = text.find(' ');
+    if (first_space == std::string::npos) {
+      LOG_FATAL() << At(line)
+                  << "This line contains no space characters so we cannot determine the label for the inline "
+                     "definition";
+    }
+    std::string first_word = text.substr(0, first_space);
+
+    std::string label;
+    std::string definition;
+    if (text[open - 1] == '=') {
+      std::string before_equals = text.substr(0, open - 1);
+      std::size_t space_loc = before_equals.rfind(' ');
+      if (space_loc == std::string::npos) LOG_CODE_ERROR() << "space_loc == string::npos for line: " << before_equals;
+      label = parent_label + "." + before_equals.substr(space_loc + 1);
+      definition = text.substr(space_loc + 1, close - space_loc);
+    } else {
+      ++unkeyed_count;
+      label = parent_label + "." + utilities::ToInline<std::string>(unkeyed_count);
+      definition = text.substr(open, close - open + 1);
+    }
+    LOG_INFO() << "Inline definition label: " << label << " | full definition: " << definition;
+
+    // Brackets without any "=" are a value that merely contains brackets, not a definition.
+    if (definition.find('=') != std::string::npos) {
+      replacements.emplace_back(definition, label);
+      std::string contents = text.substr(open + 1, close - open - 1);
+      LOG_INFO() << "Absolute definition: " << contents;
+
+      std::vector<FileLine> inline_block;
+      inline_block.push_back(FileLine{line.file_name_, line.line_number_, "@" + first_word + " " + label});
+      for (std::string item : SplitAt(contents, ';')) {
+        std::replace(item.begin(), item.end(), '=', ' ');
+        File::NormaliseWhitespace(item);
+        inline_block.push_back(FileLine{line.file_name_, line.line_number_, item});
+      }
+      ParseBlock(inline_block);
+    }
+
+    LOG_INFO() << "first_inline_bracket: " << open << "; second_inline_bracket: " << close;
+    std::size_t next_open = text.find('[', close);
+    std::size_t next_close = text.find(']', close + 1);
+    LOG_INFO() << "first_inline_bracket: " << next_open << "; second_inline_bracket: " << next_close;
+    if (next_open == std::string::npos && next_close == std::string::npos) break;
+    if (next_open == std::string::npos || next_close == std::string::npos) {
+      LOG_FATAL() << At(line)
+                  << "This line contains either a [ or a ] but not both. This line is not in a valid format";
+    }
+    if (next_open > next_close) {
+      LOG_CODE_ERROR() << "first_inline_bracket (" << next_open << ") <= second_inline_bracket (" << next_close << ")";
+    }
+    open = next_open;
+    close = next_close;
+  }
+
+  for (const auto& replacement : replacements) {
+    std::size_t found = line.line_.find(replacement.first);
+    if (found != std::string::npos) line.line_.replace(found, replacement.first.size(), replacement.second);
+  }
+  LOG_INFO() << "Finished line replacement for inline definitions. New line: " << line.line_;
+}
+
+bool Loader::HandleOperators(std::vector<std::string>& values) {
+  std::string text = boost::algorithm::join(values, " ");
+  values.clear();
+  static const std::pair<const char*, const char*> kGlue[] = {{" +", "+"}, {"+ ", "+"}, {" .", "."}, {". ", "."},
+                                                              {" ,", ","}, {", ", ","}, {" :", ":"}, {": ", ":"}};
+  for (const auto& glue : kGlue) boost::algorithm::replace_all(text, glue.first, glue.second);
+
+  ValueSink sink(values);
+  for (const std::string& token : SplitAt(text, ' ')) {
+    bool expanded = true;
+    if (token.find(':') != std::string::npos) {
+      std::vector<std::string> ends = SplitAt(token, ':');
+      if (ends.size() == 2 && token.find('e') == std::string::npos) {
+        int first = 0;
+        int last = 0;
+        expanded = utilities::To(ends[0], first) && utilities::To(ends[1], last) && ExpandRange(first, last, sink);
+      } else {
+        sink.Append(token);
+      }
+    } else if (token.find(',') != std::string::npos && token.find('.') != std::string::npos) {
+      std::vector<std::string> entries;
+      expanded = ExpandCategoryList(token, sink, entries);
+      for (const std::string& entry : entries) {
+        LOG_INFO() << "Adding: " << entry << " as a list item when splitting up a category list";
+        sink.Append(entry);
+      }
+    } else {
+      sink.Append(token);
+    }
+    if (!expanded) {
+      values.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace configuration
+}  // namespace korvel

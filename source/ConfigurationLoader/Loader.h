@@ -1,0 +1,51 @@
+// Turns the configuration text into objects: groups lines into blocks and fills each block's object.
+#ifndef KORVEL_CONFIGURATIONLOADER_LOADER_H_
+#define KORVEL_CONFIGURATIONLOADER_LOADER_H_
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Object.h"
+#include "ConfigurationLoader/FileLine.h"
+#include "ParameterList/Parameters/Table.h"
+
+namespace korvel {
+namespace configuration {
+
+class Loader {
+ public:
+  // Makes the object of a block from its block type and sub-type; empty when none fits.
+  using ObjectCreator = std::function<std::shared_ptr<base::Object>(std::string& block_type, std::string& sub_type)>;
+
+  // The most values the operators may produce for one line; more would only exhaust memory.
+  static constexpr std::size_t kMaxOperatorValues = 1000000;
+
+  Loader();
+  virtual ~Loader() = default;
+
+  // Reads the configuration file (the global "config_file" unless override_file_name is given) and parses it.
+  void LoadConfigFile(const std::string& override_file_name);
+  void AddFileLine(FileLine line);
+  void ParseFileLines();
+  void ParseBlock(const std::vector<FileLine>& block);
+  // Creates the objects defined between "[" and "]" and puts their labels in their place.
+  void HandleInlineDefinitions(FileLine& line, const std::string& parent_label);
+  // Glues values around "+ . , :" and expands integer ranges and category lists; false on a bad range.
+  bool HandleOperators(std::vector<std::string>& values);
+
+  const std::vector<FileLine>& file_lines() const { return file_lines_; }
+  // Tests replace the top-level factory with one that knows their own objects.
+  void set_object_creator(ObjectCreator creator) { object_creator_ = std::move(creator); }
+
+ private:
+  std::vector<FileLine> file_lines_;
+  std::shared_ptr<parameters::Table> current_table_;
+  ObjectCreator object_creator_;
+};
+
+}  // namespace configuration
+}  // namespace korvel
+
+#endif  // KORVEL_CONFIGURATIONLOADER_LOADER_H_

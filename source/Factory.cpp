@@ -1,0 +1,27 @@
+#include "Factory.h"
+
+#include "AgeSizes/Factory.h"
+#include "BaseClasses/Factory.h"
+#include "Categories/Categories.h"
+#include "Model/Model.h"
+#include "SizeWeights/Factory.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+
+std::shared_ptr<base::Object> Factory::Create(std::string& object_type, std::string& sub_type) {
+  object_type = utilities::ToLowercase(object_type);
+  sub_type = utilities::ToLowercase(sub_type);
+
+  if (object_type == "model") return Model::Instance();
+  if (object_type == "categories") return Categories::Instance();
+  if (object_type == "age_size" || object_type == "age_sizes") return agesizes::Factory::Create(object_type, sub_type);
+  if (object_type == "size_weight" || object_type == "size_weights")
+    return sizeweights::Factory::Create(object_type, sub_type);
+  if (object_type == "time_step" || object_type == "time_steps")
+    return base::Factory<TimeStep, timesteps::Manager>::Create();
+  return std::shared_ptr<base::Object>();
+}
+
+}  // namespace korvel

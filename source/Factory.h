@@ -1,0 +1,20 @@
+// Turns a block keyword and its sub-type into an object through the family that owns the keyword.
+#ifndef KORVEL_FACTORY_H_
+#define KORVEL_FACTORY_H_
+
+#include <memory>
+#include <string>
+
+#include "BaseClasses/Object.h"
+
+namespace korvel {
+
+class Factory {
+ public:
+  // Lower-cases both texts in place; an empty pointer when no family knows the keyword.
+  static std::shared_ptr<base::Object> Create(std::string& object_type, std::string& sub_type);
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_FACTORY_H_

@@ -1,0 +1,40 @@
+// The process-wide values fixed before the configuration file is read.
+#ifndef KORVEL_GLOBALCONFIGURATION_GLOBALCONFIGURATION_H_
+#define KORVEL_GLOBALCONFIGURATION_GLOBALCONFIGURATION_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Object.h"
+
+namespace korvel {
+
+class GlobalConfiguration : public base::Object {
+ public:
+  static const std::shared_ptr<GlobalConfiguration>& Instance();
+
+  bool debug_mode();
+  bool skip_config_file();
+  int random_number_seed();
+  // Offers every override to this object's parameters, which bind none, so no global value changes.
+  void OverrideGlobalValues(const std::map<std::string, std::string>& overrides);
+
+  // Reading an absent name inserts it with an empty text.
+  std::string& global_value(const std::string& name) { return global_values_[name]; }
+  std::vector<std::string>& command_line_parameters() { return command_line_parameters_; }
+  int simulation_candidates() const { return simulation_candidates_; }
+  void set_simulation_candidates(int value) { simulation_candidates_ = value; }
+
+  GlobalConfiguration();
+
+ private:
+  std::map<std::string, std::string> global_values_;
+  std::vector<std::string> command_line_parameters_;
+  int simulation_candidates_ = 1;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_GLOBALCONFIGURATION_GLOBALCONFIGURATION_H_

@@ -1,0 +1,280 @@
+#include "Model/Model.h"
+
+#include <cmath>
+
+#include "AgeSizes/Manager.h"
+#include "Categories/Categories.h"
+#include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Partition/Partition.h"
+#include "Processes/Manager.h"
+#include "Reports/Manager.h"
+#include "SizeWeights/Manager.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+
+const std::shared_ptr<Model>& Model::Instance() {
+  static std::shared_ptr<Model> instance = std::make_shared<Model>();
+  return instance;
+}
+
+Model::Model() {
+  LOG_TRACE();
+  parameters_.Bind<unsigned>("start_year", &start_year_, "The first year of the model, Whoa a comma");
+  parameters_.Bind<unsigned>("final_year", &final_year_, "The last year of the model");
+  parameters_.Bind<unsigned>("min_age", &min_age_, "The default minimum age for the population");
+  parameters_.Bind<unsigned>("max_age", &max_age_, "The default maximum age for the population");
+  parameters_.Bind<bool>("age_plus", &age_plus_, "True if the model supports an age-plus group", false);
+  parameters_.Bind<std::string>("initialisation_phases", &initialisation_phases_,
+                                "List of initialisation phases to execute", true);
+  parameters_.Bind<std::string>("time_steps", &time_steps_, "List of time steps to execute", false);
+  parameters_.Bind<unsigned>("projection_final_year", &projection_final_year_,
+                             "The final year of the model in projection mode", 0);
+}
+
+std::vector<unsigned> Model::years() const {
+  std::vector<unsigned> result;
+  for (unsigned year = start_year_; year <= final_year_; ++year) result.push_back(year);
+  for (unsigned year = final_year_ + 1; year <= projection_final_year_; ++year) result.push_back(year);
+  return result;
+}
+
+void Model::Subscribe(State::Type state, std::shared_ptr<base::Executor> executor) {
+  executors_[state].push_back(executor);
+}
+
+void Model::RunExecutors(State::Type state) {
+  for (const auto& executor : executors_[state]) executor->Execute();
+}
+
+void Model::Start(RunMode::Type run_mode) {
+  LOG_TRACE();
+  run_mode_ = run_mode;
+  if (state_ != State::kStartUp) LOG_CODE_ERROR() << "Model state should always be startup when entering the start method";
+
+  reports::Manager& reports = reports::Manager::Instance();
+  reports.Execute(state_);
+
+  LOG_INFO() << "Model: State Change to Validate";
+  state_ = State::kValidate;
+  Validate();
+  reports.Execute(state_);
+
+  LOG_INFO() << "Model: State Change to Build";
+  state_ = State::kBuild;
+  Build();
+  reports.Execute(state_);
+
+  LOG_INFO() << "Model: State Change to Verify";
+  state_ = State::kVerify;
+  Verify();
+  reports.Execute(state_);
+
+  LOG_INFO() << "Preparing Reports";
+  reports.Prepare();
+
+  switch (run_mode_) {
+    case RunMode::kBasic:
+      RunBasic();
+      break;
+    case RunMode::kEstimation:
+      RunEstimation();
+      break;
+    case RunMode::kMCMC:
+      RunMCMC();
+      break;
+    case RunMode::kSimulation:
+      RunSimulation();
+      break;
+    case RunMode::kProfiling:
+      RunProfiling();
+      break;
+    case RunMode::kProjection:
+      RunProjection();
+      break;
+    default:
+      LOG_FATAL() << "Invalid run mode has been specified. This run mode is not supported: " << run_mode_;
+  }
+
+  LOG_INFO() << "Finalising Reports";
+  state_ = State::kFinalise;
+  RunExecutors(State::kFinalise);
+  reports.Execute(state_);
+  reports.Finalise();
+}
+
+void Model::Validate() {
+  LOG_TRACE();
+  if (block_type_.empty()) LOG_FATAL() << "The @model block is missing from configuration file. This block is required.";
+  parameters_.Populate();
+
+  if (final_year_ < start_year_) {
+    LOG_FATAL_P("final_year") << "final_year is before the start_year, final_year must be greater than the start_year";
+  } else if (min_age_ > max_age_) {
+    LOG_FATAL() << parameters_.location("min_age") << " (" << min_age_ << ") has been defined as greater than max_age ("
+                << max_age_ << ")";
+  } else if (run_mode_ == RunMode::kProjection &&
+             (projection_final_year_ <= start_year_ || projection_final_year_ <= final_year_)) {
+    LOG_FATAL() << parameters_.location("projection_final_year") << "(" << projection_final_year_
+                << ") cannot be less than or equal to start_year (" << start_year_ << ") or final_year ("
+                << final_year_ << ")";
+  }
+
+  Categories::Instance()->Validate();
+  Partition::Instance().Validate();
+
+  // Managers in alphabetical order of block type; the estimates last, since they find their
+  // targets only in objects that are already valid.
+  agesizes::Manager::Instance().Validate();
+  processes::Manager::Instance().Validate();
+  reports::Manager::Instance().Validate();
+  sizeweights::Manager::Instance().Validate();
+  timesteps::Manager::Instance().Validate();
+
+  for (const std::string& label : initialisation_phases_) {
+    (void)label;
+  }
+  for (const std::string& label : time_steps_) {
+    if (!timesteps::Manager::Instance().GetTimeStep(label))
+      LOG_FATAL() << parameters_.location("time_steps") << "(" << label
+                  << ") has not been defined. Please ensure you have defined it";
+  }
+}
+
+void Model::Build() {
+  LOG_TRACE();
+  Categories::Instance()->Build();
+  Partition::Instance().Build();
+  timesteps::Manager::Instance().Build();
+  agesizes::Manager::Instance().Build();
+  processes::Manager::Instance().Build();
+  reports::Manager::Instance().Build();
+  sizeweights::Manager::Instance().Build();
+}
+
+void Model::Verify() {
+  LOG_TRACE();
+  RunExecutors(state_);
+}
+
+void Model::Reset() {
+  LOG_TRACE();
+  Partition::Instance().Reset();
+  agesizes::Manager::Instance().Reset();
+  processes::Manager::Instance().Reset();
+  reports::Manager::Instance().Reset();
+  sizeweights::Manager::Instance().Reset();
+  timesteps::Manager::Instance().Reset();
+}
+
+void Model::Iterate() {
+  LOG_TRACE();
+  state_ = State::kInitialise;
+  current_year_ = start_year_;
+  // initialisation phases run here
+
+  state_ = State::kExecute;
+  timesteps::Manager& time_steps = timesteps::Manager::Instance();
+  for (current_year_ = start_year_; current_year_ <= final_year_; ++current_year_) {
+    LOG_INFO() << "Iteration year: " << current_year_;
+    time_steps.Execute(current_year_);
+  }
+
+  RunExecutors(State::kExecute);
+}
+
+void Model::FullIteration() {
+  reports::Manager& reports = reports::Manager::Instance();
+  Reset();
+  LOG_INFO() << "Model: State change to PreExecute";
+  reports.Execute(State::kPreExecute);
+  LOG_INFO() << "Model: State change to Execute";
+  Iterate();
+  LOG_INFO() << "Model: State change to PostExecute";
+  reports.Execute(State::kPostExecute);
+}
+
+void Model::RunBasic() {
+  LOG_TRACE();
+  reports::Manager& reports = reports::Manager::Instance();
+  LOG_INFO() << "Model: State change to PreExecute";
+  reports.Execute(State::kPreExecute);
+  LOG_INFO() << "Model: State change to Execute";
+  Iterate();
+  LOG_INFO() << "Model: State change to PostExecute";
+  reports.Execute(State::kPostExecute);
+}
+
+void Model::RunEstimation() {
+  LOG_INFO() << "Doing pre-estimation iteration of the model";
+  Iterate();
+  LOG_FATAL() << "No minimiser has been defined. An @minimiser block is required for this run mode";
+}
+
+void Model::RunMCMC() {
+  LOG_INFO() << "Entering the MCMC Sub-System";
+  LOG_FATAL() << "No minimiser has been defined. An @minimiser block is required for this run mode";
+}
+
+void Model::RunProfiling() {
+  LOG_INFO() << "Doing pre-profile iteration of the model";
+  Iterate();
+  LOG_FATAL() << "No minimiser has been defined. An @minimiser block is required for this run mode";
+}
+
+void Model::RunSimulation() {
+  LOG_INFO() << "Entering the Simulation Sub-System";
+  unsigned candidates = static_cast<unsigned>(GlobalConfiguration::Instance()->simulation_candidates());
+  if (candidates == 0) return;
+  unsigned digits = static_cast<unsigned>(std::floor(std::log10(candidates + 1.0))) + 1;
+
+  reports::Manager& reports = reports::Manager::Instance();
+  timesteps::Manager& time_steps = timesteps::Manager::Instance();
+  for (unsigned candidate = 1; candidate <= candidates; ++candidate) {
+    std::string number = utilities::ToInline<std::string>(candidate);
+    reports.set_report_suffix("." + std::string(digits - std::min<std::size_t>(digits, number.size()), '0') + number);
+
+    Reset();
+    LOG_INFO() << "Model: State change to PreExecute";
+    reports.Execute(State::kPreExecute);
+
+    state_ = State::kInitialise;
+    current_year_ = start_year_;
+
+    state_ = State::kExecute;
+    for (current_year_ = start_year_; current_year_ <= final_year_; ++current_year_) {
+      LOG_INFO() << "Iteration year: " << current_year_;
+      time_steps.Execute(current_year_);
+    }
+
+    LOG_INFO() << "Model: State change to PostExecute";
+    reports.Execute(State::kPostExecute);
+    reports.Execute(State::kIterationComplete);
+  }
+}
+
+void Model::RunProjection() {
+  LOG_INFO() << "Entering the Projection Sub-System";
+  state_ = State::kInitialise;
+  current_year_ = start_year_;
+
+  state_ = State::kExecute;
+  timesteps::Manager& time_steps = timesteps::Manager::Instance();
+  for (current_year_ = start_year_; current_year_ <= final_year_; ++current_year_) {
+    LOG_INFO() << "Iteration year: " << current_year_;
+    time_steps.Execute(current_year_);
+  }
+
+  LOG_INFO() << "Starting projection years";
+  for (current_year_ = final_year_ + 1; current_year_ <= projection_final_year_; ++current_year_) {
+    LOG_INFO() << "Iteration year: " << current_year_;
+    time_steps.Execute(current_year_);
+  }
+
+  LOG_INFO() << "Model: State change to PostExecute";
+  reports::Manager::Instance().Execute(State::kPostExecute);
+}
+
+}  // namespace korvel

@@ -1,0 +1,74 @@
+// The model: years, ages, time steps and phases, the run mode and state, and the run's life cycle.
+#ifndef KORVEL_MODEL_MODEL_H_
+#define KORVEL_MODEL_MODEL_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Executor.h"
+#include "BaseClasses/Object.h"
+#include "Model/RunMode.h"
+
+namespace korvel {
+
+class Model : public base::Object {
+ public:
+  static const std::shared_ptr<Model>& Instance();
+  Model();
+  ~Model() override = default;
+
+  // The whole run for one run mode, from start-up to finalisation.
+  void Start(RunMode::Type run_mode);
+  // Reset, pre-execute reports, one iteration, post-execute reports.
+  void FullIteration();
+  // One pass through the initialisation phases and the model years.
+  void Iterate();
+  void Subscribe(State::Type state, std::shared_ptr<base::Executor> executor);
+
+  virtual unsigned min_age() const { return min_age_; }
+  virtual unsigned max_age() const { return max_age_; }
+  virtual unsigned age_spread() const { return (max_age_ - min_age_) + 1; }
+  unsigned start_year() const { return start_year_; }
+  unsigned final_year() const { return final_year_; }
+  unsigned projection_final_year() const { return projection_final_year_; }
+  unsigned current_year() const { return current_year_; }
+  RunMode::Type run_mode() const { return run_mode_; }
+  State::Type state() const { return state_; }
+  bool age_plus() const { return age_plus_; }
+  const std::vector<std::string>& time_steps() const { return time_steps_; }
+  const std::vector<std::string>& initialisation_phases() const { return initialisation_phases_; }
+  // The model years, then the projection years up to projection_final_year.
+  std::vector<unsigned> years() const;
+
+ protected:
+  void Validate();
+  void Build();
+  void Verify();
+  void Reset();
+  void RunExecutors(State::Type state);
+  void RunBasic();
+  void RunEstimation();
+  void RunMCMC();
+  void RunSimulation();
+  void RunProfiling();
+  void RunProjection();
+
+  RunMode::Type run_mode_ = RunMode::kInvalid;
+  State::Type state_ = State::kStartUp;
+  unsigned start_year_ = 0;
+  unsigned final_year_ = 0;
+  unsigned projection_final_year_ = 0;
+  unsigned current_year_ = 0;
+  unsigned min_age_ = 0;
+  unsigned max_age_ = 0;
+  bool age_plus_ = false;
+  std::vector<std::string> initialisation_phases_;
+  std::vector<std::string> time_steps_;
+  std::map<State::Type, std::vector<std::shared_ptr<base::Executor>>> executors_;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_MODEL_MODEL_H_

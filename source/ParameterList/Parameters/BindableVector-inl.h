@@ -1,0 +1,37 @@
+// Conversion of a list-valued keyword.
+#ifndef KORVEL_PARAMETERLIST_PARAMETERS_BINDABLEVECTOR_INL_H_
+#define KORVEL_PARAMETERLIST_PARAMETERS_BINDABLEVECTOR_INL_H_
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+namespace parameters {
+
+// Values are appended after whatever the list already holds.
+template <typename T>
+void BindableVector<T>::Bind() {
+  for (const std::string& value : values_) {
+    T converted{};
+    if (!utilities::To(value, converted)) {
+      LOG_FATAL() << location() << " value " << value
+                  << " could not be converted to the proper type. Please check you have defined it properly";
+    }
+    target_->push_back(converted);
+  }
+}
+
+// The list types are named by their encoded run-time type names.
+template <typename T>
+std::string BindableVector<T>::stored_type() const {
+  return typeid(std::vector<T>).name();
+}
+
+}  // namespace parameters
+}  // namespace korvel
+
+#endif  // KORVEL_PARAMETERLIST_PARAMETERS_BINDABLEVECTOR_INL_H_

@@ -1,0 +1,39 @@
+// The numbers at age of every category: the population state that the processes change in place.
+#ifndef KORVEL_PARTITION_PARTITION_H_
+#define KORVEL_PARTITION_PARTITION_H_
+
+#include <map>
+#include <string>
+
+#include "Partition/Category.h"
+
+namespace korvel {
+
+class Partition {
+ public:
+  static Partition& Instance();
+  virtual ~Partition() = default;
+  Partition(const Partition&) = delete;
+  Partition& operator=(const Partition&) = delete;
+
+  // Nothing to check: the categories validated the ages and years already.
+  void Validate() {}
+  // One zeroed record per category, each with its age size.
+  void Build();
+  // Every number at age back to zero; records, years and age sizes stay.
+  void Reset();
+  // The record itself; accessors keep its address for the rest of the run.
+  partition::Category& category(const std::string& category_name);
+  // Writes the whole partition to standard output.
+  void Debug() const;
+
+ private:
+  Partition() = default;
+
+  // A node-based map, so that records keep their addresses.
+  std::map<std::string, partition::Category> partition_;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_PARTITION_PARTITION_H_

@@ -1,0 +1,23 @@
+#include "Processes/Manager.h"
+
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+void Manager::Validate() {
+  LOG_TRACE();
+  if (objects_.empty())
+    LOG_FATAL() << "The configuration file requires you specify at least one type of process. "
+                << "E.g @recruitment, @mortality, @ageing";
+  oldbase::Manager<processes::Manager, Process>::Validate();
+}
+
+std::shared_ptr<Process> Manager::GetProcess(const std::string& label) const {
+  for (const auto& process : objects_)
+    if (process->label() == label) return process;
+  return std::shared_ptr<Process>();
+}
+
+}  // namespace processes
+}  // namespace korvel

@@ -1,0 +1,132 @@
+#include "Reports/Manager.h"
+
+#include "Model/Model.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace reports {
+namespace {
+
+bool HoldsRunMode(const Report& report, RunMode::Type run_mode) { return (report.run_mode() & run_mode) == run_mode; }
+
+}  // namespace
+
+Manager::Manager() : state_reports_(State::kFinalise + 1) {}
+
+void Manager::RemoveAllObjects() {
+  oldbase::Manager<reports::Manager, Report>::RemoveAllObjects();
+  for (auto& reports : state_reports_) reports.clear();
+  time_step_reports_.clear();
+  report_suffix_.clear();
+  keep_flushing_ = true;
+}
+
+void Manager::Build() {
+  LOG_INFO() << "objects_.size(): " << objects_.size();
+  for (auto& reports : state_reports_) reports.clear();
+  time_step_reports_.clear();
+
+  for (const ReportPtr& report : objects_) {
+    report->Build();
+    if ((report->run_mode() & RunMode::kInvalid) == RunMode::kInvalid)
+      LOG_CODE_ERROR() << "Report: " << report->label() << " has not been properly configured to have a run mode";
+
+    if (report->model_state() == State::kExecute) {
+      LOG_INFO() << "Adding report " << report->label() << " to time step reports";
+      time_step_reports_[report->time_step()].push_back(report);
+    } else {
+      LOG_INFO() << "Adding report " << report->label() << " to state reports";
+      state_reports_[report->model_state()].push_back(report);
+    }
+  }
+}
+
+void Manager::Execute(State::Type state) {
+  LOG_TRACE();
+  RunMode::Type run_mode = Model::Instance()->run_mode();
+  const std::vector<ReportPtr>& reports = state_reports_[state];
+  LOG_INFO() << "Checking " << reports.size() << " reports";
+  for (const ReportPtr& report : reports) {
+    if (HoldsRunMode(*report, run_mode))
+      report->Execute();
+    else
+      LOG_INFO() << "Skipping report: " << report->label() << " because run mode is incorrect";
+  }
+}
+
+void Manager::Execute(unsigned year, const std::string& time_step_label) {
+  LOG_TRACE();
+  auto filed = time_step_reports_.find(time_step_label);
+  LOG_INFO() << "year: " << year << "; time_step_label: " << time_step_label
+             << "; reports: " << (filed == time_step_reports_.end() ? 0 : filed->second.size());
+  if (filed == time_step_reports_.end()) return;
+
+  RunMode::Type run_mode = Model::Instance()->run_mode();
+  for (const ReportPtr& report : filed->second) {
+    if (!HoldsRunMode(*report, run_mode))
+      LOG_INFO() << "Skipping report: " << report->label() << " because run mode is not right";
+    else if (report->HasYear(year))
+      report->Execute();
+    else
+      LOG_INFO() << "Skipping report: " << report->label() << " because it does not have year " << year;
+  }
+}
+
+void Manager::Prepare() {
+  LOG_TRACE();
+  for (const ReportPtr& report : objects_) report->Prepare();
+}
+
+void Manager::Finalise() {
+  LOG_TRACE();
+  for (const ReportPtr& report : objects_) report->Finalise();
+}
+
+void Manager::FlushReports() {
+  LOG_TRACE();
+  while (WaitForReadyReports()) FlushReadyReports();
+  // The stop was seen: whatever became ready before it is written now.
+  FlushReadyReports();
+}
+
+bool Manager::WaitForReadyReports() {
+  std::unique_lock<std::mutex> lock(Report::report_mutex);
+  report_ready_.wait(lock, [this] { return !keep_flushing_ || AnyReportReady(); });
+  return keep_flushing_;
+}
+
+void Manager::FlushReadyReports() {
+  // objects_ is complete before the report thread starts and never changes while it runs.
+  for (const ReportPtr& report : objects_) {
+    if (report->ready_for_writing()) report->FlushCache();
+  }
+  reports_written_.notify_all();
+}
+
+bool Manager::AnyReportReady() const {
+  for (const ReportPtr& report : objects_) {
+    if (report->ready_for_writing()) return true;
+  }
+  return false;
+}
+
+void Manager::StopFlushing() {
+  {
+    // Under the mutex, so the report thread cannot miss the change between its check and its wait.
+    std::lock_guard<std::mutex> lock(Report::report_mutex);
+    keep_flushing_ = false;
+  }
+  report_ready_.notify_all();
+}
+
+void Manager::NotifyReportReady() { report_ready_.notify_one(); }
+
+void Manager::set_report_suffix(const std::string& suffix) {
+  std::unique_lock<std::mutex> lock(Report::report_mutex);
+  // After the stop no report thread writes anything more, so there is nothing to wait for.
+  reports_written_.wait(lock, [this] { return !keep_flushing_ || !AnyReportReady(); });
+  report_suffix_ = suffix;
+}
+
+}  // namespace reports
+}  // namespace korvel

@@ -1,0 +1,73 @@
+// Owns every report, runs them by model state and after time steps, and drives the report thread.
+#ifndef KORVEL_REPORTS_MANAGER_H_
+#define KORVEL_REPORTS_MANAGER_H_
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Manager.h"
+#include "Model/RunMode.h"
+#include "Reports/Report.h"
+
+namespace korvel {
+namespace reports {
+
+class Manager : public oldbase::Manager<reports::Manager, Report> {
+ public:
+  using ReportPtr = std::shared_ptr<Report>;
+
+  Manager();
+
+  // Also forgets the filing, the suffix and a finished report thread: the state at creation.
+  // Only while no report thread runs.
+  void RemoveAllObjects() override;
+  // Builds every report and files it under its state or its time step.
+  void Build() override;
+  // The reports filed for the state whose run-mode mask holds the model's run mode.
+  void Execute(State::Type state);
+  // The reports filed under the time step whose mask holds the run mode and whose years hold the year.
+  void Execute(unsigned year, const std::string& time_step_label);
+  // Every report, whatever its run mode.
+  void Prepare();
+  void Finalise();
+
+  // The report thread's body: writes out ready reports until StopFlushing, then makes one more
+  // pass so that nothing made ready before the stop is lost. Sleeps while there is nothing to write.
+  void FlushReports();
+  // Called by the model thread once the run is over; wakes the report thread for its last pass.
+  void StopFlushing();
+  bool keep_flushing() const { return keep_flushing_; }
+  // Wakes the report thread; Report calls it when a report has become ready for writing.
+  void NotifyReportReady();
+
+  // The file-name suffix in force; read by Report::FlushCache under Report::report_mutex.
+  const std::string& report_suffix() const { return report_suffix_; }
+  // Model thread: waits until every ready report has been written out, so each text reaches the
+  // files of the suffix it was produced under, then changes the suffix.
+  void set_report_suffix(const std::string& suffix);
+
+ private:
+  // Both under Report::report_mutex.
+  bool AnyReportReady() const;
+  // Returns keep_flushing_ after waiting for a ready report or for the stop.
+  bool WaitForReadyReports();
+  void FlushReadyReports();
+
+  // Indexed by State value.
+  std::vector<std::vector<ReportPtr>> state_reports_;
+  std::map<std::string, std::vector<ReportPtr>> time_step_reports_;
+  std::string report_suffix_;
+  std::atomic<bool> keep_flushing_{true};
+  // Both used with Report::report_mutex.
+  std::condition_variable report_ready_;
+  std::condition_variable reports_written_;
+};
+
+}  // namespace reports
+}  // namespace korvel
+
+#endif  // KORVEL_REPORTS_MANAGER_H_

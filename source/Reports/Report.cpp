@@ -1,0 +1,71 @@
+#include "Reports/Report.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include "Reports/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+
+std::mutex Report::report_mutex;
+
+Report::Report() {
+  parameters_.Bind<std::string>("label", &label_, "Label");
+  parameters_.Bind<std::string>("type", &type_, "Type");
+  parameters_.Bind<std::string>("time_step", &time_step_, "Time Step label", "");
+  parameters_.Bind<unsigned>("years", &years_, "Years", true);
+  parameters_.Bind<std::string>("file_name", &file_name_, "File Name", "");
+  parameters_.Bind<bool>("overwrite", &overwrite_, "Overwrite file", true);
+}
+
+void Report::Validate() {
+  parameters_.Populate();
+  DoValidate();
+}
+
+void Report::Prepare() { RunLocked(&Report::DoPrepare); }
+void Report::Execute() { RunLocked(&Report::DoExecute); }
+void Report::Finalise() { RunLocked(&Report::DoFinalise); }
+
+void Report::RunLocked(void (Report::*operation)()) {
+  {
+    std::lock_guard<std::mutex> lock(report_mutex);
+    (this->*operation)();
+  }
+  // The report thread sleeps until a report is ready; tell it this one is.
+  if (ready_for_writing_) reports::Manager::Instance().NotifyReportReady();
+}
+
+bool Report::HasYear(unsigned year) const { return std::find(years_.begin(), years_.end(), year) != years_.end(); }
+
+void Report::FlushCache() {
+  std::lock_guard<std::mutex> lock(report_mutex);
+
+  if (!file_name_.empty()) {
+    const std::string& suffix = reports::Manager::Instance().report_suffix();
+    // A new run or a new simulation candidate starts its file afresh; later write-outs append.
+    bool truncate = overwrite_ && (!file_written_ || suffix != last_suffix_);
+    std::string full_name = file_name_ + suffix;
+    std::ofstream file(full_name, truncate ? std::ios::out | std::ios::trunc : std::ios::out | std::ios::app);
+    if (!file.is_open()) LOG_FATAL() << "Unable to open file: " << full_name;
+    last_suffix_ = suffix;
+    file_written_ = true;
+    file << cache_.str();
+    file.close();
+  } else {
+    // One piece, so that log lines of the model thread cannot split a report.
+    std::string text = cache_.str();
+    if (!skip_end_tag_) text += "*end\n";
+    text += "\n";
+    std::cout << text;
+    std::cout.flush();
+  }
+
+  cache_.str("");
+  cache_.clear();
+  ready_for_writing_ = false;
+}
+
+}  // namespace korvel

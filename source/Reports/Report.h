@@ -1,0 +1,78 @@
+// The base of every report: builds text on the model thread, written out later by the report thread.
+#ifndef KORVEL_REPORTS_REPORT_H_
+#define KORVEL_REPORTS_REPORT_H_
+
+#include <atomic>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Object.h"
+#include "Model/RunMode.h"
+
+namespace korvel {
+
+class Report : public base::Object {
+ public:
+  Report();
+  ~Report() override = default;
+
+  // Serialises every filling of a cache (Prepare, Execute, Finalise) against every write-out.
+  static std::mutex report_mutex;
+
+  // Populates the parameters, then the report type's own checks.
+  void Validate();
+  void Build() { DoBuild(); }
+  // Reports keep nothing from one iteration to the next.
+  void Reset() {}
+  // Each runs the report type's step under report_mutex, then wakes the report thread when the
+  // report has become ready for writing.
+  void Prepare();
+  void Execute();
+  void Finalise();
+  // Writes the cache to the report's file or to standard output and empties it. Report thread.
+  void FlushCache();
+  // False for every year when no years were given.
+  bool HasYear(unsigned year) const;
+
+  int run_mode() const { return run_mode_; }
+  State::Type model_state() const { return model_state_; }
+  const std::string& time_step() const { return time_step_; }
+  const std::string& file_name() const { return file_name_; }
+  bool ready_for_writing() const { return ready_for_writing_; }
+
+ protected:
+  virtual void DoValidate() = 0;
+  virtual void DoBuild() = 0;
+  virtual void DoPrepare() {}
+  // Appends the report's text to cache_; most report types then set ready_for_writing_.
+  virtual void DoExecute() = 0;
+  virtual void DoFinalise() {}
+
+  // RunMode bits; kInvalid marks a report type that has not set its own mask.
+  int run_mode_ = RunMode::kInvalid;
+  // kInitialise is a state after which no report ever runs.
+  State::Type model_state_ = State::kInitialise;
+  std::string time_step_;
+  std::string file_name_;
+  bool overwrite_ = true;
+  std::string last_suffix_;
+  std::vector<unsigned> years_;
+  std::ostringstream cache_;
+  // Read by the report thread without the mutex to decide whether to write the report out.
+  std::atomic<bool> ready_for_writing_{false};
+  // Set by report types whose own text ends with an end line.
+  bool skip_end_tag_ = false;
+
+ private:
+  void RunLocked(void (Report::*operation)());
+
+  // Whether this run has written the file yet: the first write-out of a run truncates when
+  // overwrite_ is set, so a second run never appends to the results of the first.
+  bool file_written_ = false;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_REPORTS_REPORT_H_

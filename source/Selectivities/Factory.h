@@ -1,0 +1,22 @@
+// Creates the selectivity curve that a "selectivity" block's type names and hands it to the manager.
+#ifndef KORVEL_SELECTIVITIES_FACTORY_H_
+#define KORVEL_SELECTIVITIES_FACTORY_H_
+
+#include <memory>
+#include <string>
+
+#include "Selectivities/Selectivity.h"
+
+namespace korvel {
+namespace selectivities {
+
+class Factory {
+ public:
+  // An empty pointer unless object_type is "selectivity" or "selectivities" and sub_type names a curve.
+  static std::shared_ptr<Selectivity> Create(const std::string& object_type, const std::string& sub_type);
+};
+
+}  // namespace selectivities
+}  // namespace korvel
+
+#endif  // KORVEL_SELECTIVITIES_FACTORY_H_

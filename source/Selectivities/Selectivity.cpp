@@ -1,0 +1,48 @@
+#include "Selectivities/Selectivity.h"
+
+#include <utility>
+
+#include "Model/Model.h"
+
+namespace korvel {
+
+Selectivity::Selectivity(std::shared_ptr<Model> model) : model_(std::move(model)) {
+  parameters_.Bind<std::string>("label", &label_, "Label");
+  parameters_.Bind<std::string>("type", &type_, "Type");
+}
+
+void Selectivity::Validate() {
+  parameters_.Populate();
+  DoValidate();
+}
+
+void Selectivity::Reset() {
+  PrepareCache();
+  DoReset();
+}
+
+const adouble& Selectivity::GetResult(unsigned age) {
+  // Ages below the first wrap round to a large index, so one comparison covers both ends of the range.
+  unsigned index = age - first_age_;
+  if (index < values_.size()) return values_[index];
+  return ResultOutsideCache(age);
+}
+
+void Selectivity::PrepareCache() {
+  unsigned first_age = model_->min_age();
+  unsigned age_spread = model_->age_spread();
+  if (first_age == first_age_ && values_.size() == age_spread) return;
+
+  first_age_ = first_age;
+  values_.clear();
+  values_.reserve(age_spread);
+  for (unsigned i = 0; i < age_spread; ++i) values_.emplace_back(0.0);
+}
+
+const adouble& Selectivity::ResultOutsideCache(unsigned age) {
+  auto entry = values_outside_range_.find(age);
+  if (entry == values_outside_range_.end()) entry = values_outside_range_.emplace(age, 0.0).first;
+  return entry->second;
+}
+
+}  // namespace korvel

@@ -1,0 +1,63 @@
+// The base of every selectivity curve: a value per age, cached at every build and reset for the model's ages.
+#ifndef KORVEL_SELECTIVITIES_SELECTIVITY_H_
+#define KORVEL_SELECTIVITIES_SELECTIVITY_H_
+
+#include "Utilities/Types.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "BaseClasses/Object.h"
+
+namespace korvel {
+
+class Model;
+
+class Selectivity : public base::Object {
+ public:
+  // Binds the keywords every curve accepts: label and type.
+  explicit Selectivity(std::shared_ptr<Model> model);
+  ~Selectivity() override = default;
+
+  // Populates the parameters, then runs the curve's own checks.
+  void Validate();
+  // Fills the cache for the first time.
+  virtual void Build() { Reset(); }
+  // Recomputes the cached value of every model age from the current parameter values.
+  virtual void Reset();
+  // The cached value at age. An age the cache does not hold (outside the model's ages, or before the first build)
+  // gains an entry of 0, which stays until a reset computes that age. The reference stays valid for the life of
+  // the curve.
+  virtual const adouble& GetResult(unsigned age);
+
+ protected:
+  virtual void DoValidate() = 0;
+  // Stores the curve's values through value_at for the ages it computes; ages it leaves alone keep their entry.
+  virtual void DoReset() = 0;
+
+  // The cache entry of a model age; only for ages from the model's min_age to max_age, once the cache is sized.
+  adouble& value_at(unsigned age) { return values_[age - first_age_]; }
+  // Stores formula(age) at every model age, in increasing order of age.
+  template <typename Formula>
+  void StoreEveryAge(Formula formula) {
+    for (unsigned i = 0; i < values_.size(); ++i) values_[i] = formula(first_age_ + i);
+  }
+
+  std::shared_ptr<Model> model_;
+
+ private:
+  // Sizes the cache to the model's ages the first time; later resets keep the same entries.
+  void PrepareCache();
+  const adouble& ResultOutsideCache(unsigned age);
+
+  // Values of the model's ages, position age - first_age_.
+  std::vector<adouble> values_;
+  // Entries of the ages read outside the model's range (or before the cache was sized), each 0.
+  std::map<unsigned, adouble> values_outside_range_;
+  unsigned first_age_ = 0;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_SELECTIVITIES_SELECTIVITY_H_

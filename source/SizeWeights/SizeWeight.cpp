@@ -1,0 +1,15 @@
+#include "SizeWeights/SizeWeight.h"
+
+namespace korvel {
+
+SizeWeight::SizeWeight() {
+  parameters_.Bind<std::string>("label", &label_, "Label");
+  parameters_.Bind<std::string>("type", &type_, "Type");
+}
+
+void SizeWeight::Validate() {
+  parameters_.Populate();
+  DoValidate();
+}
+
+}  // namespace korvel

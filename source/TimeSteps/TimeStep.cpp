@@ -1,0 +1,126 @@
+#include "TimeSteps/TimeStep.h"
+
+#include "Model/Model.h"
+#include "Processes/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+
+TimeStep::TimeStep() {
+  LOG_TRACE();
+  parameters_.Bind<std::string>("label", &label_, "Label");
+  parameters_.Bind<std::string>("processes", &process_labels_, "Processes", false);
+}
+
+void TimeStep::Build() {
+  processes::Manager& manager = processes::Manager::Instance();
+  for (const std::string& label : process_labels_) {
+    std::shared_ptr<Process> process = manager.GetProcess(label);
+    if (!process) LOG_FATAL_P("processes") << "process " << label << " does not exist. Have you defined it?";
+    processes_.push_back(process);
+  }
+  LOG_INFO() << "Time step " << label_ << " has " << processes_.size() << " processes";
+
+  // The mortality block runs from the first to the last mortality process; without one it is the whole step.
+  unsigned count = processes_.size();
+  unsigned start = count;
+  unsigned end = count - 1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (processes_[i]->is_mortality_process()) {
+      end = i;
+      if (start == count) start = i;
+    }
+  }
+  if (start == count) start = 0;
+  mortality_block_start_ = start;
+  mortality_block_end_ = end;
+}
+
+const TimeStep::Executors& TimeStep::ForYear(const std::map<unsigned, Executors>& executors, unsigned year) {
+  static const Executors none;
+  auto found = executors.find(year);
+  return found == executors.end() ? none : found->second;
+}
+
+void TimeStep::Execute(unsigned year) {
+  LOG_TRACE();
+  const Executors& step_executors = ForYear(executors_, year);
+  const Executors& block_executors = ForYear(block_executors_, year);
+
+  for (const auto& executor : step_executors) executor->PreExecute();
+  for (unsigned i = 0; i < processes_.size(); ++i) {
+    if (i == mortality_block_start_)
+      for (const auto& executor : block_executors) executor->PreExecute();
+    processes_[i]->Execute(year, label_);
+    if (i == mortality_block_end_)
+      for (const auto& executor : block_executors) executor->Execute();
+  }
+  for (const auto& executor : step_executors) executor->Execute();
+}
+
+void TimeStep::Subscribe(std::shared_ptr<base::Executor> executor, unsigned year) {
+  executors_[year].push_back(executor);
+}
+
+void TimeStep::SubscribeToBlock(std::shared_ptr<base::Executor> executor, unsigned year) {
+  block_executors_[year].push_back(executor);
+}
+
+void TimeStep::SubscribeToBlock(std::shared_ptr<base::Executor> executor) {
+  for (unsigned year : Model::Instance()->years()) block_executors_[year].push_back(executor);
+}
+
+void TimeStep::SubscribeToInitialisationBlock(std::shared_ptr<base::Executor> executor) {
+  initialisation_executors_.push_back(executor);
+}
+
+void TimeStep::SetInitialisationProcessLabels(const std::string& phase_label,
+                                              const std::vector<std::string>& labels) {
+  initialisation_process_labels_[phase_label] = labels;
+}
+
+std::vector<std::string> TimeStep::GetInitialisationProcessLabels(const std::string& phase_label) const {
+  auto found = initialisation_process_labels_.find(phase_label);
+  return found == initialisation_process_labels_.end() ? std::vector<std::string>() : found->second;
+}
+
+void TimeStep::BuildInitialisationProcesses() {
+  processes::Manager& manager = processes::Manager::Instance();
+  for (const auto& entry : initialisation_process_labels_) {
+    const std::string& phase_label = entry.first;
+    std::vector<std::shared_ptr<Process>>& processes = initialisation_processes_[phase_label];
+    for (const std::string& label : entry.second) {
+      std::shared_ptr<Process> process = manager.GetProcess(label);
+      if (!process)
+        LOG_FATAL() << "The process " << label << " in the initialisation phase " << phase_label
+                    << " for the time step " << label_ << " does not exist. Have you defined it?";
+      processes.push_back(process);
+    }
+    unsigned block_end = static_cast<unsigned>(entry.second.size()) - 1;
+    for (unsigned k = 0; k < processes.size(); ++k)
+      if (processes[k]->is_mortality_process()) block_end = k;
+    initialisation_block_end_process_index_[phase_label] = block_end;
+  }
+}
+
+void TimeStep::ExecuteForInitialisation(const std::string& phase_label) {
+  static const std::vector<std::shared_ptr<Process>> no_processes;
+  auto found = initialisation_processes_.find(phase_label);
+  const std::vector<std::shared_ptr<Process>>& processes =
+      found == initialisation_processes_.end() ? no_processes : found->second;
+  auto block_end_entry = initialisation_block_end_process_index_.find(phase_label);
+  unsigned block_end = block_end_entry == initialisation_block_end_process_index_.end() ? 0 : block_end_entry->second;
+
+  LOG_INFO() << "Executing for initialisation phase: " << phase_label << " with "
+             << initialisation_executors_.size() << " executors";
+  LOG_INFO() << "initialisation_block_end_process_index_: " << block_end;
+
+  static const std::string no_time_step;
+  for (unsigned k = 0; k < processes.size(); ++k) {
+    processes[k]->Execute(0, no_time_step);
+    if (k == block_end)
+      for (const auto& executor : initialisation_executors_) executor->Execute();
+  }
+}
+
+}  // namespace korvel

@@ -1,0 +1,59 @@
+// One time step of a year: its processes in order and the executors run around them.
+#ifndef KORVEL_TIMESTEPS_TIMESTEP_H_
+#define KORVEL_TIMESTEPS_TIMESTEP_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Executor.h"
+#include "BaseClasses/Object.h"
+#include "Processes/Process.h"
+
+namespace korvel {
+
+class TimeStep : public base::Object {
+  using Executors = std::vector<std::shared_ptr<base::Executor>>;
+
+ public:
+  TimeStep();
+  ~TimeStep() override = default;
+
+  void Validate() { parameters_.Populate(); }
+  void Build();
+  void Reset() {}
+  void Execute(unsigned year);
+
+  void Subscribe(std::shared_ptr<base::Executor> executor, unsigned year);
+  void SubscribeToBlock(std::shared_ptr<base::Executor> executor, unsigned year);
+  // Subscribes for every model year and every projection year.
+  void SubscribeToBlock(std::shared_ptr<base::Executor> executor);
+  void SubscribeToInitialisationBlock(std::shared_ptr<base::Executor> executor);
+
+  void SetInitialisationProcessLabels(const std::string& phase_label, const std::vector<std::string>& labels);
+  std::vector<std::string> GetInitialisationProcessLabels(const std::string& phase_label) const;
+  void BuildInitialisationProcesses();
+  void ExecuteForInitialisation(const std::string& phase_label);
+
+  const std::vector<std::string>& process_labels() const { return process_labels_; }
+  const std::vector<std::shared_ptr<Process>>& processes() const { return processes_; }
+
+ private:
+  static const Executors& ForYear(const std::map<unsigned, Executors>& executors, unsigned year);
+
+  std::vector<std::string> process_labels_;
+  std::vector<std::shared_ptr<Process>> processes_;
+  std::map<unsigned, Executors> executors_;
+  std::map<unsigned, Executors> block_executors_;
+  Executors initialisation_executors_;
+  unsigned mortality_block_start_ = 0;
+  unsigned mortality_block_end_ = 0;
+  std::map<std::string, std::vector<std::string>> initialisation_process_labels_;
+  std::map<std::string, std::vector<std::shared_ptr<Process>>> initialisation_processes_;
+  std::map<std::string, unsigned> initialisation_block_end_process_index_;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_TIMESTEPS_TIMESTEP_H_

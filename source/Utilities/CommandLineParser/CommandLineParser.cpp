@@ -1,0 +1,116 @@
+#include "Utilities/CommandLineParser/CommandLineParser.h"
+
+#include <boost/program_options.hpp>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "Factory.h"
+#include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace utilities {
+
+namespace options = boost::program_options;
+
+void CommandLineParser::Parse(int argc, const char* const argv[]) {
+  LOG_TRACE();
+  options::options_description description("Usage", 80, 40);
+  description.add_options()
+      ("help,h", "Print help")
+      ("license,l", "Display Korvel license")
+      ("version,v", "Display version information")
+      ("config,c", options::value<std::string>(), "Configuration file")
+      ("run,r", "Basic model run mode")
+      ("estimate,e", "Point estimation run mode")
+      ("mcmc,m", "Markov Chain Monte Carlo run mode")
+      ("profiling,p", "Profling run mode")
+      ("simulation,s", options::value<unsigned>(), "Simulation mode (arg = number of candidates)")
+      ("projection,f", "Projection mode")
+      ("input,i", options::value<std::string>(), "Load free parameter values from file")
+      ("seed,g", options::value<int>(), "Random number seed")
+      ("query,q", options::value<std::string>(), "Query an object type to see it's description and parameters")
+      ("debug,d", "Run in debug mode (with debug output");
+
+  std::ostringstream text;
+  text << description;
+  options_text_ = text.str();
+
+  options::variables_map parameters;
+  try {
+    options::store(options::parse_command_line(argc, argv, description), parameters);
+  } catch (const options::unknown_option& error) {
+    std::cout << "An error occurred while processing the command line. " << error.what() << std::endl;
+    had_unknown_option_ = true;
+  }
+  options::notify(parameters);
+
+  GlobalConfiguration& global = *GlobalConfiguration::Instance();
+  if (parameters.count("debug")) global.global_value("debug") = "true";
+  if (parameters.count("config")) global.global_value("config_file") = parameters["config"].as<std::string>();
+  // A seed on the command line seeds the run, in place of the configured default.
+  if (parameters.count("seed")) global.global_value("random_number_seed") = std::to_string(parameters["seed"].as<int>());
+
+  if (parameters.count("help") || parameters.empty()) {
+    run_mode_ = RunMode::kHelp;
+    return;
+  }
+  if (parameters.count("version")) {
+    run_mode_ = RunMode::kVersion;
+    return;
+  }
+  if (parameters.count("license")) {
+    run_mode_ = RunMode::kLicense;
+    return;
+  }
+  if (parameters.count("query")) {
+    RunQuery(parameters["query"].as<std::string>());
+    run_mode_ = RunMode::kQuery;
+    return;
+  }
+
+  const std::vector<std::pair<const char*, RunMode::Type>> model_run_modes = {
+      {"run", RunMode::kBasic},          {"estimate", RunMode::kEstimation}, {"mcmc", RunMode::kMCMC},
+      {"profiling", RunMode::kProfiling}, {"simulation", RunMode::kSimulation}, {"projection", RunMode::kProjection}};
+  unsigned chosen = 0;
+  for (const auto& run_mode : model_run_modes) {
+    if (parameters.count(run_mode.first)) {
+      ++chosen;
+      run_mode_ = run_mode.second;
+    }
+  }
+  if (chosen == 0)
+    LOG_FATAL() << "No valid run mode has been specified on the command line. Please specify a valid run mode (e.g -r)";
+  if (chosen > 1)
+    LOG_FATAL() << "Multiple run modes have been specified on the command line. Only 1 run mode is valid";
+  if (run_mode_ == RunMode::kSimulation)
+    global.set_simulation_candidates(static_cast<int>(parameters["simulation"].as<unsigned>()));
+}
+
+void CommandLineParser::RunQuery(const std::string& query) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t dot = query.find('.', start);
+    pieces.push_back(query.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  if (pieces.size() == 1) pieces.push_back("");
+
+  if (pieces.size() != 2) {
+    std::cout << "Please use object_type.sub_type only when querying an object" << std::endl;
+    return;
+  }
+  std::shared_ptr<base::Object> object = Factory::Create(pieces[0], pieces[1]);
+  if (object) {
+    std::cout << "Printing information for " << pieces[0] << " with sub-type " << pieces[1] << std::endl;
+    object->PrintParameterQueryInfo();
+  } else {
+    std::cout << "Object type " << query << " is invalid" << std::endl;
+  }
+}
+
+}  // namespace utilities
+}  // namespace korvel

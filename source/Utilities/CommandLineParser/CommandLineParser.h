@@ -1,0 +1,39 @@
+// Reads the command line into one run mode and the global values it sets.
+#ifndef KORVEL_UTILITIES_COMMANDLINEPARSER_COMMANDLINEPARSER_H_
+#define KORVEL_UTILITIES_COMMANDLINEPARSER_COMMANDLINEPARSER_H_
+
+#include <map>
+#include <string>
+
+#include "Model/RunMode.h"
+
+namespace korvel {
+namespace utilities {
+
+class CommandLineParser {
+ public:
+  CommandLineParser() = default;
+  virtual ~CommandLineParser() = default;
+
+  // Chooses the run mode, sets "debug", "config_file" and "random_number_seed", and answers a query.
+  void Parse(int argc, const char* const argv[]);
+
+  RunMode::Type run_mode() const { return run_mode_; }
+  const std::string& options_text() const { return options_text_; }
+  // True when an option was not recognised; the help is shown and the run fails.
+  bool had_unknown_option() const { return had_unknown_option_; }
+  const std::map<std::string, std::string>& override_values() const { return override_values_; }
+
+ private:
+  void RunQuery(const std::string& query);
+
+  RunMode::Type run_mode_ = RunMode::kInvalid;
+  std::string options_text_;
+  bool had_unknown_option_ = false;
+  std::map<std::string, std::string> override_values_;
+};
+
+}  // namespace utilities
+}  // namespace korvel
+
+#endif  // KORVEL_UTILITIES_COMMANDLINEPARSER_COMMANDLINEPARSER_H_

@@ -1,0 +1,93 @@
+#include "Utilities/Logging/Logging.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+
+#include "GlobalConfiguration/GlobalConfiguration.h"
+
+namespace korvel {
+namespace utilities {
+namespace {
+std::atomic<bool> throw_on_fatal_{false};
+}
+
+Logging& Logging::Instance() {
+  static Logging logging;
+  return logging;
+}
+
+bool Logging::DebugEnabled() { return GlobalConfiguration::Instance()->debug_mode(); }
+
+void Logging::Log(const std::string& message) {
+  if (!DebugEnabled()) return;
+  std::cout << message << std::endl;
+}
+
+void Logging::LogAlways(const std::string& message) {
+  std::cout << message << '\n';
+  std::cout.flush();
+}
+
+void Logging::EndProcess(const std::string& block, const std::string& message) {
+  if (throw_on_fatal_) throw FatalError(block, message);
+  LogAlways(block);
+  std::cout.flush();
+  std::fflush(stdout);
+  // Other threads may still be running: end at once without running static destructors.
+  std::_Exit(255);
+}
+
+void Logging::set_throw_on_fatal(bool value) { throw_on_fatal_ = value; }
+bool Logging::throw_on_fatal() { return throw_on_fatal_; }
+
+namespace logging {
+
+std::string SourceName(const char* file) {
+  std::string name(file);
+  std::size_t source = name.rfind("/source/");
+  if (source != std::string::npos) name = name.substr(source + 1);
+  std::size_t slash = name.find_last_of('/');
+  std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name = name.substr(0, dot);
+  return name;
+}
+
+Record::Record(Kind kind, const char* file, const char* function, int line)
+    : kind_(kind), file_(file), function_(function), line_(line) {}
+
+Record::~Record() noexcept(false) {
+  std::ostringstream text;
+  std::string source = SourceName(file_);
+  switch (kind_) {
+    case Kind::kError:
+      text << "\n\n\n[ERROR] - An error has been encountered that prevents the program from continuing\n"
+           << "Source: " << source << ":" << function_ << " (Line: " << line_ << ")\n"
+           << "Error: " << stream_.str();
+      Logging::Instance().EndProcess(text.str(), stream_.str());
+    case Kind::kCodeError:
+      text << "\n\n\n[ERROR] - A coding error has been encountered that prevents the program from continuing\n"
+           << "[ERROR] - This error requires developer intervention to correct. Please contact a developer\n"
+           << "Source: " << source << ":" << function_ << " (Line: " << line_ << ")\n"
+           << "Error: " << stream_.str();
+      Logging::Instance().EndProcess(text.str(), stream_.str());
+    case Kind::kWarning:
+      text << "[WARNING]\n"
+           << "Source: " << source << ":" << function_ << " (Line: " << line_ << ")\n"
+           << "Warning: " << stream_.str();
+      Logging::Instance().LogAlways(text.str());
+      break;
+    case Kind::kInformation:
+      text << "[I] " << source << ":" << function_ << ":" << line_ << " = " << stream_.str();
+      Logging::Instance().Log(text.str());
+      break;
+    case Kind::kTrace:
+      text << "--> Trace: " << source << ":" << function_ << ":" << line_;
+      Logging::Instance().Log(text.str());
+      break;
+  }
+}
+
+}  // namespace logging
+}  // namespace utilities
+}  // namespace korvel

@@ -1,0 +1,95 @@
+// The one writer of log lines, warnings and the fatal error blocks.
+#ifndef KORVEL_UTILITIES_LOGGING_LOGGING_H_
+#define KORVEL_UTILITIES_LOGGING_LOGGING_H_
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace korvel {
+namespace utilities {
+
+// Raised instead of ending the process when a test asked for it, so that unit tests can
+// check the text of a fatal error.
+class FatalError : public std::runtime_error {
+ public:
+  FatalError(const std::string& block, const std::string& message)
+      : std::runtime_error(message), block_(block) {}
+  // The whole error block as it would have been written.
+  const std::string& block() const { return block_; }
+
+ private:
+  std::string block_;
+};
+
+class Logging {
+ public:
+  static Logging& Instance();
+  virtual ~Logging() = default;
+
+  // Writes the message and a newline, only in debug mode.
+  void Log(const std::string& message);
+  // Writes the message and a newline whatever the debug flag, and flushes.
+  void LogAlways(const std::string& message);
+  // True when debug lines are written; read anew each time.
+  static bool DebugEnabled();
+
+  // Ends the process after an error block (exit status -1), or throws FatalError in tests.
+  [[noreturn]] void EndProcess(const std::string& block, const std::string& message);
+  static void set_throw_on_fatal(bool value);
+  static bool throw_on_fatal();
+
+ private:
+  Logging() = default;
+};
+
+namespace logging {
+
+enum class Kind { kError, kCodeError, kWarning, kInformation, kTrace };
+
+// The path of a source file without leading directories before "source/" and without its
+// extension, e.g. "source/Model/Model".
+std::string SourceName(const char* file);
+
+// Collects one message and hands it to the logger when it goes out of scope.
+class Record {
+ public:
+  Record(Kind kind, const char* file, const char* function, int line);
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  ~Record() noexcept(false);
+  std::ostringstream& stream() { return stream_; }
+
+ private:
+  Kind kind_;
+  const char* file_;
+  const char* function_;
+  int line_;
+  std::ostringstream stream_;
+};
+
+}  // namespace logging
+}  // namespace utilities
+}  // namespace korvel
+
+#define KORVEL_LOG_RECORD(kind) \
+  korvel::utilities::logging::Record(korvel::utilities::logging::Kind::kind, __FILE__, __func__, __LINE__).stream()
+
+// An error in what the user supplied: ends the run.
+#define LOG_FATAL() KORVEL_LOG_RECORD(kError)
+// An error about one parameter of this object, prefixed with its location.
+#define LOG_FATAL_P(label) LOG_FATAL() << parameters_.location(label) << ": "
+// A broken internal invariant: ends the run.
+#define LOG_CODE_ERROR() KORVEL_LOG_RECORD(kCodeError)
+#define LOG_WARNING() KORVEL_LOG_RECORD(kWarning)
+// Debug-only lines; the message is not even built outside debug mode.
+#define LOG_INFO()                                      \
+  if (!korvel::utilities::Logging::DebugEnabled()) { \
+  } else                                                \
+    KORVEL_LOG_RECORD(kInformation)
+#define LOG_TRACE()                                     \
+  if (!korvel::utilities::Logging::DebugEnabled()) { \
+  } else                                                \
+    KORVEL_LOG_RECORD(kTrace)
+
+#endif  // KORVEL_UTILITIES_LOGGING_LOGGING_H_

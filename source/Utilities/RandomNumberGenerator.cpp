@@ -1,0 +1,93 @@
+#include "Utilities/RandomNumberGenerator.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace utilities {
+namespace {
+
+constexpr double kTwoToMinus32 = 2.3283064365386963e-10;
+constexpr double kTwoPi = 6.283185307179586;
+
+}  // namespace
+
+RandomNumberGenerator& RandomNumberGenerator::Instance() {
+  static RandomNumberGenerator instance;
+  return instance;
+}
+
+RandomNumberGenerator::RandomNumberGenerator() : engine_(5489u) { Reset(); }
+
+void RandomNumberGenerator::Reset() {
+  // A negative seed keeps its two's complement bits: -1 seeds 4294967295.
+  engine_.seed(static_cast<std::uint32_t>(GlobalConfiguration::Instance()->random_number_seed()));
+}
+
+double RandomNumberGenerator::UnitDraw() {
+  double unit = 0.0;
+  // A 32-bit word times 2^-32 is always below 1, so this takes exactly one word.
+  do {
+    unit = static_cast<double>(engine_()) * kTwoToMinus32;
+  } while (unit >= 1.0);
+  return unit;
+}
+
+double RandomNumberGenerator::StandardNormal() {
+  // Separate statements fix the order of the two words.
+  const double u1 = UnitDraw();
+  const double u2 = UnitDraw();
+  return std::cos(kTwoPi * u1) * std::sqrt(-2.0 * std::log(1.0 - u2));
+}
+
+double RandomNumberGenerator::uniform(double min, double max) {
+  // Equal bounds, or a width that overflows, would never give a value below max and loop for ever.
+  if (!(min < max) || !std::isfinite(max - min))
+    LOG_CODE_ERROR() << "uniform needs finite bounds with min < max; min was " << min << " and max " << max;
+  double result = 0.0;
+  do {
+    result = (static_cast<double>(engine_()) * kTwoToMinus32) * (max - min) + min;
+  } while (!(result < max));
+  return result;
+}
+
+double RandomNumberGenerator::normal(double mean, double sigma) {
+  // An infinite sigma would turn a zero standard draw into NaN.
+  if (!(sigma >= 0.0) || std::isinf(sigma)) LOG_CODE_ERROR() << "normal needs a finite sigma >= 0; sigma was " << sigma;
+  return StandardNormal() * sigma + mean;
+}
+
+double RandomNumberGenerator::lognormal(double mean, double cv) {
+  // A negative mean has no logarithm and would come back as NaN.
+  if (!std::isfinite(cv) || !(mean >= 0.0))
+    LOG_CODE_ERROR() << "lognormal needs mean >= 0 and a finite cv; mean was " << mean << " and cv " << cv;
+  const double sigma = std::sqrt(std::log(cv * cv + 1.0));
+  const double log_mean = std::log(mean) - (sigma * sigma) * 0.5;
+  return std::exp(normal(log_mean, sigma));
+}
+
+double RandomNumberGenerator::binomial(double probability, double trials) {
+  const double trial_count = std::ceil(trials);
+  double successes = 0.0;
+  for (double trial = 0.0; trial < trial_count; trial += 1.0) {
+    if (probability >= uniform(0.0, 1.0)) successes += 1.0;
+  }
+  return successes;
+}
+
+double RandomNumberGenerator::chi_squared(int degrees_of_freedom) {
+  if (degrees_of_freedom < 0)
+    LOG_CODE_ERROR() << "chi_squared needs a non-negative degrees of freedom; it was " << degrees_of_freedom;
+  double sum = 0.0;
+  for (int i = 0; i < degrees_of_freedom; ++i) {
+    const double z = StandardNormal();
+    sum += z * z;
+  }
+  return sum;
+}
+
+}  // namespace utilities
+}  // namespace korvel

@@ -1,0 +1,151 @@
+#include "Utilities/To.h"
+
+#include <cctype>
+#include <cstdint>
+#include <locale>
+#include <sstream>
+
+namespace korvel {
+namespace utilities {
+namespace {
+
+constexpr std::uint64_t kMaxExpandedValues = 1000000;
+
+// Reads an optional sign and decimal digits; the magnitude must fit in 64 bits.
+bool ReadInteger(const std::string& text, bool& negative, std::uint64_t& magnitude) {
+  if (text.empty()) return false;
+  std::size_t position = 0;
+  negative = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
+    position = 1;
+  }
+  if (position == text.size()) return false;
+  magnitude = 0;
+  for (; position < text.size(); ++position) {
+    char c = text[position];
+    if (c < '0' || c > '9') return false;
+    magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+    if (magnitude > 0xFFFFFFFFull + 1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ToLowercase(const std::string& text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return result;
+}
+
+bool To(const std::string& text, std::string& target) {
+  target = text;
+  return true;
+}
+
+bool To(const std::string& text, double& target) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  std::istringstream stream(text);
+  stream.imbue(std::locale::classic());
+  double value = 0.0;
+  stream >> value;
+  if (stream.fail()) return false;
+  if (stream.peek() != std::char_traits<char>::eof()) return false;
+  target = value;
+  return true;
+}
+
+bool To(const std::string& text, adouble& target) {
+  double value = 0.0;
+  if (!To(text, value)) return false;
+  target = value;
+  return true;
+}
+
+// A leading "-" is refused: wrapping it modulo 2^32 would turn -1 years into 4294967295.
+bool To(const std::string& text, unsigned& target) {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+  if (!ReadInteger(text, negative, magnitude) || negative || magnitude > 0xFFFFFFFFull) return false;
+  target = static_cast<unsigned>(magnitude);
+  return true;
+}
+
+bool To(const std::string& text, int& target) {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+  if (!ReadInteger(text, negative, magnitude)) return false;
+  if (negative ? magnitude > 2147483648ull : magnitude > 2147483647ull) return false;
+  std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  target = static_cast<int>(value);
+  return true;
+}
+
+bool To(const std::string& text, bool& target) {
+  if (text == "1" || text == "+1") {
+    target = true;
+    return true;
+  }
+  if (text == "0" || text == "+0" || text == "-0") {
+    target = false;
+    return true;
+  }
+  std::string lower = ToLowercase(text);
+  if (lower == "t" || lower == "true" || lower == "yes" || lower == "y") {
+    target = true;
+    return true;
+  }
+  if (lower == "f" || lower == "false" || lower == "no" || lower == "n") {
+    target = false;
+    return true;
+  }
+  return false;
+}
+
+bool To(unsigned value, std::string& target) {
+  target = std::to_string(value);
+  return true;
+}
+
+bool To(int value, std::string& target) {
+  target = std::to_string(value);
+  return true;
+}
+
+std::vector<std::string> ExpandList(const std::string& text) {
+  std::vector<std::string> result;
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t comma = text.find(',', start);
+    pieces.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+
+  for (const std::string& piece : pieces) {
+    std::size_t colon = piece.find(':');
+    if (colon == std::string::npos) {
+      result.push_back(piece);
+      continue;
+    }
+    if (piece.find(':', colon + 1) != std::string::npos) return {};
+    unsigned first = 0;
+    unsigned last = 0;
+    if (!To(piece.substr(0, colon), first) || !To(piece.substr(colon + 1), last)) return {};
+    // Refuse ranges that would fill memory rather than the configuration's intent.
+    std::uint64_t count = (first <= last ? last - first : first - last) + 1ull;
+    if (count + result.size() > kMaxExpandedValues) return {};
+    // Step with a wider integer so that ranges ending at 0 or at the largest value stop.
+    std::int64_t step = first <= last ? 1 : -1;
+    for (std::int64_t value = first;; value += step) {
+      result.push_back(std::to_string(static_cast<unsigned>(value)));
+      if (value == static_cast<std::int64_t>(last)) break;
+    }
+  }
+  return result;
+}
+
+}  // namespace utilities
+}  // namespace korvel

@@ -1,0 +1,52 @@
+// Conversions of configuration text to values: To reports failure, ToInline must succeed.
+#ifndef KORVEL_UTILITIES_TO_H_
+#define KORVEL_UTILITIES_TO_H_
+
+#include "Utilities/Types.h"
+
+#include <string>
+#include <vector>
+
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace utilities {
+
+std::string ToLowercase(const std::string& text);
+
+// Converts text into target; false, with target unchanged, when the text does not convert.
+bool To(const std::string& text, std::string& target);
+bool To(const std::string& text, adouble& target);
+bool To(const std::string& text, double& target);
+bool To(const std::string& text, unsigned& target);
+bool To(const std::string& text, int& target);
+// Boolean texts: 1, +1, 0, +0, -0, or t/true/yes/y/f/false/no/n in any letter case.
+bool To(const std::string& text, bool& target);
+bool To(unsigned value, std::string& target);
+bool To(int value, std::string& target);
+
+namespace detail {
+inline std::string Describe(const std::string& value) { return value; }
+template <typename T>
+std::string Describe(const T& value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+}  // namespace detail
+
+// A conversion that cannot fail on correct input; failure is a coding error.
+template <typename Target, typename Source>
+Target ToInline(const Source& value) {
+  Target result{};
+  if (!To(value, result)) LOG_CODE_ERROR() << "Failed to do an inline conversion from " << detail::Describe(value);
+  return result;
+}
+
+// Expands "1,3:5" into 1 3 4 5; an empty result means the text was malformed.
+std::vector<std::string> ExpandList(const std::string& text);
+
+}  // namespace utilities
+}  // namespace korvel
+
+#endif  // KORVEL_UTILITIES_TO_H_

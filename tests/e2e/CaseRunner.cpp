@@ -1,0 +1,416 @@
+// Runs korvel in one end-to-end case folder and checks its standard output,
+// exit status and produced files against what the folder expects.
+//
+// Usage: korvel_case_runner <path-to-korvel> <case-dir>
+// The folder format is described in tests/cases/README.md.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTimeoutSeconds = 60;
+constexpr int kUsageError = 2;
+
+// What one run of korvel left behind.
+struct RunResult {
+  std::string stdout_text;
+  std::string stderr_text;
+  bool timed_out = false;
+  bool exited = false;  // true: exit_status is valid; false: killed by term_signal
+  int exit_status = 0;
+  int term_signal = 0;
+  std::string launch_error;  // set when korvel could not be started at all
+};
+
+// One line of `expected` or `expected_absent`: a whole line, or a fragment after "~ ".
+struct LinePattern {
+  std::string text;
+  bool contains = false;
+  int source_line = 0;
+
+  bool Matches(const std::string& line) const { return contains ? line.find(text) != std::string::npos : line == text; }
+  std::string Describe() const { return (contains ? "~ " : "") + text; }
+};
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+// Splits at "\n", removing one trailing "\r" per line. A final line without
+// "\n" still counts; the empty piece after a final "\n" does not.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string::size_type start = 0;
+  while (start < text.size()) {
+    std::string::size_type end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+// Reads a pattern file; blank lines are skipped.
+std::vector<LinePattern> ReadPatterns(const fs::path& path) {
+  std::vector<LinePattern> patterns;
+  std::optional<std::string> text = ReadFile(path);
+  if (!text) return patterns;
+  std::vector<std::string> lines = SplitLines(*text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    LinePattern pattern;
+    pattern.source_line = static_cast<int>(i + 1);
+    if (line.rfind("~ ", 0) == 0) {
+      pattern.contains = true;
+      pattern.text = line.substr(2);
+    } else {
+      pattern.text = line;
+    }
+    patterns.push_back(pattern);
+  }
+  return patterns;
+}
+
+// Appends what is readable on fd to out; returns false at end of file or error.
+bool Drain(int fd, std::string& out) {
+  char buffer[65536];
+  while (true) {
+    ssize_t count = read(fd, buffer, sizeof(buffer));
+    if (count > 0) {
+      out.append(buffer, static_cast<size_t>(count));
+      continue;
+    }
+    if (count == 0) return false;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+    return false;
+  }
+}
+
+// Starts korvel in case_dir with stdin from /dev/null, collects both output
+// streams until it ends, and kills its process group after the timeout.
+RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& arguments, const fs::path& case_dir) {
+  RunResult result;
+  int out_pipe[2];
+  int err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+    result.launch_error = std::string("pipe failed: ") + std::strerror(errno);
+    return result;
+  }
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(korvel.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const std::string dir = case_dir.string();
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    result.launch_error = std::string("fork failed: ") + std::strerror(errno);
+    return result;
+  }
+  if (pid == 0) {
+    // Child: own process group, so a timeout can end korvel and its threads together.
+    setpgid(0, 0);
+    int null_fd = open("/dev/null", O_RDONLY);
+    if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
+    dup2(out_pipe[1], STDOUT_FILENO);
+    dup2(err_pipe[1], STDERR_FILENO);
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[0]);
+    close(err_pipe[1]);
+    if (chdir(dir.c_str()) != 0) {
+      dprintf(STDERR_FILENO, "korvel_case_runner: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+      _exit(126);
+    }
+    execv(korvel.c_str(), argv.data());
+    dprintf(STDERR_FILENO, "korvel_case_runner: cannot start %s: %s\n", korvel.c_str(), std::strerror(errno));
+    _exit(127);
+  }
+  setpgid(pid, pid);  // also from the parent, so the group exists before any kill
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
+  fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+  bool out_open = true;
+  bool err_open = true;
+  while (out_open || err_open) {
+    auto remaining =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (remaining <= 0) {
+      result.timed_out = true;
+      kill(-pid, SIGKILL);
+      kill(pid, SIGKILL);
+      break;
+    }
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (out_open) fds[count++] = {out_pipe[0], POLLIN, 0};
+    if (err_open) fds[count++] = {err_pipe[0], POLLIN, 0};
+    int ready = poll(fds, count, static_cast<int>(remaining));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      result.launch_error = std::string("poll failed: ") + std::strerror(errno);
+      kill(-pid, SIGKILL);
+      kill(pid, SIGKILL);
+      break;
+    }
+    for (nfds_t i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      bool is_out = fds[i].fd == out_pipe[0];
+      bool still_open = Drain(fds[i].fd, is_out ? result.stdout_text : result.stderr_text);
+      if (!still_open) (is_out ? out_open : err_open) = false;
+    }
+  }
+  // Whatever was written before a kill is still worth showing.
+  if (out_open) Drain(out_pipe[0], result.stdout_text);
+  if (err_open) Drain(err_pipe[0], result.stderr_text);
+  close(out_pipe[0]);
+  close(err_pipe[0]);
+
+  // korvel may close its streams and still run: the deadline holds for the wait too.
+  int status = 0;
+  while (true) {
+    pid_t waited = waitpid(pid, &status, result.timed_out ? 0 : WNOHANG);
+    if (waited == pid) break;
+    if (waited < 0 && errno != EINTR) break;
+    if (waited == 0 && std::chrono::steady_clock::now() >= deadline) {
+      result.timed_out = true;
+      kill(-pid, SIGKILL);
+      kill(pid, SIGKILL);
+      continue;
+    }
+    if (waited == 0) usleep(10000);
+  }
+  if (WIFEXITED(status)) {
+    result.exited = true;
+    result.exit_status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.term_signal = WTERMSIG(status);
+  }
+  return result;
+}
+
+// The files under files/, as paths relative to it.
+std::vector<fs::path> ExpectedFiles(const fs::path& case_dir) {
+  std::vector<fs::path> files;
+  fs::path root = case_dir / "files";
+  std::error_code error;
+  if (!fs::is_directory(root, error)) return files;
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    if (it->is_regular_file(error)) files.push_back(fs::relative(it->path(), root, error));
+  }
+  return files;
+}
+
+void RemoveProducedFiles(const fs::path& case_dir, const std::vector<fs::path>& files) {
+  for (const fs::path& file : files) {
+    std::error_code error;
+    fs::remove(case_dir / file, error);
+  }
+}
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+// Shows the first line where two texts differ.
+std::string DescribeDifference(const std::string& expected, const std::string& actual) {
+  std::vector<std::string> expected_lines = SplitLines(expected);
+  std::vector<std::string> actual_lines = SplitLines(actual);
+  size_t common = std::min(expected_lines.size(), actual_lines.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (expected_lines[i] != actual_lines[i]) {
+      return "first difference at line " + std::to_string(i + 1) + ":\n      expected: " + Quote(expected_lines[i]) +
+             "\n      actual:   " + Quote(actual_lines[i]);
+    }
+  }
+  if (expected_lines.size() != actual_lines.size()) {
+    return "expected " + std::to_string(expected_lines.size()) + " lines, found " +
+           std::to_string(actual_lines.size()) + " (first " + std::to_string(common) + " agree)";
+  }
+  return "line endings or trailing characters differ (" + std::to_string(expected.size()) + " bytes expected, " +
+         std::to_string(actual.size()) + " found)";
+}
+
+void PrintNumbered(const std::string& title, const std::string& text) {
+  std::vector<std::string> lines = SplitLines(text);
+  std::cout << "---- " << title << " (" << lines.size() << " lines) ----\n";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::cout.width(5);
+    std::cout << (i + 1) << " | " << lines[i] << "\n";
+  }
+  std::cout << "---- end of " << title << " ----\n";
+}
+
+std::optional<int> ParseStatus(const std::string& text) {
+  std::vector<std::string> words = SplitWords(text);
+  if (words.size() != 1) return std::nullopt;
+  char* end = nullptr;
+  long value = std::strtol(words[0].c_str(), &end, 10);
+  if (end == words[0].c_str() || *end != '\0') return std::nullopt;
+  return static_cast<int>(value & 0xff);  // -1 as written in code is 255 as seen by the shell
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: " << argv[0] << " <path-to-korvel> <case-dir>\n";
+    return kUsageError;
+  }
+  std::error_code error;
+  const std::string korvel = fs::absolute(argv[1], error).string();
+  const fs::path case_dir = fs::absolute(argv[2], error);
+
+  std::optional<std::string> command_text = ReadFile(case_dir / "command");
+  if (!command_text) {
+    std::cerr << "korvel_case_runner: no readable file " << (case_dir / "command") << "\n";
+    return kUsageError;
+  }
+  std::vector<std::string> command_lines = SplitLines(*command_text);
+  std::vector<std::string> arguments = SplitWords(command_lines.empty() ? std::string() : command_lines[0]);
+
+  int expected_status = 0;
+  if (std::optional<std::string> status_text = ReadFile(case_dir / "status")) {
+    std::optional<int> parsed = ParseStatus(*status_text);
+    if (!parsed) {
+      std::cerr << "korvel_case_runner: " << (case_dir / "status") << " must hold one integer\n";
+      return kUsageError;
+    }
+    expected_status = *parsed;
+  }
+  const std::vector<LinePattern> expected = ReadPatterns(case_dir / "expected");
+  const std::vector<LinePattern> absent = ReadPatterns(case_dir / "expected_absent");
+  const std::vector<fs::path> files = ExpectedFiles(case_dir);
+
+  RemoveProducedFiles(case_dir, files);
+  RunResult run = RunKorvel(korvel, arguments, case_dir);
+
+  std::vector<std::string> problems;
+  if (!run.launch_error.empty()) problems.push_back("korvel could not be run: " + run.launch_error);
+  if (run.timed_out) problems.push_back("korvel was killed after " + std::to_string(kTimeoutSeconds) + " s");
+
+  if (!run.exited) {
+    if (!run.timed_out && run.launch_error.empty())
+      problems.push_back("korvel was killed by signal " + std::to_string(run.term_signal) + " (" +
+                         strsignal(run.term_signal) + "); expected exit status " + std::to_string(expected_status));
+  } else if (run.exit_status != expected_status) {
+    problems.push_back("exit status " + std::to_string(run.exit_status) + ", expected " +
+                       std::to_string(expected_status));
+  }
+
+  // Expected lines must appear in order; the earliest match is taken each time.
+  const std::vector<std::string> output = SplitLines(run.stdout_text);
+  size_t position = 0;
+  int last_matched_output_line = 0;  // 1-based, 0 = none yet
+  const LinePattern* last_matched_pattern = nullptr;
+  for (const LinePattern& pattern : expected) {
+    size_t found = position;
+    while (found < output.size() && !pattern.Matches(output[found])) ++found;
+    if (found == output.size()) {
+      std::string report = "expected line " + std::to_string(pattern.source_line) +
+                           " not found: " + Quote(pattern.Describe()) + "\n    searched ";
+      if (last_matched_pattern) {
+        report += "after output line " + std::to_string(last_matched_output_line) + " " +
+                  Quote(output[last_matched_output_line - 1]) + ", matched by expected line " +
+                  std::to_string(last_matched_pattern->source_line);
+      } else {
+        report += "from the start of the output";
+      }
+      // An earlier occurrence usually means the expected order is wrong.
+      for (size_t i = 0; i < position; ++i) {
+        if (pattern.Matches(output[i])) {
+          report += "\n    (it does occur earlier, at output line " + std::to_string(i + 1) + ")";
+          break;
+        }
+      }
+      problems.push_back(report);
+      break;
+    }
+    position = found + 1;
+    last_matched_output_line = static_cast<int>(found + 1);
+    last_matched_pattern = &pattern;
+  }
+
+  for (const LinePattern& pattern : absent) {
+    for (size_t i = 0; i < output.size(); ++i) {
+      if (pattern.Matches(output[i])) {
+        problems.push_back("line that must be absent (expected_absent line " + std::to_string(pattern.source_line) +
+                           ") " + Quote(pattern.Describe()) + " found at output line " + std::to_string(i + 1) + ": " +
+                           Quote(output[i]));
+        break;
+      }
+    }
+  }
+
+  for (const fs::path& file : files) {
+    std::optional<std::string> wanted = ReadFile(case_dir / "files" / file);
+    std::optional<std::string> produced = ReadFile(case_dir / file);
+    if (!produced) {
+      problems.push_back("file " + Quote(file.string()) + " was not produced");
+    } else if (!wanted) {
+      problems.push_back("cannot read expected file " + Quote(("files" / file).string()));
+    } else if (*wanted != *produced) {
+      problems.push_back("file " + Quote(file.string()) + " differs from files/" + file.string() + ": " +
+                         DescribeDifference(*wanted, *produced));
+    }
+  }
+  RemoveProducedFiles(case_dir, files);
+
+  std::string command_shown = "korvel";
+  for (const std::string& argument : arguments) command_shown += " " + argument;
+  if (problems.empty()) {
+    std::cout << "PASS " << case_dir.string() << ": " << command_shown << " (" << expected.size() << " expected lines, "
+              << absent.size() << " absent lines, " << files.size() << " files)\n";
+    return 0;
+  }
+
+  std::cout << "FAIL " << case_dir.string() << "\n";
+  std::cout << "command: " << command_shown << " (in the case folder, stdin from /dev/null)\n";
+  std::cout << "korvel: " << korvel << "\n";
+  for (const std::string& problem : problems) std::cout << "  * " << problem << "\n";
+  if (run.exited)
+    std::cout << "exit status: " << run.exit_status << "\n";
+  else if (run.term_signal != 0)
+    std::cout << "terminated by signal: " << run.term_signal << "\n";
+  PrintNumbered("standard output", run.stdout_text);
+  PrintNumbered("standard error", run.stderr_text);
+  return 1;
+}

@@ -1,0 +1,335 @@
+// The loader on lines fed to it directly: blocks, type lines, parameters, tables, ";" and every located error.
+#include "ConfigurationLoader/Loader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LoaderTestObjects.h"
+#include "Model/Model.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace configuration {
+namespace {
+
+using testing::Created;
+using testing::TestObject;
+using Values = std::vector<std::string>;
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Model::Instance()->parameters().Clear();
+    testing::UseTestObjects(loader_, created_);
+  }
+  void TearDown() override { Model::Instance()->parameters().Clear(); }
+
+  void Reset() {
+    created_.clear();
+    loader_ = Loader();
+    testing::UseTestObjects(loader_, created_);
+    Model::Instance()->parameters().Clear();
+  }
+  // Feeds the lines as lines 1, 2, ... of "t.txt" and parses them.
+  void Load(const std::vector<std::string>& lines) {
+    unsigned number = 0;
+    for (const std::string& text : lines) loader_.AddFileLine(FileLine{"t.txt", ++number, text});
+    loader_.ParseFileLines();
+  }
+  std::string LoadError(const std::vector<std::string>& lines) {
+    try {
+      Load(lines);
+    } catch (const utilities::FatalError& error) {
+      return error.what();
+    }
+    return "no error";
+  }
+  TestObject& object(std::size_t index) { return *created_.at(index).object; }
+
+  Loader loader_;
+  std::vector<Created> created_;
+};
+
+TEST_F(LoaderTest, AddFileLineNormalisesWhitespace) {
+  loader_.AddFileLine(FileLine{"t.txt", 7, "\t values  1\t\t2 \r"});
+  ASSERT_EQ(1u, loader_.file_lines().size());
+  EXPECT_EQ("values 1 2", loader_.file_lines()[0].line_);
+  EXPECT_EQ(7u, loader_.file_lines()[0].line_number_);
+}
+
+TEST_F(LoaderTest, BlocksBecomeObjectsWithTheirParameters) {
+  Load({"@test First", "type Constant", "Values A b", "", "other", "parameter", "@Test", "values 1:3", "@model",
+        "Start_Year 1990"});
+  ASSERT_EQ(2u, created_.size());
+  EXPECT_EQ("test", created_[0].block_type);
+  EXPECT_EQ("constant", created_[0].sub_type);
+  EXPECT_EQ("test", object(0).block_type());
+  EXPECT_EQ("t.txt", object(0).parameters().defining_file_name());
+  EXPECT_EQ(1u, object(0).parameters().defining_line_number());
+  EXPECT_EQ(Values({"First"}), object(0).Values("label"));
+  EXPECT_EQ(1u, object(0).parameters().Get("label")->line_number());
+  // The type line is also stored as a parameter, as written.
+  EXPECT_EQ(Values({"Constant"}), object(0).Values("type"));
+  EXPECT_EQ(Values({"A", "b"}), object(0).Values("values"));
+  EXPECT_EQ(3u, object(0).parameters().Get("values")->line_number());
+  // A name alone gives one empty value; "parameter" alone gives none.
+  EXPECT_EQ(Values({""}), object(0).Values("other"));
+  EXPECT_EQ(Values({}), object(0).Values("parameter"));
+
+  EXPECT_EQ("", created_[1].sub_type);
+  EXPECT_TRUE(object(1).Values("label").empty());
+  EXPECT_EQ(Values({"1", "2", "3"}), object(1).Values("values"));
+  EXPECT_EQ(Values({"1990"}), Model::Instance()->parameters().Get("start_year")->values());
+  EXPECT_EQ("model", Model::Instance()->block_type());
+}
+
+TEST_F(LoaderTest, TypeLines) {
+  // Not a type line in capitals: the sub-type stays empty, the value is still stored.
+  Load({"@test", "TYPE Basic"});
+  EXPECT_EQ("", created_.at(0).sub_type);
+  EXPECT_EQ(Values({"Basic"}), object(0).Values("type"));
+
+  // The last type line gives the sub-type, and the second one is then a repeated parameter.
+  Reset();
+  EXPECT_EQ("At line 3 of t.txt: Parameter 'type' for object test was already specified at line 2 of t.txt",
+            LoadError({"@test", "type first", "type second"}));
+  EXPECT_EQ("second", created_.at(0).sub_type);
+}
+
+TEST_F(LoaderTest, SemicolonsSplitLinesOutsideBrackets) {
+  Load({"@test;values 1;other 2", "child [type=a;values=3];parameter p;"});
+  ASSERT_EQ(2u, created_.size());
+  EXPECT_EQ(Values({"1"}), object(0).Values("values"));
+  EXPECT_EQ(Values({"2"}), object(0).Values("other"));
+  EXPECT_EQ(Values({"test.1"}), object(0).Values("child"));
+  EXPECT_EQ(Values({"p"}), object(0).Values("parameter"));
+  EXPECT_EQ(2u, object(0).parameters().Get("parameter")->line_number());
+  EXPECT_EQ(Values({"3"}), object(1).Values("values"));
+
+  // With a space after ";" the next piece starts with an empty name.
+  Reset();
+  EXPECT_EQ("At line 2 of t.txt: Parameter '' is not supported", LoadError({"@test", "values 1; other 2"}));
+}
+
+TEST_F(LoaderTest, Tables) {
+  Load({"@test", "TABLE Data", "Year Value", "1990 A", "1991 b", "end_table", "values x"});
+  const parameters::Table& table = object(0).data();
+  EXPECT_EQ(Values({"Year", "Value"}), table.columns());
+  ASSERT_EQ(2u, table.data().size());
+  EXPECT_EQ(Values({"1990", "A"}), table.data()[0]);
+  EXPECT_EQ(Values({"1991", "b"}), table.data()[1]);
+  EXPECT_EQ(2u, table.line_number());
+  EXPECT_EQ("t.txt", table.file_name());
+  EXPECT_EQ(Values({"x"}), object(0).Values("values"));
+
+  // An "end_table" right after "table" is the column names; the table closes at the next one.
+  Reset();
+  Load({"@test", "table data", "end_table", "values", "end_table", "other 2"});
+  EXPECT_EQ(Values({"end_table"}), object(0).data().columns());
+  EXPECT_EQ(std::vector<Values>({{"values"}}), object(0).data().data());
+  EXPECT_EQ(Values({"2"}), object(0).Values("other"));
+  EXPECT_TRUE(object(0).Values("values").empty());
+}
+
+TEST_F(LoaderTest, LocatedErrors) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"@test a b"},
+       "At line 1 of t.txt: The block's label cannot have a space or tab in it. Please use alphanumeric "
+       "characters and underscores only"},
+      // The header is checked before the type lines.
+      {{"@test a b", "type x y"},
+       "At line 1 of t.txt: The block's label cannot have a space or tab in it. Please use alphanumeric "
+       "characters and underscores only"},
+      {{"@test", "values 1", "type x y"}, "At line 3 of t.txt: No valid value was specified as the type"},
+      {{"@Unknown", "type Basic"},
+       "At line 1 of t.txt: Block object type or sub-type is invalid.\nObject Type: unknown\nSub-Type: basic"},
+      // Lines before the first "@" are a block whose header is their first line.
+      {{"start_year 1990", "@test"},
+       "At line 1 of t.txt: Block object type or sub-type is invalid.\nObject Type: tart_year\nSub-Type: "},
+      {{";values 1"}, "At line 1 of t.txt: Block object type or sub-type is invalid.\nObject Type: \nSub-Type: "},
+      {{"@model main"}, "At line 1 of t.txt: The block @model does not support having a label"},
+      {{"@test", "values 1:x"},
+       "At line 2 of t.txt: Line could not be processed properly for operators(+ , -). Please check the format "
+       "of your line"},
+      {{"@test", "table"},
+       "At line 2 of t.txt: table parameter requires a valid label. Please use alphanumeric characters and "
+       "underscores only"},
+      {{"@test", "table data extra"},
+       "At line 2 of t.txt: table parameter requires a valid label. Please use alphanumeric characters and "
+       "underscores only"},
+      {{"@test", "table Catch"}, "At line 2 of t.txt: Table 'catch' is not supported"},
+      {{"@test", "table data", "year value", "1990 1", "1991"},
+       "At line 5 of t.txt: Table data does not contain the correct number of columns. Expected (2) : Actual (1)"},
+      {{"@test", "table data", "year value", "end_table now"},
+       "At line 4 of t.txt: end_table cannot contain any extra values"},
+      {{"@test", "table data", "a", "end_table", "table data"},
+       "At line 5 of t.txt: Table 'data' for object test was already specified at line 2 of t.txt"},
+      {{"@test", "unknown 1"}, "At line 2 of t.txt: Parameter 'unknown' is not supported"},
+      {{"@test", "values 1", "Values 2"},
+       "At line 3 of t.txt: Parameter 'values' for object test was already specified at line 2 of t.txt"},
+      {{"@test one", "label two"},
+       "At line 2 of t.txt: Parameter 'label' for object test was already specified at line 1 of t.txt"},
+      // The single model is filled by every @model block.
+      {{"@model", "start_year 1990", "@model", "final_year 2000", "start_year 1991"},
+       "At line 5 of t.txt: Parameter 'start_year' for object model was already specified at line 2 of t.txt"},
+  };
+  for (const Case& test : cases) {
+    Reset();
+    EXPECT_EQ(test.message, LoadError(test.lines)) << "first line: " << test.lines[0];
+  }
+}
+
+TEST_F(LoaderTest, NoTextAtAllIsACodingError) {
+  try {
+    Load({"", ""});
+    FAIL() << "no error";
+  } catch (const utilities::FatalError& error) {
+    EXPECT_EQ("block.size() == 0", std::string(error.what()));
+    EXPECT_NE(std::string::npos, error.block().find("A coding error"));
+    EXPECT_NE(std::string::npos, error.block().find("Source: source/ConfigurationLoader/Loader:ParseBlock"));
+  }
+}
+
+TEST_F(LoaderTest, ErrorsNameTheLoaderAndTheReportingFunction) {
+  try {
+    Load({"@test", "unknown 1"});
+    FAIL() << "no error";
+  } catch (const utilities::FatalError& error) {
+    EXPECT_NE(std::string::npos, error.block().find("[ERROR] - An error has been encountered"));
+    EXPECT_NE(std::string::npos, error.block().find("Source: source/ConfigurationLoader/Loader:ParseBlock (Line: "));
+  }
+}
+
+TEST_F(LoaderTest, InlineDefinitionsCreateObjectsAndLeaveTheirLabels) {
+  Load({"@test parent", "values 1", "child one=[type=Constant; values=1 2] [type=b;values=x] two=[type=c]"});
+  ASSERT_EQ(4u, created_.size());
+  // The enclosing object first, then the definitions from left to right.
+  EXPECT_EQ(Values({"parent.one", "parent.1", "parent.two"}), object(0).Values("child"));
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"parent.one", "constant"}, {"parent.1", "b"}, {"parent.two", "c"}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ("child", created_[i + 1].block_type);
+    EXPECT_EQ(Values({expected[i].first}), object(i + 1).Values("label"));
+    EXPECT_EQ(expected[i].second, created_[i + 1].sub_type);
+    EXPECT_EQ(3u, object(i + 1).parameters().defining_line_number());
+  }
+  EXPECT_EQ(Values({"1", "2"}), object(1).Values("values"));
+  EXPECT_EQ(3u, object(1).parameters().Get("values")->line_number());
+  EXPECT_EQ(Values({"x"}), object(2).Values("values"));
+}
+
+TEST_F(LoaderTest, InlineLabelsComeFromTheBlockAndCountPerLine) {
+  // Without a label the block type is the parent label; the same definition twice makes two objects.
+  Load({"@test", "child [type=a] [type=a]", "other [type=b]"});
+  ASSERT_EQ(4u, created_.size());
+  EXPECT_EQ(Values({"test.1", "test.2"}), object(0).Values("child"));
+  EXPECT_EQ(Values({"test.1"}), object(0).Values("other"));
+  EXPECT_EQ(Values({"test.1"}), object(1).Values("label"));
+  EXPECT_EQ(Values({"test.2"}), object(2).Values("label"));
+  EXPECT_EQ(Values({"test.1"}), object(3).Values("label"));
+  EXPECT_EQ("other", created_[3].block_type);
+}
+
+TEST_F(LoaderTest, BracketsWithoutEqualsDefineNothing) {
+  Load({"@test", "values x[1] y", "parameter process[one].r", "child k=[]"});
+  // The keyed definition with empty brackets still makes an object, with an empty sub-type.
+  ASSERT_EQ(2u, created_.size());
+  EXPECT_EQ(Values({"x[1]", "y"}), object(0).Values("values"));
+  EXPECT_EQ(Values({"process[one].r"}), object(0).Values("parameter"));
+  EXPECT_EQ(Values({"test.k"}), object(0).Values("child"));
+  EXPECT_EQ("", created_[1].sub_type);
+}
+
+TEST_F(LoaderTest, InlineDefinitionErrors) {
+  struct Case {
+    std::string line;
+    std::string message;
+  };
+  const std::string either = "This line contains either a [ or a ] but not both. This line is not in a valid format";
+  const std::vector<Case> cases = {
+      {"child [type=a", "At line 3 of t.txt: " + either},
+      {"child ]", "At line 3 of t.txt: " + either},
+      {"child [type=a] [", "At line 3 of t.txt: " + either},
+      // Definitions do not nest: the inner "[" is left without its "]".
+      {"child [type=a; values=[x] y", "At line 3 of t.txt: " + either},
+      {"c[type=a] x", "At line 3 of t.txt: You cannot start the line with an inline definition [ operator"},
+      {"child[type=a]",
+       "At line 3 of t.txt: This line contains no space characters so we cannot determine the label for the "
+       "inline definition"},
+      {"child [type=a; unknown=3]", "At line 3 of t.txt: Parameter 'unknown' is not supported"},
+      {"values ] [", "first_inline_bracket (9) <= second_inline_bracket (7)"},
+      {"ab=[type=a] c", "space_loc == string::npos for line: ab"},
+  };
+  for (const Case& test : cases) {
+    Reset();
+    EXPECT_EQ(test.message, LoadError({"@test", "values 1", test.line})) << test.line;
+  }
+}
+
+TEST_F(LoaderTest, OperatorsGlueExpandRangesAndCategoryLists) {
+  struct Case {
+    Values input;
+    Values output;
+  };
+  const std::vector<Case> cases = {
+      {{"1990:1993"}, {"1990", "1991", "1992", "1993"}},
+      {{"5:3"}, {"5", "4", "3"}},
+      {{"7:7"}, {"7"}},
+      {{"-2:1"}, {"-2", "-1", "0", "1"}},
+      {{"1990", ":", "1992"}, {"1990", "1991", "1992"}},
+      {{"x", "1990", ": 1991"}, {"x", "1990", "1991"}},
+      // The ends of the int range still stop.
+      {{"2147483646:2147483647"}, {"2147483646", "2147483647"}},
+      {{"-2147483647:-2147483648"}, {"-2147483647", "-2147483648"}},
+      {{"male,female.immature,mature"}, {"male.immature", "female.immature", "male.mature", "female.mature"}},
+      {{"a,b.c.d,e"}, {"a.c.d", "b.c.d", "a.c.e", "b.c.e"}},
+      {{"male", ",", "female", ".", "x"}, {"male.x", "female.x"}},
+      {{"male,female"}, {"male,female"}},
+      {{"male.female"}, {"male.female"}},
+      {{"a", "+", "b", "+c"}, {"a+b+c"}},
+      // An "e" or other than two parts around ":" leaves the value alone.
+      {{"time:step"}, {"time:step"}},
+      {{"1e1:20"}, {"1e1:20"}},
+      {{"1:2:3"}, {"1:2:3"}},
+      {{"Mixed", "Case"}, {"Mixed", "Case"}},
+      {{}, {""}},
+  };
+  for (const Case& test : cases) {
+    Values values = test.input;
+    EXPECT_TRUE(loader_.HandleOperators(values)) << test.input.size();
+    EXPECT_EQ(test.output, values);
+  }
+}
+
+TEST_F(LoaderTest, OperatorsRefuseBadAndOverlongRanges) {
+  for (const Values& input : std::vector<Values>{{"1:x"}, {"x:1"}, {"1:"}, {"1.5:3"}, {"1", ":", "2147483648"}}) {
+    Values values = input;
+    EXPECT_FALSE(loader_.HandleOperators(values)) << input[0];
+    EXPECT_TRUE(values.empty());
+  }
+
+  Values values = {"1:1000000"};
+  ASSERT_TRUE(loader_.HandleOperators(values));
+  EXPECT_EQ(1000000u, values.size());
+  EXPECT_EQ("1000000", values.back());
+
+  // One more value than the limit, in one range, across a line, or from a category list (2^20 = 1048576).
+  std::string twenty_groups = "a,b";
+  for (int i = 1; i < 20; ++i) twenty_groups += ".a,b";
+  for (const Values& input :
+       std::vector<Values>{{"0:1000000"}, {"-2147483648:2147483647"}, {"1:500000", "1:500001"}, {twenty_groups}}) {
+    values = input;
+    EXPECT_FALSE(loader_.HandleOperators(values)) << input[0];
+    EXPECT_TRUE(values.empty());
+  }
+}
+
+}  // namespace
+}  // namespace configuration
+}  // namespace korvel

@@ -1,0 +1,214 @@
+#include "ParameterList/ParameterList.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "BaseClasses/Manager.h"
+#include "BaseClasses/Object.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace {
+
+using utilities::FatalError;
+
+// One field of every bindable type, as a configured object's constructor binds them.
+struct Fields {
+  adouble real = 0.0;
+  adouble optional_real = 0.0;
+  std::string text;
+  bool flag = false;
+  int integer = 0;
+  unsigned count = 0;
+  std::vector<adouble> reals;
+  std::vector<std::string> texts;
+  std::vector<unsigned> counts;
+};
+
+class ParameterListTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    list_.set_parent_block_type("process");
+    list_.set_defining_file_name("korvel.txt");
+    list_.set_defining_line_number(4);
+    list_.Bind<adouble>("real", &fields_.real, "A real");
+    list_.Bind<adouble>("optional_real", &fields_.optional_real, "An optional real", 2.5);
+    list_.Bind<std::string>("text", &fields_.text, "A text", "none");
+    list_.Bind<bool>("flag", &fields_.flag, "A flag", true);
+    list_.Bind<int>("integer", &fields_.integer, "An integer", -3);
+    list_.Bind<unsigned>("count", &fields_.count, "A count", 9);
+    list_.Bind<adouble>("reals", &fields_.reals, "Reals", true);
+    list_.Bind<std::string>("texts", &fields_.texts, "Texts", true);
+    list_.Bind<unsigned>("counts", &fields_.counts, "Counts", true);
+  }
+  void Add(const std::string& label, const std::vector<std::string>& values, unsigned line = 5) {
+    ASSERT_TRUE(list_.Add(label, values, "korvel.txt", line));
+  }
+  std::string Error(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const FatalError& error) {
+      return error.what();
+    }
+    return "no error";
+  }
+
+  ParameterList list_;
+  Fields fields_;
+};
+
+TEST_F(ParameterListTest, DefaultsAndConversions) {
+  Add("real", {"1e-3"});
+  Add("text", {"Mixed Case"});
+  Add("counts", {"1", "2"});
+  list_.Populate();
+  EXPECT_DOUBLE_EQ(fields_.real.value(), 0.001);
+  EXPECT_DOUBLE_EQ(fields_.optional_real.value(), 2.5);
+  EXPECT_EQ(fields_.text, "Mixed Case");
+  EXPECT_TRUE(fields_.flag);
+  EXPECT_EQ(fields_.integer, -3);
+  EXPECT_EQ(fields_.count, 9u);
+  EXPECT_EQ(fields_.counts, (std::vector<unsigned>{1, 2}));
+  EXPECT_TRUE(fields_.reals.empty());
+}
+
+TEST_F(ParameterListTest, SingleValueMessages) {
+  Add("real", {"1"});
+  Add("count", {"1", "2"}, 7);
+  EXPECT_EQ(Error([&] { list_.Populate(); }),
+            "At line 7 of file korvel.txt: count only supports having a single value defined. There are  2 values "
+            "defined.\nThe values defined are: 1 | 2");
+
+  Add("count", {"x"}, 8);
+  EXPECT_EQ(Error([&] { list_.Populate(); }),
+            "At line 8 of file korvel.txt: count could not be converted to the proper type. Please check you have "
+            "defined it properly");
+}
+
+TEST_F(ParameterListTest, BooleanForms) {
+  Add("real", {"1"});
+  for (const char* text : {"-1", "2"}) {
+    Add("flag", {text});
+    EXPECT_NE(Error([&] { list_.Populate(); }).find("flag could not be converted"), std::string::npos) << text;
+  }
+  Add("flag", {"No"});
+  list_.Populate();
+  EXPECT_FALSE(fields_.flag);
+}
+
+TEST_F(ParameterListTest, ListConversionNamesTheValueAfterAppendingEarlierOnes) {
+  Add("real", {"1"});
+  Add("counts", {"1", "2", "x"}, 6);
+  EXPECT_EQ(Error([&] { list_.Populate(); }),
+            "At line 6 of file korvel.txt value x could not be converted to the proper type. Please check you have "
+            "defined it properly");
+  EXPECT_EQ(fields_.counts, (std::vector<unsigned>{1, 2}));
+}
+
+TEST_F(ParameterListTest, MissingKeywordsFirstForm) {
+  unsigned a = 0;
+  unsigned b = 0;
+  list_.Bind<unsigned>("b", &b, "B");
+  list_.Bind<unsigned>("a", &a, "A");
+  list_.Bind<std::string>("texts", &fields_.texts, "Texts", false);
+  EXPECT_EQ(Error([&] { list_.Populate(); }),
+            "At line 4 of file korvel.txt the following required parameters for the block process are required but "
+            "have not been defined: a b real texts ");
+}
+
+TEST_F(ParameterListTest, MissingKeywordsSecondFormLocatedAtTheLabel) {
+  std::string label;
+  list_.Bind<std::string>("label", &label, "Label");
+  Add("label", {"recruitment"}, 4);
+  EXPECT_EQ(Error([&] { list_.Populate(); }),
+            "At line 4 of file korvel.txt the following parameters are required but have not been defined: real ");
+}
+
+TEST_F(ParameterListTest, AddReplacesAndRebindingDropsValues) {
+  EXPECT_FALSE(list_.Add("unbound", std::vector<std::string>{"1"}, "korvel.txt", 1));
+  Add("texts", {"a", "b"}, 5);
+  Add("texts", {"c"}, 9);
+  EXPECT_EQ(list_.Get("texts")->values(), std::vector<std::string>{"c"});
+  EXPECT_EQ(list_.location("texts"), "At line 9 of file korvel.txt: texts");
+  list_.Bind<std::string>("texts", &fields_.texts, "Texts", true);
+  EXPECT_TRUE(list_.Get("texts")->values().empty());
+  EXPECT_EQ(list_.location("texts"), "At line 0 of file : texts");
+}
+
+TEST_F(ParameterListTest, LocationOfTablesAndUnboundLabels) {
+  auto table = std::make_shared<parameters::Table>("data");
+  list_.BindTable("data", table);
+  ASSERT_TRUE(list_.AddTable("data", {"year", "1"}, {{"1990", "2"}}, "korvel.txt", 11));
+  EXPECT_EQ(list_.location("data"), "At line 11 of file korvel.txt:data");
+  EXPECT_EQ(table->data().size(), 1u);
+  EXPECT_EQ(Error([&] { list_.location("nothing"); }), "parameters_ object is missing the parameter: nothing");
+}
+
+TEST_F(ParameterListTest, CopyFrom) {
+  ParameterList source;
+  std::vector<std::string> values;
+  source.Bind<std::string>("texts", &values, "Texts", true);
+  source.Bind<std::string>("empty", &values, "Empty", true);
+  source.set_parent_block_type("estimate");
+  source.set_defining_line_number(20);
+  ASSERT_TRUE(source.Add("texts", std::vector<std::string>{"x", "y"}, "b.txt", 21));
+
+  list_.CopyFrom(source, "texts", 1);
+  EXPECT_EQ(list_.Get("texts")->values(), std::vector<std::string>{"y"});
+  EXPECT_EQ(list_.parent_block_type(), "process");
+  list_.CopyFrom(source, "texts");
+  EXPECT_EQ(list_.Get("texts")->values(), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(list_.parent_block_type(), "estimate");
+  EXPECT_EQ(list_.defining_line_number(), 20u);
+
+  list_.CopyFrom(source, "empty", 5);  // no values: nothing happens for any index
+  EXPECT_EQ(Error([&] { list_.CopyFrom(source, "texts", 2); }), "iter->second->values().size(2) <= value_index(2): texts");
+  EXPECT_EQ(Error([&] { list_.CopyFrom(source, "missing"); }), "iter == source.parameters_.end() for label: missing");
+}
+
+TEST_F(ParameterListTest, StoredTypes) {
+  EXPECT_EQ(list_.Get("real")->stored_type(), "adouble");
+  EXPECT_EQ(list_.Get("text")->stored_type(), "std::string");
+  EXPECT_EQ(list_.Get("flag")->stored_type(), "bool");
+  EXPECT_EQ(list_.Get("integer")->stored_type(), "int");
+  EXPECT_EQ(list_.Get("count")->stored_type(), "unsigned int");
+  EXPECT_EQ(list_.Get("counts")->stored_type(), typeid(std::vector<unsigned>).name());
+}
+
+// A family object that records which life-cycle operations reached it.
+class Counted : public base::Object {
+ public:
+  void Validate() { log_->push_back("validate " + label_); }
+  void Build() { log_->push_back("build " + label_); }
+  void Reset() { log_->push_back("reset " + label_); }
+  std::vector<std::string>* log_ = nullptr;
+  void set_label(const std::string& label) { label_ = label; }
+};
+
+class CountedManager : public oldbase::Manager<CountedManager, Counted> {};
+
+TEST(ManagerTest, WalksObjectsInInsertionOrder) {
+  CountedManager& manager = CountedManager::Instance();
+  EXPECT_EQ(&manager, &CountedManager::Instance());
+  std::vector<std::string> log;
+  for (const char* label : {"b", "a", "a"}) {
+    auto object = std::make_shared<Counted>();
+    object->log_ = &log;
+    object->set_label(label);
+    manager.AddObject(object);
+  }
+  manager.AddObject(manager.objects()[0]);  // the same owner twice is visited twice
+  manager.Validate();
+  manager.Build();
+  manager.Reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"validate b", "validate a", "validate a", "validate b", "build b", "build a",
+                                           "build a", "build b", "reset b", "reset a", "reset a", "reset b"}));
+  manager.RemoveAllObjects();
+  log.clear();
+  manager.Validate();
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace korvel

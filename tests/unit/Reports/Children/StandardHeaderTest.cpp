@@ -1,0 +1,116 @@
+// The standard header's opening lines and its elapsed-time closing lines.
+#include "Reports/Children/StandardHeader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Reports/TestReport.h"
+#include "Utilities/VersionStamp.h"
+
+namespace korvel {
+namespace {
+
+using testsupport::CapturedStandardOutput;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(StandardHeader, ElapsedTimeValueAndUnit) {
+  struct Case {
+    double seconds;
+    const char* expected;
+  };
+  // By hand: 150 s = 2.5 min; 3601 s = 1.000278 h, shown with 4 significant digits as 1;
+  // 5400 s = 1.5 h; 3599 s = 59.98333 min, shown with 5 significant digits.
+  const Case cases[] = {
+      {0, "1 second"},   {1, "1 second"},      {45, "45 seconds"},       {59, "59 seconds"},
+      {60, "1 minute"},  {150, "2.5 minutes"}, {3599, "59.983 minutes"}, {3600, "1 hour"},
+      {3601, "1 hours"}, {5400, "1.5 hours"},  {7200, "2 hours"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    reports::StandardHeader::WriteElapsedTime(out, c.seconds);
+    EXPECT_EQ(std::string("Total elapsed time: ") + c.expected + "\nCompleted\n", out.str()) << c.seconds << " s";
+  }
+}
+
+TEST(StandardHeader, FinaliseRightAfterTheStartTakesOneSecond) {
+  reports::StandardHeader header;
+  std::streamsize precision = std::cout.precision();
+  std::string text;
+  {
+    CapturedStandardOutput output;
+    header.Finalise();
+    text = output.text();
+  }
+  std::cout.precision(precision);
+  EXPECT_EQ("Total elapsed time: 1 second\nCompleted\n", text);
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_value_ = old != nullptr;
+    if (had_value_) old_value_ = old;
+    if (value == nullptr)
+      unsetenv(name);
+    else
+      setenv(name, value, 1);
+  }
+  ~ScopedVariable() {
+    if (had_value_)
+      setenv(name_.c_str(), old_value_.c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  bool had_value_ = false;
+  std::string old_value_;
+};
+
+TEST(StandardHeader, OpeningLines) {
+  std::vector<std::string>& arguments = GlobalConfiguration::Instance()->command_line_parameters();
+  std::vector<std::string> saved_arguments = arguments;
+  arguments = {"./korvel", "-r", "-c", "model.txt"};
+  ScopedVariable machine("COMPUTERNAME", "boat");
+  ScopedVariable user("USERNAME", "skipper");
+  ScopedVariable os("OS", "Harbour_NT");
+
+  reports::StandardHeader header;
+  std::string text;
+  {
+    CapturedStandardOutput output;
+    header.Prepare();
+    text = output.text();
+  }
+  arguments = saved_arguments;
+
+  std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(7u, lines.size()) << text;
+  EXPECT_EQ("Korvel", lines[0]);
+  EXPECT_EQ("Call: ./korvel -r -c model.txt ", lines[1]);
+  EXPECT_EQ(0u, lines[2].find("Date: "));
+  EXPECT_GT(lines[2].size(), std::string("Date: ").size());
+  EXPECT_EQ("Version: " + utilities::VersionStamp(), lines[3]);
+  EXPECT_EQ(0u, lines[4].find("Copyright"));
+  EXPECT_EQ("Environment: machine:boat, user:skipper, os:Harbour_NT, pid:" + std::to_string(getpid()), lines[5]);
+  EXPECT_EQ("", lines[6]);
+  EXPECT_FALSE(header.ready_for_writing());
+}
+
+}  // namespace
+}  // namespace korvel

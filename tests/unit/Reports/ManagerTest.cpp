@@ -1,0 +1,111 @@
+// The reports manager: the run-mode check at build time and the report thread's hand-overs.
+#include "Reports/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Reports/TestReport.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace {
+
+using testsupport::CapturedStandardOutput;
+using testsupport::ReadFile;
+using testsupport::ScratchDirectory;
+using testsupport::TestReport;
+using testsupport::WriteFile;
+
+class ReportsManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { manager_.RemoveAllObjects(); }
+  void TearDown() override { manager_.RemoveAllObjects(); }
+
+  std::shared_ptr<TestReport> AddReport(const std::string& label,
+                                        const std::map<std::string, std::string>& keywords = {},
+                                        int run_mode = RunMode::kBasic) {
+    auto report = std::make_shared<TestReport>(label, keywords, run_mode);
+    manager_.AddObject(report);
+    return report;
+  }
+
+  reports::Manager& manager_ = reports::Manager::Instance();
+};
+
+TEST_F(ReportsManagerTest, ReportWithoutItsOwnRunModeIsACodingErrorAtBuild) {
+  AddReport("configured");
+  AddReport("unconfigured", {}, RunMode::kInvalid);
+  try {
+    manager_.Build();
+    FAIL() << "no error for a report without a run mode";
+  } catch (const utilities::FatalError& error) {
+    EXPECT_EQ("Report: unconfigured has not been properly configured to have a run mode", std::string(error.what()));
+    EXPECT_NE(std::string::npos, error.block().find("[ERROR] - A coding error has been encountered"));
+    EXPECT_NE(std::string::npos, error.block().find("Source: source/Reports/Manager:Build"));
+  }
+}
+
+// Many rounds, so that the stop meets the report thread both asleep and in the middle of a pass.
+TEST_F(ReportsManagerTest, FinalPassWritesAReportMadeReadyJustBeforeTheStop) {
+  for (int round = 0; round < 200; ++round) {
+    manager_.RemoveAllObjects();
+    auto report = AddReport("last");
+    report->set_text("round " + std::to_string(round) + "\n");
+    CapturedStandardOutput output;
+    std::thread report_thread([this] { manager_.FlushReports(); });
+    if (round % 2 == 1) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    report->Execute();
+    manager_.StopFlushing();
+    report_thread.join();
+    ASSERT_EQ("round " + std::to_string(round) + "\n*end\n\n", output.text()) << "round " << round;
+  }
+}
+
+// The report thread waits for work instead of polling: while nothing is ready it uses no processor time.
+TEST_F(ReportsManagerTest, ReportThreadSleepsWhileNothingIsReady) {
+  AddReport("idle");
+  CapturedStandardOutput output;
+  std::thread report_thread([this] { manager_.FlushReports(); });
+  std::clock_t cpu_before = std::clock();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  double cpu_seconds = static_cast<double>(std::clock() - cpu_before) / CLOCKS_PER_SEC;
+  manager_.StopFlushing();
+  report_thread.join();
+  // A polling thread would use about 0.3 s here.
+  EXPECT_LT(cpu_seconds, 0.05);
+  EXPECT_EQ("", output.text());
+}
+
+// Each candidate's text must reach that candidate's file, however far the report thread lags behind.
+// A file left from an earlier run is started afresh by the candidate's first write-out.
+TEST_F(ReportsManagerTest, EachSimulationCandidateWritesItsOwnFile) {
+  ScratchDirectory directory;
+  std::string file_name = directory.File("out.txt");
+  WriteFile(file_name + ".2", "left from an earlier run\n");
+  auto report = AddReport("simulated", {{"file_name", file_name}});
+
+  std::thread report_thread([this] { manager_.FlushReports(); });
+  for (int candidate = 1; candidate <= 3; ++candidate) {
+    manager_.set_report_suffix("." + std::to_string(candidate));
+    for (int line = 1; line <= 2; ++line) {
+      report->set_text("candidate " + std::to_string(candidate) + " line " + std::to_string(line) + "\n");
+      report->Execute();
+    }
+  }
+  manager_.StopFlushing();
+  report_thread.join();
+
+  for (int candidate = 1; candidate <= 3; ++candidate) {
+    std::string number = std::to_string(candidate);
+    EXPECT_EQ("candidate " + number + " line 1\ncandidate " + number + " line 2\n", ReadFile(file_name + "." + number));
+  }
+  EXPECT_EQ(".3", manager_.report_suffix());
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,81 @@
+#include "Utilities/Logging/Logging.h"
+
+#include <gtest/gtest.h>
+
+#include "GlobalConfiguration/GlobalConfiguration.h"
+
+namespace korvel {
+namespace utilities {
+namespace {
+
+class LoggingTest : public testing::Test {
+ protected:
+  void TearDown() override { GlobalConfiguration::Instance()->global_value("debug") = "f"; }
+};
+
+TEST_F(LoggingTest, ErrorBlock) {
+  try {
+    LOG_FATAL() << "At line 3 of a.txt: bad value " << 5;
+    FAIL();
+  } catch (const FatalError& error) {
+    EXPECT_EQ(std::string(error.what()), "At line 3 of a.txt: bad value 5");
+    std::string block = error.block();
+    EXPECT_EQ(block.rfind("\n\n\n[ERROR] - An error has been encountered that prevents the program from continuing\n"
+                          "Source: ",
+                          0),
+              0u)
+        << block;
+    EXPECT_NE(block.find("LoggingTest:TestBody (Line: "), std::string::npos) << block;
+    EXPECT_NE(block.find(")\nError: At line 3 of a.txt: bad value 5"), std::string::npos);
+  }
+}
+
+TEST_F(LoggingTest, CodingErrorBlock) {
+  try {
+    LOG_CODE_ERROR() << "broken";
+    FAIL();
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.block().rfind(
+                  "\n\n\n[ERROR] - A coding error has been encountered that prevents the program from continuing\n"
+                  "[ERROR] - This error requires developer intervention to correct. Please contact a developer\n"
+                  "Source: ",
+                  0),
+              0u);
+    EXPECT_NE(error.block().find("Error: broken"), std::string::npos);
+  }
+}
+
+TEST_F(LoggingTest, WarningGoesOnWithoutLeadingLines) {
+  testing::internal::CaptureStdout();
+  LOG_WARNING() << "rescaled";
+  std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(output.rfind("[WARNING]\nSource: ", 0), 0u) << output;
+  EXPECT_NE(output.find(")\nWarning: rescaled\n"), std::string::npos) << output;
+}
+
+TEST_F(LoggingTest, DebugLinesOnlyInDebugMode) {
+  testing::internal::CaptureStdout();
+  LOG_INFO() << "hidden";
+  LOG_TRACE();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  GlobalConfiguration::Instance()->global_value("debug") = "Y";
+  testing::internal::CaptureStdout();
+  LOG_INFO() << "shown";
+  LOG_TRACE();
+  std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_NE(output.find("LoggingTest:TestBody:"), std::string::npos) << output;
+  EXPECT_EQ(output.rfind("[I] ", 0), 0u) << output;
+  EXPECT_NE(output.find(" = shown\n"), std::string::npos);
+  EXPECT_NE(output.find("--> Trace: "), std::string::npos);
+}
+
+TEST(SourceNameTest, StripsDirectoriesAndExtension) {
+  EXPECT_EQ(logging::SourceName("/work/main/source/Model/Model.cpp"), "source/Model/Model");
+  EXPECT_EQ(logging::SourceName("/x/source/ParameterList/Parameters/Bindable-inl.h"),
+            "source/ParameterList/Parameters/Bindable-inl");
+}
+
+}  // namespace
+}  // namespace utilities
+}  // namespace korvel

@@ -1,0 +1,194 @@
+// Checks the generator's engine against the published MT19937 and each draw's formula and word count.
+#include "Utilities/RandomNumberGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace utilities {
+namespace {
+
+constexpr double kTwoToMinus32 = 2.3283064365386963e-10;
+constexpr double kTwoPi = 6.283185307179586;
+
+class RandomNumberGeneratorTest : public testing::Test {
+ protected:
+  void SetUp() override { saved_seed_ = GlobalConfiguration::Instance()->global_value("random_number_seed"); }
+  void TearDown() override { GlobalConfiguration::Instance()->global_value("random_number_seed") = saved_seed_; }
+
+  // Seeds the generator through the configuration value, as the program does.
+  RandomNumberGenerator& Seeded(const std::string& seed) {
+    GlobalConfiguration::Instance()->global_value("random_number_seed") = seed;
+    RandomNumberGenerator& generator = RandomNumberGenerator::Instance();
+    generator.Reset();
+    return generator;
+  }
+
+  // uniform(0, 1) is y * 2^-32 exactly, so it hands back the next engine word.
+  static std::uint32_t NextWord(RandomNumberGenerator& generator) {
+    return static_cast<std::uint32_t>(generator.uniform(0.0, 1.0) * 4294967296.0);
+  }
+
+  // The first count words of an independent engine seeded the same way.
+  static std::vector<std::uint32_t> ReferenceWords(std::uint32_t seed, std::size_t count) {
+    std::mt19937 reference(seed);
+    std::vector<std::uint32_t> words(count);
+    for (auto& word : words) word = reference();
+    return words;
+  }
+
+  static double Unit(std::uint32_t word) { return static_cast<double>(word) * kTwoToMinus32; }
+  static double StandardNormal(std::uint32_t first, std::uint32_t second) {
+    return std::cos(kTwoPi * Unit(first)) * std::sqrt(-2.0 * std::log(1.0 - Unit(second)));
+  }
+
+ private:
+  std::string saved_seed_;
+};
+
+TEST_F(RandomNumberGeneratorTest, EngineMatchesPublishedCheckValue) {
+  RandomNumberGenerator& generator = Seeded("5489");
+  // The published MT19937 reference: first output 3499211612, 10000th output 4123659995.
+  EXPECT_EQ(3499211612u, NextWord(generator));
+  for (int i = 2; i < 10000; ++i) NextWord(generator);
+  EXPECT_EQ(4123659995u, NextWord(generator));
+}
+
+TEST_F(RandomNumberGeneratorTest, ConfiguredSeedDecidesTheWords) {
+  struct Case {
+    std::string configured;
+    std::uint32_t engine_seed;
+  };
+  // -1 keeps its two's complement bits. 1300 words span two regenerations of the state.
+  for (const Case& c : {Case{"123", 123u}, Case{"-1", 4294967295u}, Case{"0", 0u}, Case{"5489", 5489u}}) {
+    SCOPED_TRACE("seed " + c.configured);
+    RandomNumberGenerator& generator = Seeded(c.configured);
+    const std::vector<std::uint32_t> expected = ReferenceWords(c.engine_seed, 1300);
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(expected[i], NextWord(generator)) << "word " << i;
+  }
+}
+
+TEST_F(RandomNumberGeneratorTest, DrawsFollowTheirFormulasWordByWord) {
+  RandomNumberGenerator& generator = Seeded("123");
+  const std::vector<std::uint32_t> w = ReferenceWords(123u, 20);
+
+  EXPECT_DOUBLE_EQ(Unit(w[0]) * (7.5 - 2.5) + 2.5, generator.uniform(2.5, 7.5));
+  EXPECT_DOUBLE_EQ(StandardNormal(w[1], w[2]) * 2.0 + 10.0, generator.normal(10.0, 2.0));
+
+  // lognormal(5, 0.3): sd s = sqrt(ln(1.09)), log-scale mean ln(5) - s^2 / 2.
+  const double s = std::sqrt(std::log(1.09));
+  EXPECT_DOUBLE_EQ(std::exp(StandardNormal(w[3], w[4]) * s + (std::log(5.0) - s * s / 2.0)),
+                   generator.lognormal(5.0, 0.3));
+
+  // binomial(0.3, 2.5) runs three trials, a success when 0.3 >= u.
+  double successes = 0.0;
+  for (int i = 5; i < 8; ++i) successes += (0.3 >= Unit(w[i])) ? 1.0 : 0.0;
+  EXPECT_EQ(successes, generator.binomial(0.3, 2.5));
+
+  double sum_of_squares = 0.0;
+  for (int i = 8; i < 14; i += 2) sum_of_squares += std::pow(StandardNormal(w[i], w[i + 1]), 2);
+  EXPECT_DOUBLE_EQ(sum_of_squares, generator.chi_squared(3));
+
+  EXPECT_EQ(w[14], NextWord(generator));
+}
+
+TEST_F(RandomNumberGeneratorTest, EachDrawUsesItsNumberOfWords) {
+  struct Case {
+    std::string name;
+    std::function<void(RandomNumberGenerator&)> draw;
+    std::size_t words;
+  };
+  const std::vector<Case> cases = {
+      {"uniform(0, 1)", [](RandomNumberGenerator& g) { g.uniform(0.0, 1.0); }, 1},
+      {"normal(0, 1)", [](RandomNumberGenerator& g) { g.normal(0.0, 1.0); }, 2},
+      {"normal twice keeps no spare",
+       [](RandomNumberGenerator& g) {
+         g.normal(0.0, 1.0);
+         g.normal(0.0, 1.0);
+       },
+       4},
+      {"lognormal(1, 0.2)", [](RandomNumberGenerator& g) { g.lognormal(1.0, 0.2); }, 2},
+      {"binomial(0.3, 2.5)", [](RandomNumberGenerator& g) { g.binomial(0.3, 2.5); }, 3},
+      {"binomial(0.3, 0)", [](RandomNumberGenerator& g) { g.binomial(0.3, 0.0); }, 0},
+      {"binomial(0.3, -2)", [](RandomNumberGenerator& g) { g.binomial(0.3, -2.0); }, 0},
+      {"chi_squared(0)", [](RandomNumberGenerator& g) { EXPECT_EQ(0.0, g.chi_squared(0)); }, 0},
+      {"chi_squared(3)", [](RandomNumberGenerator& g) { g.chi_squared(3); }, 6},
+  };
+  const std::vector<std::uint32_t> w = ReferenceWords(123u, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RandomNumberGenerator& generator = Seeded("123");
+    c.draw(generator);
+    EXPECT_EQ(w[c.words], NextWord(generator));
+  }
+}
+
+TEST_F(RandomNumberGeneratorTest, BinomialCountsTrialsAtTheProbabilityEdges) {
+  const std::vector<std::uint32_t> w = ReferenceWords(123u, 4);
+  // No word of these four is 0, so probability 0 never succeeds; probability 1 always does.
+  for (std::uint32_t word : w) ASSERT_NE(0u, word);
+  EXPECT_EQ(4.0, Seeded("123").binomial(1.0, 4.0));
+  EXPECT_EQ(4.0, Seeded("123").binomial(1.5, 4.0));
+  EXPECT_EQ(0.0, Seeded("123").binomial(0.0, 4.0));
+}
+
+TEST_F(RandomNumberGeneratorTest, UniformRedrawsWhenRoundingReachesMax) {
+  // On [1, 1 + 2^-52] the sum u * 2^-52 + 1 rounds to max when u > 0.5 (u = 0.5 ties to even, i.e.
+  // to 1), so a draw takes words until one is at most 2^31 and the result is always exactly 1.
+  const double min = 1.0;
+  const double max = std::nextafter(1.0, 2.0);
+  const std::vector<std::uint32_t> w = ReferenceWords(123u, 400);
+  RandomNumberGenerator& generator = Seeded("123");
+  std::size_t next = 0;
+  for (int draw = 0; draw < 100; ++draw) {
+    while (w[next] > 2147483648u) ++next;  // the words the generator must throw away
+    ++next;
+    EXPECT_EQ(min, generator.uniform(min, max));
+  }
+  ASSERT_LT(next, w.size());
+  EXPECT_EQ(w[next], NextWord(generator));
+}
+
+TEST_F(RandomNumberGeneratorTest, BrokenPreconditionsAreCodingErrors) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<std::pair<std::string, std::function<void(RandomNumberGenerator&)>>> cases = {
+      {"uniform min > max", [](RandomNumberGenerator& g) { g.uniform(2.0, 1.0); }},
+      // Equal or unbounded ranges would never give a value below max.
+      {"uniform min = max", [](RandomNumberGenerator& g) { g.uniform(1.0, 1.0); }},
+      {"uniform infinite max", [inf](RandomNumberGenerator& g) { g.uniform(0.0, inf); }},
+      {"uniform width overflows", [](RandomNumberGenerator& g) { g.uniform(-DBL_MAX, DBL_MAX); }},
+      {"uniform NaN min", [nan](RandomNumberGenerator& g) { g.uniform(nan, 1.0); }},
+      {"normal negative sigma", [](RandomNumberGenerator& g) { g.normal(0.0, -0.1); }},
+      {"normal NaN sigma", [nan](RandomNumberGenerator& g) { g.normal(0.0, nan); }},
+      {"normal infinite sigma", [inf](RandomNumberGenerator& g) { g.normal(0.0, inf); }},
+      {"lognormal NaN cv", [nan](RandomNumberGenerator& g) { g.lognormal(1.0, nan); }},
+      {"lognormal negative mean", [](RandomNumberGenerator& g) { g.lognormal(-1.0, 0.2); }},
+      {"chi_squared negative", [](RandomNumberGenerator& g) { g.chi_squared(-1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    RandomNumberGenerator& generator = Seeded("123");
+    try {
+      c.second(generator);
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+      EXPECT_NE(std::string::npos, error.block().find("A coding error has been encountered"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace utilities
+}  // namespace korvel

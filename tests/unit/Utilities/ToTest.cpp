@@ -1,0 +1,111 @@
+#include "Utilities/To.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace korvel {
+namespace utilities {
+namespace {
+
+struct UnsignedCase {
+  std::string text;
+  bool converts;
+  unsigned value;
+};
+
+TEST(ToTest, UnsignedAcceptsDigitsAndPlusOnly) {
+  const std::vector<UnsignedCase> cases = {
+      {"12", true, 12},          {"+12", true, 12},  {"0", true, 0},
+      {"4294967295", true, 4294967295u},             {"4294967296", false, 0},
+      {"-1", false, 0},  // a leading "-" would wrap to 4294967295
+      {"1.5", false, 0},         {" 1", false, 0},   {"1 ", false, 0},
+      {"", false, 0},            {"+", false, 0},    {"12a", false, 0},
+  };
+  for (const auto& test : cases) {
+    unsigned value = 7;
+    EXPECT_EQ(To(test.text, value), test.converts) << test.text;
+    EXPECT_EQ(value, test.converts ? test.value : 7u) << test.text;
+  }
+}
+
+TEST(ToTest, SignedRange) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"-2147483648", true}, {"2147483647", true}, {"2147483648", false}, {"-2147483649", false},
+      {"-5", true},          {"+5", true},         {"5.0", false},        {"", false}};
+  for (const auto& test : cases) {
+    int value = 0;
+    EXPECT_EQ(To(test.first, value), test.second) << test.first;
+  }
+  int value = 0;
+  ASSERT_TRUE(To("-2147483648", value));
+  EXPECT_EQ(value, -2147483647 - 1);
+}
+
+TEST(ToTest, RealNumbers) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"1e-3", true},  {"-2.5", true}, {"3", true},    {" 1", false},  {"1 ", false},
+      {"nan", false},  {"inf", false}, {"1,5", false}, {"", false},    {"0x10", false}};
+  for (const auto& test : cases) {
+    adouble value = 9.0;
+    EXPECT_EQ(To(test.first, value), test.second) << test.first;
+  }
+  adouble value = 0.0;
+  ASSERT_TRUE(To("1e-3", value));
+  EXPECT_DOUBLE_EQ(value.value(), 0.001);
+}
+
+TEST(ToTest, Booleans) {
+  for (const char* text : {"1", "+1", "t", "T", "true", "TRUE", "Yes", "y", "Y"}) {
+    bool value = false;
+    EXPECT_TRUE(To(text, value)) << text;
+    EXPECT_TRUE(value) << text;
+  }
+  for (const char* text : {"0", "+0", "-0", "f", "False", "no", "N"}) {
+    bool value = true;
+    EXPECT_TRUE(To(text, value)) << text;
+    EXPECT_FALSE(value) << text;
+  }
+  for (const char* text : {"-1", "2", "on", "", " true"}) {
+    bool value = false;
+    EXPECT_FALSE(To(text, value)) << text;
+  }
+}
+
+TEST(ToTest, InlineConversionFailureIsCodingError) {
+  EXPECT_EQ(ToInline<int>(std::string("-5")), -5);
+  EXPECT_EQ(ToInline<std::string>(12u), "12");
+  try {
+    ToInline<int>(std::string("12a"));
+    FAIL() << "expected a coding error";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(std::string(error.what()), "Failed to do an inline conversion from 12a");
+    EXPECT_NE(error.block().find("A coding error has been encountered"), std::string::npos);
+  }
+}
+
+TEST(ToTest, ExpandList) {
+  using List = std::vector<std::string>;
+  const std::vector<std::pair<std::string, List>> cases = {
+      {"1,3:5", {"1", "3", "4", "5"}},
+      {"5:3", {"5", "4", "3"}},
+      {"2:0", {"2", "1", "0"}},
+      {"4:4", {"4"}},
+      {"a,b", {"a", "b"}},
+      {"a,,b", {"a", "", "b"}},
+      {"4294967294:4294967295", {"4294967294", "4294967295"}},
+      {"1:2:3", {}},
+      {"1:x", {}},
+      {":3", {}},
+      {"0:1000000", {}},  // 1,000,001 values: refused rather than filling memory
+  };
+  for (const auto& test : cases) EXPECT_EQ(ExpandList(test.first), test.second) << test.first;
+  EXPECT_EQ(ExpandList("1:1000000").size(), 1000000u);
+}
+
+TEST(ToTest, Lowercase) { EXPECT_EQ(ToLowercase("Size_Weight.BASIC"), "size_weight.basic"); }
+
+}  // namespace
+}  // namespace utilities
+}  // namespace korvel
