@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 ROOT := $(CURDIR)
 
-.PHONY: all build example test clean deps
+.PHONY: all build example test bench clean deps
 
 all: build
 
@@ -20,6 +20,9 @@ build: deps
 
 example: build
 	cd examples/simple && "$(abspath $(BUILD_DIR))/korvel" -r -c korvel.txt
+
+bench: build
+	"$(abspath $(BUILD_DIR))/korvel_bench"
 
 test: build
 	ctest --test-dir "$(BUILD_DIR)" --output-on-failure -j$(JOBS)

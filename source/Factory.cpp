@@ -3,7 +3,12 @@
 #include "AgeSizes/Factory.h"
 #include "BaseClasses/Factory.h"
 #include "Categories/Categories.h"
+#include "DerivedQuantities/Factory.h"
+#include "InitialisationPhases/Factory.h"
 #include "Model/Model.h"
+#include "Processes/Factory.h"
+#include "Reports/Factory.h"
+#include "Selectivities/Factory.h"
 #include "SizeWeights/Factory.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/To.h"
@@ -17,6 +22,16 @@ std::shared_ptr<base::Object> Factory::Create(std::string& object_type, std::str
   if (object_type == "model") return Model::Instance();
   if (object_type == "categories") return Categories::Instance();
   if (object_type == "age_size" || object_type == "age_sizes") return agesizes::Factory::Create(object_type, sub_type);
+  if (object_type == "derived_quantity" || object_type == "derived_quantities")
+    return derivedquantities::Factory::Create(object_type, sub_type);
+  if (object_type == "initialisation_phase" || object_type == "initialisation_phases")
+    return initialisationphases::Factory::Create(object_type, sub_type);
+  if (object_type == "process" || object_type == "processes" || object_type == "ageing" ||
+      object_type == "maturation" || object_type == "mortality" || object_type == "recruitment")
+    return processes::Factory::Create(object_type, sub_type);
+  if (object_type == "report") return reports::Factory::Create(object_type, sub_type);
+  if (object_type == "selectivity" || object_type == "selectivities")
+    return selectivities::Factory::Create(object_type, sub_type);
   if (object_type == "size_weight" || object_type == "size_weights")
     return sizeweights::Factory::Create(object_type, sub_type);
   if (object_type == "time_step" || object_type == "time_steps")

@@ -46,3 +46,53 @@ const adouble& AgeSize::time_step_proportion() const {
 }
 
 }  // namespace korvel
+
+namespace korvel {
+
+void AgeSize::CacheByTimeStep() {
+  const std::shared_ptr<Model>& model = Model::Instance();
+  cache_min_age_ = model->min_age();
+  cache_ages_ = model->age_spread();
+  sizes_by_time_step_.resize(time_step_proportions_.size());
+  weights_by_time_step_.resize(time_step_proportions_.size());
+  cached_by_time_step_.resize(time_step_proportions_.size());
+  for (unsigned step = 0; step < time_step_proportions_.size(); ++step) {
+    std::vector<adouble>& sizes = sizes_by_time_step_[step];
+    std::vector<adouble>& weights = weights_by_time_step_[step];
+    std::vector<char>& cached = cached_by_time_step_[step];
+    sizes.resize(cache_ages_);
+    weights.resize(cache_ages_);
+    cached.assign(cache_ages_, 0);
+    for (unsigned i = 0; i < cache_ages_; ++i) {
+      unsigned age = cache_min_age_ + i;
+      if (!CanCache(age, time_step_proportions_[step])) continue;
+      sizes[i] = SizeAt(age, time_step_proportions_[step]);
+      weights[i] = WeightAt(age, sizes[i]);
+      cached[i] = 1;
+    }
+  }
+}
+
+adouble AgeSize::SizeAt(unsigned, const adouble&) const {
+  LOG_CODE_ERROR() << "The age size " << label_ << " does not compute sizes by time step";
+  return 0.0;
+}
+
+adouble AgeSize::WeightAt(unsigned, const adouble&) const {
+  LOG_CODE_ERROR() << "The age size " << label_ << " does not compute weights by time step";
+  return 0.0;
+}
+
+const adouble* AgeSize::cached_size(unsigned age) const {
+  if (age < cache_min_age_ || age - cache_min_age_ >= cache_ages_) return nullptr;
+  unsigned step = timesteps::Manager::Instance().current_time_step();
+  if (step >= cached_by_time_step_.size() || !cached_by_time_step_[step][age - cache_min_age_]) return nullptr;
+  return &sizes_by_time_step_[step][age - cache_min_age_];
+}
+
+const adouble* AgeSize::cached_weight(unsigned age) const {
+  const adouble* size = cached_size(age);
+  return size == nullptr ? nullptr : &weights_by_time_step_[timesteps::Manager::Instance().current_time_step()][age - cache_min_age_];
+}
+
+}  // namespace korvel

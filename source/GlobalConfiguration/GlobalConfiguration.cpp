@@ -17,12 +17,19 @@ const std::shared_ptr<GlobalConfiguration>& GlobalConfiguration::Instance() {
   return instance;
 }
 
+void GlobalConfiguration::set_global_value(const std::string& name, const std::string& value) {
+  global_values_[name] = value;
+  if (name == "debug") debug_flag_ = DebugFlag::kUnread;
+}
+
 bool GlobalConfiguration::debug_mode() {
+  if (debug_flag_ != DebugFlag::kUnread) return debug_flag_ == DebugFlag::kOn;
   const std::string& value = global_values_["debug"];
   bool result = false;
   if (!utilities::To(value, result))
     LOG_CODE_ERROR() << "Could not convert the debug_mode value stored in global configuration to a boolean. "
                      << "The value was " << value;
+  debug_flag_ = result ? DebugFlag::kOn : DebugFlag::kOff;
   return result;
 }
 

@@ -22,7 +22,8 @@ class GlobalConfiguration : public base::Object {
   void OverrideGlobalValues(const std::map<std::string, std::string>& overrides);
 
   // Reading an absent name inserts it with an empty text.
-  std::string& global_value(const std::string& name) { return global_values_[name]; }
+  const std::string& global_value(const std::string& name) { return global_values_[name]; }
+  void set_global_value(const std::string& name, const std::string& value);
   std::vector<std::string>& command_line_parameters() { return command_line_parameters_; }
   int simulation_candidates() const { return simulation_candidates_; }
   void set_simulation_candidates(int value) { simulation_candidates_ = value; }
@@ -31,6 +32,8 @@ class GlobalConfiguration : public base::Object {
 
  private:
   std::map<std::string, std::string> global_values_;
+  // The debug flag is read before every debug line, so its conversion is kept until "debug" changes.
+  enum class DebugFlag { kUnread, kOn, kOff } debug_flag_ = DebugFlag::kUnread;
   std::vector<std::string> command_line_parameters_;
   int simulation_candidates_ = 1;
 };

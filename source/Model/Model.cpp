@@ -4,10 +4,13 @@
 
 #include "AgeSizes/Manager.h"
 #include "Categories/Categories.h"
+#include "DerivedQuantities/Manager.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "InitialisationPhases/Manager.h"
 #include "Partition/Partition.h"
 #include "Processes/Manager.h"
 #include "Reports/Manager.h"
+#include "Selectivities/Manager.h"
 #include "SizeWeights/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -128,13 +131,18 @@ void Model::Validate() {
   // Managers in alphabetical order of block type; the estimates last, since they find their
   // targets only in objects that are already valid.
   agesizes::Manager::Instance().Validate();
+  derivedquantities::Manager::Instance().Validate();
+  initialisationphases::Manager::Instance().Validate();
   processes::Manager::Instance().Validate();
   reports::Manager::Instance().Validate();
+  selectivities::Manager::Instance().Validate();
   sizeweights::Manager::Instance().Validate();
   timesteps::Manager::Instance().Validate();
 
   for (const std::string& label : initialisation_phases_) {
-    (void)label;
+    if (!initialisationphases::Manager::Instance().IsPhaseDefined(label))
+      LOG_FATAL() << parameters_.location("initialisation_phases") << "(" << label
+                  << ") has not been defined. Please ensure you have defined it";
   }
   for (const std::string& label : time_steps_) {
     if (!timesteps::Manager::Instance().GetTimeStep(label))
@@ -149,8 +157,11 @@ void Model::Build() {
   Partition::Instance().Build();
   timesteps::Manager::Instance().Build();
   agesizes::Manager::Instance().Build();
+  derivedquantities::Manager::Instance().Build();
+  initialisationphases::Manager::Instance().Build();
   processes::Manager::Instance().Build();
   reports::Manager::Instance().Build();
+  selectivities::Manager::Instance().Build();
   sizeweights::Manager::Instance().Build();
 }
 
@@ -163,26 +174,35 @@ void Model::Reset() {
   LOG_TRACE();
   Partition::Instance().Reset();
   agesizes::Manager::Instance().Reset();
+  derivedquantities::Manager::Instance().Reset();
+  initialisationphases::Manager::Instance().Reset();
   processes::Manager::Instance().Reset();
   reports::Manager::Instance().Reset();
+  selectivities::Manager::Instance().Reset();
   sizeweights::Manager::Instance().Reset();
   timesteps::Manager::Instance().Reset();
 }
 
 void Model::Iterate() {
   LOG_TRACE();
+  Initialise();
+  ExecuteYears(start_year_, final_year_);
+  RunExecutors(State::kExecute);
+}
+
+void Model::Initialise() {
   state_ = State::kInitialise;
   current_year_ = start_year_;
-  // initialisation phases run here
-
+  initialisationphases::Manager::Instance().Execute();
   state_ = State::kExecute;
+}
+
+void Model::ExecuteYears(unsigned first_year, unsigned last_year) {
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
-  for (current_year_ = start_year_; current_year_ <= final_year_; ++current_year_) {
+  for (current_year_ = first_year; current_year_ <= last_year; ++current_year_) {
     LOG_INFO() << "Iteration year: " << current_year_;
     time_steps.Execute(current_year_);
   }
-
-  RunExecutors(State::kExecute);
 }
 
 void Model::FullIteration() {
@@ -224,30 +244,24 @@ void Model::RunProfiling() {
   LOG_FATAL() << "No minimiser has been defined. An @minimiser block is required for this run mode";
 }
 
+std::string Model::SimulationSuffix(unsigned candidate, unsigned candidates) {
+  unsigned digits = static_cast<unsigned>(std::floor(std::log10(candidates + 1.0))) + 1;
+  std::string number = utilities::ToInline<std::string>(candidate);
+  return "." + std::string(digits - std::min<std::size_t>(digits, number.size()), '0') + number;
+}
+
 void Model::RunSimulation() {
   LOG_INFO() << "Entering the Simulation Sub-System";
   unsigned candidates = static_cast<unsigned>(GlobalConfiguration::Instance()->simulation_candidates());
-  if (candidates == 0) return;
-  unsigned digits = static_cast<unsigned>(std::floor(std::log10(candidates + 1.0))) + 1;
-
   reports::Manager& reports = reports::Manager::Instance();
-  timesteps::Manager& time_steps = timesteps::Manager::Instance();
   for (unsigned candidate = 1; candidate <= candidates; ++candidate) {
-    std::string number = utilities::ToInline<std::string>(candidate);
-    reports.set_report_suffix("." + std::string(digits - std::min<std::size_t>(digits, number.size()), '0') + number);
+    reports.set_report_suffix(SimulationSuffix(candidate, candidates));
 
     Reset();
     LOG_INFO() << "Model: State change to PreExecute";
     reports.Execute(State::kPreExecute);
-
-    state_ = State::kInitialise;
-    current_year_ = start_year_;
-
-    state_ = State::kExecute;
-    for (current_year_ = start_year_; current_year_ <= final_year_; ++current_year_) {
-      LOG_INFO() << "Iteration year: " << current_year_;
-      time_steps.Execute(current_year_);
-    }
+    Initialise();
+    ExecuteYears(start_year_, final_year_);
 
     LOG_INFO() << "Model: State change to PostExecute";
     reports.Execute(State::kPostExecute);
@@ -257,21 +271,10 @@ void Model::RunSimulation() {
 
 void Model::RunProjection() {
   LOG_INFO() << "Entering the Projection Sub-System";
-  state_ = State::kInitialise;
-  current_year_ = start_year_;
-
-  state_ = State::kExecute;
-  timesteps::Manager& time_steps = timesteps::Manager::Instance();
-  for (current_year_ = start_year_; current_year_ <= final_year_; ++current_year_) {
-    LOG_INFO() << "Iteration year: " << current_year_;
-    time_steps.Execute(current_year_);
-  }
-
+  Initialise();
+  ExecuteYears(start_year_, final_year_);
   LOG_INFO() << "Starting projection years";
-  for (current_year_ = final_year_ + 1; current_year_ <= projection_final_year_; ++current_year_) {
-    LOG_INFO() << "Iteration year: " << current_year_;
-    time_steps.Execute(current_year_);
-  }
+  ExecuteYears(final_year_ + 1, projection_final_year_);
 
   LOG_INFO() << "Model: State change to PostExecute";
   reports::Manager::Instance().Execute(State::kPostExecute);

@@ -39,6 +39,8 @@ class Model : public base::Object {
   bool age_plus() const { return age_plus_; }
   const std::vector<std::string>& time_steps() const { return time_steps_; }
   const std::vector<std::string>& initialisation_phases() const { return initialisation_phases_; }
+  // ".01" for candidate 1 of 9: the candidate padded to one digit more than the count needs.
+  static std::string SimulationSuffix(unsigned candidate, unsigned candidates);
   // The model years, then the projection years up to projection_final_year.
   std::vector<unsigned> years() const;
 
@@ -48,6 +50,10 @@ class Model : public base::Object {
   void Verify();
   void Reset();
   void RunExecutors(State::Type state);
+  // The initialisation phases, from the start year in state Initialise; leaves the state at Execute.
+  void Initialise();
+  // Every time step of each year, with the reports filed after them.
+  void ExecuteYears(unsigned first_year, unsigned last_year);
   void RunBasic();
   void RunEstimation();
   void RunMCMC();

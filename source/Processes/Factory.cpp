@@ -1,10 +1,34 @@
 #include "Processes/Factory.h"
 
+#include "Processes/Children/Ageing.h"
+#include "Processes/Children/MortalityConstantRate.h"
+#include "Processes/Children/RecruitmentConstant.h"
 #include "Processes/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace processes {
+
+namespace {
+
+template <typename Kind>
+std::shared_ptr<Process> Make() {
+  return std::make_shared<Kind>();
+}
+
+// One row per process kind, by its standard sub-type.
+struct Kind {
+  const char* sub_type;
+  std::shared_ptr<Process> (*create)();
+};
+
+const Kind kKinds[] = {
+    {"ageing", &Make<Ageing>},
+    {"mortality_constant_rate", &Make<MortalityConstantRate>},
+    {"recruitment_constant", &Make<RecruitmentConstant>},
+};
+
+}  // namespace
 
 std::shared_ptr<Process> Factory::Create(std::string object_type, std::string sub_type) {
   if (object_type != "process" && object_type != "processes") {
@@ -16,7 +40,12 @@ std::shared_ptr<Process> Factory::Create(std::string object_type, std::string su
   }
 
   std::shared_ptr<Process> result;
-  // The process kinds join this table as they are built.
+  for (const Kind& kind : kKinds) {
+    if (sub_type == kind.sub_type) {
+      result = kind.create();
+      break;
+    }
+  }
 
   if (result) Manager::Instance().AddObject(result);
   return result;

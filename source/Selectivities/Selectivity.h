@@ -27,8 +27,8 @@ class Selectivity : public base::Object {
   // Recomputes the cached value of every model age from the current parameter values.
   virtual void Reset();
   // The cached value at age. An age the cache does not hold (outside the model's ages, or before the first build)
-  // gains an entry of 0, which stays until a reset computes that age. The reference stays valid for the life of
-  // the curve.
+  // gains an entry of 0, which stays until a reset computes that age. The reference stays valid while the model's
+  // ages stay as they were at the first build.
   virtual const adouble& GetResult(unsigned age);
 
  protected:

@@ -89,6 +89,8 @@ void TimeStep::BuildInitialisationProcesses() {
   for (const auto& entry : initialisation_process_labels_) {
     const std::string& phase_label = entry.first;
     std::vector<std::shared_ptr<Process>>& processes = initialisation_processes_[phase_label];
+    // A step listed twice in the model's time steps is resolved twice; its list must not double.
+    processes.clear();
     for (const std::string& label : entry.second) {
       std::shared_ptr<Process> process = manager.GetProcess(label);
       if (!process)

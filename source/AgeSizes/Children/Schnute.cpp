@@ -43,10 +43,21 @@ void Schnute::DoBuild() {
     LOG_FATAL() << parameters_.location("size_weight") << "(" << size_weight_label_
                 << ") could not be found. Have you defined it?";
   }
+  CacheByTimeStep();
 }
 
 adouble Schnute::mean_size(unsigned, unsigned age) const {
-  adouble fractional_age = static_cast<double>(age) + time_step_proportion();
+  const adouble* cached = cached_size(age);
+  return cached != nullptr ? *cached : SizeAt(age, time_step_proportion());
+}
+
+adouble Schnute::mean_weight(unsigned, unsigned age) const {
+  const adouble* cached = cached_weight(age);
+  return cached != nullptr ? *cached : WeightAt(age, SizeAt(age, time_step_proportion()));
+}
+
+adouble Schnute::SizeAt(unsigned age, const adouble& proportion) const {
+  adouble fractional_age = static_cast<double>(age) + proportion;
   adouble growth_fraction = (1.0 - exp(-a_ * (fractional_age - tau1_))) / (1.0 - exp(-a_ * (tau2_ - tau1_)));
   adouble y1_power = pow(y1_, b_);
   adouble base = y1_power + (pow(y2_, b_) - y1_power) * growth_fraction;
@@ -56,8 +67,8 @@ adouble Schnute::mean_size(unsigned, unsigned age) const {
   return pow(base, 1.0 / b_);
 }
 
-adouble Schnute::mean_weight(unsigned year, unsigned age) const {
-  return size_weight_->mean_weight(mean_size(year, age), distribution_, cv_);
+adouble Schnute::WeightAt(unsigned, const adouble& size) const {
+  return size_weight_->mean_weight(size, distribution_, cv_);
 }
 
 }  // namespace agesizes

@@ -22,7 +22,9 @@ class Schnute : public AgeSize {
  protected:
   void DoValidate() override;
   void DoBuild() override;
-  void DoReset() override {}
+  void DoReset() override { CacheByTimeStep(); }
+  adouble SizeAt(unsigned age, const adouble& proportion) const override;
+  adouble WeightAt(unsigned age, const adouble& size) const override;
 
   adouble y1_;
   adouble y2_;

@@ -33,11 +33,30 @@ void VonBertalanffy::DoBuild() {
     LOG_FATAL() << parameters_.location("size_weight") << "(" << size_weight_label_
                 << ") could not be found. Have you defined it?";
   }
+  CacheByTimeStep();
 }
 
 adouble VonBertalanffy::mean_size(unsigned, unsigned age) const {
-  adouble fractional_age = static_cast<double>(age) + time_step_proportion();
-  adouble exponent = -k_ * (fractional_age - t0_);
+  const adouble* cached = cached_size(age);
+  return cached != nullptr ? *cached : SizeAt(age, time_step_proportion());
+}
+
+adouble VonBertalanffy::mean_weight(unsigned, unsigned age) const {
+  const adouble* cached = cached_weight(age);
+  return cached != nullptr ? *cached : WeightAt(age, SizeAt(age, time_step_proportion()));
+}
+
+bool VonBertalanffy::CanCache(unsigned age, const adouble& proportion) const {
+  return !(Exponent(age, proportion) > 10.0);
+}
+
+adouble VonBertalanffy::Exponent(unsigned age, const adouble& proportion) const {
+  adouble fractional_age = static_cast<double>(age) + proportion;
+  return -k_ * (fractional_age - t0_);
+}
+
+adouble VonBertalanffy::SizeAt(unsigned age, const adouble& proportion) const {
+  adouble exponent = Exponent(age, proportion);
   if (exponent > 10.0) {
     LOG_FATAL() << "Fatal error in age-size relationship: exp(-k*(age-t0)) is enormous. The k or t0 parameters are "
                    "probably wrong.";
@@ -48,8 +67,7 @@ adouble VonBertalanffy::mean_size(unsigned, unsigned age) const {
   return size;
 }
 
-adouble VonBertalanffy::mean_weight(unsigned year, unsigned age) const {
-  adouble size = mean_size(year, age);
+adouble VonBertalanffy::WeightAt(unsigned age, const adouble& size) const {
   // by_length turns cv into a spread in length per year of age; at age 0 there is no year to divide by, so the
   // cv is handed on unchanged.
   if (!by_length_ || age == 0) return size_weight_->mean_weight(size, distribution_, cv_);

@@ -22,7 +22,11 @@ class VonBertalanffy : public AgeSize {
  protected:
   void DoValidate() override;
   void DoBuild() override;
-  void DoReset() override {}
+  void DoReset() override { CacheByTimeStep(); }
+  adouble SizeAt(unsigned age, const adouble& proportion) const override;
+  adouble WeightAt(unsigned age, const adouble& size) const override;
+  bool CanCache(unsigned age, const adouble& proportion) const override;
+  adouble Exponent(unsigned age, const adouble& proportion) const;
 
   adouble linf_;
   adouble k_;

@@ -155,8 +155,10 @@ TEST_F(AgeSizeTest, ProportionsAtBothEndsAreAccepted) {
 TEST_F(AgeSizeTest, EstimablesAreRegistered) {
   auto vb = Built(Curve("von_bertalanffy", {"linf 100", "k 0.3", "t0 0", "size_weight unit"}), kOneStep);
   for (const char* name : {"linf", "k", "t0", "cv"}) EXPECT_EQ(Estimable::kSingle, vb->GetEstimableType(name));
-  // Changing linf through its estimable changes the size: 200 (1 - e^-0.3).
+  // Changing linf through its estimable changes the size from the next reset on, as the model
+  // resets before every iteration: 200 (1 - e^-0.3).
   *vb->GetEstimable("linf") = 200.0;
+  vb->Reset();
   EXPECT_NEAR(200.0 * (1.0 - 0.7408182206817179), vb->mean_size(2000, 1).value(), 1e-9);
 
   Clear();

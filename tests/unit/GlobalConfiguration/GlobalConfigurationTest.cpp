@@ -18,17 +18,17 @@ TEST(GlobalConfigurationTest, DefaultsAndBooleanForms) {
   EXPECT_EQ(configuration.simulation_candidates(), 1);
 
   for (const char* text : {"TRUE", "Yes", "Y", "1", "+1"}) {
-    configuration.global_value("debug") = text;
+    configuration.set_global_value("debug", text);
     EXPECT_TRUE(configuration.debug_mode()) << text;
   }
-  configuration.global_value("debug") = "-0";
+  configuration.set_global_value("debug", "-0");
   EXPECT_FALSE(configuration.debug_mode());
 }
 
 TEST(GlobalConfigurationTest, UnreadableValuesAreCodingErrors) {
   GlobalConfiguration configuration;
   for (const char* text : {"-1", "2", "on", ""}) {
-    configuration.global_value("skip_config_file") = text;
+    configuration.set_global_value("skip_config_file", text);
     try {
       configuration.skip_config_file();
       FAIL() << text;
@@ -38,9 +38,9 @@ TEST(GlobalConfigurationTest, UnreadableValuesAreCodingErrors) {
                             "The value was ") + text);
     }
   }
-  configuration.global_value("random_number_seed") = "-5";
+  configuration.set_global_value("random_number_seed", "-5");
   EXPECT_EQ(configuration.random_number_seed(), -5);
-  configuration.global_value("random_number_seed") = "12a";
+  configuration.set_global_value("random_number_seed", "12a");
   EXPECT_THROW(configuration.random_number_seed(), FatalError);
 }
 

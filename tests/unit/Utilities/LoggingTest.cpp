@@ -10,7 +10,7 @@ namespace {
 
 class LoggingTest : public testing::Test {
  protected:
-  void TearDown() override { GlobalConfiguration::Instance()->global_value("debug") = "f"; }
+  void TearDown() override { GlobalConfiguration::Instance()->set_global_value("debug", "f"); }
 };
 
 TEST_F(LoggingTest, ErrorBlock) {
@@ -59,7 +59,7 @@ TEST_F(LoggingTest, DebugLinesOnlyInDebugMode) {
   LOG_TRACE();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-  GlobalConfiguration::Instance()->global_value("debug") = "Y";
+  GlobalConfiguration::Instance()->set_global_value("debug", "Y");
   testing::internal::CaptureStdout();
   LOG_INFO() << "shown";
   LOG_TRACE();

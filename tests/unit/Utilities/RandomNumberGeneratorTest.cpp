@@ -25,11 +25,11 @@ constexpr double kTwoPi = 6.283185307179586;
 class RandomNumberGeneratorTest : public testing::Test {
  protected:
   void SetUp() override { saved_seed_ = GlobalConfiguration::Instance()->global_value("random_number_seed"); }
-  void TearDown() override { GlobalConfiguration::Instance()->global_value("random_number_seed") = saved_seed_; }
+  void TearDown() override { GlobalConfiguration::Instance()->set_global_value("random_number_seed", saved_seed_); }
 
   // Seeds the generator through the configuration value, as the program does.
   RandomNumberGenerator& Seeded(const std::string& seed) {
-    GlobalConfiguration::Instance()->global_value("random_number_seed") = seed;
+    GlobalConfiguration::Instance()->set_global_value("random_number_seed", seed);
     RandomNumberGenerator& generator = RandomNumberGenerator::Instance();
     generator.Reset();
     return generator;

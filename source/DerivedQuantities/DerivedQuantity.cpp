@@ -1,0 +1,161 @@
+#include "DerivedQuantities/DerivedQuantity.h"
+
+#include "InitialisationPhases/Manager.h"
+#include "Model/Model.h"
+#include "Selectivities/Manager.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+
+DerivedQuantity::DerivedQuantity() : model_(Model::Instance()) {
+  parameters_.Bind<std::string>("label", &label_, "Label");
+  parameters_.Bind<std::string>("type", &type_, "Type");
+  parameters_.Bind<std::string>("time_step", &time_step_label_,
+                                "The time step to calculate the derived quantity after");
+  parameters_.Bind<std::string>("initialisation_time_steps", &initialisation_time_step_labels_,
+                                "The initialisation time steps to calculate the derived quantity after", true);
+  parameters_.Bind<std::string>("categories", &category_labels_,
+                                "The list of categories to use when calculating the derived quantity", false);
+  parameters_.Bind<std::string>(
+      "selectivities", &selectivity_labels_,
+      "The list of selectivities to use when calculating the derived quantity. 1 per category", false);
+}
+
+void DerivedQuantity::Validate() {
+  parameters_.Populate();
+  if (selectivity_labels_.size() != category_labels_.size()) {
+    LOG_FATAL() << parameters_.location("selectivities") << " count (" << selectivity_labels_.size() << ") "
+                << " is not the same as the categories count (" << category_labels_.size() << ")";
+  }
+}
+
+void DerivedQuantity::Build() {
+  LOG_TRACE();
+  partition_ = partition::accessors::Categories();
+  partition_.Init(category_labels_);
+
+  selectivities_.clear();
+  for (const std::string& label : selectivity_labels_) {
+    std::shared_ptr<Selectivity> selectivity = selectivities::Manager::Instance().GetSelectivity(label);
+    if (!selectivity)
+      LOG_FATAL() << parameters_.location("selectivities") << " (" << label
+                  << ") could not be found. Have you defined it?";
+    selectivities_.push_back(selectivity);
+  }
+
+  timesteps::Manager& time_steps = timesteps::Manager::Instance();
+  std::shared_ptr<TimeStep> time_step = time_steps.GetTimeStep(time_step_label_);
+  if (!time_step) {
+    LOG_FATAL() << parameters_.location("time_step") << " (" << time_step_label_
+                << ") could not be found. Have you defined it?";
+  }
+  time_step->SubscribeToBlock(shared_from_this());
+
+  for (const std::string& label : initialisation_time_step_labels_) {
+    std::shared_ptr<TimeStep> initialisation_time_step = time_steps.GetTimeStep(label);
+    if (!initialisation_time_step) {
+      LOG_FATAL() << parameters_.location("initialisation_time_steps") << " (" << label
+                  << ") could not be found. Have you defined it?";
+    }
+    initialisation_time_step->SubscribeToInitialisationBlock(shared_from_this());
+  }
+
+  // Sized once, so that recording a year never allocates; a phase list grows in the first run only, since a
+  // reset keeps its capacity.
+  std::vector<unsigned> years = model_->years();
+  first_year_ = model_->start_year();
+  values_.assign(years.size(), 0.0);
+  year_recorded_.assign(years.size(), false);
+  initialisation_values_.resize(model_->initialisation_phases().size());
+  Reset();
+}
+
+void DerivedQuantity::Reset() {
+  for (std::vector<adouble>& phase_values : initialisation_values_) phase_values.clear();
+  initialisation_list_count_ = 0;
+  year_recorded_.assign(year_recorded_.size(), false);
+  recorded_years_end_ = 0;
+}
+
+void DerivedQuantity::Record(const adouble& value) {
+  if (model_->state() == State::kInitialise) {
+    unsigned phase = initialisationphases::Manager::Instance().current_phase_index();
+    if (phase >= initialisation_values_.size()) initialisation_values_.resize(phase + 1);
+    if (phase >= initialisation_list_count_) initialisation_list_count_ = phase + 1;
+    initialisation_values_[phase].push_back(value);
+    return;
+  }
+
+  unsigned year = model_->current_year();
+  unsigned position = year - first_year_;
+  if (year < first_year_ || position >= values_.size()) {
+    LOG_CODE_ERROR() << "The derived quantity " << label_ << " ran in year " << year
+                     << ", which is not a model or projection year";
+  }
+  values_[position] = value;
+  year_recorded_[position] = true;
+  if (position >= recorded_years_end_) recorded_years_end_ = position + 1;
+}
+
+adouble DerivedQuantity::GetValue(unsigned year) {
+  unsigned position = year - first_year_;
+  if (year >= first_year_ && position < values_.size() && year_recorded_[position]) return values_[position];
+
+  if (recorded_years_end_ > 0 && first_year_ + recorded_years_end_ - 1 < year) {
+    LOG_FATAL() << "Trying to get a value from the derived quantity " << label_ << " for year " << year
+                << " when the latest year calculated is " << first_year_ + recorded_years_end_ - 1;
+  }
+  if (initialisation_list_count_ == 0) return 0.0;
+
+  // Before start_year, look back through the latest phase that recorded: one year back is its last value.
+  const std::vector<adouble>& latest = initialisation_values_[initialisation_list_count_ - 1];
+  unsigned size = static_cast<unsigned>(latest.size());
+  // A year after start_year wraps to a very large number, which no phase list can satisfy.
+  unsigned years_to_go_back = model_->start_year() - year;
+  adouble result;
+  if (years_to_go_back == 0) {
+    LOG_WARNING() << "Years to go back is 0 in derived quantity " << label_ << " when it shouldn't be";
+    result = latest.back();
+  } else if (years_to_go_back > size) {
+    LOG_CODE_ERROR() << "this should be going back in to another init phase if possible (" << label_ << ")";
+  } else {
+    result = latest[size - years_to_go_back];
+  }
+  LOG_INFO() << "years_to_go_back: " << years_to_go_back << "; year: " << year << "; result: " << result
+             << "; .begin(): " << latest.back() << ": .size(): " << size;
+  return result;
+}
+
+adouble DerivedQuantity::GetLastValueFromInitialisation(unsigned phase) {
+  if (phase >= initialisation_list_count_ || initialisation_values_[phase].empty())
+    LOG_FATAL() << "No values have been calculated for the initialisation value in phase: " << phase;
+  return initialisation_values_[phase].back();
+}
+
+adouble DerivedQuantity::GetInitialisationValue(unsigned phase, unsigned index) {
+  LOG_INFO() << "phase = " << phase << "; index = " << index
+             << "; initialisation_values_.size() = " << initialisation_list_count_;
+  if (phase < initialisation_list_count_) {
+    const std::vector<adouble>& phase_values = initialisation_values_[phase];
+    LOG_INFO() << "initialisation_values_[" << phase << "].size() = " << phase_values.size();
+    if (phase_values.empty()) return 0.0;
+    return index < phase_values.size() ? phase_values[index] : phase_values.back();
+  }
+  if (initialisation_list_count_ == 0) return 0.0;
+  return initialisation_values_[initialisation_list_count_ - 1].back();
+}
+
+std::map<unsigned, adouble> DerivedQuantity::values() const {
+  std::map<unsigned, adouble> result;
+  for (unsigned position = 0; position < recorded_years_end_; ++position)
+    if (year_recorded_[position]) result[first_year_ + position] = values_[position];
+  return result;
+}
+
+std::vector<std::vector<adouble>> DerivedQuantity::initialisation_values() const {
+  return std::vector<std::vector<adouble>>(initialisation_values_.begin(),
+                                           initialisation_values_.begin() + initialisation_list_count_);
+}
+
+}  // namespace korvel

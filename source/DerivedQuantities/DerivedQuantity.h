@@ -1,0 +1,92 @@
+// The base of every derived quantity: a number computed from the partition once a year, after the mortality
+// block of one time step, and during the initialisation phases, kept for the processes that read it back.
+#ifndef KORVEL_DERIVEDQUANTITIES_DERIVEDQUANTITY_H_
+#define KORVEL_DERIVEDQUANTITIES_DERIVEDQUANTITY_H_
+
+#include "Utilities/Types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Executor.h"
+#include "Partition/Accessors/Categories.h"
+#include "Selectivities/Selectivity.h"
+
+namespace korvel {
+
+class Model;
+
+class DerivedQuantity : public base::Executor {
+ public:
+  DerivedQuantity();
+  ~DerivedQuantity() override = default;
+
+  // Populates the parameters; one selectivity per category.
+  void Validate();
+  // Resolves the selectivities and subscribes to the time steps; the object must be held by a shared pointer.
+  void Build();
+  // Forgets every value, so that each model run records and reads only its own.
+  void Reset();
+
+  void PreExecute() override {}
+
+  // The value of a model or projection year; before start_year, the value that many years back in the
+  // initialisation.
+  adouble GetValue(unsigned year);
+  // The last value recorded in a phase, by its position among the ordered phases.
+  adouble GetLastValueFromInitialisation(unsigned phase);
+  // The value at a position of a phase's list, with fallbacks for a phase or position that holds none.
+  adouble GetInitialisationValue(unsigned phase, unsigned index);
+
+  // The value recorded in each model or projection year of this run.
+  std::map<unsigned, adouble> values() const;
+  // One list per initialisation phase up to the last one that recorded, each in the order recorded.
+  std::vector<std::vector<adouble>> initialisation_values() const;
+  const std::string& time_step_label() const { return time_step_label_; }
+
+ protected:
+  // The sum over the listed categories of the current year and their ages of term(N x S, record, age), where N
+  // is the number at age and S the category's selectivity at that age.
+  template <typename Term>
+  adouble SumOverPartition(Term term) {
+    adouble total = 0.0;
+    unsigned position = 0;
+    for (partition::Category* record : partition_) {
+      Selectivity& selectivity = *selectivities_[position];
+      for (unsigned j = 0; j < record->data_.size(); ++j) {
+        unsigned age = record->min_age_ + j;
+        total += term(record->data_[j] * selectivity.GetResult(age), *record, age);
+      }
+      ++position;
+    }
+    return total;
+  }
+  // Files the value under the running phase during initialisation, else under the current year.
+  void Record(const adouble& value);
+
+  std::shared_ptr<Model> model_;
+
+ private:
+  std::string time_step_label_;
+  std::vector<std::string> initialisation_time_step_labels_;
+  // Sized once for every listed phase; only the first initialisation_list_count_ lists exist in this run.
+  std::vector<std::vector<adouble>> initialisation_values_;
+  unsigned initialisation_list_count_ = 0;
+  // Year first_year_ + i at position i, sized once for every model and projection year, so that recording
+  // never allocates; year_recorded_ tells which hold a value of this run.
+  std::vector<adouble> values_;
+  std::vector<bool> year_recorded_;
+  unsigned first_year_ = 0;
+  // One past the position of the latest recorded year; 0 when none is recorded.
+  unsigned recorded_years_end_ = 0;
+  std::vector<std::string> selectivity_labels_;
+  std::vector<std::shared_ptr<Selectivity>> selectivities_;
+  std::vector<std::string> category_labels_;
+  partition::accessors::Categories partition_;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_DERIVEDQUANTITIES_DERIVEDQUANTITY_H_

@@ -1,0 +1,98 @@
+#include "InitialisationPhases/Children/Iterative.h"
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
+
+#include <algorithm>
+
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace initialisationphases {
+
+namespace {
+
+// "time_step(process)=new_process" or "time_step=new_process" into its pieces; a run of separators is one cut.
+std::vector<std::string> SplitInsertion(const std::string& value) {
+  std::vector<std::string> pieces;
+  boost::split(pieces, value, boost::is_any_of("()="), boost::token_compress_on);
+  return pieces;
+}
+
+}  // namespace
+
+Iterative::Iterative() {
+  parameters_.Bind<unsigned>("years", &years_, "The number of iterations to execute this phase for");
+  parameters_.Bind<std::string>("insert_processes", &insert_processes_,
+                                "The processes to insert in to target time steps", true);
+  parameters_.Bind<std::string>("exclude_processes", &exclude_processes_,
+                                "The processes to exclude from all time steps", true);
+}
+
+void Iterative::Execute() { timesteps::Manager::Instance().ExecuteInitialisation(label_, years_); }
+
+void Iterative::DoValidate() {
+  for (const std::string& value : insert_processes_) {
+    std::vector<std::string> pieces = SplitInsertion(value);
+    if (pieces.size() < 2 || pieces.size() > 3) {
+      LOG_FATAL() << parameters_.location("insert_processes") << " value " << value
+                  << " does not match the format time_step(process)=new_process = " << pieces.size();
+    }
+    // A separator at either end leaves the time step or the new process empty, e.g. "step(process)".
+    if (pieces.front().empty() || pieces.back().empty()) {
+      LOG_FATAL() << parameters_.location("insert_processes") << " value " << value
+                  << " does not match the format time_step(process)=new_process: the time step and the new process"
+                  << " must both be given";
+    }
+  }
+}
+
+void Iterative::DoBuild() {
+  // By default the phase runs every process of every time step.
+  time_steps_ = timesteps::Manager::Instance().ordered_time_steps();
+  for (const auto& time_step : time_steps_)
+    time_step->SetInitialisationProcessLabels(label_, time_step->process_labels());
+
+  for (const std::string& value : insert_processes_) {
+    std::vector<std::string> pieces = SplitInsertion(value);
+    const std::string& time_step_label = pieces[0];
+    const std::string& new_process = pieces.back();
+    std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(time_step_label);
+    if (!time_step) {
+      LOG_FATAL() << parameters_.location("insert_processes") << " value " << value << ": the time step "
+                  << time_step_label << " could not be found. Have you defined it?";
+    }
+
+    std::vector<std::string> labels = time_step->GetInitialisationProcessLabels(label_);
+    auto position = labels.begin();
+    if (pieces.size() == 3) {
+      const std::string& target = pieces[1];
+      position = std::find(labels.begin(), labels.end(), target);
+      if (position == labels.end()) {
+        LOG_FATAL() << parameters_.location("insert_processes") << " process " << target
+                    << " does not exist in time step " << time_step_label;
+      }
+    }
+    labels.insert(position, new_process);
+    time_step->SetInitialisationProcessLabels(label_, labels);
+  }
+
+  for (const std::string& excluded : exclude_processes_) {
+    std::size_t removed = 0;
+    for (const auto& time_step : time_steps_) {
+      std::vector<std::string> labels = time_step->GetInitialisationProcessLabels(label_);
+      auto kept_end = std::remove(labels.begin(), labels.end(), excluded);
+      removed += static_cast<std::size_t>(labels.end() - kept_end);
+      labels.erase(kept_end, labels.end());
+      time_step->SetInitialisationProcessLabels(label_, labels);
+    }
+    if (removed == 0) {
+      LOG_FATAL() << parameters_.location("exclude_processes") << " process " << excluded
+                  << " does not exist in any time steps to be excluded. Please check your spelling";
+    }
+  }
+}
+
+}  // namespace initialisationphases
+}  // namespace korvel

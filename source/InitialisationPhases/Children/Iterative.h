@@ -1,0 +1,41 @@
+// A phase that runs the annual cycle a number of times, each time step running its own process list for this
+// phase: the step's processes, with insertions and exclusions.
+#ifndef KORVEL_INITIALISATIONPHASES_CHILDREN_ITERATIVE_H_
+#define KORVEL_INITIALISATIONPHASES_CHILDREN_ITERATIVE_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InitialisationPhases/InitialisationPhase.h"
+#include "TimeSteps/TimeStep.h"
+
+namespace korvel {
+namespace initialisationphases {
+
+class Iterative : public InitialisationPhase {
+ public:
+  Iterative();
+  ~Iterative() override = default;
+
+  // The years of this phase, each a pass over the ordered time steps.
+  void Execute() override;
+
+ protected:
+  // Every "insert_processes" value must split into two or three pieces.
+  void DoValidate() override;
+  // Gives every ordered time step its list for this phase: its processes, then the insertions, then the
+  // exclusions, in that order, so an inserted process can be excluded again.
+  void DoBuild() override;
+
+ private:
+  unsigned years_ = 0;
+  std::vector<std::string> insert_processes_;
+  std::vector<std::string> exclude_processes_;
+  std::vector<std::shared_ptr<TimeStep>> time_steps_;
+};
+
+}  // namespace initialisationphases
+}  // namespace korvel
+
+#endif  // KORVEL_INITIALISATIONPHASES_CHILDREN_ITERATIVE_H_

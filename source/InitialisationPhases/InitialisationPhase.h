@@ -1,0 +1,31 @@
+// The base of every initialisation phase: one stage of building the starting population before the first year.
+#ifndef KORVEL_INITIALISATIONPHASES_INITIALISATIONPHASE_H_
+#define KORVEL_INITIALISATIONPHASES_INITIALISATIONPHASE_H_
+
+#include "BaseClasses/Object.h"
+
+namespace korvel {
+
+class InitialisationPhase : public base::Object {
+ public:
+  // Binds the keywords every phase accepts: label and type.
+  InitialisationPhase();
+  ~InitialisationPhase() override = default;
+
+  // Populates the parameters, then runs the phase's own checks.
+  void Validate();
+  // Sets the phase's process list in every time step.
+  void Build() { DoBuild(); }
+  // A phase keeps nothing from one model run to the next.
+  void Reset() {}
+  // Runs the whole phase once.
+  virtual void Execute() = 0;
+
+ protected:
+  virtual void DoValidate() = 0;
+  virtual void DoBuild() = 0;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_INITIALISATIONPHASES_INITIALISATIONPHASE_H_

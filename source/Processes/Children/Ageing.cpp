@@ -1,0 +1,86 @@
+#include "Processes/Children/Ageing.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "Categories/Categories.h"
+#include "Model/Model.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+Ageing::Ageing() {
+  LOG_TRACE();
+  parameters_.Bind<std::string>("categories", &category_labels_, "Categories", false);
+  parameters_.Bind<adouble>("time_step_proportions", &time_step_proportions_, "Proportion to age per time step", true);
+}
+
+void Ageing::DoValidate() {
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  for (const std::string& label : category_labels_) {
+    if (!categories->IsValid(label)) LOG_FATAL_P("categories") << "category " << label << " is not a valid category";
+  }
+}
+
+void Ageing::DoBuild() {
+  partition_.Init(category_labels_);
+  model_ = Model::Instance();
+  time_steps_ = &timesteps::Manager::Instance();
+
+  // Without proportions the whole of each age class moves, in the one time step that holds the process.
+  if (time_step_proportions_.empty()) time_step_proportions_.push_back(1.0);
+
+  std::vector<unsigned> indexes = time_steps_->GetTimeStepIndexesForProcess(label_);
+  if (time_step_proportions_.size() != indexes.size()) {
+    LOG_FATAL() << parameters_.location("time_step_proportions") << " size (" << time_step_proportions_.size()
+                << "( must match the number of defined time steps for this process (" << indexes.size() << ")";
+  }
+
+  time_step_proportions_by_index_.assign(time_steps_->ordered_time_steps().size(),
+                                         std::numeric_limits<double>::quiet_NaN());
+  for (unsigned i = 0; i < indexes.size(); ++i) {
+    const adouble& proportion = time_step_proportions_[i];
+    if (proportion < 0.0 || proportion > 1.0) {
+      LOG_FATAL() << parameters_.location("time_step_proportions") << " value (" << proportion
+                  << ") must be in the range 0.0-1.0";
+    }
+    time_step_proportions_by_index_[indexes[i]] = proportion.value();
+  }
+}
+
+void Ageing::DoExecute() {
+  unsigned time_step = time_steps_->current_time_step();
+  if (time_step >= time_step_proportions_by_index_.size() || std::isnan(time_step_proportions_by_index_[time_step])) {
+    LOG_CODE_ERROR() << "time_step_proportions_by_index_.find(" << time_step
+                     << ") == time_step_proportions_by_index_.end()";
+  }
+  const double proportion = time_step_proportions_by_index_[time_step];
+  const bool plus_group = model_->age_plus();
+
+  // Two buffers trade roles at every age, so the fish moving out of one age never need copying.
+  adouble first_buffer;
+  adouble second_buffer;
+  for (partition::Category* category : partition_) {
+    std::vector<adouble>& numbers = category->data_;
+    const std::size_t age_count = numbers.size();
+    if (age_count == 0) continue;
+    adouble* carry = &first_buffer;
+    adouble* moved = &second_buffer;
+    // The youngest age gains nothing; every older age gains what left the age below it.
+    *carry = numbers[0] * proportion;
+    numbers[0] -= *carry;
+    for (std::size_t i = 1; i < age_count; ++i) {
+      *moved = numbers[i] * proportion;
+      numbers[i] -= *moved;
+      numbers[i] += *carry;
+      std::swap(carry, moved);
+    }
+    if (plus_group) numbers[age_count - 1] += *carry;
+  }
+}
+
+}  // namespace processes
+}  // namespace korvel

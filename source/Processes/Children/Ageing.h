@@ -1,0 +1,48 @@
+// Moves a proportion of every age class of its categories up one age in each time step that runs it.
+#ifndef KORVEL_PROCESSES_CHILDREN_AGEING_H_
+#define KORVEL_PROCESSES_CHILDREN_AGEING_H_
+
+#include "Utilities/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Partition/Accessors/Categories.h"
+#include "Processes/Process.h"
+
+namespace korvel {
+
+class Model;
+namespace timesteps {
+class Manager;
+}
+
+namespace processes {
+
+class Ageing : public Process {
+ public:
+  Ageing();
+  ~Ageing() override = default;
+
+ protected:
+  void DoValidate() override;
+  void DoBuild() override;
+  void DoReset() override {}
+  void DoExecute() override;
+
+ private:
+  std::shared_ptr<Model> model_;
+  partition::accessors::Categories partition_;
+  std::vector<std::string> category_labels_;
+  std::vector<adouble> time_step_proportions_;
+  // The proportion of each of the model's ordered time steps, by step index; NaN for a step that does not list
+  // this process, so that running there is caught.
+  std::vector<double> time_step_proportions_by_index_;
+  const timesteps::Manager* time_steps_ = nullptr;
+};
+
+}  // namespace processes
+}  // namespace korvel
+
+#endif  // KORVEL_PROCESSES_CHILDREN_AGEING_H_

@@ -1,0 +1,129 @@
+#include "Processes/Children/MortalityConstantRate.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Categories/Categories.h"
+#include "Model/Model.h"
+#include "Selectivities/Manager.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+MortalityConstantRate::MortalityConstantRate()
+    : model_(Model::Instance()), timesteps_manager_(&timesteps::Manager::Instance()) {
+  is_mortality_process_ = true;
+  LOG_TRACE();
+  parameters_.Bind<std::string>("categories", &category_labels_, "List of categories", false);
+  parameters_.Bind<adouble>("m", &m_, "Mortality rates", false);
+  parameters_.Bind<adouble>("time_step_ratio", &ratios_, "Time step ratios for M", true);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivities", false);
+
+  RegisterAsEstimable("m", &m_);
+}
+
+void MortalityConstantRate::DoValidate() {
+  const std::size_t category_count = category_labels_.size();
+  if (m_.size() == 1) m_.assign(category_count, m_[0]);
+  if (selectivity_labels_.size() == 1) selectivity_labels_.assign(category_count, selectivity_labels_[0]);
+
+  if (m_.size() != category_count) {
+    LOG_FATAL_P("m") << "Number of Ms provided is not the same as the number of categories provided. Expected: "
+                     << category_count << " but got " << m_.size();
+  }
+  if (selectivity_labels_.size() != category_count) {
+    LOG_FATAL_P("selectivities")
+        << "Number of selectivities provided is not the same as the number of categories provided. Expected: "
+        << category_count << " but got " << selectivity_labels_.size();
+  }
+  for (const adouble& m : m_) {
+    if (m < 0.0 || m > 1.0) LOG_FATAL_P("m") << "m value " << m.value() << " must be between 0.0 and 1.0 (inclusive)";
+  }
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  for (const std::string& label : category_labels_) {
+    if (!categories->IsValid(label))
+      LOG_FATAL_P("categories") << "category " << label << " does not exist. Have you defined it?";
+  }
+
+  // The ratios are divided by their sum when the model builds, and a negative one would make mortality add fish.
+  adouble ratio_sum = 0.0;
+  for (const adouble& ratio : ratios_) {
+    if (ratio < 0.0) {
+      LOG_FATAL() << parameters_.location("time_step_ratio") << " value (" << ratio.value()
+                  << ") cannot be less than 0.0";
+    }
+    ratio_sum += ratio;
+  }
+  if (!ratios_.empty() && ratio_sum == 0.0) {
+    LOG_FATAL() << parameters_.location("time_step_ratio")
+                << " values sum to 0.0, so they cannot be scaled to sum to 1.0";
+  }
+}
+
+void MortalityConstantRate::DoBuild() {
+  partition_.Init(category_labels_);
+
+  selectivities::Manager& selectivity_manager = selectivities::Manager::Instance();
+  for (const std::string& label : selectivity_labels_) {
+    std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
+    if (!selectivity)
+      LOG_FATAL_P("selectivities") << "selectivity " << label << " does not exist. Have you defined it?";
+    selectivities_.push_back(selectivity);
+  }
+
+  std::vector<unsigned> time_steps = timesteps_manager_->GetTimeStepIndexesForProcess(label_);
+  LOG_INFO() << "time_steps.size(): " << timesteps_manager_->ordered_time_steps().size();
+  LOG_INFO() << "ratios_.size(): " << ratios_.size() << " | time_step_count: " << time_steps.size();
+
+  // Without ratios each step applies the whole of m.
+  if (ratios_.empty()) {
+    ratios_.assign(time_steps.size(), adouble(1.0));
+  } else {
+    if (ratios_.size() != time_steps.size()) {
+      LOG_FATAL() << parameters_.location("time_step_ratio") << " length (" << ratios_.size()
+                  << ") does not match the number of time steps this process has been assigned too ("
+                  << time_steps.size() << ")";
+    }
+    adouble ratio_sum = 0.0;
+    for (const adouble& ratio : ratios_) ratio_sum += ratio;
+    for (adouble& ratio : ratios_) ratio = ratio / ratio_sum;
+  }
+
+  ratio_by_time_step_index_.assign(timesteps_manager_->ordered_time_steps().size(),
+                                   std::numeric_limits<double>::quiet_NaN());
+  for (unsigned i = 0; i < time_steps.size(); ++i) ratio_by_time_step_index_[time_steps[i]] = ratios_[i].value();
+}
+
+void MortalityConstantRate::DoExecute() {
+  LOG_TRACE();
+  const unsigned time_step = timesteps_manager_->current_time_step();
+  LOG_INFO() << "Ratios.size() " << ratios_.size() << " : time_step: " << time_step;
+
+  // An initialisation phase applies the whole of m whatever the ratios say.
+  double ratio = 1.0;
+  if (model_->state() != State::kInitialise) {
+    if (time_step >= ratio_by_time_step_index_.size() || std::isnan(ratio_by_time_step_index_[time_step]))
+      LOG_CODE_ERROR() << "No time step ratio for the time step index " << time_step;
+    ratio = ratio_by_time_step_index_[time_step];
+  }
+
+  // exp(-s x (m x ratio)) is computed as exp(s x (m x -ratio)): the same value, one active operation fewer.
+  const double negative_ratio = -ratio;
+  adouble negative_scaled_m;
+  std::size_t k = 0;
+  for (partition::Category* category : partition_) {
+    Selectivity& selectivity = *selectivities_[k];
+    negative_scaled_m = m_[k] * negative_ratio;
+    std::vector<adouble>& numbers = category->data_;
+    unsigned age = category->min_age_;
+    for (std::size_t i = 0; i < numbers.size(); ++i, ++age) {
+      numbers[i] -= numbers[i] * (1.0 - exp(selectivity.GetResult(age) * negative_scaled_m));
+    }
+    ++k;
+  }
+}
+
+}  // namespace processes
+}  // namespace korvel

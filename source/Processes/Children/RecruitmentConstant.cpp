@@ -1,0 +1,89 @@
+#include "Processes/Children/RecruitmentConstant.h"
+
+#include "Categories/Categories.h"
+#include "Model/Model.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+RecruitmentConstant::RecruitmentConstant() {
+  parameters_.Bind<std::string>("categories", &category_labels_, "Categories", false);
+  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", true);
+  parameters_.Bind<unsigned>("age", &age_, "Age");
+  parameters_.Bind<adouble>("r0", &r0_, "R0");
+
+  RegisterAsEstimable("r0", &r0_);
+  RegisterAsEstimable("proportions", &proportions_by_category_);
+}
+
+void RecruitmentConstant::DoValidate() {
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  for (const std::string& label : category_labels_) {
+    if (!categories->IsValid(label))
+      LOG_FATAL_P("categories") << "category " << label << " does not exist. Have you defined it?";
+  }
+
+  const std::shared_ptr<Model>& model = Model::Instance();
+  if (age_ < model->min_age()) {
+    LOG_FATAL() << parameters_.location("age") << " (" << age_ << ") cannot be less than the model's min_age ("
+                << model->min_age() << ")";
+  }
+  if (age_ > model->max_age()) {
+    LOG_FATAL() << parameters_.location("age") << " (" << age_ << ") cannot be greater than the model's max_age ("
+                << model->max_age() << ")";
+  }
+
+  const std::size_t category_count = category_labels_.size();
+  // Equal weights; each run divides them by their total, so the recruits are still shared equally.
+  if (proportions_.empty()) {
+    for (const std::string& label : category_labels_)
+      proportions_by_category_[label] = static_cast<double>(category_count);
+    return;
+  }
+
+  if (proportions_.size() != category_count) {
+    LOG_FATAL_P("proportions")
+        << "Number of proportions provided is not the same as the number of categories provided. Expected: "
+        << category_count << " but got " << proportions_.size();
+  }
+
+  adouble total = 0.0;
+  for (const adouble& proportion : proportions_) total += proportion;
+  // Scaling divides by the sum.
+  if (total == 0.0) LOG_FATAL_P("proportions") << "proportions sum to 0.0, so they cannot be scaled to sum to 1.0";
+  const double difference = total.value() - 1.0;
+  if (!(difference > -1e-15 && difference < 1e-15)) {
+    LOG_WARNING() << parameters_.location("proportions") << ": proportion does not sum to 1.0. Proportion sums to "
+                  << total.value() << ". Auto-scaling proportions to sum to 1.0";
+    for (adouble& proportion : proportions_) proportion = proportion / total;
+  }
+
+  for (std::size_t i = 0; i < category_count; ++i) proportions_by_category_[category_labels_[i]] = proportions_[i];
+}
+
+void RecruitmentConstant::DoBuild() {
+  partition_ =
+      std::make_shared<partition::accessors::CategoriesWithAge>(category_labels_, age_, parameters_.location("age"));
+  category_proportions_.clear();
+  for (const std::string& label : category_labels_) category_proportions_.push_back(&proportions_by_category_[label]);
+}
+
+void RecruitmentConstant::DoExecute() {
+  partition::accessors::CategoriesWithAge::iterator first = partition_->begin();
+  partition::accessors::CategoriesWithAge::iterator last = partition_->end();
+  const std::size_t entry_count = last - first;
+  if (entry_count == 0) return;
+  // Every category exists in the same years, so a year lists either all of the labels, in order, or none.
+  if (entry_count != category_proportions_.size()) {
+    LOG_CODE_ERROR() << "The year " << Model::Instance()->current_year() << " lists " << entry_count << " of the "
+                     << category_proportions_.size() << " categories of " << label_;
+  }
+
+  adouble total = *category_proportions_[0];
+  for (std::size_t k = 1; k < entry_count; ++k) total += *category_proportions_[k];
+  for (std::size_t k = 0; k < entry_count; ++k) *first[k].second += (*category_proportions_[k] / total) * r0_;
+}
+
+}  // namespace processes
+}  // namespace korvel

@@ -1,0 +1,43 @@
+#include "Reports/Children/Selectivity.h"
+
+#include "Model/Model.h"
+#include "Selectivities/Manager.h"
+#include "Selectivities/Selectivity.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace reports {
+
+Selectivity::Selectivity() {
+  run_mode_ = RunMode::kBasic | RunMode::kProjection;
+  model_state_ = State::kFinalise;
+  parameters_.Bind<std::string>("selectivity", &selectivity_label_, "Selectivity name");
+}
+
+void Selectivity::DoBuild() {
+  selectivity_ = selectivities::Manager::Instance().GetSelectivity(selectivity_label_);
+  if (!selectivity_) {
+    LOG_FATAL() << parameters_.location("selectivity") << " " << selectivity_label_
+                << " does not exist. Have you defined it?";
+  }
+}
+
+void Selectivity::DoExecute() {
+  cache_ << "[" << label_ << "]\n";
+  cache_ << "report.type: selectivity\n";
+  cache_ << "selectivity.label: " << selectivity_->label() << "\n";
+  // The parameter list is ordered by label, so "label" and "type" fall among the curve's own parameters.
+  for (const auto& entry : selectivity_->parameters().parameters()) {
+    cache_ << "selectivity." << entry.first << " ";
+    for (const std::string& value : entry.second->values()) cache_ << value << " ";
+    cache_ << "\n";
+  }
+  cache_ << "Age Value\n";
+  const std::shared_ptr<Model>& model = Model::Instance();
+  for (unsigned age = model->min_age(); age <= model->max_age(); ++age)
+    cache_ << age << " " << selectivity_->GetResult(age) << "\n";
+  ready_for_writing_ = true;
+}
+
+}  // namespace reports
+}  // namespace korvel

@@ -1,0 +1,42 @@
+#include "Selectivities/Children/AllValuesBounded.h"
+
+#include "Model/Model.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace selectivities {
+
+AllValuesBounded::AllValuesBounded() : AllValuesBounded(Model::Instance()) {}
+
+AllValuesBounded::AllValuesBounded(std::shared_ptr<Model> model) : Selectivity(model) {
+  parameters_.Bind<unsigned>("l", &l_, "L");
+  parameters_.Bind<unsigned>("h", &h_, "H");
+  parameters_.Bind<adouble>("v", &v_, "V", false);
+  RegisterAsEstimable("v", &v_);
+}
+
+void AllValuesBounded::DoValidate() {
+  unsigned min_age = model_->min_age();
+  unsigned max_age = model_->max_age();
+  if (l_ < min_age)
+    LOG_FATAL() << parameters_.location("l") << ": Parameter 'l' is less than the 'min_age' for the model\n"
+                << "Model 'min_age' is " << min_age << " and 'l' is " << l_;
+  if (h_ > max_age)
+    LOG_FATAL() << parameters_.location("h") << ": Parameter 'h' is greater than the 'max_age' for the model\n"
+                << "Model 'max_age' is " << max_age << " and 'h' is " << h_;
+  if (l_ >= h_)
+    LOG_FATAL() << parameters_.location("l") << ": Parameter 'l' is greater than or equal to parameter 'h'\n"
+                << "'l' = " << l_ << " and 'h' = " << h_;
+  if (v_.size() != h_ - l_)
+    LOG_FATAL() << parameters_.location("v") << ": Parameter 'v' does not have the right amount of elements n = h - l\n"
+                << "Expected " << h_ - l_ << " but got " << v_.size();
+}
+
+// Ages from h up are never stored, so they keep the cache's 0.
+void AllValuesBounded::DoReset() {
+  for (unsigned age = model_->min_age(); age < l_; ++age) value_at(age) = 0.0;
+  for (unsigned age = l_; age < h_; ++age) value_at(age) = v_[age - l_];
+}
+
+}  // namespace selectivities
+}  // namespace korvel

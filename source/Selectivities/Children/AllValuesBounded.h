@@ -1,0 +1,34 @@
+// The curve given as values for the ages l to h - 1, zero elsewhere.
+#ifndef KORVEL_SELECTIVITIES_CHILDREN_ALLVALUESBOUNDED_H_
+#define KORVEL_SELECTIVITIES_CHILDREN_ALLVALUESBOUNDED_H_
+
+#include "Utilities/Types.h"
+
+#include <memory>
+#include <vector>
+
+#include "Selectivities/Selectivity.h"
+
+namespace korvel {
+namespace selectivities {
+
+class AllValuesBounded : public Selectivity {
+ public:
+  AllValuesBounded();
+  explicit AllValuesBounded(std::shared_ptr<Model> model);
+  ~AllValuesBounded() override = default;
+
+ protected:
+  void DoValidate() override;
+  void DoReset() override;
+
+ private:
+  unsigned l_ = 0;
+  unsigned h_ = 0;
+  std::vector<adouble> v_;
+};
+
+}  // namespace selectivities
+}  // namespace korvel
+
+#endif  // KORVEL_SELECTIVITIES_CHILDREN_ALLVALUESBOUNDED_H_

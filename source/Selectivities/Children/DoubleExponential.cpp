@@ -1,0 +1,57 @@
+#include "Selectivities/Children/DoubleExponential.h"
+
+#include "Model/Model.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace selectivities {
+
+DoubleExponential::DoubleExponential() : DoubleExponential(Model::Instance()) {}
+
+DoubleExponential::DoubleExponential(std::shared_ptr<Model> model) : Selectivity(model) {
+  parameters_.Bind<adouble>("x0", &x0_, "X0");
+  parameters_.Bind<adouble>("x1", &x1_, "X1");
+  parameters_.Bind<adouble>("x2", &x2_, "X2");
+  parameters_.Bind<adouble>("y0", &y0_, "Y0");
+  parameters_.Bind<adouble>("y1", &y1_, "Y1");
+  parameters_.Bind<adouble>("y2", &y2_, "Y2");
+  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+  RegisterAsEstimable("x0", &x0_);
+  RegisterAsEstimable("y0", &y0_);
+  RegisterAsEstimable("y1", &y1_);
+  RegisterAsEstimable("y2", &y2_);
+  RegisterAsEstimable("alpha", &alpha_);
+}
+
+void DoubleExponential::DoValidate() {
+  if (x1_ - x0_ < 0.0 || x1_ - x2_ > 0.0)
+    LOG_FATAL() << parameters_.location("x1") << ": x1 ( " << x1_.value() << ") must be between x0 (" << x0_.value()
+                << ") and x2 (" << x2_.value() << ")";
+  if (y0_ < 0.0) LOG_FATAL() << parameters_.location("y0") << ": y0 (" << y0_.value() << ") is less than 0.0";
+  if (y1_ < 0.0) LOG_FATAL() << parameters_.location("y1") << ": y1 (" << y1_.value() << ") is less than 0.0";
+  if (y2_ < 0.0) LOG_FATAL() << parameters_.location("y2") << ": y2 (" << y2_.value() << ") is less than 0.0";
+  if (alpha_ <= 0.0)
+    LOG_FATAL() << parameters_.location("alpha") << ": alpha (" << alpha_.value() << ") is less than or equal to 0.0";
+  // The limbs divide by x1 - x0 and by y0, and raise y1 / y0 and y2 / y0 to powers: a zero there would leave an
+  // infinite or undefined value (or an undefined derivative) in the cache.
+  if (x1_ == x0_)
+    LOG_FATAL() << parameters_.location("x1") << ": x1 (" << x1_.value() << ") cannot equal x0 (" << x0_.value()
+                << ") because the curve up to x0 divides by x1 - x0";
+  if (y0_ == 0.0)
+    LOG_FATAL() << parameters_.location("y0") << ": y0 cannot be 0.0 because both limbs of the curve divide by it";
+  if (y1_ == 0.0)
+    LOG_FATAL() << parameters_.location("y1") << ": y1 cannot be 0.0 because the curve up to x0 raises it to a power";
+  if (y2_ == 0.0)
+    LOG_FATAL() << parameters_.location("y2") << ": y2 cannot be 0.0 because the curve above x0 raises it to a power";
+}
+
+void DoubleExponential::DoReset() {
+  StoreEveryAge([this](unsigned age) -> adouble {
+    adouble distance = static_cast<double>(age) - x0_;
+    if (distance <= 0.0) return alpha_ * y0_ * pow(y1_ / y0_, distance / (x1_ - x0_));
+    return alpha_ * y0_ * pow(y2_ / y0_, distance / (x2_ - x0_));
+  });
+}
+
+}  // namespace selectivities
+}  // namespace korvel

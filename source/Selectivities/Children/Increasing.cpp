@@ -1,0 +1,60 @@
+#include "Selectivities/Children/Increasing.h"
+
+#include "Model/Model.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace selectivities {
+
+Increasing::Increasing() : Increasing(Model::Instance()) {}
+
+Increasing::Increasing(std::shared_ptr<Model> model) : Selectivity(model) {
+  parameters_.Bind<unsigned>("l", &l_, "Low");
+  parameters_.Bind<unsigned>("h", &h_, "High");
+  parameters_.Bind<adouble>("v", &v_, "V", false);
+  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+  RegisterAsEstimable("v", &v_);
+}
+
+void Increasing::DoValidate() {
+  unsigned min_age = model_->min_age();
+  unsigned max_age = model_->max_age();
+  if (alpha_ <= 0.0)
+    LOG_FATAL() << parameters_.location("alpha") << ": alpha (" << alpha_.value()
+                << ") cannot be less than or equal to 0.0";
+  if (l_ < min_age || l_ > max_age)
+    LOG_FATAL() << parameters_.location("l") << ": 'l' (" << l_ << ") must be between the model min_age (" << min_age
+                << ") and max_age (" << max_age << ")";
+  if (h_ <= l_)
+    LOG_FATAL() << parameters_.location("h") << ": 'h' (" << h_ << ") cannot be less than or the same as 'l' (" << l_
+                << ")";
+  if (v_.size() != h_ - l_ + 1)
+    LOG_FATAL() << parameters_.location("v") << " 'v' has incorrect amount of elements\n"
+                << "Expected: " << h_ - l_ + 1 << " but got " << v_.size();
+  for (unsigned i = 0; i < v_.size(); ++i) {
+    if (v_[i] < 0.0 || v_[i] > 1.0)
+      LOG_FATAL() << parameters_.location("v") << " 'v' element " << i + 1 << " (" << v_[i].value()
+                  << ") is not between 0.0 and 1.0";
+  }
+}
+
+// The climb is carried from one age to the next: the value at an age is the value at the age before plus the
+// share v[age - l] of the distance still left to alpha, and it stops for good once alpha is reached.
+void Increasing::DoReset() {
+  adouble climbed = v_[0];
+  bool reached_alpha = false;
+  StoreEveryAge([&](unsigned age) -> adouble {
+    if (age < l_) return 0.0;
+    if (age > h_) return v_.back();
+    if (age > l_ && !reached_alpha) {
+      if (climbed - alpha_ >= 0.0)
+        reached_alpha = true;
+      else
+        climbed = climbed + (alpha_ - climbed) * v_[age - l_];
+    }
+    return climbed;
+  });
+}
+
+}  // namespace selectivities
+}  // namespace korvel

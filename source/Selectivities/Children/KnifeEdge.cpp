@@ -1,0 +1,28 @@
+#include "Selectivities/Children/KnifeEdge.h"
+
+#include "Model/Model.h"
+
+namespace korvel {
+namespace selectivities {
+
+KnifeEdge::KnifeEdge() : KnifeEdge(Model::Instance()) {}
+
+KnifeEdge::KnifeEdge(std::shared_ptr<Model> model) : Selectivity(model) {
+  parameters_.Bind<adouble>("e", &e_, "Edge");
+  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+  RegisterAsEstimable("e", &e_);
+  RegisterAsEstimable("alpha", &alpha_);
+}
+
+// Any edge and any alpha are accepted.
+void KnifeEdge::DoValidate() {}
+
+void KnifeEdge::DoReset() {
+  StoreEveryAge([this](unsigned age) -> adouble {
+    if (static_cast<double>(age) - e_ >= 0.0) return alpha_;
+    return 0.0;
+  });
+}
+
+}  // namespace selectivities
+}  // namespace korvel

@@ -1,0 +1,47 @@
+#include "Selectivities/Children/LogisticProducing.h"
+
+#include "Model/Model.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace selectivities {
+
+LogisticProducing::LogisticProducing() : LogisticProducing(Model::Instance()) {}
+
+LogisticProducing::LogisticProducing(std::shared_ptr<Model> model) : Selectivity(model) {
+  parameters_.Bind<unsigned>("l", &l_, "Low");
+  parameters_.Bind<unsigned>("h", &h_, "High");
+  parameters_.Bind<adouble>("a50", &a50_, "A50");
+  parameters_.Bind<adouble>("ato95", &ato95_, "Ato95");
+  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+  RegisterAsEstimable("a50", &a50_);
+  RegisterAsEstimable("ato95", &ato95_);
+  RegisterAsEstimable("alpha", &alpha_);
+}
+
+void LogisticProducing::DoValidate() {
+  if (alpha_ <= 0.0)
+    LOG_FATAL() << parameters_.location("alpha") << ": alpha (" << alpha_.value()
+                << ") cannot be less than or equal to 0.0";
+  if (ato95_ <= 0.0)
+    LOG_FATAL() << parameters_.location("ato95") << ": ato95 (" << ato95_.value()
+                << ") cannot be less than or equal to 0.0";
+}
+
+// The tests run in this order, so a curve with h <= l is 0 below l and alpha from l up.
+void LogisticProducing::DoReset() {
+  StoreEveryAge([this](unsigned age) -> adouble {
+    if (age < l_) return 0.0;
+    if (age >= h_) return alpha_;
+    if (age == l_) return alpha_ * Ogive(age);
+    // Of the fish not yet selected at the previous age, the share that the ogive selects at this one.
+    adouble previous = Ogive(static_cast<double>(age) - 1.0);
+    if (previous > 0.9999) return alpha_;
+    return alpha_ * (Ogive(age) - previous) / (1.0 - previous);
+  });
+}
+
+adouble LogisticProducing::Ogive(double age) const { return 1.0 / (1.0 + pow(19.0, (a50_ - age) / ato95_)); }
+
+}  // namespace selectivities
+}  // namespace korvel

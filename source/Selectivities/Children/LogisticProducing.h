@@ -1,0 +1,38 @@
+// The share of fish newly selected at each age under a logistic ogive, between the ages l and h.
+#ifndef KORVEL_SELECTIVITIES_CHILDREN_LOGISTICPRODUCING_H_
+#define KORVEL_SELECTIVITIES_CHILDREN_LOGISTICPRODUCING_H_
+
+#include "Utilities/Types.h"
+
+#include <memory>
+
+#include "Selectivities/Selectivity.h"
+
+namespace korvel {
+namespace selectivities {
+
+class LogisticProducing : public Selectivity {
+ public:
+  LogisticProducing();
+  explicit LogisticProducing(std::shared_ptr<Model> model);
+  ~LogisticProducing() override = default;
+
+ protected:
+  void DoValidate() override;
+  void DoReset() override;
+
+ private:
+  unsigned l_ = 0;
+  unsigned h_ = 0;
+  adouble a50_;
+  adouble ato95_;
+  adouble alpha_;
+
+  // The logistic ogive at age, without cut-offs.
+  adouble Ogive(double age) const;
+};
+
+}  // namespace selectivities
+}  // namespace korvel
+
+#endif  // KORVEL_SELECTIVITIES_CHILDREN_LOGISTICPRODUCING_H_
