@@ -228,19 +228,25 @@ void Model::RunBasic() {
 }
 
 void Model::RunEstimation() {
+  RequireMinimiser();
   LOG_INFO() << "Doing pre-estimation iteration of the model";
   Iterate();
-  LOG_FATAL() << "No minimiser has been defined. An @minimiser block is required for this run mode";
 }
 
 void Model::RunMCMC() {
   LOG_INFO() << "Entering the MCMC Sub-System";
-  LOG_FATAL() << "No minimiser has been defined. An @minimiser block is required for this run mode";
+  RequireMinimiser();
 }
 
 void Model::RunProfiling() {
+  RequireMinimiser();
   LOG_INFO() << "Doing pre-profile iteration of the model";
   Iterate();
+}
+
+// The estimation, MCMC and profiling drivers search with the active minimiser; without one
+// there is nothing they could run.
+void Model::RequireMinimiser() {
   LOG_FATAL() << "No minimiser has been defined. An @minimiser block is required for this run mode";
 }
 

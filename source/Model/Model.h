@@ -60,6 +60,7 @@ class Model : public base::Object {
   void RunSimulation();
   void RunProfiling();
   void RunProjection();
+  void RequireMinimiser();
 
   RunMode::Type run_mode_ = RunMode::kInvalid;
   State::Type state_ = State::kStartUp;

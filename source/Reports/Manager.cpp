@@ -17,6 +17,7 @@ void Manager::RemoveAllObjects() {
   oldbase::Manager<reports::Manager, Report>::RemoveAllObjects();
   for (auto& reports : state_reports_) reports.clear();
   time_step_reports_.clear();
+  ready_reports_.clear();
   report_suffix_.clear();
   keep_flushing_ = true;
 }
@@ -96,18 +97,22 @@ bool Manager::WaitForReadyReports() {
 }
 
 void Manager::FlushReadyReports() {
-  // objects_ is complete before the report thread starts and never changes while it runs.
-  for (const ReportPtr& report : objects_) {
-    if (report->ready_for_writing()) report->FlushCache();
+  while (true) {
+    Report* report = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(Report::report_mutex);
+      if (ready_reports_.empty()) break;
+      report = ready_reports_.front();
+      ready_reports_.pop_front();
+      writing_ = true;
+    }
+    // Text added by the model thread since the report was queued goes out with it.
+    report->FlushCache();
+    std::lock_guard<std::mutex> lock(Report::report_mutex);
+    writing_ = false;
   }
+  std::lock_guard<std::mutex> lock(Report::report_mutex);
   reports_written_.notify_all();
-}
-
-bool Manager::AnyReportReady() const {
-  for (const ReportPtr& report : objects_) {
-    if (report->ready_for_writing()) return true;
-  }
-  return false;
 }
 
 void Manager::StopFlushing() {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   bool keep_flushing() const { return keep_flushing_; }
   // Wakes the report thread; Report calls it when a report has become ready for writing.
   void NotifyReportReady();
+  // Under Report::report_mutex: the report is written out after every report queued before it.
+  void QueueReadyReport(Report* report) { ready_reports_.push_back(report); }
 
   // The file-name suffix in force; read by Report::FlushCache under Report::report_mutex.
   const std::string& report_suffix() const { return report_suffix_; }
@@ -52,7 +55,8 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
 
  private:
   // Both under Report::report_mutex.
-  bool AnyReportReady() const;
+  // A popped report counts until its text is written, so a new suffix cannot catch it mid-way.
+  bool AnyReportReady() const { return !ready_reports_.empty() || writing_; }
   // Returns keep_flushing_ after waiting for a ready report or for the stop.
   bool WaitForReadyReports();
   void FlushReadyReports();
@@ -61,6 +65,9 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   std::vector<std::vector<ReportPtr>> state_reports_;
   std::map<std::string, std::vector<ReportPtr>> time_step_reports_;
   std::string report_suffix_;
+  // Under Report::report_mutex: the ready reports in the order they became ready.
+  std::deque<Report*> ready_reports_;
+  bool writing_ = false;
   std::atomic<bool> keep_flushing_{true};
   // Both used with Report::report_mutex.
   std::condition_variable report_ready_;

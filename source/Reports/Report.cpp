@@ -30,12 +30,17 @@ void Report::Execute() { RunLocked(&Report::DoExecute); }
 void Report::Finalise() { RunLocked(&Report::DoFinalise); }
 
 void Report::RunLocked(void (Report::*operation)()) {
+  bool became_ready = false;
   {
     std::lock_guard<std::mutex> lock(report_mutex);
+    bool was_ready = ready_for_writing_;
     (this->*operation)();
+    // Queued once until it is written, so reports reach the output in the order they became ready.
+    became_ready = ready_for_writing_ && !was_ready;
+    if (became_ready) reports::Manager::Instance().QueueReadyReport(this);
   }
   // The report thread sleeps until a report is ready; tell it this one is.
-  if (ready_for_writing_) reports::Manager::Instance().NotifyReportReady();
+  if (became_ready) reports::Manager::Instance().NotifyReportReady();
 }
 
 bool Report::HasYear(unsigned year) const { return std::find(years_.begin(), years_.end(), year) != years_.end(); }

@@ -66,6 +66,26 @@ TEST_F(ReportsManagerTest, FinalPassWritesAReportMadeReadyJustBeforeTheStop) {
   }
 }
 
+// Reports reach standard output in the order they became ready, whichever comes first in the
+// manager, even when the report thread is in the middle of a pass.
+TEST_F(ReportsManagerTest, ReportsAreWrittenInTheOrderTheyBecameReady) {
+  for (int round = 0; round < 200; ++round) {
+    manager_.RemoveAllObjects();
+    auto second = AddReport("second");
+    auto first = AddReport("first");
+    first->set_text("first\n");
+    second->set_text("second\n");
+    CapturedStandardOutput output;
+    std::thread report_thread([this] { manager_.FlushReports(); });
+    first->Execute();
+    if (round % 2 == 1) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    second->Execute();
+    manager_.StopFlushing();
+    report_thread.join();
+    ASSERT_EQ("first\n*end\n\nsecond\n*end\n\n", output.text()) << "round " << round;
+  }
+}
+
 // The report thread waits for work instead of polling: while nothing is ready it uses no processor time.
 TEST_F(ReportsManagerTest, ReportThreadSleepsWhileNothingIsReady) {
   AddReport("idle");

@@ -43,7 +43,9 @@ class PopulationReportFixture : public AnnualCycleFixture {
 
   // Runs the report once and writes it out, as the report thread would.
   static std::string Written(const std::string& label) {
-    Report& report = *FindReport(label);
+    std::shared_ptr<Report> found = FindReport(label);
+    if (!found) return "no report " + label;
+    Report& report = *found;
     testsupport::CapturedStandardOutput output;
     report.Execute();
     if (report.ready_for_writing()) report.FlushCache();

@@ -1,0 +1,78 @@
+// The report factory: each "type" keyword makes its report type with its run modes and state, held by the
+// reports manager; anything else makes nothing.
+#include "Reports/Factory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "Factory.h"
+#include "Reports/Children/CategoryInfo.h"
+#include "Reports/Children/DerivedQuantity.h"
+#include "Reports/Children/Partition.h"
+#include "Reports/Children/PartitionMeanWeight.h"
+#include "Reports/Children/Selectivity.h"
+#include "Reports/Manager.h"
+
+namespace korvel {
+namespace {
+
+class ReportFactoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { reports::Manager::Instance().RemoveAllObjects(); }
+  void TearDown() override { reports::Manager::Instance().RemoveAllObjects(); }
+};
+
+TEST_F(ReportFactoryTest, EachKeywordMakesItsReportWithItsRunModesAndState) {
+  struct Case {
+    std::string keyword;
+    const std::type_info& type;
+    int run_mode;
+    State::Type state;
+  };
+  const int basic = RunMode::kBasic;
+  const int basic_and_projection = RunMode::kBasic + RunMode::kProjection;
+  const std::vector<Case> cases = {
+      {"category_info", typeid(reports::CategoryInfo), basic, State::kFinalise},
+      {"derived_quantity", typeid(reports::DerivedQuantity), basic_and_projection, State::kFinalise},
+      {"partition", typeid(reports::Partition), basic_and_projection, State::kExecute},
+      {"partition_mean_weight", typeid(reports::PartitionMeanWeight), basic, State::kFinalise},
+      {"selectivity", typeid(reports::Selectivity), basic_and_projection, State::kFinalise}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    std::shared_ptr<Report> report = reports::Factory::Create("report", c.keyword);
+    ASSERT_TRUE(report);
+    const Report& made = *report;
+    EXPECT_EQ(c.type, typeid(made));
+    EXPECT_EQ(c.run_mode, report->run_mode());
+    EXPECT_EQ(c.state, report->model_state());
+    EXPECT_EQ(report, reports::Manager::Instance().objects().back());
+  }
+  EXPECT_EQ(cases.size(), reports::Manager::Instance().objects().size());
+}
+
+TEST_F(ReportFactoryTest, AnotherBlockTypeOrAnUnknownKeywordMakesNothing) {
+  const std::vector<std::pair<std::string, std::string>> cases = {{"reports", "partition"},
+                                                                  {"Report", "partition"},
+                                                                  {"report", "Partition"},
+                                                                  {"report", "partitions"},
+                                                                  {"report", ""}};
+  for (const auto& c : cases) EXPECT_FALSE(reports::Factory::Create(c.first, c.second)) << c.first << " " << c.second;
+  EXPECT_TRUE(reports::Manager::Instance().objects().empty());
+}
+
+// The top-level factory lower-cases both texts before they reach the report factory.
+TEST_F(ReportFactoryTest, BlockTypeAndTypeAreFoundWhateverTheirLetterCase) {
+  std::string object_type = "Report";
+  std::string sub_type = "Partition";
+  std::shared_ptr<base::Object> made = korvel::Factory::Create(object_type, sub_type);
+  ASSERT_TRUE(made);
+  EXPECT_NE(nullptr, dynamic_cast<reports::Partition*>(made.get()));
+  ASSERT_EQ(1u, reports::Manager::Instance().objects().size());
+  EXPECT_EQ(made, reports::Manager::Instance().objects().front());
+}
+
+}  // namespace
+}  // namespace korvel
