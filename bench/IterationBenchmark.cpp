@@ -16,29 +16,6 @@
 #include "Model/Model.h"
 #include "Utilities/Types.h"
 
-namespace {
-
-// The last spawning biomass of each loop, printed at the end to show they compute the same model.
-double korvel_biomass = 0.0;
-double plain_biomass = 0.0;
-
-// The example's settings: examples/simple/korvel.txt.
-constexpr unsigned kMinAge = 1;
-constexpr unsigned kAges = 30;
-constexpr unsigned kInitialisationYears = 120;
-constexpr unsigned kModelYears = 50;
-constexpr double kR0 = 2000000;
-const double kM[2] = {0.12, 0.10};
-const double kRatio[2] = {0.6, 0.4};
-const double kLinf[2] = {80, 90};
-const double kK[2] = {0.22, 0.2};
-const double kT0[2] = {-0.5, -0.4};
-const double kGrowthProportion[2] = {0.25, 0.75};  // of the year, by time step
-constexpr double kA = 1.2e-8;
-constexpr double kB = 3.0;
-
-}  // namespace
-
 namespace korvel {
 inline double ValueOf(const adouble& value) { return value.value(); }
 inline double ValueOf(double value) { return value; }
@@ -46,84 +23,168 @@ inline double ValueOf(double value) { return value; }
 
 namespace {
 
+// The last spawning biomass of each loop, printed at the end to show they compute the same model.
+double korvel_biomass = 0.0;
+double plain_biomass = 0.0;
+
+// The example's settings: examples/simple/korvel.txt. Categories: male immature, male mature,
+// female immature, female mature.
+constexpr unsigned kCategories = 4;
+constexpr unsigned kMinAge = 1;
+constexpr unsigned kAges = 30;
+constexpr unsigned kInitialisationYears = 120;
+constexpr unsigned kStartYear = 1975;
+constexpr unsigned kModelYears = 50;
+constexpr double kR0 = 2000000;
+constexpr double kSteepness = 0.75;
+const double kM[kCategories] = {0.12, 0.12, 0.10, 0.10};
+const unsigned kSex[kCategories] = {0, 0, 1, 1};
+const double kLinf[2] = {80, 90};
+const double kK[2] = {0.22, 0.2};
+const double kT0[2] = {-0.5, -0.4};
+const double kGrowthProportion[2] = {0.25, 0.75};  // of the year, by time step
+constexpr double kA = 1.2e-11;
+constexpr double kB = 3.0;
+constexpr double kUMax = 0.7;
+
+double Catch(unsigned year) {
+  if (year < 1980) return 0.0;
+  if (year < 2000) return std::round(4000.0 * (year - 1979) / 20.0);
+  return 4000.0;
+}
+
 // The same arithmetic as the model's processes, on either number type.
 template <typename Real>
 class PlainModel {
  public:
   void Iterate() {
-    // Reset: the partition, the selectivity caches and the spawning biomass records.
-    for (auto& category : numbers_) category.assign(kAges, Real(0.0));
-    for (unsigned i = 0; i < kAges; ++i) {
-      mortality_selectivity_[i] = Logistic(kMinAge + i, 4.0, 3.0);
-      maturity_[i] = Logistic(kMinAge + i, 6.0, 2.5);
-    }
-    // The weights at age by time step, from the growth and size-weight parameters.
-    for (unsigned c = 0; c < 2; ++c) {
-      for (unsigned step = 0; step < 2; ++step) {
-        for (unsigned i = 0; i < kAges; ++i) {
-          unsigned age = kMinAge + i;
-          Real size = kLinf[c] * (1.0 - exp(-kK[c] * ((age + kGrowthProportion[step]) - kT0[c])));
-          Real cv = (1.0 / age) * (size * 0.0);
-          Real weight = 1000.0 * (kA * pow(size, kB));
-          weight_[c][step][i] = weight * pow(1.0 + cv * cv, 0.5 * (kB * (kB - 1.0)));
-        }
-      }
-    }
-    initialisation_biomass_.clear();
-    biomass_.clear();
-
+    Reset();
     for (unsigned year = 0; year < kInitialisationYears; ++year) {
-      Summer(1.0);
+      Recruit(kR0);
+      Mature();
+      NaturalMortality();
       initialisation_biomass_.push_back(SpawningBiomass());
-      Mortality(1.0);
+      Age();
     }
-    for (unsigned year = 0; year < kModelYears; ++year) {
-      Summer(kRatio[0]);
+    for (unsigned year = kStartYear; year < kStartYear + kModelYears; ++year) {
+      Recruit(BevertonHolt(ycs_[year - kStartYear], Biomass(year - 1)));
+      Mature();
+      NaturalMortality();
+      Fish(Catch(year));
       biomass_[year] = SpawningBiomass();
-      Mortality(kRatio[1]);
+      Age();
     }
   }
   Real result() const { return biomass_.rbegin()->second; }
 
  private:
+  void Reset() {
+    for (auto& category : numbers_) category.assign(kAges, Real(0.0));
+    for (unsigned i = 0; i < kAges; ++i) {
+      natural_selectivity_[i] = Logistic(kMinAge + i, 4.0, 3.0);
+      maturity_[i] = Logistic(kMinAge + i, 6.0, 2.5);
+      fishery_[i] = Logistic(kMinAge + i, 7.0, 2.0);
+    }
+    // The weights at age by time step, from the growth and size-weight parameters.
+    for (unsigned sex = 0; sex < 2; ++sex) {
+      for (unsigned step = 0; step < 2; ++step) {
+        for (unsigned i = 0; i < kAges; ++i) {
+          unsigned age = kMinAge + i;
+          Real size = kLinf[sex] * (1.0 - exp(-kK[sex] * ((age + kGrowthProportion[step]) - kT0[sex])));
+          Real cv = (1.0 / age) * (size * 0.0);
+          Real weight = 1000.0 * (kA * pow(size, kB));
+          weight_[sex][step][i] = weight * pow(1.0 + cv * cv, 0.5 * (kB * (kB - 1.0)));
+        }
+      }
+    }
+    // Year-class strengths standardised to a mean of 1.
+    ycs_.assign(kModelYears, Real(1.0));
+    Real mean = 0.0;
+    for (const Real& ycs : ycs_) mean += ycs;
+    mean = mean / static_cast<double>(kModelYears);
+    for (Real& ycs : ycs_) ycs = ycs / mean;
+    initialisation_biomass_.clear();
+    biomass_.clear();
+  }
   static Real Logistic(unsigned age, double a50, double ato95) {
     Real t = (a50 - age) / ato95;
-    if (t < -5.0) return 1.0;
     if (t > 5.0) return 0.0;
+    if (t < -5.0) return 1.0;
     return 1.0 / (1.0 + pow(19.0, t));
   }
-  void Summer(double ratio) {
-    // Constant recruitment, shared by the proportions over their total.
-    Real total = Real(0.5) + Real(0.5);
-    for (auto& category : numbers_) category[0] += (0.5 / total) * kR0;
-    // Ageing with a plus group.
-    for (auto& category : numbers_) {
-      Real carry = 0.0;
+  Real Biomass(unsigned year) const {
+    auto found = biomass_.find(year);
+    return found != biomass_.end() ? found->second : initialisation_biomass_.back();
+  }
+  Real BevertonHolt(const Real& ycs, const Real& ssb) const {
+    const Real& b0 = initialisation_biomass_.back();
+    Real ssb_ratio = ssb / b0;
+    Real a = 1.0 - ssb_ratio;
+    Real b = (-1.0 + 5.0 * kSteepness) / (4.0 * kSteepness);
+    Real c = 1.0 - b * a;
+    return kR0 * ((ycs * ssb_ratio) / c);
+  }
+  void Recruit(const Real& amount) {
+    numbers_[0][0] += amount * 0.5;
+    numbers_[2][0] += amount * 0.5;
+  }
+  void Mature() {
+    for (unsigned immature : {0u, 2u}) {
       for (unsigned i = 0; i < kAges; ++i) {
+        Real moved = (1.0 * maturity_[i]) * numbers_[immature][i];
+        numbers_[immature][i] -= moved;
+        numbers_[immature + 1][i] += moved;
+      }
+    }
+  }
+  void NaturalMortality() {
+    for (unsigned c = 0; c < kCategories; ++c) {
+      Real negative_scaled_m = kM[c] * -1.0;
+      for (unsigned i = 0; i < kAges; ++i)
+        numbers_[c][i] -= numbers_[c][i] * (1.0 - exp(natural_selectivity_[i] * negative_scaled_m));
+    }
+  }
+  void Fish(double catch_amount) {
+    if (catch_amount == 0.0) return;
+    Real vulnerable = 0.0;
+    for (unsigned c = 0; c < kCategories; ++c)
+      for (unsigned i = 0; i < kAges; ++i) vulnerable += (numbers_[c][i] * fishery_[i]) * weight_[kSex[c]][0][i];
+    Real exploitation = catch_amount / vulnerable;
+    if (exploitation - kUMax > 0.0) {
+      exploitation = kUMax;
+      Real shortfall = catch_amount - vulnerable * kUMax;
+      penalty_ = shortfall * shortfall;
+    }
+    for (unsigned c = 0; c < kCategories; ++c)
+      for (unsigned i = 0; i < kAges; ++i) numbers_[c][i] -= (numbers_[c][i] * fishery_[i]) * exploitation;
+  }
+  Real SpawningBiomass() const {
+    Real value = 0.0;
+    for (unsigned mature : {1u, 3u})
+      for (unsigned i = 0; i < kAges; ++i) value += (numbers_[mature][i] * 1.0) * weight_[kSex[mature]][0][i];
+    return value;
+  }
+  void Age() {
+    for (auto& category : numbers_) {
+      Real carry = category[0] * 1.0;
+      category[0] -= carry;
+      for (unsigned i = 1; i < kAges; ++i) {
         Real moved = category[i] * 1.0;
-        category[i] = category[i] - moved + carry;
+        category[i] -= moved;
+        category[i] += carry;
         carry = moved;
       }
       category[kAges - 1] += carry;
     }
-    Mortality(ratio);
-  }
-  void Mortality(double ratio) {
-    for (unsigned c = 0; c < 2; ++c)
-      for (unsigned i = 0; i < kAges; ++i)
-        numbers_[c][i] -= numbers_[c][i] * (1.0 - exp(mortality_selectivity_[i] * (kM[c] * -ratio)));
-  }
-  Real SpawningBiomass() {
-    Real value = 0.0;
-    for (unsigned c = 0; c < 2; ++c)
-      for (unsigned i = 0; i < kAges; ++i) value += (numbers_[c][i] * maturity_[i]) * weight_[c][0][i];
-    return value;
   }
 
-  std::vector<Real> numbers_[2];
-  Real mortality_selectivity_[kAges];
+  std::vector<Real> numbers_[kCategories];
+  Real natural_selectivity_[kAges];
   Real maturity_[kAges];
+  Real fishery_[kAges];
   Real weight_[2][2][kAges];
+  std::vector<Real> ycs_;
+  Real penalty_ = 0.0;
   std::vector<Real> initialisation_biomass_;
   std::map<unsigned, Real> biomass_;
 };

@@ -6,6 +6,7 @@
 #include "DerivedQuantities/Factory.h"
 #include "InitialisationPhases/Factory.h"
 #include "Model/Model.h"
+#include "Penalties/Factory.h"
 #include "Processes/Factory.h"
 #include "Reports/Factory.h"
 #include "Selectivities/Factory.h"
@@ -26,6 +27,7 @@ std::shared_ptr<base::Object> Factory::Create(std::string& object_type, std::str
     return derivedquantities::Factory::Create(object_type, sub_type);
   if (object_type == "initialisation_phase" || object_type == "initialisation_phases")
     return initialisationphases::Factory::Create(object_type, sub_type);
+  if (object_type == "penalty") return penalties::Factory::Create(object_type, sub_type);
   if (object_type == "process" || object_type == "processes" || object_type == "ageing" ||
       object_type == "maturation" || object_type == "mortality" || object_type == "recruitment")
     return processes::Factory::Create(object_type, sub_type);

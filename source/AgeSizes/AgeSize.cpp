@@ -92,7 +92,9 @@ const adouble* AgeSize::cached_size(unsigned age) const {
 
 const adouble* AgeSize::cached_weight(unsigned age) const {
   const adouble* size = cached_size(age);
-  return size == nullptr ? nullptr : &weights_by_time_step_[timesteps::Manager::Instance().current_time_step()][age - cache_min_age_];
+  return size == nullptr
+             ? nullptr
+             : &weights_by_time_step_[timesteps::Manager::Instance().current_time_step()][age - cache_min_age_];
 }
 
 }  // namespace korvel

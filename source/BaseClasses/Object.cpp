@@ -47,7 +47,8 @@ unsigned Object::GetEstimableSize(const std::string& label) const {
 
 Estimable::Type Object::GetEstimableType(const std::string& label) const {
   auto found = estimable_types_.find(label);
-  if (found == estimable_types_.end()) LOG_CODE_ERROR() << "Unable to find the estimable type with the label: " << label;
+  if (found == estimable_types_.end())
+    LOG_CODE_ERROR() << "Unable to find the estimable type with the label: " << label;
   return found->second;
 }
 
@@ -123,8 +124,8 @@ std::vector<adouble>* Object::GetEstimableVector(const std::string& label) {
 }
 
 std::string Object::location() const {
-  std::string text = "At line " + std::to_string(parameters_.defining_line_number()) + " in file " +
-                     parameters_.defining_file_name();
+  std::string text =
+      "At line " + std::to_string(parameters_.defining_line_number()) + " in file " + parameters_.defining_file_name();
   if (!label_.empty()) text += ": " + label_;
   return text;
 }

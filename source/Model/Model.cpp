@@ -8,6 +8,7 @@
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "InitialisationPhases/Manager.h"
 #include "Partition/Partition.h"
+#include "Penalties/Manager.h"
 #include "Processes/Manager.h"
 #include "Reports/Manager.h"
 #include "Selectivities/Manager.h"
@@ -55,7 +56,8 @@ void Model::RunExecutors(State::Type state) {
 void Model::Start(RunMode::Type run_mode) {
   LOG_TRACE();
   run_mode_ = run_mode;
-  if (state_ != State::kStartUp) LOG_CODE_ERROR() << "Model state should always be startup when entering the start method";
+  if (state_ != State::kStartUp)
+    LOG_CODE_ERROR() << "Model state should always be startup when entering the start method";
 
   reports::Manager& reports = reports::Manager::Instance();
   reports.Execute(state_);
@@ -110,7 +112,8 @@ void Model::Start(RunMode::Type run_mode) {
 
 void Model::Validate() {
   LOG_TRACE();
-  if (block_type_.empty()) LOG_FATAL() << "The @model block is missing from configuration file. This block is required.";
+  if (block_type_.empty())
+    LOG_FATAL() << "The @model block is missing from configuration file. This block is required.";
   parameters_.Populate();
 
   if (final_year_ < start_year_) {
@@ -121,8 +124,8 @@ void Model::Validate() {
   } else if (run_mode_ == RunMode::kProjection &&
              (projection_final_year_ <= start_year_ || projection_final_year_ <= final_year_)) {
     LOG_FATAL() << parameters_.location("projection_final_year") << "(" << projection_final_year_
-                << ") cannot be less than or equal to start_year (" << start_year_ << ") or final_year ("
-                << final_year_ << ")";
+                << ") cannot be less than or equal to start_year (" << start_year_ << ") or final_year (" << final_year_
+                << ")";
   }
 
   Categories::Instance()->Validate();
@@ -133,6 +136,7 @@ void Model::Validate() {
   agesizes::Manager::Instance().Validate();
   derivedquantities::Manager::Instance().Validate();
   initialisationphases::Manager::Instance().Validate();
+  penalties::Manager::Instance().Validate();
   processes::Manager::Instance().Validate();
   reports::Manager::Instance().Validate();
   selectivities::Manager::Instance().Validate();
@@ -159,6 +163,7 @@ void Model::Build() {
   agesizes::Manager::Instance().Build();
   derivedquantities::Manager::Instance().Build();
   initialisationphases::Manager::Instance().Build();
+  penalties::Manager::Instance().Build();
   processes::Manager::Instance().Build();
   reports::Manager::Instance().Build();
   selectivities::Manager::Instance().Build();
@@ -176,6 +181,7 @@ void Model::Reset() {
   agesizes::Manager::Instance().Reset();
   derivedquantities::Manager::Instance().Reset();
   initialisationphases::Manager::Instance().Reset();
+  penalties::Manager::Instance().Reset();
   processes::Manager::Instance().Reset();
   reports::Manager::Instance().Reset();
   selectivities::Manager::Instance().Reset();

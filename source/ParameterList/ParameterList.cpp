@@ -15,8 +15,8 @@ ParameterList::TablePtr ParameterList::GetTable(const std::string& label) const 
   return found == tables_.end() ? TablePtr() : found->second;
 }
 
-bool ParameterList::Add(const std::string& label, const std::vector<std::string>& values,
-                        const std::string& file_name, unsigned line_number) {
+bool ParameterList::Add(const std::string& label, const std::vector<std::string>& values, const std::string& file_name,
+                        unsigned line_number) {
   auto found = parameters_.find(label);
   if (found == parameters_.end()) return false;
   found->second->set_values(values);
@@ -54,14 +54,15 @@ void ParameterList::Populate() {
                   << " the following required parameters for the block " << parent_block_type_
                   << " are required but have not been defined: " << missing;
     } else {
-      LOG_FATAL() << label->location() << " the following parameters are required but have not been defined: "
-                  << missing;
+      LOG_FATAL() << label->location()
+                  << " the following parameters are required but have not been defined: " << missing;
     }
   }
 
   ParameterPtr categories = Get("categories");
   if (!categories) categories = Get("category");
-  if (categories) categories->set_values(Categories::Instance()->ExpandCategoryLabels(categories->values(), *categories));
+  if (categories)
+    categories->set_values(Categories::Instance()->ExpandCategoryLabels(categories->values(), *categories));
 
   for (const auto& entry : parameters_) entry.second->Bind();
 }

@@ -52,8 +52,7 @@ class ParameterList {
            unsigned line_number);
   bool Add(const std::string& label, const std::string& value, const std::string& file_name, unsigned line_number);
   bool AddTable(const std::string& label, const std::vector<std::string>& columns,
-                const std::vector<std::vector<std::string>>& rows, const std::string& file_name,
-                unsigned line_number);
+                const std::vector<std::vector<std::string>>& rows, const std::string& file_name, unsigned line_number);
 
   // Reports missing keywords, expands category short-hand and converts every value into its field.
   void Populate();

@@ -1,7 +1,12 @@
 #include "Processes/Factory.h"
 
 #include "Processes/Children/Ageing.h"
+#include "Processes/Children/Maturation.h"
+#include "Processes/Children/MaturationRate.h"
 #include "Processes/Children/MortalityConstantRate.h"
+#include "Processes/Children/MortalityEvent.h"
+#include "Processes/Children/MortalityEventBiomass.h"
+#include "Processes/Children/RecruitmentBevertonHolt.h"
 #include "Processes/Children/RecruitmentConstant.h"
 #include "Processes/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -24,7 +29,12 @@ struct Kind {
 
 const Kind kKinds[] = {
     {"ageing", &Make<Ageing>},
+    {"maturation", &Make<Maturation>},
+    {"maturation_rate", &Make<MaturationRate>},
     {"mortality_constant_rate", &Make<MortalityConstantRate>},
+    {"mortality_event", &Make<MortalityEvent>},
+    {"mortality_event_biomass", &Make<MortalityEventBiomass>},
+    {"recruitment_beverton_holt", &Make<RecruitmentBevertonHolt>},
     {"recruitment_constant", &Make<RecruitmentConstant>},
 };
 

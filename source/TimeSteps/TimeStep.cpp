@@ -74,8 +74,7 @@ void TimeStep::SubscribeToInitialisationBlock(std::shared_ptr<base::Executor> ex
   initialisation_executors_.push_back(executor);
 }
 
-void TimeStep::SetInitialisationProcessLabels(const std::string& phase_label,
-                                              const std::vector<std::string>& labels) {
+void TimeStep::SetInitialisationProcessLabels(const std::string& phase_label, const std::vector<std::string>& labels) {
   initialisation_process_labels_[phase_label] = labels;
 }
 
@@ -113,8 +112,8 @@ void TimeStep::ExecuteForInitialisation(const std::string& phase_label) {
   auto block_end_entry = initialisation_block_end_process_index_.find(phase_label);
   unsigned block_end = block_end_entry == initialisation_block_end_process_index_.end() ? 0 : block_end_entry->second;
 
-  LOG_INFO() << "Executing for initialisation phase: " << phase_label << " with "
-             << initialisation_executors_.size() << " executors";
+  LOG_INFO() << "Executing for initialisation phase: " << phase_label << " with " << initialisation_executors_.size()
+             << " executors";
   LOG_INFO() << "initialisation_block_end_process_index_: " << block_end;
 
   static const std::string no_time_step;

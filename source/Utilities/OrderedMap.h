@@ -44,8 +44,7 @@ class OrderedMap {
   adouble& operator[](const std::string& key) {
     std::size_t position = Position(key);
     auto found = entries_.find(position);
-    if (found == entries_.end())
-      found = entries_.emplace(position, value_type(key, adouble(0.0))).first;
+    if (found == entries_.end()) found = entries_.emplace(position, value_type(key, adouble(0.0))).first;
     return found->second.second;
   }
   iterator find(const std::string& key) { return iterator(entries_.find(Position(key))); }

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "Selectivities/Selectivity.h"
+#include "Selectivities/Children/LogisticShape.h"
 
 namespace korvel {
 namespace selectivities {
 
-class InverseLogistic : public Selectivity {
+class InverseLogistic : public LogisticShape {
  public:
   InverseLogistic();
   explicit InverseLogistic(std::shared_ptr<Model> model);
@@ -20,11 +20,6 @@ class InverseLogistic : public Selectivity {
  protected:
   void DoValidate() override;
   void DoReset() override;
-
- private:
-  adouble a50_;
-  adouble ato95_;
-  adouble alpha_;
 };
 
 }  // namespace selectivities

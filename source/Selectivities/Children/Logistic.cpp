@@ -8,22 +8,11 @@ namespace selectivities {
 
 Logistic::Logistic() : Logistic(Model::Instance()) {}
 
-Logistic::Logistic(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<adouble>("a50", &a50_, "A50");
-  parameters_.Bind<adouble>("ato95", &ato95_, "Ato95");
-  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
-  RegisterAsEstimable("a50", &a50_);
-  RegisterAsEstimable("ato95", &ato95_);
-  RegisterAsEstimable("alpha", &alpha_);
-}
+Logistic::Logistic(std::shared_ptr<Model> model) : LogisticShape(model, "Ato95") {}
 
 void Logistic::DoValidate() {
-  if (alpha_ <= 0.0)
-    LOG_FATAL() << parameters_.location("alpha") << ": alpha (" << alpha_.value()
-                << ") cannot be less than or equal to 0.0";
-  if (ato95_ <= 0.0)
-    LOG_FATAL() << parameters_.location("ato95") << ": ato95 (" << ato95_.value()
-                << ") cannot be less than or equal to 0.0";
+  std::string error = ParameterError();
+  if (!error.empty()) LOG_FATAL() << error;
 }
 
 void Logistic::DoReset() {

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "Selectivities/Selectivity.h"
+#include "Selectivities/Children/LogisticShape.h"
 
 namespace korvel {
 namespace selectivities {
 
-class Logistic : public Selectivity {
+class Logistic : public LogisticShape {
  public:
   Logistic();
   explicit Logistic(std::shared_ptr<Model> model);
@@ -23,11 +23,6 @@ class Logistic : public Selectivity {
  protected:
   void DoValidate() override;
   void DoReset() override;
-
- private:
-  adouble a50_;
-  adouble ato95_;
-  adouble alpha_;
 };
 
 }  // namespace selectivities

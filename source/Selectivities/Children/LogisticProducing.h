@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "Selectivities/Selectivity.h"
+#include "Selectivities/Children/LogisticShape.h"
 
 namespace korvel {
 namespace selectivities {
 
-class LogisticProducing : public Selectivity {
+class LogisticProducing : public LogisticShape {
  public:
   LogisticProducing();
   explicit LogisticProducing(std::shared_ptr<Model> model);
@@ -24,10 +24,6 @@ class LogisticProducing : public Selectivity {
  private:
   unsigned l_ = 0;
   unsigned h_ = 0;
-  adouble a50_;
-  adouble ato95_;
-  adouble alpha_;
-
   // The logistic ogive at age, without cut-offs.
   adouble Ogive(double age) const;
 };

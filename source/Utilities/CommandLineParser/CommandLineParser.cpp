@@ -17,21 +17,16 @@ namespace options = boost::program_options;
 void CommandLineParser::Parse(int argc, const char* const argv[]) {
   LOG_TRACE();
   options::options_description description("Usage", 80, 40);
-  description.add_options()
-      ("help,h", "Print help")
-      ("license,l", "Display Korvel license")
-      ("version,v", "Display version information")
-      ("config,c", options::value<std::string>(), "Configuration file")
-      ("run,r", "Basic model run mode")
-      ("estimate,e", "Point estimation run mode")
-      ("mcmc,m", "Markov Chain Monte Carlo run mode")
-      ("profiling,p", "Profling run mode")
-      ("simulation,s", options::value<unsigned>(), "Simulation mode (arg = number of candidates)")
-      ("projection,f", "Projection mode")
-      ("input,i", options::value<std::string>(), "Load free parameter values from file")
-      ("seed,g", options::value<int>(), "Random number seed")
-      ("query,q", options::value<std::string>(), "Query an object type to see it's description and parameters")
-      ("debug,d", "Run in debug mode (with debug output");
+  description.add_options()("help,h", "Print help")("license,l", "Display Korvel license")(
+      "version,v", "Display version information")("config,c", options::value<std::string>(), "Configuration file")(
+      "run,r", "Basic model run mode")("estimate,e", "Point estimation run mode")(
+      "mcmc,m", "Markov Chain Monte Carlo run mode")("profiling,p", "Profling run mode")(
+      "simulation,s", options::value<unsigned>(), "Simulation mode (arg = number of candidates)")(
+      "projection,f", "Projection mode")("input,i", options::value<std::string>(),
+                                         "Load free parameter values from file")("seed,g", options::value<int>(),
+                                                                                 "Random number seed")(
+      "query,q", options::value<std::string>(), "Query an object type to see it's description and parameters")(
+      "debug,d", "Run in debug mode (with debug output");
 
   std::ostringstream text;
   text << description;
@@ -50,7 +45,8 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
   if (parameters.count("debug")) global.set_global_value("debug", "true");
   if (parameters.count("config")) global.set_global_value("config_file", parameters["config"].as<std::string>());
   // A seed on the command line seeds the run, in place of the configured default.
-  if (parameters.count("seed")) global.set_global_value("random_number_seed", std::to_string(parameters["seed"].as<int>()));
+  if (parameters.count("seed"))
+    global.set_global_value("random_number_seed", std::to_string(parameters["seed"].as<int>()));
 
   if (parameters.count("help") || parameters.empty()) {
     run_mode_ = RunMode::kHelp;
@@ -71,7 +67,7 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
   }
 
   const std::vector<std::pair<const char*, RunMode::Type>> model_run_modes = {
-      {"run", RunMode::kBasic},          {"estimate", RunMode::kEstimation}, {"mcmc", RunMode::kMCMC},
+      {"run", RunMode::kBasic},           {"estimate", RunMode::kEstimation},   {"mcmc", RunMode::kMCMC},
       {"profiling", RunMode::kProfiling}, {"simulation", RunMode::kSimulation}, {"projection", RunMode::kProjection}};
   unsigned chosen = 0;
   for (const auto& run_mode : model_run_modes) {
@@ -82,8 +78,7 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
   }
   if (chosen == 0)
     LOG_FATAL() << "No valid run mode has been specified on the command line. Please specify a valid run mode (e.g -r)";
-  if (chosen > 1)
-    LOG_FATAL() << "Multiple run modes have been specified on the command line. Only 1 run mode is valid";
+  if (chosen > 1) LOG_FATAL() << "Multiple run modes have been specified on the command line. Only 1 run mode is valid";
   if (run_mode_ == RunMode::kSimulation)
     global.set_simulation_candidates(static_cast<int>(parameters["simulation"].as<unsigned>()));
 }

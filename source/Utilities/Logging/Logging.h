@@ -13,8 +13,7 @@ namespace utilities {
 // check the text of a fatal error.
 class FatalError : public std::runtime_error {
  public:
-  FatalError(const std::string& block, const std::string& message)
-      : std::runtime_error(message), block_(block) {}
+  FatalError(const std::string& block, const std::string& message) : std::runtime_error(message), block_(block) {}
   // The whole error block as it would have been written.
   const std::string& block() const { return block_; }
 
@@ -83,13 +82,13 @@ class Record {
 #define LOG_CODE_ERROR() KORVEL_LOG_RECORD(kCodeError)
 #define LOG_WARNING() KORVEL_LOG_RECORD(kWarning)
 // Debug-only lines; the message is not even built outside debug mode.
-#define LOG_INFO()                                      \
+#define LOG_INFO()                                   \
   if (!korvel::utilities::Logging::DebugEnabled()) { \
-  } else                                                \
+  } else                                             \
     KORVEL_LOG_RECORD(kInformation)
-#define LOG_TRACE()                                     \
+#define LOG_TRACE()                                  \
   if (!korvel::utilities::Logging::DebugEnabled()) { \
-  } else                                                \
+  } else                                             \
     KORVEL_LOG_RECORD(kTrace)
 
 #endif  // KORVEL_UTILITIES_LOGGING_LOGGING_H_

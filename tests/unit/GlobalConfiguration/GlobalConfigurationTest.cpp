@@ -35,7 +35,8 @@ TEST(GlobalConfigurationTest, UnreadableValuesAreCodingErrors) {
     } catch (const FatalError& error) {
       EXPECT_EQ(std::string(error.what()),
                 std::string("Could not convert skip_config_file value stored in global configuration to a boolean. "
-                            "The value was ") + text);
+                            "The value was ") +
+                    text);
     }
   }
   configuration.set_global_value("random_number_seed", "-5");

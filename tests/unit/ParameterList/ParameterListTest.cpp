@@ -163,7 +163,8 @@ TEST_F(ParameterListTest, CopyFrom) {
   EXPECT_EQ(list_.defining_line_number(), 20u);
 
   list_.CopyFrom(source, "empty", 5);  // no values: nothing happens for any index
-  EXPECT_EQ(Error([&] { list_.CopyFrom(source, "texts", 2); }), "iter->second->values().size(2) <= value_index(2): texts");
+  EXPECT_EQ(Error([&] { list_.CopyFrom(source, "texts", 2); }),
+            "iter->second->values().size(2) <= value_index(2): texts");
   EXPECT_EQ(Error([&] { list_.CopyFrom(source, "missing"); }), "iter == source.parameters_.end() for label: missing");
 }
 

@@ -75,8 +75,8 @@ TEST_F(TimeStepTest, InitialisationExecutorsRunAfterThePhasesLastMortalityProces
 TEST_F(TimeStepTest, ManagerFindsStepsAndTheirProcesses) {
   AddProcess("R");
   AddProcess("A");
-  Build(Join(ModelLines("one two one", ""), {"@time_step one", "processes R", "@time_step two", "processes A R",
-                                             "@time_step unused", "processes A"}));
+  Build(Join(ModelLines("one two one", ""),
+             {"@time_step one", "processes R", "@time_step two", "processes A R", "@time_step unused", "processes A"}));
   timesteps::Manager& manager = timesteps::Manager::Instance();
   EXPECT_EQ(manager.ordered_time_steps().size(), 3u);
   EXPECT_EQ(manager.GetTimeStepIndex("two"), 1u);

@@ -17,11 +17,10 @@ struct UnsignedCase {
 
 TEST(ToTest, UnsignedAcceptsDigitsAndPlusOnly) {
   const std::vector<UnsignedCase> cases = {
-      {"12", true, 12},          {"+12", true, 12},  {"0", true, 0},
-      {"4294967295", true, 4294967295u},             {"4294967296", false, 0},
-      {"-1", false, 0},  // a leading "-" would wrap to 4294967295
-      {"1.5", false, 0},         {" 1", false, 0},   {"1 ", false, 0},
-      {"", false, 0},            {"+", false, 0},    {"12a", false, 0},
+      {"12", true, 12},         {"+12", true, 12}, {"0", true, 0},   {"4294967295", true, 4294967295u},
+      {"4294967296", false, 0}, {"-1", false, 0},  // a leading "-" would wrap to 4294967295
+      {"1.5", false, 0},        {" 1", false, 0},  {"1 ", false, 0}, {"", false, 0},
+      {"+", false, 0},          {"12a", false, 0},
   };
   for (const auto& test : cases) {
     unsigned value = 7;
@@ -45,8 +44,8 @@ TEST(ToTest, SignedRange) {
 
 TEST(ToTest, RealNumbers) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"1e-3", true},  {"-2.5", true}, {"3", true},    {" 1", false},  {"1 ", false},
-      {"nan", false},  {"inf", false}, {"1,5", false}, {"", false},    {"0x10", false}};
+      {"1e-3", true}, {"-2.5", true}, {"3", true},    {" 1", false}, {"1 ", false},
+      {"nan", false}, {"inf", false}, {"1,5", false}, {"", false},   {"0x10", false}};
   for (const auto& test : cases) {
     adouble value = 9.0;
     EXPECT_EQ(To(test.first, value), test.second) << test.first;

@@ -1,0 +1,37 @@
+#include "Penalties/Children/Process.h"
+
+#include "Penalties/Manager.h"
+
+namespace korvel {
+namespace penalties {
+
+namespace {
+
+// x itself from 1e-15 up; below, 1e-15 / (2 - x / 1e-15), which joins it smoothly and stays positive, so that
+// the logarithm is defined for a value of 0 or less.
+adouble FloorAtTiny(const adouble& x) {
+  const double tiny = 1e-15;
+  if (x >= tiny) return x;
+  return tiny / (2.0 - x / tiny);
+}
+
+}  // namespace
+
+Process::Process() {
+  has_score_ = false;
+  parameters_.Bind<adouble>("multiplier", &multiplier_, "Multiplier", 1.0);
+  parameters_.Bind<bool>("log_scale", &log_scale_, "Log scale", false);
+}
+
+void Process::Trigger(const std::string& source_label, adouble& value_1, adouble& value_2) {
+  if (log_scale_) {
+    value_1 = log(FloorAtTiny(value_1));
+    value_2 = log(FloorAtTiny(value_2));
+  }
+  flag_label_.assign(label_).append("(").append(source_label).append(")");
+  adouble difference = value_1 - value_2;
+  Manager::Instance().FlagPenalty(flag_label_, difference * difference * multiplier_);
+}
+
+}  // namespace penalties
+}  // namespace korvel

@@ -1,0 +1,96 @@
+#include "Processes/Children/CatchEvent.h"
+
+#include "Categories/Categories.h"
+#include "Model/Model.h"
+#include "Penalties/Children/Process.h"
+#include "Penalties/Manager.h"
+#include "Selectivities/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+CatchEvent::CatchEvent(const Descriptions& descriptions) : model_(Model::Instance()) {
+  is_mortality_process_ = true;
+  parameters_.Bind<std::string>("categories", &category_labels_, descriptions.categories, false);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, descriptions.selectivities, false);
+  parameters_.Bind<unsigned>("years", &years_, descriptions.years, false);
+  parameters_.Bind<adouble>("catches", &catches_, descriptions.catches, false);
+  parameters_.Bind<adouble>("u_max", &u_max_, descriptions.u_max, 0.99);
+  parameters_.Bind<std::string>("penalty", &penalty_label_, descriptions.penalty, "");
+
+  RegisterAsEstimable("u_max", &u_max_);
+  RegisterAsEstimable("catches", &catches_by_year_);
+}
+
+void CatchEvent::FillCatchesByYear() {
+  for (std::size_t i = 0; i < years_.size(); ++i) {
+    if (catches_by_year_.find(years_[i]) != catches_by_year_.end()) {
+      LOG_FATAL() << parameters_.location("years") << " year " << years_[i]
+                  << " has already been specified, please remove the duplicate";
+    }
+    catches_by_year_[years_[i]] = catches_[i];
+  }
+}
+
+void CatchEvent::CheckCategories() {
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  for (const std::string& label : category_labels_) {
+    if (!categories->IsValid(label))
+      LOG_FATAL_P("categories") << "category " << label << " does not exist. Have you defined it?";
+  }
+}
+
+void CatchEvent::DoBuild() {
+  partition_.Init(category_labels_);
+
+  selectivities::Manager& selectivity_manager = selectivities::Manager::Instance();
+  for (const std::string& label : selectivity_labels_) {
+    std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
+    if (!selectivity)
+      LOG_FATAL_P("selectivities") << "selectivity " << label << " does not exist. Have you defined it?";
+    selectivities_.push_back(selectivity);
+  }
+
+  if (!penalty_label_.empty()) {
+    penalty_ = penalties::Manager::Instance().GetProcessPenalty(penalty_label_);
+    if (!penalty_) LOG_FATAL_P("penalty") << "penalty " << penalty_label_ << " does not exist. Have you defined it?";
+  }
+
+  std::vector<unsigned> years = model_->years();
+  first_catch_year_ = model_->start_year();
+  catch_by_year_index_.assign(years.size(), nullptr);
+  for (std::size_t i = 0; i < years.size(); ++i) {
+    auto found = catches_by_year_.find(years[i]);
+    if (found != catches_by_year_.end()) catch_by_year_index_[i] = &found->second;
+  }
+}
+
+adouble* CatchEvent::CatchOf(unsigned year) const {
+  const unsigned position = year - first_catch_year_;
+  if (year < first_catch_year_ || position >= catch_by_year_index_.size()) return nullptr;
+  return catch_by_year_index_[position];
+}
+
+adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vulnerable) {
+  // 999999999999999.9 is the double nearest to 1 / 1e-15: the floor is 5e-16 for an empty stock.
+  adouble denominator = vulnerable;
+  if (vulnerable < 1e-15) denominator = 1e-15 / (2.0 - vulnerable * 999999999999999.9);
+
+  adouble exploitation = catch_amount / denominator;
+  if (exploitation - u_max_ > 0.0) {
+    exploitation = u_max_;
+    if (penalty_) {
+      // The penalty may take logarithms in place, so it is handed copies.
+      adouble wanted = catch_amount;
+      adouble allowed = vulnerable * u_max_;
+      penalty_->Trigger(label_, wanted, allowed);
+    }
+  } else if (exploitation < 0.0) {
+    exploitation = 0.0;
+  }
+  return exploitation;
+}
+
+}  // namespace processes
+}  // namespace korvel

@@ -1,0 +1,80 @@
+// What the two catch-driven mortality events share: their keywords, the catches by year, the selectivities and
+// penalty they resolve, and the exploitation rate that a year's catch asks of the vulnerable stock, capped at
+// u_max. Each event measures the vulnerable stock and removes the fish in its own way.
+#ifndef KORVEL_PROCESSES_CHILDREN_CATCHEVENT_H_
+#define KORVEL_PROCESSES_CHILDREN_CATCHEVENT_H_
+
+#include "Utilities/Types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Partition/Accessors/Categories.h"
+#include "Processes/Process.h"
+
+namespace korvel {
+
+class Model;
+class Selectivity;
+namespace penalties {
+class Process;
+}
+
+namespace processes {
+
+class CatchEvent : public Process {
+ public:
+  // The description of each keyword, which differ between the two events.
+  struct Descriptions {
+    const char* categories;
+    const char* selectivities;
+    const char* years;
+    const char* catches;
+    const char* u_max;
+    const char* penalty;
+  };
+
+  ~CatchEvent() override = default;
+
+ protected:
+  explicit CatchEvent(const Descriptions& descriptions);
+
+  // Fills catches_by_year_ from the years and catches, refusing a year given twice.
+  void FillCatchesByYear();
+  // Refuses a category the partition does not hold, before any accessor meets it.
+  void CheckCategories();
+  void DoBuild() override;
+  void DoReset() override {}
+
+  // The catch of the year, or null when the year has none; no look-up by year.
+  adouble* CatchOf(unsigned year) const;
+  // The rate catch / vulnerable, the vulnerable stock floored smoothly at 1e-15; above u_max it is u_max, and
+  // the penalty (if any) is told the catch and the catch u_max allowed; a negative rate is 0.
+  adouble Exploitation(const adouble& catch_amount, const adouble& vulnerable);
+
+  std::shared_ptr<Model> model_;
+  partition::accessors::Categories partition_;
+  std::vector<std::string> category_labels_;
+  std::vector<std::string> selectivity_labels_;
+  std::vector<std::shared_ptr<Selectivity>> selectivities_;
+  adouble u_max_;
+  std::vector<adouble> catches_;
+  // What execution reads and estimates change.
+  std::map<unsigned, adouble> catches_by_year_;
+  std::vector<unsigned> years_;
+  std::string penalty_label_;
+  std::shared_ptr<penalties::Process> penalty_;
+
+ private:
+  // The entry of catches_by_year_ of each model and projection year, by year - first_catch_year_; null for a
+  // year without one. Map nodes keep their addresses, so estimates writing the map are seen.
+  std::vector<adouble*> catch_by_year_index_;
+  unsigned first_catch_year_ = 0;
+};
+
+}  // namespace processes
+}  // namespace korvel
+
+#endif  // KORVEL_PROCESSES_CHILDREN_CATCHEVENT_H_

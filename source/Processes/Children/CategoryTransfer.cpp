@@ -1,0 +1,59 @@
+#include "Processes/Children/CategoryTransfer.h"
+
+#include "Categories/Categories.h"
+#include "Selectivities/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+void CategoryTransfer::RepeatSingleSelectivity() {
+  if (selectivity_labels_.size() == 1) selectivity_labels_.assign(from_.size(), selectivity_labels_[0]);
+}
+
+void CategoryTransfer::CheckCategoriesExist() {
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  for (const std::string& label : from_) {
+    if (!categories->IsValid(label))
+      LOG_FATAL_P("from") << "category " << label << " does not exist. Have you defined it?";
+  }
+  for (const std::string& label : to_) {
+    if (!categories->IsValid(label))
+      LOG_FATAL_P("to") << "category " << label << " does not exist. Have you defined it?";
+  }
+}
+
+void CategoryTransfer::CheckSameCount() {
+  if (from_.size() != to_.size()) {
+    LOG_FATAL_P("to") << "Number of 'to' categories provided does not match the number of 'from' categories provided."
+                      << " Expected " << from_.size() << " but got " << to_.size();
+  }
+}
+
+void CategoryTransfer::CheckSameAgeRanges() {
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  for (std::size_t i = 0; i < from_.size(); ++i) {
+    if (categories->min_age(from_[i]) != categories->min_age(to_[i]) ||
+        categories->max_age(from_[i]) != categories->max_age(to_[i])) {
+      LOG_FATAL_P("from") << "Category " << from_[i] << " does not"
+                          << " have the same age range as the 'to' category " << to_[i];
+    }
+  }
+}
+
+void CategoryTransfer::DoBuild() {
+  LOG_TRACE();
+  from_partition_.Init(from_);
+  to_partition_.Init(to_);
+
+  selectivities::Manager& selectivity_manager = selectivities::Manager::Instance();
+  for (const std::string& label : selectivity_labels_) {
+    std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
+    if (!selectivity)
+      LOG_FATAL_P("selectivities") << "Selectivity " << label << " does not exist. Have you defined it?";
+    selectivities_.push_back(selectivity);
+  }
+}
+
+}  // namespace processes
+}  // namespace korvel

@@ -1,0 +1,66 @@
+#include "Processes/Children/Maturation.h"
+
+#include "Model/Model.h"
+#include "Selectivities/Selectivity.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+Maturation::Maturation() : model_(Model::Instance()) {
+  parameters_.Bind<std::string>("from", &from_, "List of categories to mature from", false);
+  parameters_.Bind<std::string>("to", &to_, "List of categories to mature too", false);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "List of selectivities to use for maturation",
+                                false);
+  parameters_.Bind<unsigned>("years", &years_, "The years to be associated with rates", false);
+  parameters_.Bind<adouble>("rates", &rates_, "The rates to mature for each year", false);
+
+  RegisterAsEstimable("rates", &rates_by_year_);
+}
+
+void Maturation::DoValidate() {
+  RepeatSingleSelectivity();
+  CheckCategoriesExist();
+  CheckSameCount();
+  CheckSameAgeRanges();
+  if (rates_.size() != years_.size()) {
+    LOG_FATAL() << parameters_.location("rates") << " number (" << rates_.size()
+                << ") does not match the number of years (" << years_.size() << ") provided";
+  }
+  for (std::size_t i = 0; i < years_.size(); ++i) rates_by_year_[years_[i]] = rates_[i];
+
+  if (selectivity_labels_.size() != from_.size()) {
+    LOG_FATAL_P("selectivities") << "Number of selectivities provided does not match the number of 'from' "
+                                 << "categories provided. Expected " << from_.size() << " but got "
+                                 << selectivity_labels_.size();
+  }
+}
+
+void Maturation::DoBuild() {
+  CategoryTransfer::DoBuild();
+
+  // Validation leaves at least one rate: "years" and "rates" are required and of equal length.
+  rate_of_greatest_year_ = &rates_by_year_.rbegin()->second;
+  std::vector<unsigned> years = model_->years();
+  rate_by_year_index_.assign(years.size(), rate_of_greatest_year_);
+  for (std::size_t i = 0; i < years.size(); ++i) {
+    auto found = rates_by_year_.find(years[i]);
+    if (found != rates_by_year_.end()) rate_by_year_index_[i] = &found->second;
+  }
+}
+
+void Maturation::DoExecute() {
+  const unsigned position = model_->current_year() - model_->start_year();
+  const adouble& rate =
+      position < rate_by_year_index_.size() ? *rate_by_year_index_[position] : *rate_of_greatest_year_;
+
+  Transfer([&](std::size_t b, std::size_t, unsigned age, const adouble& from_number) {
+    adouble amount = rate * selectivities_[b]->GetResult(age);
+    // The amount does not scale with the numbers, so it is held to the fish there are.
+    if (amount > from_number) amount = from_number;
+    return amount;
+  });
+}
+
+}  // namespace processes
+}  // namespace korvel

@@ -1,0 +1,82 @@
+#include "Processes/Children/MaturationRate.h"
+
+#include "Categories/Categories.h"
+#include "Partition/Partition.h"
+#include "Selectivities/Selectivity.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+MaturationRate::MaturationRate() {
+  LOG_TRACE();
+  parameters_.Bind<std::string>("from", &from_, "From", false);
+  parameters_.Bind<std::string>("to", &to_, "To", false);
+  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", false);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivity names", false);
+
+  RegisterAsEstimable("proportions", &proportions_by_category_);
+}
+
+void MaturationRate::DoValidate() {
+  LOG_TRACE();
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  from_ = categories->ExpandCategoryLabels(parameters_.Get("from")->values(), *parameters_.Get("from"));
+  to_ = categories->ExpandCategoryLabels(parameters_.Get("to")->values(), *parameters_.Get("to"));
+  RepeatSingleSelectivity();
+  CheckCategoriesExist();
+  CheckSameCount();
+
+  if (proportions_.size() != from_.size()) {
+    LOG_FATAL_P("proportions") << "Number of proportions provided does not match the number of 'to' categories "
+                               << "provided. Expected " << to_.size() << " but got " << proportions_.size();
+  }
+  // With one "from" category, the first selectivity serves it.
+  if (selectivity_labels_.size() != from_.size() && from_.size() != 1) {
+    LOG_FATAL_P("selectivities") << "Number of selectivities provided does not match the number of proportions "
+                                 << "provided. Expected " << proportions_.size() << " but got "
+                                 << selectivity_labels_.size();
+  }
+  CheckSameAgeRanges();
+  for (const adouble& proportion : proportions_) {
+    if (proportion < 0.0 || proportion > 1.0) {
+      LOG_FATAL_P("proportions") << "proportion " << proportion.value() << " must be between 0.0 and 1.0 (inclusive)";
+    }
+  }
+  for (std::size_t i = 0; i < from_.size(); ++i) proportions_by_category_[from_[i]] = proportions_[i];
+}
+
+void MaturationRate::DoBuild() {
+  CategoryTransfer::DoBuild();
+
+  category_proportions_.clear();
+  proportions_at_age_.clear();
+  for (const std::string& label : from_) {
+    category_proportions_.push_back(&proportions_by_category_[label]);
+    proportions_at_age_.emplace_back(Partition::Instance().category(label).data_.size());
+  }
+  proportions_at_age_filled_ = false;
+}
+
+void MaturationRate::DoExecute() {
+  // Filled here rather than at reset: the selectivities reset after the processes, and so hold their new values
+  // only from the first execution on.
+  if (!proportions_at_age_filled_) {
+    std::size_t b = 0;
+    for (partition::Category* category : from_partition_) {
+      std::vector<adouble>& row = proportions_at_age_[b];
+      unsigned age = category->min_age_;
+      for (std::size_t i = 0; i < row.size(); ++i, ++age)
+        row[i] = *category_proportions_[b] * selectivities_[b]->GetResult(age);
+      ++b;
+    }
+    proportions_at_age_filled_ = b > 0;
+  }
+
+  Transfer([this](std::size_t b, std::size_t i, unsigned, const adouble& from_number) {
+    return proportions_at_age_[b][i] * from_number;
+  });
+}
+
+}  // namespace processes
+}  // namespace korvel

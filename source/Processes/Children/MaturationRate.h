@@ -1,0 +1,43 @@
+// Moves, at each age, a fixed proportion per category times the selectivity at that age of the numbers at that
+// age from each "from" category to the "to" category paired with it.
+#ifndef KORVEL_PROCESSES_CHILDREN_MATURATIONRATE_H_
+#define KORVEL_PROCESSES_CHILDREN_MATURATIONRATE_H_
+
+#include "Utilities/Types.h"
+
+#include <vector>
+
+#include "Processes/Children/CategoryTransfer.h"
+#include "Utilities/OrderedMap.h"
+
+namespace korvel {
+namespace processes {
+
+class MaturationRate : public CategoryTransfer {
+ public:
+  MaturationRate();
+  ~MaturationRate() override = default;
+
+ protected:
+  void DoValidate() override;
+  void DoBuild() override;
+  // Marks the proportions at age for refilling at the next execution, when the selectivities have been reset too.
+  void DoReset() override { proportions_at_age_filled_ = false; }
+  void DoExecute() override;
+
+ private:
+  std::vector<adouble> proportions_;
+  // Estimable by "from" category label.
+  utilities::OrderedMap proportions_by_category_;
+  // Proportion x selectivity of each "from" category and age position; sized when built, filled at the first
+  // execution after a build or reset and kept until the next reset.
+  std::vector<std::vector<adouble>> proportions_at_age_;
+  bool proportions_at_age_filled_ = false;
+  // The entry of proportions_by_category_ of each "from" category, in order.
+  std::vector<const adouble*> category_proportions_;
+};
+
+}  // namespace processes
+}  // namespace korvel
+
+#endif  // KORVEL_PROCESSES_CHILDREN_MATURATIONRATE_H_

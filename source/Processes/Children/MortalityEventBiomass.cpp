@@ -1,0 +1,69 @@
+#include "Processes/Children/MortalityEventBiomass.h"
+
+#include "AgeSizes/AgeSize.h"
+#include "Model/Model.h"
+#include "Selectivities/Selectivity.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+MortalityEventBiomass::MortalityEventBiomass()
+    : CatchEvent({"Category labels", "Selectivity labels", "Years to apply mortality", "Catches for each year", "U Max",
+                  "Penalty label"}) {}
+
+void MortalityEventBiomass::DoValidate() {
+  if (u_max_ <= 0.0 || u_max_ >= 1.0) {
+    LOG_FATAL() << parameters_.location("u_max") << " (" << u_max_ << ") must be between 0.0 and 1.0 exclusive";
+  }
+  if (selectivity_labels_.size() != category_labels_.size()) {
+    LOG_FATAL() << parameters_.location("selectivities") << " number provided (" << selectivity_labels_.size()
+                << ") must match the number of categories provided (" << category_labels_.size() << ")";
+  }
+  if (catches_.size() != years_.size()) {
+    LOG_FATAL() << parameters_.location("catches") << " number provided (" << catches_.size()
+                << ") must match the number of years provided (" << years_.size() << ")";
+  }
+  FillCatchesByYear();
+  // Every model and projection year has a catch, so an estimate or a projection can set any of them.
+  for (unsigned year : model_->years()) {
+    if (catches_by_year_.find(year) == catches_by_year_.end()) catches_by_year_[year] = 0.0;
+  }
+  CheckCategories();
+}
+
+void MortalityEventBiomass::DoExecute() {
+  const unsigned year = model_->current_year();
+  const adouble* catch_amount = CatchOf(year);
+  if (catch_amount == nullptr || *catch_amount == 0.0) return;
+  LOG_TRACE();
+
+  adouble vulnerable = 0.0;
+  std::size_t k = 0;
+  for (partition::Category* category : partition_) {
+    Selectivity& selectivity = *selectivities_[k];
+    const AgeSize& age_size = *category->age_size_weight_;
+    const std::vector<adouble>& numbers = category->data_;
+    unsigned age = category->min_age_;
+    for (std::size_t i = 0; i < numbers.size(); ++i, ++age)
+      vulnerable += (numbers[i] * selectivity.GetResult(age)) * age_size.mean_weight(year, age);
+    ++k;
+  }
+
+  adouble exploitation = Exploitation(*catch_amount, vulnerable);
+  LOG_INFO() << "year: " << year << "; exploitation: " << exploitation.value();
+
+  // The rate found from weights is applied to the numbers, recomputed from the current numbers.
+  k = 0;
+  for (partition::Category* category : partition_) {
+    Selectivity& selectivity = *selectivities_[k];
+    std::vector<adouble>& numbers = category->data_;
+    unsigned age = category->min_age_;
+    for (std::size_t i = 0; i < numbers.size(); ++i, ++age)
+      numbers[i] -= (numbers[i] * selectivity.GetResult(age)) * exploitation;
+    ++k;
+  }
+}
+
+}  // namespace processes
+}  // namespace korvel

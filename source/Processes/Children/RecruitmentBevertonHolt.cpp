@@ -1,0 +1,215 @@
+#include "Processes/Children/RecruitmentBevertonHolt.h"
+
+#include "Categories/Categories.h"
+#include "DerivedQuantities/Manager.h"
+#include "InitialisationPhases/Manager.h"
+#include "Model/Model.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace processes {
+
+RecruitmentBevertonHolt::RecruitmentBevertonHolt() {
+  LOG_TRACE();
+  parameters_.Bind<std::string>("categories", &category_labels_, "Category labels", false);
+  parameters_.Bind<adouble>("r0", &r0_, "R0");
+  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", false);
+  parameters_.Bind<unsigned>("age", &age_, "Age to recruit at", 1u);
+  parameters_.Bind<adouble>("steepness", &steepness_, "Steepness", 1.0);
+  parameters_.Bind<std::string>("ssb", &ssb_label_, "SSB Label (derived quantity)");
+  parameters_.Bind<std::string>("b0", &b0_label_, "B0 Label", "");
+  parameters_.Bind<unsigned>("ssb_offset", &ssb_offset_, "SSB Offset (year offset)");
+  parameters_.Bind<adouble>("ycs_values", &ycs_values_, "YCS Values", false);
+  parameters_.Bind<unsigned>("standardise_ycs_years", &standardise_ycs_, "", true);
+
+  RegisterAsEstimable("r0", &r0_);
+  RegisterAsEstimable("steepness", &steepness_);
+  RegisterAsEstimable("proportions", &proportions_);
+  RegisterAsEstimable("ycs_values", &ycs_values_);
+}
+
+void RecruitmentBevertonHolt::DoValidate() {
+  model_ = Model::Instance();
+  if (age_ == 0) age_ = model_->min_age();
+
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  for (const std::string& label : category_labels_) {
+    if (!categories->IsValid(label)) LOG_FATAL_P("categories") << "category " << label << " is not a valid category";
+  }
+  if (age_ < model_->min_age()) {
+    LOG_FATAL() << parameters_.location("age") << " (" << age_ << ") cannot be less than the model's min_age ("
+                << model_->min_age() << ")";
+  }
+  if (age_ > model_->max_age()) {
+    LOG_FATAL() << parameters_.location("age") << " (" << age_ << ") cannot be greater than the model's max_age ("
+                << model_->max_age() << ")";
+  }
+  if (category_labels_.size() != proportions_.size()) {
+    LOG_FATAL() << parameters_.location("categories") << " defined need 1 proportion defined per category. There are "
+                << category_labels_.size() << " categories and " << proportions_.size() << " proportions defined.";
+  }
+
+  adouble total = 0.0;
+  for (const adouble& proportion : proportions_) total += proportion;
+  if (!(-1.0 + total < 1e-15 && -1.0 + total > -1e-15))
+    LOG_FATAL() << parameters_.location("proportions") << " sum total is " << total << " when it should be 1.0";
+
+  const unsigned first_ycs_year = model_->start_year() - ssb_offset_;
+  const unsigned last_ycs_year = model_->final_year() - ssb_offset_;
+  if (standardise_ycs_.empty()) {
+    for (unsigned year = model_->start_year(); year <= model_->final_year(); ++year)
+      standardise_ycs_.push_back(year - ssb_offset_);
+  } else {
+    for (std::size_t i = 0; i + 1 < standardise_ycs_.size(); ++i) {
+      if (standardise_ycs_[i] >= standardise_ycs_[i + 1]) {
+        LOG_FATAL() << parameters_.location("standardise_ycs_years")
+                    << " values must be in numeric ascending order. Value " << standardise_ycs_[i]
+                    << " is not less than " << standardise_ycs_[i + 1];
+      }
+    }
+  }
+  if (standardise_ycs_.front() < first_ycs_year)
+    LOG_FATAL() << parameters_.location("standardise_ycs_years") << " first value is less than the model's start_year";
+  if (standardise_ycs_.back() > last_ycs_year) {
+    LOG_FATAL() << parameters_.location("standardise_ycs_years") << " final value (" << standardise_ycs_.back()
+                << ") is greater than the model's final year - ssb_offset (" << last_ycs_year << ")";
+  }
+
+  const unsigned model_year_count = model_->final_year() - model_->start_year() + 1;
+  if (ycs_values_.size() != model_year_count) {
+    LOG_FATAL() << parameters_.location("ycs_values") << " need to be defined for every year. Expected "
+                << model_year_count << " but got " << ycs_values_.size();
+  }
+  for (const adouble& ycs : ycs_values_) {
+    if (ycs < 0.0) LOG_FATAL() << parameters_.location("ycs_values") << " value " << ycs << " cannot be less than 0.0";
+  }
+
+  // A steepness of 0 divides by zero, and below 0.2 recruitment falls as the stock grows.
+  if (steepness_ < 0.2 || steepness_ > 1.0) {
+    LOG_FATAL() << parameters_.location("steepness") << " (" << steepness_
+                << ") must be between 0.2 and 1.0 (inclusive)";
+  }
+}
+
+void RecruitmentBevertonHolt::DoBuild() {
+  partition_ =
+      std::make_shared<partition::accessors::CategoriesWithAge>(category_labels_, age_, parameters_.location("age"));
+  phases_ = &initialisationphases::Manager::Instance();
+  if (!b0_label_.empty()) phase_b0_ = phases_->GetPhaseIndex(b0_label_);
+
+  derived_quantity_ = derivedquantities::Manager::Instance().GetDerivedQuantity(ssb_label_);
+  if (!derived_quantity_) {
+    LOG_FATAL() << parameters_.location("ssb") << "(" << ssb_label_ << ") could not be found. Have you defined it?";
+  }
+
+  const timesteps::Manager& time_steps = timesteps::Manager::Instance();
+  const unsigned recruitment_step = time_steps.GetTimeStepIndexForProcess(label_);
+  const unsigned ssb_step = time_steps.GetTimeStepIndex(derived_quantity_->time_step_label());
+  // The SSB of the recruitment year is only known when it is calculated in an earlier time step.
+  if (recruitment_step > ssb_step) {
+    actual_ssb_offset_ = ssb_offset_;
+  } else {
+    if (ssb_offset_ == 0) {
+      LOG_FATAL() << parameters_.location("ssb_offset") << " (0) must be at least 1 because the SSB (" << ssb_label_
+                  << ") is calculated in the same or a later time step than the recruitment, so the "
+                  << "SSB of the recruitment year is not known when the recruits enter";
+    }
+    actual_ssb_offset_ = ssb_offset_ - 1;
+  }
+
+  ycs_years_.clear();
+  standardise_positions_.clear();
+  for (unsigned year = model_->start_year(); year <= model_->final_year(); ++year) {
+    const unsigned ycs_year = year - ssb_offset_;
+    for (unsigned standardise_year : standardise_ycs_) {
+      if (standardise_year == ycs_year) {
+        standardise_positions_.push_back(ycs_years_.size());
+        break;
+      }
+    }
+    ycs_years_.push_back(ycs_year);
+  }
+
+  DoReset();
+}
+
+void RecruitmentBevertonHolt::DoReset() {
+  LOG_TRACE();
+  adouble mean = 0.0;
+  for (std::size_t position : standardise_positions_) mean += ycs_values_[position];
+  mean = mean / static_cast<double>(standardise_ycs_.size());
+  if (mean == 0.0) {
+    LOG_FATAL() << parameters_.location("ycs_values")
+                << " the year class strengths of the standardise_ycs_years have a mean of 0, so they cannot be "
+                << "standardised to a mean of 1";
+  }
+  for (std::size_t position : standardise_positions_) ycs_values_[position] = ycs_values_[position] / mean;
+}
+
+void RecruitmentBevertonHolt::TakeB0() {
+  b0_ = derived_quantity_->GetLastValueFromInitialisation(phase_b0_);
+  if (b0_ == 0.0) {
+    LOG_FATAL() << location() << ": B0, the SSB (" << ssb_label_ << ") at the end of the initialisation phase "
+                << (b0_label_.empty() ? model_->initialisation_phases().front() : b0_label_)
+                << ", is 0, so the ratio of SSB to B0 cannot be calculated";
+  }
+}
+
+RecruitmentBevertonHolt::Curve RecruitmentBevertonHolt::BevertonHolt(const adouble& ycs, const adouble& ssb) const {
+  Curve curve;
+  // Without a spawning stock there are no recruits, whatever the steepness (at steepness 1 the curve is 0 / 0).
+  if (ssb == 0.0) {
+    curve.ssb_ratio = 0.0;
+    curve.true_ycs = 0.0;
+    return curve;
+  }
+  curve.ssb_ratio = ssb / b0_;
+  adouble a = 1.0 - curve.ssb_ratio;
+  if (steepness_ == 0.0) LOG_FATAL() << location() << ": steepness is 0, so the recruitment cannot be calculated";
+  adouble b = (-1.0 + 5.0 * steepness_) / (4.0 * steepness_);
+  adouble c = 1.0 - b * a;
+  if (c == 0.0) {
+    LOG_FATAL() << location() << ": the Beverton-Holt denominator 1 - b x (1 - SSB / B0) is 0 (steepness " << steepness_
+                << ", SSB / B0 " << curve.ssb_ratio << "), so the recruitment cannot be calculated";
+  }
+  curve.true_ycs = (ycs * curve.ssb_ratio) / c;
+  return curve;
+}
+
+void RecruitmentBevertonHolt::DoExecute() {
+  adouble amount = 0.0;
+  if (model_->state() == State::kInitialise) {
+    // Every phase up to and including the one right after the B0 phase recruits R0.
+    if (phases_->last_executed_phase_index() > phase_b0_) {
+      TakeB0();
+      adouble ssb = derived_quantity_->GetValue(model_->start_year() - actual_ssb_offset_);
+      Curve curve = BevertonHolt(1.0, ssb);
+      amount = r0_ * curve.true_ycs;
+      LOG_INFO() << "b0_: " << b0_ << "; ssb_ratio: " << curve.ssb_ratio << "; true_ycs: " << curve.true_ycs
+                 << "; amount_per: " << amount;
+    } else {
+      amount = r0_;
+    }
+  } else {
+    const unsigned year = model_->current_year();
+    LOG_INFO() << "standardise_ycs_.size(): " << standardise_ycs_.size() << "; model_->current_year(): " << year
+               << "; model_->start_year(): " << model_->start_year();
+    // A projection year has no year class strength of its own, so its recruitment follows the curve.
+    const unsigned position = year - model_->start_year();
+    adouble ycs = position < ycs_values_.size() ? ycs_values_[position] : adouble(1.0);
+    TakeB0();
+    adouble ssb = derived_quantity_->GetValue(year - actual_ssb_offset_);
+    Curve curve = BevertonHolt(ycs, ssb);
+    amount = r0_ * curve.true_ycs;
+    LOG_INFO() << "year = " << year << "; ycs = " << ycs << "; b0_ = " << b0_ << "; ssb_ratio = " << curve.ssb_ratio
+               << "; true_ycs = " << curve.true_ycs << "; amount_per = " << amount;
+  }
+
+  std::size_t i = 0;
+  for (auto entry = partition_->begin(); entry != partition_->end(); ++entry, ++i)
+    *entry->second += amount * proportions_[i];
+}
+
+}  // namespace processes
+}  // namespace korvel

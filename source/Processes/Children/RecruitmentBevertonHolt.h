@@ -1,0 +1,79 @@
+// Adds the year's recruits at one age, shared between its categories by fixed proportions: R0 times the year
+// class strength, adjusted by the Beverton-Holt relationship with steepness between the spawning biomass of
+// some years back and B0, the spawning biomass at the end of a chosen initialisation phase.
+#ifndef KORVEL_PROCESSES_CHILDREN_RECRUITMENTBEVERTONHOLT_H_
+#define KORVEL_PROCESSES_CHILDREN_RECRUITMENTBEVERTONHOLT_H_
+
+#include "Utilities/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Partition/Accessors/CategoriesWithAge.h"
+#include "Processes/Process.h"
+
+namespace korvel {
+
+class DerivedQuantity;
+class Model;
+namespace initialisationphases {
+class Manager;
+}
+
+namespace processes {
+
+class RecruitmentBevertonHolt : public Process {
+ public:
+  RecruitmentBevertonHolt();
+  ~RecruitmentBevertonHolt() override = default;
+
+ protected:
+  void DoValidate() override;
+  void DoBuild() override;
+  // Standardises the year class strengths of the chosen years to a mean of 1, in place.
+  void DoReset() override;
+  void DoExecute() override;
+
+ private:
+  // The stock-recruitment curve at one spawning biomass: the ratio to B0 and the year class strength it turns
+  // ycs into.
+  struct Curve {
+    adouble ssb_ratio;
+    adouble true_ycs;
+  };
+  // Reads B0 from the end of its phase; a B0 of 0 ends the run.
+  void TakeB0();
+  Curve BevertonHolt(const adouble& ycs, const adouble& ssb) const;
+
+  std::shared_ptr<Model> model_;
+  // The number at age_ of each category of the year, in the order of category_labels_.
+  std::shared_ptr<partition::accessors::CategoriesWithAge> partition_;
+  std::vector<std::string> category_labels_;
+  adouble r0_;
+  std::string b0_label_;
+  // Without "b0" the first phase defines B0.
+  unsigned phase_b0_ = 0;
+  adouble b0_;
+  std::vector<adouble> proportions_;
+  unsigned age_ = 0;
+  adouble steepness_;
+  std::string ssb_label_;
+  unsigned ssb_offset_ = 0;
+  unsigned actual_ssb_offset_ = 0;
+  // The year class of each model year: year - ssb_offset_.
+  std::vector<unsigned> ycs_years_;
+  // One per model year, position 0 for start_year; standardised in place at every reset.
+  std::vector<adouble> ycs_values_;
+  std::vector<unsigned> standardise_ycs_;
+  std::shared_ptr<DerivedQuantity> derived_quantity_;
+
+  // The positions in ycs_years_ of the years of standardise_ycs_, fixed once built.
+  std::vector<std::size_t> standardise_positions_;
+  const initialisationphases::Manager* phases_ = nullptr;
+};
+
+}  // namespace processes
+}  // namespace korvel
+
+#endif  // KORVEL_PROCESSES_CHILDREN_RECRUITMENTBEVERTONHOLT_H_

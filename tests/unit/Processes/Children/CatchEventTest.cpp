@@ -1,0 +1,314 @@
+// The catch-driven mortality events, in numbers (type event) and in weight (type event_biomass): the exploitation
+// rate catch / vulnerable stock removed from every age times its selectivity, the cap at u_max and what it tells
+// the process penalty, the years that have a catch, and the messages of validation and build.
+#include "Processes/Children/MortalityEvent.h"
+#include "Processes/Children/MortalityEventBiomass.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AgeSizes/AgeSize.h"
+#include "Penalties/Factory.h"
+#include "Penalties/Manager.h"
+#include "Processes/ProcessFixture.h"
+
+namespace korvel {
+namespace {
+
+using Numbers = std::vector<double>;
+using Texts = std::vector<std::string>;
+
+// Mean weight 1, 2 and 3 at ages 1, 2 and 3 in every year.
+class WeightIsAge : public AgeSize {
+ public:
+  adouble mean_size(unsigned, unsigned) const override { return 0.0; }
+  adouble mean_weight(unsigned, unsigned age) const override { return static_cast<double>(age); }
+
+ protected:
+  void DoValidate() override {}
+  void DoBuild() override {}
+  void DoReset() override {}
+};
+
+// Ages 1 to 3 over 2000 and 2001, one time step that runs "fishing". The selectivity "by_age" is 0.5 at age 1 and
+// 1 at ages 2 and 3, "none" is 0 at every age, "flat" is 1 at every age. Without an age size every mean weight is
+// 1, so both events see the same vulnerable stock.
+class CatchEventTest : public testing::ProcessFixture {
+ protected:
+  void SetUp() override {
+    ProcessFixture::SetUp();
+    penalties::Manager::Instance().RemoveAllObjects();
+  }
+  void TearDown() override {
+    penalties::Manager::Instance().RemoveAllObjects();
+    ProcessFixture::TearDown();
+  }
+
+  static std::shared_ptr<Process> Fishing(const std::string& type, const std::vector<testing::Line>& lines) {
+    LoadModel(2000, 2001, 1, 3, false, {"one"});
+    AddTimeStep("one", {"fishing"});
+    AddSelectivity("by_age", {{1, 0.5}, {2, 1.0}, {3, 1.0}});
+    AddSelectivity("none", {{1, 0.0}, {2, 0.0}, {3, 0.0}});
+    AddSelectivity("flat", {});
+    return AddProcess("mortality", type, "fishing", lines);
+  }
+  // A process penalty "cap" with multiplier 1, validated as the model would before the processes build.
+  static void AddCapPenalty() {
+    std::shared_ptr<Penalty> penalty = penalties::Factory::Create("penalty", "process");
+    penalty->parameters().Add("label", "cap", "korvel.txt", 50);
+    penalty->parameters().Add("type", "process", "korvel.txt", 51);
+    penalties::Manager::Instance().Validate();
+  }
+  static std::map<std::string, double> Flagged() {
+    std::map<std::string, double> flagged;
+    for (const penalties::Info& info : penalties::Manager::Instance().flagged_penalties())
+      flagged[info.label_] = info.score_.value();
+    return flagged;
+  }
+
+  const Texts kTypes = {"event", "event_biomass"};
+};
+
+TEST_F(CatchEventTest, RemovesTheExploitationRateTimesSelectivityCappedAtUMax) {
+  struct Case {
+    const char* name;
+    std::string catch_amount;
+    std::string u_max;
+    std::string selectivity;
+    double numbers_at_every_age;
+    bool with_penalty;
+    Numbers left;
+    std::map<std::string, double> flagged;
+  };
+  const Case cases[] = {
+      // Two categories of 200, 200, 200 by 0.5, 1, 1: vulnerable 2 x 500 = 1000; U = 100 / 1000 = 0.1, so each
+      // age keeps 1 - 0.1 s: 200 x 0.95, 200 x 0.9, 200 x 0.9. The 2 x (10 + 20 + 20) removed are the catch.
+      {"a catch of 100 from a vulnerable 1000", "100", "", "by_age", 200, true, {190, 180, 180}, {}},
+      // Vulnerable 2 x (50 + 100 + 100) = 500; 1000 / 500 = 2 is capped at 0.9, so each age keeps 1 - 0.9 s:
+      // 100 x 0.55, 100 x 0.1, 100 x 0.1. The penalty gets the catch 1000 and the allowed 500 x 0.9 = 450:
+      // (1000 - 450)^2 = 302500.
+      {"capped with a penalty", "1000", "0.9", "by_age", 100, true, {55, 10, 10}, {{"cap(fishing)", 302500}}},
+      {"capped without a penalty", "1000", "0.9", "by_age", 100, false, {55, 10, 10}, {}},
+      // Nothing vulnerable: the rate 50 / 5e-16 is capped, nothing is removed, and the penalty gets 50 against
+      // 0 x 0.99: 50^2 = 2500.
+      {"no vulnerable fish", "50", "", "none", 100, true, {100, 100, 100}, {{"cap(fishing)", 2500}}},
+      {"a negative catch removes nothing", "-10", "", "by_age", 100, true, {100, 100, 100}, {}},
+      {"a catch of 0", "0", "", "by_age", 100, true, {100, 100, 100}, {}},
+  };
+  for (const std::string& type : kTypes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(type + ": " + c.name);
+      Clear();
+      penalties::Manager::Instance().RemoveAllObjects();
+      std::vector<testing::Line> lines = {{"categories", {"male", "female"}},
+                                          {"years", {"2000"}},
+                                          {"catches", {c.catch_amount}},
+                                          {"selectivities", {c.selectivity, c.selectivity}}};
+      if (!c.u_max.empty()) lines.push_back({"u_max", {c.u_max}});
+      if (c.with_penalty) {
+        lines.push_back({"penalty", {"cap"}});
+        AddCapPenalty();
+      }
+      Fishing(type, lines);
+      Build();
+      const double n = c.numbers_at_every_age;
+      SetNumbers("male", {n, n, n});
+      SetNumbers("female", {n, n, n});
+
+      RunYear(2000);
+      testing::ExpectNumbers(c.left, Values("male"));
+      testing::ExpectNumbers(c.left, Values("female"));
+      EXPECT_EQ(c.flagged, Flagged());
+    }
+  }
+}
+
+TEST_F(CatchEventTest, TheBiomassEventFindsTheRateFromWeightsAndTakesItFromTheNumbers) {
+  Fishing("event_biomass",
+          {{"categories", {"male"}}, {"years", {"2000"}}, {"catches", {"60"}}, {"selectivities", {"flat"}}});
+  Build();
+  Partition::Instance().category("male").age_size_weight_ = std::make_shared<WeightIsAge>();
+  SetNumbers("male", {100, 100, 100});
+
+  // Vulnerable biomass 100 x 1 + 100 x 2 + 100 x 3 = 600, so U = 60 / 600 = 0.1: 10 fish leave each age, and they
+  // weigh 10 + 20 + 30 = 60, the catch.
+  RunYear(2000);
+  testing::ExpectNumbers({90, 90, 90}, Values("male"));
+}
+
+TEST_F(CatchEventTest, ActsOnlyInYearsWithACatchThatEstimatesCanChange) {
+  for (const std::string& type : kTypes) {
+    SCOPED_TRACE(type);
+    Clear();
+    std::shared_ptr<Process> process = Fishing(
+        type, {{"categories", {"male"}}, {"years", {"2001"}}, {"catches", {"100"}}, {"selectivities", {"flat"}}});
+    Build();
+    std::map<unsigned, adouble>* catches = process->GetEstimableUMap("catches");
+    ASSERT_NE(nullptr, catches);
+    SetNumbers("male", {400, 300, 300});
+
+    // 2000 has no catch: nothing happens.
+    RunYear(2000);
+    testing::ExpectNumbers({400, 300, 300}, Values("male"));
+
+    // An estimate sets the catch of 2001 to 200 of the 1000 fish: U = 0.2.
+    (*catches)[2001] = 200.0;
+    RunYear(2001);
+    testing::ExpectNumbers({320, 240, 240}, Values("male"));
+  }
+}
+
+TEST_F(CatchEventTest, OnlyTheBiomassEventHasACatchForEveryModelYear) {
+  std::shared_ptr<Process> numbers = Fishing(
+      "event", {{"categories", {"male"}}, {"years", {"2001"}}, {"catches", {"100"}}, {"selectivities", {"flat"}}});
+  Build();
+  EXPECT_EQ(1u, numbers->GetEstimableUMap("catches")->size());
+
+  Clear();
+  std::shared_ptr<Process> weight =
+      Fishing("event_biomass",
+              {{"categories", {"male"}}, {"years", {"2001"}}, {"catches", {"100"}}, {"selectivities", {"flat"}}});
+  Build();
+  std::map<unsigned, adouble>& catches = *weight->GetEstimableUMap("catches");
+  ASSERT_EQ(2u, catches.size());
+  EXPECT_EQ(0.0, catches[2000].value());
+
+  // An estimate of the 2000 catch makes the event act in 2000: 100 of 1000 fish.
+  catches[2000] = 100.0;
+  SetNumbers("male", {400, 300, 300});
+  RunYear(2000);
+  testing::ExpectNumbers({360, 270, 270}, Values("male"));
+}
+
+TEST_F(CatchEventTest, ACatchInTheStartYearIsAlsoTakenInEveryInitialisationYear) {
+  for (const std::string& type : kTypes) {
+    SCOPED_TRACE(type);
+    Clear();
+    Fishing(type, {{"categories", {"male"}}, {"years", {"2000"}}, {"catches", {"100"}}, {"selectivities", {"flat"}}});
+    Build();
+    SetNumbers("male", {400, 300, 300});
+    RunInitialisationYear({"fishing"});
+    testing::ExpectNumbers({360, 270, 270}, Values("male"));
+  }
+}
+
+TEST_F(CatchEventTest, RefusesWhatItCannotApply) {
+  struct Case {
+    const char* name;
+    std::string type;
+    std::vector<testing::Line> lines;
+    std::string expected;
+  };
+  const Texts both = {"male", "female"};
+  const testing::Line one_year = {"years", {"2000"}};
+  const testing::Line one_catch = {"catches", {"100"}};
+  const testing::Line two_selectivities = {"selectivities", {"flat", "flat"}};
+  const Case cases[] = {
+      {"event: catches count",
+       "event",
+       {{"categories", both}, {"years", {"2000", "2001"}}, one_catch, two_selectivities},
+       "At line 23 of file korvel.txt: catches: Number of catches_ provided does not match the number of years_ "
+       "provided. Expected 2 but got 1"},
+      {"event: one selectivity for two categories",
+       "event",
+       {{"categories", both}, one_year, one_catch, {"selectivities", {"flat"}}},
+       "At line 24 of file korvel.txt: selectivities Number of selectivities provided does not match the number of "
+       "categories provided. Expected 2 but got 1"},
+      {"event: three selectivities for two categories",
+       "event",
+       {{"categories", both}, one_year, one_catch, {"selectivities", {"flat", "flat", "flat"}}},
+       "At line 24 of file korvel.txt: selectivities Number of selectivities provided does not match the number of "
+       "categories provided. Expected 2 but got 3"},
+      {"event: a year twice",
+       "event",
+       {{"categories", both}, {"years", {"2000", "2000"}}, {"catches", {"1", "2"}}, two_selectivities},
+       "At line 22 of file korvel.txt: years year 2000 has already been specified, please remove the duplicate"},
+      {"event: u_max above 1",
+       "event",
+       {{"categories", both}, one_year, one_catch, two_selectivities, {"u_max", {"1.5"}}},
+       "At line 25 of file korvel.txt: u_max: u_max must be between 0.0 and 1.0 (inclusive). Value defined was 1.5"},
+      {"event: u_max below 0",
+       "event",
+       {{"categories", both}, one_year, one_catch, two_selectivities, {"u_max", {"-0.1"}}},
+       "At line 25 of file korvel.txt: u_max: u_max must be between 0.0 and 1.0 (inclusive). Value defined was -0.1"},
+      {"event: u_max 1 is accepted",
+       "event",
+       {{"categories", both}, one_year, one_catch, two_selectivities, {"u_max", {"1"}}},
+       "no error"},
+      {"event: u_max 0 is accepted",
+       "event",
+       {{"categories", both}, one_year, one_catch, two_selectivities, {"u_max", {"0"}}},
+       "no error"},
+      {"biomass: u_max 1",
+       "event_biomass",
+       {{"categories", both}, one_year, one_catch, two_selectivities, {"u_max", {"1"}}},
+       "At line 25 of file korvel.txt: u_max (1(a)) must be between 0.0 and 1.0 exclusive"},
+      {"biomass: u_max 0",
+       "event_biomass",
+       {{"categories", both}, one_year, one_catch, two_selectivities, {"u_max", {"0"}}},
+       "At line 25 of file korvel.txt: u_max (0(a)) must be between 0.0 and 1.0 exclusive"},
+      {"biomass: selectivity count",
+       "event_biomass",
+       {{"categories", both}, one_year, one_catch, {"selectivities", {"flat"}}},
+       "At line 24 of file korvel.txt: selectivities number provided (1) must match the number of categories "
+       "provided (2)"},
+      {"biomass: catches count",
+       "event_biomass",
+       {{"categories", both}, {"years", {"2000", "2001"}}, one_catch, two_selectivities},
+       "At line 23 of file korvel.txt: catches number provided (1) must match the number of years provided (2)"},
+      {"biomass: a year twice",
+       "event_biomass",
+       {{"categories", both}, {"years", {"2001", "2001"}}, {"catches", {"1", "2"}}, two_selectivities},
+       "At line 22 of file korvel.txt: years year 2001 has already been specified, please remove the duplicate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    Fishing(c.type, c.lines);
+    EXPECT_EQ(c.expected, BuildError());
+  }
+}
+
+TEST_F(CatchEventTest, RefusesUnknownCategoriesSelectivitiesAndPenaltiesWithTheirLocation) {
+  struct Case {
+    const char* name;
+    std::vector<testing::Line> lines;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // Refused before the partition accessor would end the run with a coding error.
+      {"category",
+       {{"categories", {"male", "juvenile"}},
+        {"years", {"2000"}},
+        {"catches", {"1"}},
+        {"selectivities", {"flat", "flat"}}},
+       "At line 21 of file korvel.txt: categories: category juvenile does not exist. Have you defined it?"},
+      {"selectivity",
+       {{"categories", {"male"}}, {"years", {"2000"}}, {"catches", {"1"}}, {"selectivities", {"Flat"}}},
+       "At line 24 of file korvel.txt: selectivities: selectivity Flat does not exist. Have you defined it?"},
+      {"penalty",
+       {{"categories", {"male"}},
+        {"years", {"2000"}},
+        {"catches", {"1"}},
+        {"selectivities", {"flat"}},
+        {"penalty", {"capped"}}},
+       "At line 25 of file korvel.txt: penalty: penalty capped does not exist. Have you defined it?"},
+  };
+  for (const std::string& type : kTypes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(type + ": " + c.name);
+      Clear();
+      penalties::Manager::Instance().RemoveAllObjects();
+      AddCapPenalty();
+      Fishing(type, c.lines);
+      EXPECT_EQ(c.expected, BuildError());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel
