@@ -1,6 +1,7 @@
 #include "Model/Model.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "AgeSizes/Manager.h"
 #include "Categories/Categories.h"
@@ -18,6 +19,11 @@
 #include "Utilities/To.h"
 
 namespace korvel {
+
+namespace {
+// A span the partition and every year-keyed record can hold; a mistyped year fails here, located.
+constexpr unsigned kMaxYears = 100000;
+}  // namespace
 
 const std::shared_ptr<Model>& Model::Instance() {
   static std::shared_ptr<Model> instance = std::make_shared<Model>();
@@ -39,9 +45,11 @@ Model::Model() {
 }
 
 std::vector<unsigned> Model::years() const {
+  // Counted in 64 bits, so that a final year of 4294967295 still ends the loop.
   std::vector<unsigned> result;
-  for (unsigned year = start_year_; year <= final_year_; ++year) result.push_back(year);
-  for (unsigned year = final_year_ + 1; year <= projection_final_year_; ++year) result.push_back(year);
+  for (std::uint64_t year = start_year_; year <= final_year_; ++year) result.push_back(year);
+  for (std::uint64_t year = std::uint64_t(final_year_) + 1; year <= projection_final_year_; ++year)
+    result.push_back(year);
   return result;
 }
 
@@ -118,6 +126,12 @@ void Model::Validate() {
 
   if (final_year_ < start_year_) {
     LOG_FATAL_P("final_year") << "final_year is before the start_year, final_year must be greater than the start_year";
+  } else if (final_year_ - start_year_ >= kMaxYears) {
+    LOG_FATAL_P("final_year") << "final_year (" << final_year_ << ") is " << kMaxYears
+                              << " or more years after start_year (" << start_year_ << ")";
+  } else if (projection_final_year_ > final_year_ && projection_final_year_ - start_year_ >= kMaxYears) {
+    LOG_FATAL_P("projection_final_year") << "projection_final_year (" << projection_final_year_ << ") is "
+                                         << kMaxYears << " or more years after start_year (" << start_year_ << ")";
   } else if (min_age_ > max_age_) {
     LOG_FATAL() << parameters_.location("min_age") << " (" << min_age_ << ") has been defined as greater than max_age ("
                 << max_age_ << ")";
@@ -205,10 +219,12 @@ void Model::Initialise() {
 
 void Model::ExecuteYears(unsigned first_year, unsigned last_year) {
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
-  for (current_year_ = first_year; current_year_ <= last_year; ++current_year_) {
+  for (std::uint64_t year = first_year; year <= last_year; ++year) {
+    current_year_ = static_cast<unsigned>(year);
     LOG_INFO() << "Iteration year: " << current_year_;
     time_steps.Execute(current_year_);
   }
+  current_year_ = last_year + 1;
 }
 
 void Model::FullIteration() {
@@ -266,7 +282,7 @@ void Model::RunSimulation() {
   LOG_INFO() << "Entering the Simulation Sub-System";
   unsigned candidates = static_cast<unsigned>(GlobalConfiguration::Instance()->simulation_candidates());
   reports::Manager& reports = reports::Manager::Instance();
-  for (unsigned candidate = 1; candidate <= candidates; ++candidate) {
+  for (std::uint64_t candidate = 1; candidate <= candidates; ++candidate) {
     reports.set_report_suffix(SimulationSuffix(candidate, candidates));
 
     Reset();

@@ -1,6 +1,7 @@
 #include "Reports/Manager.h"
 
 #include "Model/Model.h"
+#include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -17,6 +18,7 @@ void Manager::RemoveAllObjects() {
   oldbase::Manager<reports::Manager, Report>::RemoveAllObjects();
   for (auto& reports : state_reports_) reports.clear();
   time_step_reports_.clear();
+  ordered_time_step_reports_.clear();
   ready_reports_.clear();
   report_suffix_.clear();
   keep_flushing_ = true;
@@ -40,6 +42,15 @@ void Manager::Build() {
       state_reports_[report->model_state()].push_back(report);
     }
   }
+
+  // The time steps are ordered before the reports build; the year's loop then finds each step's
+  // reports by position instead of by label.
+  static const std::vector<ReportPtr> none;
+  ordered_time_step_reports_.clear();
+  for (const auto& time_step : timesteps::Manager::Instance().ordered_time_steps()) {
+    auto filed = time_step_reports_.find(time_step->label());
+    ordered_time_step_reports_.push_back(filed == time_step_reports_.end() ? &none : &filed->second);
+  }
 }
 
 void Manager::Execute(State::Type state) {
@@ -56,14 +67,24 @@ void Manager::Execute(State::Type state) {
 }
 
 void Manager::Execute(unsigned year, const std::string& time_step_label) {
-  LOG_TRACE();
+  static const std::vector<ReportPtr> none;
   auto filed = time_step_reports_.find(time_step_label);
-  LOG_INFO() << "year: " << year << "; time_step_label: " << time_step_label
-             << "; reports: " << (filed == time_step_reports_.end() ? 0 : filed->second.size());
-  if (filed == time_step_reports_.end()) return;
+  ExecuteFiled(year, time_step_label, filed == time_step_reports_.end() ? none : filed->second);
+}
+
+void Manager::Execute(unsigned year, unsigned time_step_index, const std::string& time_step_label) {
+  // Before the reports have built there is no filing by position.
+  if (time_step_index >= ordered_time_step_reports_.size()) return Execute(year, time_step_label);
+  ExecuteFiled(year, time_step_label, *ordered_time_step_reports_[time_step_index]);
+}
+
+void Manager::ExecuteFiled(unsigned year, const std::string& time_step_label, const std::vector<ReportPtr>& filed) {
+  LOG_TRACE();
+  LOG_INFO() << "year: " << year << "; time_step_label: " << time_step_label << "; reports: " << filed.size();
+  if (filed.empty()) return;
 
   RunMode::Type run_mode = Model::Instance()->run_mode();
-  for (const ReportPtr& report : filed->second) {
+  for (const ReportPtr& report : filed) {
     if (!HoldsRunMode(*report, run_mode))
       LOG_INFO() << "Skipping report: " << report->label() << " because run mode is not right";
     else if (report->HasYear(year))

@@ -32,6 +32,8 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   void Execute(State::Type state);
   // The reports filed under the time step whose mask holds the run mode and whose years hold the year.
   void Execute(unsigned year, const std::string& time_step_label);
+  // The same for the ordered time step at that position, found without a look-up by label.
+  void Execute(unsigned year, unsigned time_step_index, const std::string& time_step_label);
   // Every report, whatever its run mode.
   void Prepare();
   void Finalise();
@@ -54,6 +56,7 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   void set_report_suffix(const std::string& suffix);
 
  private:
+  void ExecuteFiled(unsigned year, const std::string& time_step_label, const std::vector<ReportPtr>& filed);
   // Both under Report::report_mutex.
   // A popped report counts until its text is written, so a new suffix cannot catch it mid-way.
   bool AnyReportReady() const { return !ready_reports_.empty() || writing_; }
@@ -64,6 +67,8 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   // Indexed by State value.
   std::vector<std::vector<ReportPtr>> state_reports_;
   std::map<std::string, std::vector<ReportPtr>> time_step_reports_;
+  // By position in the model's ordered time steps.
+  std::vector<const std::vector<ReportPtr>*> ordered_time_step_reports_;
   std::string report_suffix_;
   // Under Report::report_mutex: the ready reports in the order they became ready.
   std::deque<Report*> ready_reports_;

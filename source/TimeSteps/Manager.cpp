@@ -33,17 +33,21 @@ void Manager::Execute(unsigned year) {
     current_time_step_ = i;
     LOG_INFO() << "Current Time Step: " << i;
     ordered_time_steps_[i]->Execute(year);
-    reports.Execute(year, ordered_time_steps_[i]->label());
+    reports.Execute(year, i, ordered_time_steps_[i]->label());
   }
   current_time_step_ = 0;
 }
 
 void Manager::ExecuteInitialisation(const std::string& phase_label, unsigned years) {
   LOG_TRACE();
+  // Each step's list for the phase is found once, not in every year.
+  initialisation_lists_.clear();
+  for (const auto& time_step : ordered_time_steps_)
+    initialisation_lists_.push_back(&time_step->GetInitialisationList(phase_label));
   for (unsigned year = 0; year < years; ++year) {
     for (unsigned i = 0; i < ordered_time_steps_.size(); ++i) {
       current_time_step_ = i;
-      ordered_time_steps_[i]->ExecuteForInitialisation(phase_label);
+      ordered_time_steps_[i]->ExecuteForInitialisation(*initialisation_lists_[i]);
     }
   }
   current_time_step_ = 0;

@@ -34,6 +34,8 @@ class Manager : public oldbase::Manager<timesteps::Manager, TimeStep> {
 
  private:
   std::vector<std::shared_ptr<TimeStep>> ordered_time_steps_;
+  // Kept between phases so that running a phase does not allocate.
+  std::vector<const TimeStep::InitialisationList*> initialisation_lists_;
   unsigned current_time_step_ = 0;
 };
 

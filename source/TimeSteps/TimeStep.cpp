@@ -87,39 +87,42 @@ void TimeStep::BuildInitialisationProcesses() {
   processes::Manager& manager = processes::Manager::Instance();
   for (const auto& entry : initialisation_process_labels_) {
     const std::string& phase_label = entry.first;
-    std::vector<std::shared_ptr<Process>>& processes = initialisation_processes_[phase_label];
+    InitialisationList& list = initialisation_lists_[phase_label];
+    list.phase_label = phase_label;
     // A step listed twice in the model's time steps is resolved twice; its list must not double.
-    processes.clear();
+    list.processes.clear();
     for (const std::string& label : entry.second) {
       std::shared_ptr<Process> process = manager.GetProcess(label);
       if (!process)
         LOG_FATAL() << "The process " << label << " in the initialisation phase " << phase_label
                     << " for the time step " << label_ << " does not exist. Have you defined it?";
-      processes.push_back(process);
+      list.processes.push_back(process);
     }
-    unsigned block_end = static_cast<unsigned>(entry.second.size()) - 1;
-    for (unsigned k = 0; k < processes.size(); ++k)
-      if (processes[k]->is_mortality_process()) block_end = k;
-    initialisation_block_end_process_index_[phase_label] = block_end;
+    list.block_end = static_cast<unsigned>(entry.second.size()) - 1;
+    for (unsigned k = 0; k < list.processes.size(); ++k)
+      if (list.processes[k]->is_mortality_process()) list.block_end = k;
   }
 }
 
-void TimeStep::ExecuteForInitialisation(const std::string& phase_label) {
-  static const std::vector<std::shared_ptr<Process>> no_processes;
-  auto found = initialisation_processes_.find(phase_label);
-  const std::vector<std::shared_ptr<Process>>& processes =
-      found == initialisation_processes_.end() ? no_processes : found->second;
-  auto block_end_entry = initialisation_block_end_process_index_.find(phase_label);
-  unsigned block_end = block_end_entry == initialisation_block_end_process_index_.end() ? 0 : block_end_entry->second;
+const TimeStep::InitialisationList& TimeStep::GetInitialisationList(const std::string& phase_label) const {
+  static const InitialisationList none;
+  auto found = initialisation_lists_.find(phase_label);
+  return found == initialisation_lists_.end() ? none : found->second;
+}
 
-  LOG_INFO() << "Executing for initialisation phase: " << phase_label << " with " << initialisation_executors_.size()
-             << " executors";
-  LOG_INFO() << "initialisation_block_end_process_index_: " << block_end;
+void TimeStep::ExecuteForInitialisation(const std::string& phase_label) {
+  ExecuteForInitialisation(GetInitialisationList(phase_label));
+}
+
+void TimeStep::ExecuteForInitialisation(const InitialisationList& list) {
+  LOG_INFO() << "Executing for initialisation phase: " << list.phase_label << " with "
+             << initialisation_executors_.size() << " executors";
+  LOG_INFO() << "initialisation_block_end_process_index_: " << list.block_end;
 
   static const std::string no_time_step;
-  for (unsigned k = 0; k < processes.size(); ++k) {
-    processes[k]->Execute(0, no_time_step);
-    if (k == block_end)
+  for (unsigned k = 0; k < list.processes.size(); ++k) {
+    list.processes[k]->Execute(0, no_time_step);
+    if (k == list.block_end)
       for (const auto& executor : initialisation_executors_) executor->Execute();
   }
 }

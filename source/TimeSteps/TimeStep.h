@@ -36,6 +36,16 @@ class TimeStep : public base::Object {
   void BuildInitialisationProcesses();
   void ExecuteForInitialisation(const std::string& phase_label);
 
+  // One phase's resolved processes and the position after which the initialisation executors run.
+  struct InitialisationList {
+    std::string phase_label;
+    std::vector<std::shared_ptr<Process>> processes;
+    unsigned block_end = 0;
+  };
+  // Found once per run of a phase; an empty list for a phase this step does not run.
+  const InitialisationList& GetInitialisationList(const std::string& phase_label) const;
+  void ExecuteForInitialisation(const InitialisationList& list);
+
   const std::vector<std::string>& process_labels() const { return process_labels_; }
   const std::vector<std::shared_ptr<Process>>& processes() const { return processes_; }
 
@@ -50,8 +60,7 @@ class TimeStep : public base::Object {
   unsigned mortality_block_start_ = 0;
   unsigned mortality_block_end_ = 0;
   std::map<std::string, std::vector<std::string>> initialisation_process_labels_;
-  std::map<std::string, std::vector<std::shared_ptr<Process>>> initialisation_processes_;
-  std::map<std::string, unsigned> initialisation_block_end_process_index_;
+  std::map<std::string, InitialisationList> initialisation_lists_;
 };
 
 }  // namespace korvel

@@ -8,6 +8,7 @@
 #include "Factory.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace utilities {
@@ -17,16 +18,23 @@ namespace options = boost::program_options;
 void CommandLineParser::Parse(int argc, const char* const argv[]) {
   LOG_TRACE();
   options::options_description description("Usage", 80, 40);
-  description.add_options()("help,h", "Print help")("license,l", "Display Korvel license")(
-      "version,v", "Display version information")("config,c", options::value<std::string>(), "Configuration file")(
-      "run,r", "Basic model run mode")("estimate,e", "Point estimation run mode")(
-      "mcmc,m", "Markov Chain Monte Carlo run mode")("profiling,p", "Profling run mode")(
-      "simulation,s", options::value<unsigned>(), "Simulation mode (arg = number of candidates)")(
-      "projection,f", "Projection mode")("input,i", options::value<std::string>(),
-                                         "Load free parameter values from file")("seed,g", options::value<int>(),
-                                                                                 "Random number seed")(
-      "query,q", options::value<std::string>(), "Query an object type to see it's description and parameters")(
-      "debug,d", "Run in debug mode (with debug output");
+  // clang-format off
+  description.add_options()
+      ("help,h", "Print help")
+      ("license,l", "Display Korvel license")
+      ("version,v", "Display version information")
+      ("config,c", options::value<std::string>(), "Configuration file")
+      ("run,r", "Basic model run mode")
+      ("estimate,e", "Point estimation run mode")
+      ("mcmc,m", "Markov Chain Monte Carlo run mode")
+      ("profiling,p", "Profling run mode")
+      ("simulation,s", options::value<std::string>(), "Simulation mode (arg = number of candidates)")
+      ("projection,f", "Projection mode")
+      ("input,i", options::value<std::string>(), "Load free parameter values from file")
+      ("seed,g", options::value<int>(), "Random number seed")
+      ("query,q", options::value<std::string>(), "Query an object type to see it's description and parameters")
+      ("debug,d", "Run in debug mode (with debug output");
+  // clang-format on
 
   std::ostringstream text;
   text << description;
@@ -80,7 +88,20 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
     LOG_FATAL() << "No valid run mode has been specified on the command line. Please specify a valid run mode (e.g -r)";
   if (chosen > 1) LOG_FATAL() << "Multiple run modes have been specified on the command line. Only 1 run mode is valid";
   if (run_mode_ == RunMode::kSimulation)
-    global.set_simulation_candidates(static_cast<int>(parameters["simulation"].as<unsigned>()));
+    global.set_simulation_candidates(static_cast<int>(CandidateCount(parameters["simulation"].as<std::string>())));
+}
+
+// Digits only, so that "-1" cannot wrap around to four billion candidates, and no more than the
+// candidate count can hold; anything else is refused as the command-line library refuses a value.
+unsigned CommandLineParser::CandidateCount(const std::string& text) {
+  unsigned count = 0;
+  if (!utilities::To(text, count) || count > 2147483647u) {
+    options::invalid_option_value error(text);
+    error.set_option_name("simulation");
+    error.set_prefix(options::command_line_style::allow_long);
+    throw error;
+  }
+  return count;
 }
 
 void CommandLineParser::RunQuery(const std::string& query) {
