@@ -12,4 +12,8 @@ void SizeWeight::Validate() {
   DoValidate();
 }
 
+SizeWeight::Spread SizeWeight::SpreadOf(const std::string& distribution) {
+  return distribution == "normal" || distribution == "lognormal" ? Spread::kCorrected : Spread::kIgnored;
+}
+
 }  // namespace korvel

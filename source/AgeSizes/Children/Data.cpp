@@ -78,6 +78,7 @@ void Data::DoBuild() {
     LOG_FATAL() << parameters_.location("size_weight") << "(" << size_weight_label_
                 << ") could not be found. Have you defined it?";
   }
+  spread_ = SizeWeight::SpreadOf(distribution_);
 
   unsigned column_count = Model::Instance()->age_spread() + 1;
   const std::vector<std::string>& columns = data_table_->columns();
@@ -110,15 +111,33 @@ void Data::DoBuild() {
 }
 
 void Data::LoadTable() {
+  const std::vector<std::string>& columns = data_table_->columns();
+  unsigned row_number = 0;
   for (const std::vector<std::string>& row : data_table_->data()) {
-    unsigned year = utilities::ToInline<unsigned>(row[0]);
+    ++row_number;
+    unsigned year = 0;
+    if (!utilities::To(row[0], year)) {
+      LOG_FATAL() << parameters_.location("data") << " year (" << row[0] << ") in row " << row_number
+                  << " must be a non-negative whole number";
+    }
     if (data_by_year_.count(year) != 0) {
       LOG_FATAL() << parameters_.location("data") << " year " << year
                   << " is given in more than one row. Please give each year once";
     }
     std::vector<adouble>& sizes = data_by_year_[year];
-    for (std::size_t column = 1; column < row.size(); ++column)
-      sizes.push_back(utilities::ToInline<adouble>(row[column]));
+    for (std::size_t column = 1; column < row.size(); ++column) {
+      adouble size = 0.0;
+      if (!utilities::To(row[column], size)) {
+        LOG_FATAL() << parameters_.location("data") << " value (" << row[column] << ") in column '" << columns[column]
+                    << "' for year " << year << " could not be converted to a number";
+      }
+      // The size weight raises sizes to a power, which has no real value for a negative size.
+      if (size < 0.0) {
+        LOG_FATAL() << parameters_.location("data") << " value (" << size << ") in column '" << columns[column]
+                    << "' for year " << year << " cannot be less than 0.0";
+      }
+      sizes.push_back(size);
+    }
   }
 }
 
@@ -213,7 +232,7 @@ adouble Data::mean_size(unsigned year, unsigned age) const {
 }
 
 adouble Data::mean_weight(unsigned year, unsigned age) const {
-  return size_weight_->mean_weight(mean_size(year, age), distribution_, cv_);
+  return size_weight_->mean_weight(mean_size(year, age), spread_, cv_);
 }
 
 }  // namespace agesizes

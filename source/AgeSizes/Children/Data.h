@@ -27,7 +27,8 @@ class Data : public AgeSize {
   void DoBuild() override;
   void DoReset() override {}
 
-  // Reads the rows into data_by_year_, refusing a year given twice.
+  // Reads the rows into data_by_year_, refusing a year that is not a whole number or is given twice, and a size
+  // that is not a number or is negative.
   void LoadTable();
   void CalculateMeans();
   void FillExternalGapsWithMean(const std::vector<unsigned>& years);
@@ -47,6 +48,8 @@ class Data : public AgeSize {
   std::map<unsigned, std::vector<adouble>> data_by_year_;
   std::vector<adouble> means_;
   std::shared_ptr<SizeWeight> size_weight_;
+  // distribution_ as the size weight reads it, settled once while building.
+  SizeWeight::Spread spread_ = SizeWeight::Spread::kIgnored;
   unsigned first_model_year_ = 0;
   unsigned min_age_ = 0;
   std::vector<const std::vector<adouble>*> sizes_by_model_year_;

@@ -1,10 +1,22 @@
 #include "AgeSizes/Children/Schnute.h"
 
+#include <cmath>
+
 #include "SizeWeights/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace agesizes {
+namespace {
+
+// The power of a zero base is 0 for the positive exponents used here, taken without the diagnostic that the
+// power of a zero base would log.
+adouble PowerOfNonNegative(const adouble& base, const adouble& exponent) {
+  if (base == 0.0) return 0.0;
+  return pow(base, exponent);
+}
+
+}  // namespace
 
 Schnute::Schnute() {
   parameters_.Bind<adouble>("y1", &y1_, "TBA");
@@ -31,6 +43,9 @@ Schnute::Schnute() {
 void Schnute::DoValidate() {
   if (a_ <= 0.0) LOG_FATAL() << parameters_.location("a") << "(" << a_ << ") cannot be less than or equal to 0.0";
   if (b_ < 1.0) LOG_FATAL() << parameters_.location("b") << "(" << b_ << ") cannot be less than 1.0";
+  // A negative size has no real power for a fractional b.
+  if (y1_ < 0.0) LOG_FATAL() << parameters_.location("y1") << " (" << y1_ << ") cannot be less than 0.0";
+  if (y2_ < 0.0) LOG_FATAL() << parameters_.location("y2") << " (" << y2_ << ") cannot be less than 0.0";
   // The growth fraction divides by 1 - exp(-a (tau2 - tau1)), which is 0 when the two ages meet.
   if (tau1_ == tau2_) {
     LOG_FATAL() << parameters_.location("tau2") << "(" << tau2_ << ") cannot be equal to tau1 (" << tau1_ << ")";
@@ -43,6 +58,7 @@ void Schnute::DoBuild() {
     LOG_FATAL() << parameters_.location("size_weight") << "(" << size_weight_label_
                 << ") could not be found. Have you defined it?";
   }
+  spread_ = SizeWeight::SpreadOf(distribution_);
   CacheByTimeStep();
 }
 
@@ -56,20 +72,47 @@ adouble Schnute::mean_weight(unsigned, unsigned age) const {
   return cached != nullptr ? *cached : WeightAt(age, SizeAt(age, time_step_proportion()));
 }
 
+// With the values validation lets through (a > 0, b >= 1, tau1 != tau2, y1 and y2 >= 0) the curve is a finite
+// number at every age; only the floating-point evaluation of its formula can overflow, and 0 x inf or inf / inf
+// then give NaN. Each such case is computed from an equivalent form or as its limit here; a size that truly
+// lies beyond the range of a double ends the run. Sizes are computed only while building and resetting.
 adouble Schnute::SizeAt(unsigned age, const adouble& proportion) const {
   adouble fractional_age = static_cast<double>(age) + proportion;
-  adouble growth_fraction = (1.0 - exp(-a_ * (fractional_age - tau1_))) / (1.0 - exp(-a_ * (tau2_ - tau1_)));
-  adouble y1_power = pow(y1_, b_);
-  adouble base = y1_power + (pow(y2_, b_) - y1_power) * growth_fraction;
+  // Scaled by the larger of y1 and y2, so that y^b cannot overflow for a large b:
+  // size = y_max (r1^b + (r2^b - r1^b) f)^(1/b) with r = y / y_max.
+  adouble largest = y1_ > y2_ ? y1_ : y2_;
+  if (largest == 0.0) return 0.0;
+  adouble y1_power = PowerOfNonNegative(y1_ / largest, b_);
+  adouble difference = PowerOfNonNegative(y2_ / largest, b_) - y1_power;
+  // Equal sizes give a flat curve: the formula is y1 at every age, while f may overflow far below tau1.
+  adouble base = y1_power;
+  if (difference != 0.0) base += difference * GrowthFraction(fractional_age);
   // Sizes below 0 are returned as 0. A base at or below 0 gives such a size (or, for a fractional 1/b, no real
-  // root at all), so it is caught before the root is taken; a positive base always gives a positive size.
+  // root at all), so it is caught before the root is taken; this includes a base that overflowed to -inf.
   if (base <= 0.0) return 0.0;
-  return pow(base, 1.0 / b_);
+  adouble size = largest * pow(base, 1.0 / b_);
+  if (!std::isfinite(size.value())) {
+    LOG_FATAL() << location() << ": the mean size at age " << age << " (t = " << fractional_age
+                << ") is too large to compute. The y1, y2, tau1, tau2, a or b parameters are probably wrong";
+  }
+  return size;
 }
 
-adouble Schnute::WeightAt(unsigned, const adouble& size) const {
-  return size_weight_->mean_weight(size, distribution_, cv_);
+// f = (1 - e^x) / (1 - e^z) with x = -a (t - tau1) and z = -a (tau2 - tau1).
+adouble Schnute::GrowthFraction(const adouble& fractional_age) const {
+  adouble x = -a_ * (fractional_age - tau1_);
+  adouble z = -a_ * (tau2_ - tau1_);
+  // When a (tau2 - tau1) is so small that e^z rounds to 1 the denominator is 0, although the ages differ: the
+  // curve is then straight, and f is its limit as a goes to 0.
+  if (exp(z) == 1.0) return (fractional_age - tau1_) / (tau2_ - tau1_);
+  // With t and tau2 both far below tau1 both exponentials overflow (inf / inf) while their ratio stays moderate:
+  // f = e^(x - z) (1 - e^-x) / (1 - e^-z), where no power exceeds e^(x - z).
+  if (x > 0.0 && z > 0.0) return exp(x - z) * ((1.0 - exp(-x)) / (1.0 - exp(-z)));
+  // Otherwise an overflow of e^x is a truly enormous f (|1 - e^z| < 1), and of e^z a vanishing one.
+  return (1.0 - exp(x)) / (1.0 - exp(z));
 }
+
+adouble Schnute::WeightAt(unsigned, const adouble& size) const { return size_weight_->mean_weight(size, spread_, cv_); }
 
 }  // namespace agesizes
 }  // namespace korvel

@@ -25,6 +25,8 @@ class Schnute : public AgeSize {
   void DoReset() override { CacheByTimeStep(); }
   adouble SizeAt(unsigned age, const adouble& proportion) const override;
   adouble WeightAt(unsigned age, const adouble& size) const override;
+  // The fraction of the growth from y1 to y2 reached at the fractional age.
+  adouble GrowthFraction(const adouble& fractional_age) const;
 
   adouble y1_;
   adouble y2_;
@@ -37,6 +39,8 @@ class Schnute : public AgeSize {
   std::string distribution_;
   bool by_length_ = true;
   std::shared_ptr<SizeWeight> size_weight_;
+  // distribution_ as the size weight reads it, settled once while building.
+  SizeWeight::Spread spread_ = SizeWeight::Spread::kIgnored;
 };
 
 }  // namespace agesizes

@@ -33,6 +33,7 @@ void VonBertalanffy::DoBuild() {
     LOG_FATAL() << parameters_.location("size_weight") << "(" << size_weight_label_
                 << ") could not be found. Have you defined it?";
   }
+  spread_ = SizeWeight::SpreadOf(distribution_);
   CacheByTimeStep();
 }
 
@@ -70,9 +71,9 @@ adouble VonBertalanffy::SizeAt(unsigned age, const adouble& proportion) const {
 adouble VonBertalanffy::WeightAt(unsigned age, const adouble& size) const {
   // by_length turns cv into a spread in length per year of age; at age 0 there is no year to divide by, so the
   // cv is handed on unchanged.
-  if (!by_length_ || age == 0) return size_weight_->mean_weight(size, distribution_, cv_);
+  if (!by_length_ || age == 0) return size_weight_->mean_weight(size, spread_, cv_);
   adouble cv = (1.0 / age) * (size * cv_);
-  return size_weight_->mean_weight(size, distribution_, cv);
+  return size_weight_->mean_weight(size, spread_, cv);
 }
 
 }  // namespace agesizes

@@ -36,6 +36,8 @@ class VonBertalanffy : public AgeSize {
   std::string distribution_;
   bool by_length_ = true;
   std::shared_ptr<SizeWeight> size_weight_;
+  // distribution_ as the size weight reads it, settled once while building.
+  SizeWeight::Spread spread_ = SizeWeight::Spread::kIgnored;
 };
 
 }  // namespace agesizes

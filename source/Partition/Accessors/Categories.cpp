@@ -19,6 +19,7 @@ void Categories::Init(const std::vector<std::string>& category_labels) {
              << "; final_year: " << (years.empty() ? model_->final_year() : years.back());
   LOG_INFO() << "Categories: " << category_labels.size();
 
+  data_.Cover(years);
   Partition& partition = Partition::Instance();
   for (const std::string& label : category_labels) {
     partition::Category* record = &partition.category(label);

@@ -3,11 +3,11 @@
 #ifndef KORVEL_PARTITION_ACCESSORS_CATEGORIES_H_
 #define KORVEL_PARTITION_ACCESSORS_CATEGORIES_H_
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Partition/Accessors/YearLists.h"
 #include "Partition/Category.h"
 
 namespace korvel {
@@ -20,7 +20,7 @@ namespace accessors {
 class Categories {
  public:
   using CategoryList = std::vector<partition::Category*>;
-  using DataType = std::map<unsigned, CategoryList>;
+  using DataType = YearLists<CategoryList>;
   using iterator = CategoryList::iterator;
 
   Categories();

@@ -14,6 +14,7 @@ CategoriesWithAge::CategoriesWithAge(const std::vector<std::string>& category_la
     : model_(Model::Instance()) {
   LOG_TRACE();
   std::vector<unsigned> years = korvel::Categories::RunYears();
+  data_.Cover(years);
   Partition& partition = Partition::Instance();
   for (const std::string& label : category_labels) {
     partition::Category& record = partition.category(label);

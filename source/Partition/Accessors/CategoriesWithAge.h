@@ -5,11 +5,12 @@
 
 #include "Utilities/Types.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Partition/Accessors/YearLists.h"
 
 namespace korvel {
 
@@ -23,7 +24,7 @@ class CategoriesWithAge {
   // The category label and the partition's number of fish of that category at the age.
   using Entry = std::pair<std::string, adouble*>;
   using EntryList = std::vector<Entry>;
-  using DataType = std::map<unsigned, EntryList>;
+  using DataType = YearLists<EntryList>;
   using iterator = EntryList::iterator;
 
   // location begins the error when the age lies outside a category's ages: the owner's

@@ -20,6 +20,7 @@ CombinedCategories::CombinedCategories(const std::vector<std::string>& collectio
   LOG_INFO() << "Categories: " << collection_labels.size();
 
   // Every year has one entry per collection, even when some of its categories do not exist then.
+  data_.Cover(years);
   for (unsigned year : years) data_[year].resize(collection_labels.size());
 
   Partition& partition = Partition::Instance();

@@ -3,11 +3,11 @@
 #ifndef KORVEL_PARTITION_ACCESSORS_COMBINEDCATEGORIES_H_
 #define KORVEL_PARTITION_ACCESSORS_COMBINEDCATEGORIES_H_
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Partition/Accessors/YearLists.h"
 #include "Partition/Category.h"
 
 namespace korvel {
@@ -21,7 +21,7 @@ class CombinedCategories {
  public:
   using Collection = std::vector<partition::Category*>;
   using CollectionList = std::vector<Collection>;
-  using DataType = std::map<unsigned, CollectionList>;
+  using DataType = YearLists<CollectionList>;
   using iterator = CollectionList::iterator;
 
   explicit CombinedCategories(const std::vector<std::string>& collection_labels);

@@ -17,13 +17,12 @@ void Basic::DoValidate() {
     LOG_FATAL() << parameters_.location("b") << " (" << b_.value() << ") cannot be less than or equal to 0.0";
 }
 
-adouble Basic::mean_weight(const adouble& size, const std::string& distribution, const adouble& cv) const {
+adouble Basic::MeanWeight(const adouble& size, Spread spread, const adouble& cv) const {
   // b is positive, so a size of 0 weighs 0; the power of a zero base would only log a diagnostic.
   if (size == 0.0) return 0.0;
   adouble weight = 1000.0 * (a_ * pow(size, b_));
   // The mean of size^b over sizes spread about their mean exceeds the mean size raised to b.
-  if (distribution == "normal" || distribution == "lognormal")
-    weight = weight * pow(1.0 + cv * cv, 0.5 * (b_ * (b_ - 1.0)));
+  if (spread == Spread::kCorrected) weight = weight * pow(1.0 + cv * cv, 0.5 * (b_ * (b_ - 1.0)));
   return weight;
 }
 

@@ -12,12 +12,11 @@ class Basic : public SizeWeight {
   Basic();
   ~Basic() override = default;
 
-  adouble mean_weight(const adouble& size, const std::string& distribution, const adouble& cv) const override;
-
  protected:
   void DoValidate() override;
   void DoBuild() override {}
   void DoReset() override {}
+  adouble MeanWeight(const adouble& size, Spread spread, const adouble& cv) const override;
 
   adouble a_;
   adouble b_;

@@ -3,7 +3,7 @@
 namespace korvel {
 namespace sizeweights {
 
-adouble None::mean_weight(const adouble&, const std::string&, const adouble&) const { return 1.0; }
+adouble None::MeanWeight(const adouble&, Spread, const adouble&) const { return 1.0; }
 
 }  // namespace sizeweights
 }  // namespace korvel

@@ -12,12 +12,11 @@ class None : public SizeWeight {
   None() = default;
   ~None() override = default;
 
-  adouble mean_weight(const adouble& size, const std::string& distribution, const adouble& cv) const override;
-
  protected:
   void DoValidate() override {}
   void DoBuild() override {}
   void DoReset() override {}
+  adouble MeanWeight(const adouble& size, Spread spread, const adouble& cv) const override;
 };
 
 }  // namespace sizeweights

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AgeSizes/AgeSizeFixture.h"
 #include "AgeSizes/Children/None.h"
 #include "AgeSizes/Children/VonBertalanffy.h"
@@ -81,6 +83,10 @@ TEST_F(AgeSizeTest, SizesAndWeightsAtAge) {
       // tau1 5, a 1, age 0: f = (1 - e^5) / (1 - e^-5) = -148.41, so 100 + 2400 f < 0: no size, returned as 0.
       {"schnute before any growth",
        Curve("schnute", {"y1 10", "y2 50", "tau1 5", "tau2 10", "a 1", "b 2", "size_weight unit"}), 0, 0, 1},
+      // y1 0 is a valid size: size = 50 (0 + 1 x 256 / 511)^(1/2) = 800 / 511^(1/2).
+      {"schnute from size 0",
+       Curve("schnute", {"y1 0", "y2 50", "tau1 1", "tau2 10", "a " + kLn2, "b 2", "size_weight unit"}), 2,
+       35.38991641630471, 1},
       // The Schnute weight hands cv on whatever by_length says: 1000 x 0.001 x 10^2 x (1 + 0.01) = 101.
       {"schnute weight", sch({"b 1", "size_weight square", "by_length true"}), 1, 10, 101},
       {"none", Curve("none", {"time_step_proportions 0.5"}), 3, 1, 1},
@@ -131,6 +137,11 @@ TEST_F(AgeSizeTest, ValidationAndBuildMessages) {
       // Equal ages would divide the growth fraction by 1 - exp(0) = 0.
       {Curve("schnute", {"y1 10", "y2 50", "tau1 3", "tau2 3", "a 1", "b 1", "size_weight unit"}), kOneStep,
        "At line 6 of file t.txt: tau2(3(a)) cannot be equal to tau1 (3(a))"},
+      // A negative size has no real power for a fractional b.
+      {Curve("schnute", {"y1 -1", "y2 50", "tau1 1", "tau2 10", "a 1", "b 1.5", "size_weight unit"}), kOneStep,
+       "At line 3 of file t.txt: y1 (-1(a)) cannot be less than 0.0"},
+      {Curve("schnute", {"y1 10", "y2 -0.5", "tau1 1", "tau2 10", "a 1", "b 1.5", "size_weight unit"}), kOneStep,
+       "At line 4 of file t.txt: y2 (-0.5(a)) cannot be less than 0.0"},
       {Curve("schnute", with(with(with(sch, "a 1"), "b 1"), "size_weight Unit")), kOneStep,
        "At line 9 of file t.txt: size_weight(Unit) could not be found. Have you defined it?"},
       // The count is checked before any value.
@@ -146,6 +157,58 @@ TEST_F(AgeSizeTest, ValidationAndBuildMessages) {
     SCOPED_TRACE(test.message);
     EXPECT_EQ(test.message, BuildError(test.lines, test.model));
   }
+}
+
+// Where the Schnute formula overflows in floating point (0 x inf, inf / inf, 0 / 0, inf - inf) although the curve
+// itself is finite, the size is still a number; a size truly beyond the range of a double ends the build.
+TEST_F(AgeSizeTest, SchnuteSizesStayFiniteWhereTheFormulaOverflows) {
+  struct OverflowCase {
+    const char* name;
+    Lines parameters;
+    unsigned age;
+    double size;
+  };
+  const std::vector<OverflowCase> cases = {
+      // Equal sizes: the curve is 30 everywhere. At age 0, e^(-100 (0 - 10)) = e^1000 overflows, so the formula
+      // would give 0 x inf.
+      {"flat curve, age 0", {"y1 30", "y2 30", "tau1 10", "tau2 20", "a 100", "b 1.5"}, 0, 30},
+      {"flat curve, age 10", {"y1 30", "y2 30", "tau1 10", "tau2 20", "a 100", "b 1.5"}, 10, 30},
+      // The same overflow with y1 < y2: f is hugely negative and the size is 0.
+      {"rising curve far before tau1", {"y1 10", "y2 50", "tau1 10", "tau2 20", "a 100", "b 1.5"}, 0, 0},
+      // tau2 2 and t both far below tau1 10: e^800 and e^(100 (10 - t)) both overflow (inf / inf), while
+      // f = e^(-100 (t - 2)) (1 - e^-(100 (10 - t))) / (1 - e^-800).
+      // At t = tau2 = 2, f = 1 and the size is y2.
+      {"both exponentials overflow, at tau2", {"y1 10", "y2 50", "tau1 10", "tau2 2", "a 100", "b 2"}, 2, 50},
+      // At t = 1, f = e^100 (to 1e-300): size = 50 (0.2^2 + (1 - 0.2^2) e^100)^(1/2) = 50 (0.04 + 0.96 e^100)^(1/2).
+      {"both exponentials overflow, before tau2",
+       {"y1 10", "y2 50", "tau1 10", "tau2 2", "a 100", "b 2"},
+       1,
+       2.539976602325054e+23},
+      // a (tau2 - tau1) = 9e-20, so e^-(9e-20) rounds to 1 and the formula gives 0 / 0. The curve is straight
+      // there, f = (4 - 1) / (10 - 1) = 1/3: size = (100 + 2400 / 3)^(1/2) = 30.
+      {"no curvature", {"y1 10", "y2 50", "tau1 1", "tau2 10", "a 1e-20", "b 2"}, 4, 30},
+      // 1000^200 overflows; at t = tau2, f = 1 and the size is y2.
+      {"large b", {"y1 10", "y2 1000", "tau1 1", "tau2 10", "a " + kLn2, "b 200"}, 10, 1000},
+  };
+  for (const OverflowCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    Clear();
+    Lines parameters = test.parameters;
+    parameters.push_back("size_weight square");
+    auto growth = Built(Curve("schnute", parameters), kOneStep);
+    ASSERT_TRUE(growth);
+    double tolerance = 1e-9 * std::max(1.0, test.size);
+    EXPECT_NEAR(test.size, growth->mean_size(2000, test.age).value(), tolerance);
+    // 1000 x 0.001 x size^2, uncorrected with cv 0.
+    EXPECT_NEAR(test.size * test.size, growth->mean_weight(2000, test.age).value(), tolerance * test.size * 2);
+  }
+
+  // y1 > y2 with e^1000 overflowing at age 0: size = 50 (0.2 + 0.8 e^1000) with b 1, far beyond a double.
+  EXPECT_EQ(
+      "At line 1 in file t.txt: growth: the mean size at age 0 (t = 0(a)) is too large to compute. The y1, y2, tau1, "
+      "tau2, a or b parameters are probably wrong",
+      BuildError(Curve("schnute", {"y1 50", "y2 10", "tau1 10", "tau2 20", "a 100", "b 1", "size_weight unit"}),
+                 kOneStep));
 }
 
 TEST_F(AgeSizeTest, ProportionsAtBothEndsAreAccepted) {

@@ -143,6 +143,17 @@ TEST_F(DataTest, ValidationAndBuildMessages) {
        "At line 6 of file t.txt:data has no rows. Please give the sizes of at least one year"},
       {DataBlock("mean", "mean", {"2000 10 20 30", "2004 14 24 34", "2000 11 21 31"}),
        "At line 6 of file t.txt:data year 2000 is given in more than one row. Please give each year once"},
+      // Cells that are not a year or a size are located by the table, the column and the year or row.
+      {DataBlock("mean", "mean", {"2000 10 2O 30"}),
+       "At line 6 of file t.txt:data value (2O) in column '2' for year 2000 could not be converted to a number"},
+      {DataBlock("mean", "mean", {"2000 10 20 30", "2004 14 -24 34"}),
+       "At line 6 of file t.txt:data value (-24(a)) in column '2' for year 2004 cannot be less than 0.0"},
+      {DataBlock("mean", "mean", {"2000 10 20 30", "2o04 14 24 34"}),
+       "At line 6 of file t.txt:data year (2o04) in row 2 must be a non-negative whole number"},
+      {DataBlock("mean", "mean", {"-2000 10 20 30"}),
+       "At line 6 of file t.txt:data year (-2000) in row 1 must be a non-negative whole number"},
+      {DataBlock("mean", "mean", {"2000.5 10 20 30"}),
+       "At line 6 of file t.txt:data year (2000.5) in row 1 must be a non-negative whole number"},
       // A table that was never given has no columns at all.
       {{"@age_size growth", "type data", "size_weight unit"},
        "At line 0 of file :data column count (0) must be <year> <ages> for a total of 4 columns"},

@@ -74,6 +74,18 @@ TEST_F(SizeWeightTest, MeanWeights) {
   }
 }
 
+TEST_F(SizeWeightTest, SpreadIsSettledFromTheDistributionOnce) {
+  using Spread = SizeWeight::Spread;
+  for (const char* corrected : {"normal", "lognormal"}) EXPECT_EQ(Spread::kCorrected, SizeWeight::SpreadOf(corrected));
+  for (const char* ignored : {"Normal", "LOGNORMAL", "gamma", "", "normal "})
+    EXPECT_EQ(Spread::kIgnored, SizeWeight::SpreadOf(ignored)) << ignored;
+
+  // 1000 x 0.02 x 5^2 = 500, corrected by (1 + 0.5^2)^1 = 1.25 to 625.
+  auto size_weight = Validated("basic", {"a 0.02", "b 2"});
+  EXPECT_NEAR(625, size_weight->mean_weight(5, Spread::kCorrected, 0.5).value(), 1e-9);
+  EXPECT_NEAR(500, size_weight->mean_weight(5, Spread::kIgnored, 0.5).value(), 1e-9);
+}
+
 TEST_F(SizeWeightTest, ValidationMessages) {
   struct ErrorCase {
     std::vector<std::string> lines;
