@@ -1,9 +1,7 @@
-// A model, size weights and age sizes loaded from configuration text, then validated and built in the model's
-// order, for the age-size tests.
+// A model, size weights and age sizes loaded from configuration text, then validated and built as the model does,
+// for the age-size tests.
 #ifndef KORVEL_TESTS_UNIT_AGESIZES_AGESIZEFIXTURE_H_
 #define KORVEL_TESTS_UNIT_AGESIZES_AGESIZEFIXTURE_H_
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -11,35 +9,14 @@
 
 #include "AgeSizes/Manager.h"
 #include "Model/Model.h"
-#include "SizeWeights/ConfigurationLines.h"
+#include "ModelFixture.h"
 #include "SizeWeights/Manager.h"
 
 namespace korvel {
 namespace testing {
 
-// Lists bound into the model are appended to, and the model lives for the whole test program, so each test
-// empties them before it populates the model anew.
-class ModelLists : public Model {
- public:
-  static void Empty() {
-    Model& model = *Model::Instance();
-    (model.*&ModelLists::time_steps_).clear();
-    (model.*&ModelLists::initialisation_phases_).clear();
-  }
-};
-
-class AgeSizeFixture : public ::testing::Test {
+class AgeSizeFixture : public ModelFixture {
  protected:
-  void SetUp() override { Clear(); }
-  void TearDown() override { Clear(); }
-
-  static void Clear() {
-    agesizes::Manager::Instance().RemoveAllObjects();
-    sizeweights::Manager::Instance().RemoveAllObjects();
-    Model::Instance()->parameters().Clear();
-    ModelLists::Empty();
-  }
-
   // Size weights every test may name: "unit" weighs 1.0, "square" is 1000 x 0.001 x size^2.
   static std::vector<std::string> SizeWeightLines() {
     return {"@size_weight unit", "type none", "@size_weight square", "type basic", "a 0.001", "b 2"};
@@ -53,18 +30,16 @@ class AgeSizeFixture : public ::testing::Test {
     all.insert(all.end(), model_lines.begin(), model_lines.end());
     std::vector<std::string> size_weights = SizeWeightLines();
     all.insert(all.end(), size_weights.begin(), size_weights.end());
-    LoadConfigurationLines(all);
+    ModelFixture::Load(all);
     Model::Instance()->parameters().Populate();
   }
 
-  // Validates and builds the size weights and age sizes as the model does, and returns the age size "growth".
+  // The model has no categories and no time step blocks, so only the age sizes and the size weights validate, in
+  // the model's order; the build is the model's. Returns the age size "growth".
   static std::shared_ptr<AgeSize> Built(const std::vector<std::string>& lines,
                                         const std::vector<std::string>& model_lines) {
     Load(lines, model_lines);
-    agesizes::Manager::Instance().Validate();
-    sizeweights::Manager::Instance().Validate();
-    agesizes::Manager::Instance().Build();
-    sizeweights::Manager::Instance().Build();
+    ValidatePiecesAndBuild(agesizes::Manager::Instance(), sizeweights::Manager::Instance());
     return agesizes::Manager::Instance().GetAgeSize("growth");
   }
 

@@ -107,8 +107,8 @@ TEST_F(AgeSizeTest, EnormousExponentEndsTheRun) {
   const std::string message =
       "Fatal error in age-size relationship: exp(-k*(age-t0)) is enormous. The k or t0 parameters are probably "
       "wrong.";
-  EXPECT_EQ(message, testing::FatalMessage([&] { growth->mean_size(2000, 0); }));
-  EXPECT_EQ(message, testing::FatalMessage([&] { growth->mean_weight(2000, 0); }));
+  EXPECT_EQ(message, FatalMessage([&] { growth->mean_size(2000, 0); }));
+  EXPECT_EQ(message, FatalMessage([&] { growth->mean_weight(2000, 0); }));
 }
 
 TEST_F(AgeSizeTest, ValidationAndBuildMessages) {

@@ -3,34 +3,27 @@
 #ifndef KORVEL_TESTS_UNIT_CATEGORIES_CATEGORIESFIXTURE_H_
 #define KORVEL_TESTS_UNIT_CATEGORIES_CATEGORIESFIXTURE_H_
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "AgeSizes/Manager.h"
 #include "Categories/Categories.h"
 #include "Model/Model.h"
+#include "ModelFixture.h"
 
 namespace korvel {
 namespace testing {
 
-class CategoriesFixture : public ::testing::Test {
+class CategoriesFixture : public ModelFixture {
  protected:
   void SetUp() override {
-    agesizes::Manager::Instance().RemoveAllObjects();
-    Categories::Instance()->Clear();
+    ModelFixture::SetUp();
     Categories::Instance()->set_block_type("categories");
     LoadModel(1990, 1992, 1, 20);
   }
-  void TearDown() override {
-    Categories::Instance()->Clear();
-    agesizes::Manager::Instance().RemoveAllObjects();
-  }
 
-  // The model block's years and ages. Only these four keywords are bound, so that list
-  // keywords such as time_steps, which append on every binding, keep what other tests gave them.
+  // The model block's years and ages. Only these four keywords are bound: the categories read nothing else, and
+  // populating the whole model would ask for its other required keywords.
   static void LoadModel(unsigned start_year, unsigned final_year, unsigned min_age, unsigned max_age) {
     ParameterList& parameters = Model::Instance()->parameters();
     const std::pair<const char*, unsigned> values[] = {

@@ -12,27 +12,14 @@
 #include "BaseClasses/Object.h"
 #include "Categories/CategoriesFixture.h"
 #include "ParameterList/Parameters/BindableVector.h"
-#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace {
 
 using testing::CategoriesFixture;
-using utilities::FatalError;
 using Labels = std::vector<std::string>;
 
 const Labels kSexStage = {"male.immature", "male.mature", "female.immature", "female.mature"};
-
-// The message of the fatal error that action raises, or a note that none was raised.
-template <typename Action>
-std::string FatalMessage(Action action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.what();
-  }
-  return "<no error>";
-}
 
 // A "categories" keyword written at line 7, the place every short-hand error names.
 class ShortHandSource {

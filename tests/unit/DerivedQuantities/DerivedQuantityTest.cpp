@@ -152,14 +152,14 @@ TEST_F(DerivedQuantityTest, ReadsBackByYearAndByPhase) {
       {2000, 36}, {2002, 45}, {1999, 31.5}, {1998, 27}, {1995, 13.5}};
   for (const auto& entry : by_year) EXPECT_EQ(entry.second, ssb.GetValue(entry.first).value()) << entry.first;
   EXPECT_EQ("this should be going back in to another init phase if possible (ssb)",
-            testing::FatalMessage([&] { ssb.GetValue(1994); }));
+            FatalMessage([&] { ssb.GetValue(1994); }));
   EXPECT_EQ("Trying to get a value from the derived quantity ssb for year 2003 when the latest year calculated is 2002",
-            testing::FatalMessage([&] { ssb.GetValue(2003); }));
+            FatalMessage([&] { ssb.GetValue(2003); }));
 
   EXPECT_EQ(9, ssb.GetLastValueFromInitialisation(0).value());
   EXPECT_EQ(31.5, ssb.GetLastValueFromInitialisation(1).value());
   EXPECT_EQ("No values have been calculated for the initialisation value in phase: 2",
-            testing::FatalMessage([&] { ssb.GetLastValueFromInitialisation(2); }));
+            FatalMessage([&] { ssb.GetLastValueFromInitialisation(2); }));
 
   // A position past a phase's list gives its last value; a phase past the last list the last list's last value.
   const std::vector<std::pair<std::pair<unsigned, unsigned>, double>> by_phase = {
@@ -208,7 +208,7 @@ TEST_F(DerivedQuantityTest, StartYearBeforeItIsRecorded) {
     EXPECT_EQ(c.before_start, Quantity("ssb")->GetValue(1999).value());
   }
   EXPECT_EQ("No values have been calculated for the initialisation value in phase: 0",
-            testing::FatalMessage([] { Quantity("ssb")->GetLastValueFromInitialisation(0); }));
+            FatalMessage([] { Quantity("ssb")->GetLastValueFromInitialisation(0); }));
 }
 
 // A derived phase holds index 0 and records nothing, so the iterative phase's values are filed under index 1.
@@ -223,7 +223,7 @@ TEST_F(DerivedQuantityTest, PhasesThatRecordNothingKeepTheirPlace) {
 
   EXPECT_EQ((std::vector<Values>{{}, {4.5, 9}}), InitialisationValuesOf(ssb));
   EXPECT_EQ("No values have been calculated for the initialisation value in phase: 0",
-            testing::FatalMessage([&] { ssb.GetLastValueFromInitialisation(0); }));
+            FatalMessage([&] { ssb.GetLastValueFromInitialisation(0); }));
   EXPECT_EQ(0, ssb.GetInitialisationValue(0, 0).value());
   EXPECT_EQ(9, ssb.GetValue(1999).value());
 }

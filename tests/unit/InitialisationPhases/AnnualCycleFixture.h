@@ -1,6 +1,6 @@
 // A small model for the initialisation-phase and derived-quantity tests: configuration text through the real
-// loader, processes whose work the test chooses, validation and building in the model's order, and runs through
-// the model's own iteration.
+// loader, processes whose work the test chooses, the model's own validation and build, and runs through the
+// model's own iteration.
 #ifndef KORVEL_TESTS_UNIT_INITIALISATIONPHASES_ANNUALCYCLEFIXTURE_H_
 #define KORVEL_TESTS_UNIT_INITIALISATIONPHASES_ANNUALCYCLEFIXTURE_H_
 
@@ -11,17 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "AgeSizes/Manager.h"
 #include "Categories/Categories.h"
-#include "DerivedQuantities/Manager.h"
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
+#include "ModelFixture.h"
 #include "Partition/Partition.h"
 #include "Processes/Manager.h"
 #include "Processes/Process.h"
-#include "Reports/Manager.h"
-#include "Selectivities/Manager.h"
-#include "SizeWeights/ConfigurationLines.h"
 #include "TimeSteps/Manager.h"
 
 namespace korvel {
@@ -62,35 +58,9 @@ class TestProcess : public Process {
   std::function<void()> work_;
 };
 
-// Reaches the model's protected lists, which append on every binding, so each test can start them empty.
-class CycleModelAccess : public Model {
- public:
-  static void EmptyLists() {
-    Model& model = *Model::Instance();
-    (model.*&CycleModelAccess::time_steps_).clear();
-    (model.*&CycleModelAccess::initialisation_phases_).clear();
-  }
-};
-
-class AnnualCycleFixture : public ::testing::Test {
+class AnnualCycleFixture : public ModelFixture {
  protected:
   using Lines = std::vector<std::string>;
-
-  void SetUp() override { Clear(); }
-  void TearDown() override { Clear(); }
-
-  static void Clear() {
-    derivedquantities::Manager::Instance().RemoveAllObjects();
-    initialisationphases::Manager::Instance().RemoveAllObjects();
-    processes::Manager::Instance().RemoveAllObjects();
-    selectivities::Manager::Instance().RemoveAllObjects();
-    timesteps::Manager::Instance().RemoveAllObjects();
-    agesizes::Manager::Instance().RemoveAllObjects();
-    reports::Manager::Instance().RemoveAllObjects();
-    Categories::Instance()->Clear();
-    Model::Instance()->parameters().Clear();
-    CycleModelAccess::EmptyLists();
-  }
 
   // Adds amount to every number at age of every category.
   static void AddToEveryAge(double amount) {
@@ -119,24 +89,8 @@ class AnnualCycleFixture : public ::testing::Test {
 
   // Loads the lines as lines 1, 2, ... of "t.txt", then validates and builds as the model does.
   static void Build(const Lines& lines) {
-    LoadConfigurationLines(lines);
-    Model::Instance()->parameters().Populate();
-    Categories::Instance()->Validate();
-    Partition::Instance().Validate();
-    derivedquantities::Manager::Instance().Validate();
-    initialisationphases::Manager::Instance().Validate();
-    processes::Manager::Instance().Validate();
-    selectivities::Manager::Instance().Validate();
-    timesteps::Manager::Instance().Validate();
-
-    Categories::Instance()->Build();
-    Partition::Instance().Build();
-    timesteps::Manager::Instance().Build();
-    agesizes::Manager::Instance().Build();
-    derivedquantities::Manager::Instance().Build();
-    initialisationphases::Manager::Instance().Build();
-    processes::Manager::Instance().Build();
-    selectivities::Manager::Instance().Build();
+    Load(lines);
+    ValidateAndBuild();
   }
   static std::string BuildError(const Lines& lines) {
     return FatalMessage([&] { Build(lines); });

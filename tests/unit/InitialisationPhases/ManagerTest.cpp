@@ -51,7 +51,7 @@ TEST_F(InitialisationPhaseManagerTest, PhasesRunInTheModelsOrderForTheirYears) {
   EXPECT_TRUE(phases.IsPhaseDefined("spare"));
   EXPECT_FALSE(phases.IsPhaseDefined("Spare"));
   EXPECT_EQ("The initialisation phase spare has not been defined in the active list of initialisation phases",
-            testing::FatalMessage([&] { phases.GetPhaseIndex("spare"); }));
+            FatalMessage([&] { phases.GetPhaseIndex("spare"); }));
 }
 
 TEST_F(InitialisationPhaseManagerTest, ZeroYearsOrNoPhasesRunNothingBeforeTheFirstYear) {

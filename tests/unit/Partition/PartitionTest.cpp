@@ -13,22 +13,11 @@
 #include "AgeSizes/Manager.h"
 #include "Categories/Categories.h"
 #include "Categories/CategoriesFixture.h"
-#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace {
 
 using testing::CategoriesFixture;
-using utilities::FatalError;
-
-std::string CodingErrorOf(const std::string& name) {
-  try {
-    Partition::Instance().category(name);
-  } catch (const FatalError& error) {
-    return error.what();
-  }
-  return "<no error>";
-}
 
 using PartitionTest = CategoriesFixture;
 
@@ -98,8 +87,10 @@ TEST_F(PartitionTest, UnknownNamesAndCollectionsAreCodingErrors) {
   LoadCategories("sex", {"male", "female"});
   Categories::Instance()->Build();
   Partition::Instance().Build();
-  EXPECT_EQ("The partition does not have a category juvenile", CodingErrorOf("juvenile"));
-  EXPECT_EQ("The partition does not have a category male+female", CodingErrorOf("male+female"));
+  EXPECT_EQ("The partition does not have a category juvenile",
+            FatalMessage([] { Partition::Instance().category("juvenile"); }));
+  EXPECT_EQ("The partition does not have a category male+female",
+            FatalMessage([] { Partition::Instance().category("male+female"); }));
 }
 
 }  // namespace

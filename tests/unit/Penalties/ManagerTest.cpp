@@ -9,18 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "Penalties/Children/Process.h"
 #include "Penalties/Factory.h"
-#include "SizeWeights/ConfigurationLines.h"
 
 namespace korvel {
 namespace {
 
-class PenaltiesManagerTest : public ::testing::Test {
+class PenaltiesManagerTest : public testing::ModelFixture {
  protected:
-  void SetUp() override { penalties::Manager::Instance().RemoveAllObjects(); }
-  void TearDown() override { penalties::Manager::Instance().RemoveAllObjects(); }
-
   static std::vector<std::string> FlaggedLabels() {
     std::vector<std::string> labels;
     for (const penalties::Info& info : penalties::Manager::Instance().flagged_penalties())
@@ -30,8 +27,7 @@ class PenaltiesManagerTest : public ::testing::Test {
 };
 
 TEST_F(PenaltiesManagerTest, ABlockOfTypeProcessMakesAProcessPenalty) {
-  testing::LoadConfigurationLines(
-      {"@penalty catch_cap", "type process", "multiplier 2", "log_scale true", "@penalty other", "type Process"});
+  Load({"@penalty catch_cap", "type process", "multiplier 2", "log_scale true", "@penalty other", "type Process"});
   penalties::Manager& manager = penalties::Manager::Instance();
   ASSERT_EQ(2u, manager.objects().size());
   manager.Validate();
@@ -61,7 +57,7 @@ TEST_F(PenaltiesManagerTest, OnlyTheProcessTypeIsMadeForNow) {
 }
 
 TEST_F(PenaltiesManagerTest, ARunFlagsInOrderAndAResetForgetsTheFlagsOnly) {
-  testing::LoadConfigurationLines({"@penalty cap", "type process"});
+  Load({"@penalty cap", "type process"});
   penalties::Manager& manager = penalties::Manager::Instance();
   manager.Validate();
   std::shared_ptr<penalties::Process> penalty = manager.GetProcessPenalty("cap");

@@ -1,6 +1,6 @@
 // A small model built through the real objects: the model's years and ages, the categories male and female, time
 // steps, processes and selectivities with their parameters added as the configuration loader would add them, then
-// validated and built in the model's order, for the tests of the processes.
+// validated piece by piece and built as the model builds, for the tests of the processes.
 #ifndef KORVEL_TESTS_UNIT_PROCESSES_PROCESSFIXTURE_H_
 #define KORVEL_TESTS_UNIT_PROCESSES_PROCESSFIXTURE_H_
 
@@ -13,31 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "AgeSizes/Manager.h"
 #include "Categories/Categories.h"
 #include "Model/Model.h"
+#include "ModelFixture.h"
 #include "Partition/Partition.h"
 #include "Processes/Factory.h"
 #include "Processes/Manager.h"
 #include "Selectivities/Manager.h"
 #include "Selectivities/Selectivity.h"
 #include "TimeSteps/Manager.h"
-#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace testing {
-
-// The model members that the model's own run would set: its state, its current year and its appended lists.
-class ProcessModelAccess : public Model {
- public:
-  static void EmptyLists() {
-    Model& model = *Model::Instance();
-    (model.*&ProcessModelAccess::time_steps_).clear();
-    (model.*&ProcessModelAccess::initialisation_phases_).clear();
-  }
-  static void SetState(State::Type state) { (*Model::Instance()).*& ProcessModelAccess::state_ = state; }
-  static void SetCurrentYear(unsigned year) { (*Model::Instance()).*& ProcessModelAccess::current_year_ = year; }
-};
 
 // A curve with a value chosen per age; ages without one read 1.
 class AgeValuesSelectivity : public Selectivity {
@@ -64,24 +51,8 @@ struct Line {
   std::vector<std::string> values;
 };
 
-class ProcessFixture : public ::testing::Test {
+class ProcessFixture : public ModelFixture {
  protected:
-  void SetUp() override { Clear(); }
-  void TearDown() override {
-    Clear();
-    ProcessModelAccess::SetState(State::kStartUp);
-  }
-
-  static void Clear() {
-    processes::Manager::Instance().RemoveAllObjects();
-    selectivities::Manager::Instance().RemoveAllObjects();
-    timesteps::Manager::Instance().RemoveAllObjects();
-    agesizes::Manager::Instance().RemoveAllObjects();
-    Categories::Instance()->Clear();
-    Model::Instance()->parameters().Clear();
-    ProcessModelAccess::EmptyLists();
-  }
-
   // The model block (lines 1 to 6) and a categories block of the sexes male and female (lines 10 and 11).
   static void LoadModel(unsigned start_year, unsigned final_year, unsigned min_age, unsigned max_age, bool age_plus,
                         const std::vector<std::string>& time_steps) {
@@ -136,33 +107,20 @@ class ProcessFixture : public ::testing::Test {
     selectivities::Manager::Instance().AddObject(selectivity);
   }
 
-  // Validation and build in the model's order: the processes validate before the time steps order themselves,
-  // and build after the time steps and before the selectivities.
+  // LoadModel populates the model and validates the categories itself, and a test may have no process, so only
+  // these pieces validate, in the model's order: the processes before the time steps order themselves.
   static void Build() {
-    processes::Manager::Instance().Validate();
-    selectivities::Manager::Instance().Validate();
-    timesteps::Manager::Instance().Validate();
-    Categories::Instance()->Build();
-    Partition::Instance().Build();
-    timesteps::Manager::Instance().Build();
-    processes::Manager::Instance().Build();
-    selectivities::Manager::Instance().Build();
+    ValidatePiecesAndBuild(processes::Manager::Instance(), selectivities::Manager::Instance(),
+                           timesteps::Manager::Instance());
   }
 
   // The message of the fatal or coding error that Build ends with, or "no error".
-  static std::string BuildError() {
-    try {
-      Build();
-    } catch (const utilities::FatalError& error) {
-      return error.what();
-    }
-    return "no error";
-  }
+  static std::string BuildError() { return FatalMessage(Build); }
 
   // Every time step of one model year, in the model's order.
   static void RunYear(unsigned year) {
-    ProcessModelAccess::SetState(State::kExecute);
-    ProcessModelAccess::SetCurrentYear(year);
+    ModelAccess::SetState(State::kExecute);
+    ModelAccess::SetCurrentYear(year);
     timesteps::Manager::Instance().Execute(year);
   }
 
@@ -171,8 +129,8 @@ class ProcessFixture : public ::testing::Test {
     std::shared_ptr<TimeStep> first = timesteps::Manager::Instance().ordered_time_steps().front();
     first->SetInitialisationProcessLabels("phase_one", processes);
     first->BuildInitialisationProcesses();
-    ProcessModelAccess::SetState(State::kInitialise);
-    ProcessModelAccess::SetCurrentYear(Model::Instance()->start_year());
+    ModelAccess::SetState(State::kInitialise);
+    ModelAccess::SetCurrentYear(Model::Instance()->start_year());
     timesteps::Manager::Instance().ExecuteInitialisation("phase_one", 1);
   }
 

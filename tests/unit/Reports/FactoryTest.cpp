@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Factory.h"
+#include "ModelFixture.h"
 #include "Reports/Children/CategoryInfo.h"
 #include "Reports/Children/DerivedQuantity.h"
 #include "Reports/Children/Partition.h"
@@ -19,11 +20,7 @@
 namespace korvel {
 namespace {
 
-class ReportFactoryTest : public ::testing::Test {
- protected:
-  void SetUp() override { reports::Manager::Instance().RemoveAllObjects(); }
-  void TearDown() override { reports::Manager::Instance().RemoveAllObjects(); }
-};
+class ReportFactoryTest : public testing::ModelFixture {};
 
 TEST_F(ReportFactoryTest, EachKeywordMakesItsReportWithItsRunModesAndState) {
   struct Case {

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "ModelFixture.h"
 #include "Reports/TestReport.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -21,11 +22,8 @@ using testsupport::ScratchDirectory;
 using testsupport::TestReport;
 using testsupport::WriteFile;
 
-class ReportsManagerTest : public ::testing::Test {
+class ReportsManagerTest : public testing::ModelFixture {
  protected:
-  void SetUp() override { manager_.RemoveAllObjects(); }
-  void TearDown() override { manager_.RemoveAllObjects(); }
-
   std::shared_ptr<TestReport> AddReport(const std::string& label,
                                         const std::map<std::string, std::string>& keywords = {},
                                         int run_mode = RunMode::kBasic) {

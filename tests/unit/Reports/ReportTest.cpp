@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ModelFixture.h"
 #include "Reports/Manager.h"
 #include "Reports/TestReport.h"
 #include "Utilities/Logging/Logging.h"
@@ -18,11 +19,7 @@ using testsupport::ScratchDirectory;
 using testsupport::TestReport;
 using testsupport::WriteFile;
 
-class ReportTest : public ::testing::Test {
- protected:
-  void SetUp() override { reports::Manager::Instance().RemoveAllObjects(); }
-  void TearDown() override { reports::Manager::Instance().RemoveAllObjects(); }
-};
+class ReportTest : public testing::ModelFixture {};
 
 TEST_F(ReportTest, StandardOutputEndsWithTheEndTagUnlessTheReportHasItsOwn) {
   struct Case {

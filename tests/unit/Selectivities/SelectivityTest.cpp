@@ -13,38 +13,26 @@
 #include <vector>
 
 #include "Model/Model.h"
+#include "ModelFixture.h"
 #include "Selectivities/Children/Logistic.h"
 #include "Selectivities/Factory.h"
 #include "Selectivities/Manager.h"
-#include "SizeWeights/ConfigurationLines.h"
 
 namespace korvel {
 namespace {
 
-using testing::FatalMessage;
-using testing::LoadConfigurationLines;
-
-// Sets the ages of the one model that the curves read, without populating its other keywords.
-class ModelAges : public Model {
- public:
-  static void Set(unsigned min_age, unsigned max_age) {
-    Model& model = *Model::Instance();
-    model.*& ModelAges::min_age_ = min_age;
-    model.*& ModelAges::max_age_ = max_age;
-  }
-};
-
-class SelectivityTest : public ::testing::Test {
+// The curves read the ages of the one model, set for these tests and given back afterwards.
+class SelectivityTest : public testing::ModelFixture {
  protected:
   void SetUp() override {
     saved_min_age_ = Model::Instance()->min_age();
     saved_max_age_ = Model::Instance()->max_age();
-    ModelAges::Set(1, 10);
-    selectivities::Manager::Instance().RemoveAllObjects();
+    testing::ModelAccess::SetAges(1, 10);
+    ModelFixture::SetUp();
   }
   void TearDown() override {
-    selectivities::Manager::Instance().RemoveAllObjects();
-    ModelAges::Set(saved_min_age_, saved_max_age_);
+    ModelFixture::TearDown();
+    testing::ModelAccess::SetAges(saved_min_age_, saved_max_age_);
   }
 
   // The curve from "@selectivity s" (line 1) and the given lines (lines 2, 3, ...), loaded, not validated.
@@ -52,7 +40,7 @@ class SelectivityTest : public ::testing::Test {
     selectivities::Manager::Instance().RemoveAllObjects();
     std::vector<std::string> block = {"@selectivity s"};
     block.insert(block.end(), lines.begin(), lines.end());
-    LoadConfigurationLines(block);
+    Load(block);
     return selectivities::Manager::Instance().objects().back();
   }
   static std::shared_ptr<Selectivity> Built(const std::vector<std::string>& lines) {
@@ -164,7 +152,7 @@ TEST_F(SelectivityTest, CurveValues) {
 }
 
 TEST_F(SelectivityTest, SelectivitiesBlockMakesTheSameCurve) {
-  LoadConfigurationLines({"@selectivities s", "type logistic", "a50 5", "ato95 2"});
+  Load({"@selectivities s", "type logistic", "a50 5", "ato95 2"});
   selectivities::Manager::Instance().Validate();
   auto selectivity = selectivities::Manager::Instance().GetSelectivity("s");
   ASSERT_TRUE(std::dynamic_pointer_cast<selectivities::Logistic>(selectivity));
@@ -399,7 +387,7 @@ TEST_F(SelectivityTest, FactoryKeywords) {
 }
 
 TEST_F(SelectivityTest, GetSelectivityReturnsTheFirstWithTheLabel) {
-  LoadConfigurationLines({"@selectivity twice", "type constant", "c 1", "@selectivity twice", "type constant", "c 2"});
+  Load({"@selectivity twice", "type constant", "c 1", "@selectivity twice", "type constant", "c 2"});
   selectivities::Manager& manager = selectivities::Manager::Instance();
   manager.Validate();
   ASSERT_EQ(2u, manager.objects().size());

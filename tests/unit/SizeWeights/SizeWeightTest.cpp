@@ -4,28 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include "ModelFixture.h"
 #include "SizeWeights/Children/Basic.h"
 #include "SizeWeights/Children/None.h"
-#include "SizeWeights/ConfigurationLines.h"
 #include "SizeWeights/Factory.h"
 #include "SizeWeights/Manager.h"
 
 namespace korvel {
 namespace {
 
-using testing::FatalMessage;
-using testing::LoadConfigurationLines;
-
-class SizeWeightTest : public ::testing::Test {
+class SizeWeightTest : public testing::ModelFixture {
  protected:
-  void SetUp() override { sizeweights::Manager::Instance().RemoveAllObjects(); }
-  void TearDown() override { sizeweights::Manager::Instance().RemoveAllObjects(); }
-
   // One size weight "sw" of the given type with the given parameter lines, validated.
   std::shared_ptr<SizeWeight> Validated(const std::string& type, const std::vector<std::string>& lines) {
     std::vector<std::string> block = {"@size_weight sw", "type " + type};
     block.insert(block.end(), lines.begin(), lines.end());
-    LoadConfigurationLines(block);
+    Load(block);
     auto size_weight = sizeweights::Manager::Instance().objects().back();
     size_weight->Validate();
     size_weight->Build();
@@ -129,7 +123,7 @@ TEST_F(SizeWeightTest, FactoryKeywords) {
 }
 
 TEST_F(SizeWeightTest, GetSizeWeightReturnsTheFirstWithTheLabel) {
-  LoadConfigurationLines({"@size_weight twice", "type none", "@size_weight twice", "type basic", "a 1", "b 1"});
+  Load({"@size_weight twice", "type none", "@size_weight twice", "type basic", "a 1", "b 1"});
   sizeweights::Manager& manager = sizeweights::Manager::Instance();
   manager.Validate();
   ASSERT_EQ(2u, manager.objects().size());

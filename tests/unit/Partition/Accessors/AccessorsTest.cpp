@@ -15,23 +15,11 @@
 #include "Partition/Accessors/Category.h"
 #include "Partition/Accessors/CombinedCategories.h"
 #include "Partition/Partition.h"
-#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace {
 
-using utilities::FatalError;
 using Labels = std::vector<std::string>;
-
-template <typename Action>
-std::string FatalMessage(Action action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.what();
-  }
-  return "<no error>";
-}
 
 template <typename Range>
 Labels NamesOf(Range& range) {

@@ -7,17 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "ModelFixture.h"
 #include "Penalties/Factory.h"
 #include "Penalties/Manager.h"
 
 namespace korvel {
 namespace {
 
-class ProcessPenaltyTest : public ::testing::Test {
+class ProcessPenaltyTest : public testing::ModelFixture {
  protected:
-  void SetUp() override { penalties::Manager::Instance().RemoveAllObjects(); }
-  void TearDown() override { penalties::Manager::Instance().RemoveAllObjects(); }
-
   // A penalty "p" as a block with these lines would make it, validated.
   static std::shared_ptr<penalties::Process> Penalty(const std::string& multiplier, const std::string& log_scale) {
     std::shared_ptr<korvel::Penalty> penalty = penalties::Factory::Create("penalty", "process");

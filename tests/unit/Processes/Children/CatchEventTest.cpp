@@ -39,15 +39,6 @@ class WeightIsAge : public AgeSize {
 // 1, so both events see the same vulnerable stock.
 class CatchEventTest : public testing::ProcessFixture {
  protected:
-  void SetUp() override {
-    ProcessFixture::SetUp();
-    penalties::Manager::Instance().RemoveAllObjects();
-  }
-  void TearDown() override {
-    penalties::Manager::Instance().RemoveAllObjects();
-    ProcessFixture::TearDown();
-  }
-
   static std::shared_ptr<Process> Fishing(const std::string& type, const std::vector<testing::Line>& lines) {
     LoadModel(2000, 2001, 1, 3, false, {"one"});
     AddTimeStep("one", {"fishing"});
@@ -103,7 +94,6 @@ TEST_F(CatchEventTest, RemovesTheExploitationRateTimesSelectivityCappedAtUMax) {
     for (const Case& c : cases) {
       SCOPED_TRACE(type + ": " + c.name);
       Clear();
-      penalties::Manager::Instance().RemoveAllObjects();
       std::vector<testing::Line> lines = {{"categories", {"male", "female"}},
                                           {"years", {"2000"}},
                                           {"catches", {c.catch_amount}},
@@ -302,7 +292,6 @@ TEST_F(CatchEventTest, RefusesUnknownCategoriesSelectivitiesAndPenaltiesWithThei
     for (const Case& c : cases) {
       SCOPED_TRACE(type + ": " + c.name);
       Clear();
-      penalties::Manager::Instance().RemoveAllObjects();
       AddCapPenalty();
       Fishing(type, c.lines);
       EXPECT_EQ(c.expected, BuildError());

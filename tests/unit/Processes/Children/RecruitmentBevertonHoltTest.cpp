@@ -265,7 +265,7 @@ TEST_F(RecruitmentBevertonHoltTest, AB0OfZeroEndsTheRunNamingTheProcess) {
   EXPECT_EQ(
       "At line 1 in file t.txt: rec: B0, the SSB (ssb) at the end of the initialisation phase p, is 0, so the "
       "ratio of SSB to B0 cannot be calculated",
-      testing::FatalMessage([] { Model::Instance()->Iterate(); }));
+      FatalMessage([] { Model::Instance()->Iterate(); }));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ class CategoryInfoReportTest : public testing::PopulationReportFixture {};
 TEST_F(CategoryInfoReportTest, ListsEveryCategoryInOrderAndEndsWithItsOwnEndLine) {
   AddGrowAndCatch();
   Build(Join(ModelLines("one", ""), {"@time_step one", "processes grow", "@report cats", "type category_info"}));
-  BuildReports();
 
   EXPECT_EQ(
       "*category_info: cats\n"

@@ -25,7 +25,6 @@ class DerivedQuantityReportTest : public testing::PopulationReportFixture {
                          "selectivities all half",  //
                          "@report quantities", "type derived_quantity"});
     Build(lines);
-    BuildReports();
   }
 };
 

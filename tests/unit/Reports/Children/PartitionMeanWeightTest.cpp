@@ -53,7 +53,6 @@ TEST_F(PartitionMeanWeightReportTest, WeightsThenSizesByYearForEveryCategory) {
   Lines model = ModelLines("one", "", "heavy light");
   model.insert(model.begin() + 1, "projection_final_year 2003");
   Build(Join(model, {"@time_step one", "processes grow", "@report weights", "type partition_mean_weight"}));
-  BuildReports();
 
   const std::string sizes =
       "age_sizes:\n"

@@ -32,8 +32,8 @@ TEST_F(PartitionReportTest, WritesEveryCategoryInFixedNotationThenTheEndTag) {
   BuildModel({"@report numbers", "type partition", "time_step two", "years 2001"});
   SetNumbers("male", {2.5, 0.0000004, 1234.5});
   SetNumbers("female", {1.0 / 3.0, 0, 1e7});
-  BuildReports();
-  testing::ReportModelAccess::Set(RunMode::kBasic, 2001);
+  testing::ModelAccess::SetRunMode(RunMode::kBasic);
+  testing::ModelAccess::SetCurrentYear(2001);
 
   EXPECT_EQ(
       "*numbers\n"
@@ -58,8 +58,8 @@ TEST_F(PartitionReportTest, AgesOutsideACategoryAreNull) {
   partition::Category& female = Partition::Instance().category("female");
   female.min_age_ = 2;
   female.data_ = {5.0, 6.0};
-  BuildReports();
-  testing::ReportModelAccess::Set(RunMode::kBasic, 2000);
+  testing::ModelAccess::SetRunMode(RunMode::kBasic);
+  testing::ModelAccess::SetCurrentYear(2000);
 
   const std::string text = Written("numbers");
   EXPECT_NE(std::string::npos,
@@ -71,7 +71,6 @@ TEST_F(PartitionReportTest, AgesOutsideACategoryAreNull) {
 // Step one adds a fish at every age and step two halves them: 1 after step one of 2000, 1.5 in 2001, 1.75 in 2002.
 TEST_F(PartitionReportTest, RunsAfterItsTimeStepInItsYearsAndRunModes) {
   BuildModel({"@report numbers", "type partition", "time_step one", "years 2000 2002"});
-  BuildReports();
 
   auto block = [](const std::string& year, const std::string& number) {
     const std::string row = " " + number + "(a) " + number + "(a) " + number + "(a)\n";
@@ -89,7 +88,8 @@ TEST_F(PartitionReportTest, RunsAfterItsTimeStepInItsYearsAndRunModes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.run_mode);
     Partition::Instance().Reset();
-    testing::ReportModelAccess::Set(c.run_mode, 0);
+    testing::ModelAccess::SetRunMode(c.run_mode);
+    testing::ModelAccess::SetCurrentYear(0);
     Model::Instance()->Iterate();
     Report& report = *FindReport("numbers");
     testsupport::CapturedStandardOutput output;

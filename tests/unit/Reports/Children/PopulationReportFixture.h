@@ -1,5 +1,5 @@
-// A small model for the population report tests: the annual-cycle fixture's model with its "report" blocks,
-// the reports validated and built as the model does, and the text a report writes out on standard output.
+// A small model for the population report tests: the annual-cycle fixture's model with its "report" blocks, which
+// the model validates and builds with everything else, and the text a report writes out on standard output.
 #ifndef KORVEL_TESTS_UNIT_REPORTS_CHILDREN_POPULATIONREPORTFIXTURE_H_
 #define KORVEL_TESTS_UNIT_REPORTS_CHILDREN_POPULATIONREPORTFIXTURE_H_
 
@@ -13,28 +13,8 @@
 namespace korvel {
 namespace testing {
 
-// Reaches the model's run mode and current year, which only a run sets.
-class ReportModelAccess : public Model {
- public:
-  static void Set(RunMode::Type run_mode, unsigned current_year) {
-    Model& model = *Model::Instance();
-    (model.*&ReportModelAccess::run_mode_) = run_mode;
-    (model.*&ReportModelAccess::current_year_) = current_year;
-  }
-};
-
 class PopulationReportFixture : public AnnualCycleFixture {
  protected:
-  void TearDown() override {
-    ReportModelAccess::Set(RunMode::kInvalid, 0);
-    AnnualCycleFixture::TearDown();
-  }
-
-  static void BuildReports() {
-    reports::Manager::Instance().Validate();
-    reports::Manager::Instance().Build();
-  }
-
   static std::shared_ptr<Report> FindReport(const std::string& label) {
     for (const std::shared_ptr<Report>& report : reports::Manager::Instance().objects())
       if (report->label() == label) return report;

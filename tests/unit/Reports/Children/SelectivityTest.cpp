@@ -27,7 +27,6 @@ TEST_F(SelectivityReportTest, ParametersAsWrittenThenTheValueAtEveryModelAge) {
   AddGrowAndCatch();
   Build(Configuration({"@selectivity listed", "type all_values", "v 0.10 0.5 1", "@report curve", "type selectivity",
                        "selectivity listed"}));
-  BuildReports();
   std::shared_ptr<Selectivity> listed = selectivities::Manager::Instance().GetSelectivity("listed");
   (*listed->GetEstimableVector("v"))[0] = 0.25;
   listed->Reset();
@@ -64,8 +63,7 @@ TEST_F(SelectivityReportTest, AMissingOrUnknownCurveStopsTheRun) {
     SCOPED_TRACE(c.message);
     SetUp();
     AddGrowAndCatch();
-    Build(Configuration(Join({"@selectivity flat", "type constant", "c 1"}, c.report)));
-    EXPECT_EQ(c.message, testing::FatalMessage(BuildReports));
+    EXPECT_EQ(c.message, BuildError(Configuration(Join({"@selectivity flat", "type constant", "c 1"}, c.report))));
   }
 }
 

@@ -1,0 +1,100 @@
+// The base of the tests that build a model, or a part of one, through the real objects: every manager and
+// singleton emptied around each test, configuration text through the real loader, the model's own validation and
+// build, and the text of a fatal error.
+#ifndef KORVEL_TESTS_UNIT_MODELFIXTURE_H_
+#define KORVEL_TESTS_UNIT_MODELFIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AgeSizes/Manager.h"
+#include "Categories/Categories.h"
+#include "ConfigurationLoader/Loader.h"
+#include "DerivedQuantities/Manager.h"
+#include "InitialisationPhases/Manager.h"
+#include "Model/Model.h"
+#include "ModelAccess.h"
+#include "Partition/Partition.h"
+#include "Penalties/Manager.h"
+#include "Processes/Manager.h"
+#include "Reports/Manager.h"
+#include "Selectivities/Manager.h"
+#include "SizeWeights/Manager.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace testing {
+
+// The managers and the model live for the whole test program, so each test starts and ends with them empty.
+class ModelFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { Clear(); }
+  void TearDown() override { Clear(); }
+
+  // Every manager and singleton empty, and the model as a run finds it before it starts.
+  static void Clear() {
+    RemoveAllObjects<agesizes::Manager, derivedquantities::Manager, initialisationphases::Manager, penalties::Manager,
+                     processes::Manager, reports::Manager, selectivities::Manager, sizeweights::Manager,
+                     timesteps::Manager>();
+    // Emptying keeps the running time step and phase indexes that a test may have left (a fatal error in the
+    // middle of a year); running a year and the phases with nothing in them puts both back to 0.
+    timesteps::Manager::Instance().Execute(0);
+    initialisationphases::Manager::Instance().Execute();
+    Categories::Instance()->Clear();
+    Categories::Instance()->set_block_type("");
+    // With no categories left, building the partition leaves it without records.
+    Partition::Instance().Build();
+    Model::Instance()->parameters().Clear();
+    Model::Instance()->set_block_type("");
+    ModelAccess::EmptyLists();
+    ModelAccess::SetState(State::kStartUp);
+    ModelAccess::SetRunMode(RunMode::kInvalid);
+    ModelAccess::SetCurrentYear(0);
+  }
+
+  // The lines become lines 1, 2, ... of the file "t.txt", so messages locate them by their position.
+  static void Load(const std::vector<std::string>& lines) {
+    configuration::Loader loader;
+    unsigned number = 0;
+    for (const std::string& text : lines) loader.AddFileLine(configuration::FileLine{"t.txt", ++number, text});
+    loader.ParseFileLines();
+  }
+
+  // The model's own validation and build, as a run does them after loading.
+  static void ValidateAndBuild() {
+    ModelAccess::ValidateModel();
+    ModelAccess::BuildModel();
+  }
+  // For a fixture without the whole model (no @model block, no categories or no process): validates only the
+  // pieces given, in the order given, then builds as the model does; the pieces it lacks build nothing.
+  template <typename... Pieces>
+  static void ValidatePiecesAndBuild(Pieces&... pieces) {
+    (pieces.Validate(), ...);
+    ModelAccess::BuildModel();
+  }
+
+  // The message of the fatal error that call ends with, or "no error".
+  static std::string FatalMessage(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const utilities::FatalError& error) {
+      return error.what();
+    }
+    return "no error";
+  }
+
+ private:
+  template <typename... Managers>
+  static void RemoveAllObjects() {
+    (Managers::Instance().RemoveAllObjects(), ...);
+  }
+};
+
+}  // namespace testing
+}  // namespace korvel
+
+#endif  // KORVEL_TESTS_UNIT_MODELFIXTURE_H_
