@@ -4,15 +4,21 @@
 #include <cstdint>
 
 #include "AgeSizes/Manager.h"
+#include "Catchabilities/Manager.h"
 #include "Categories/Categories.h"
 #include "DerivedQuantities/Manager.h"
+#include "Estimates/Manager.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "InitialisationPhases/Manager.h"
+#include "Observations/Manager.h"
 #include "Partition/Partition.h"
 #include "Penalties/Manager.h"
 #include "Processes/Manager.h"
+#include "Profiles/Manager.h"
+#include "Projects/Manager.h"
 #include "Reports/Manager.h"
 #include "Selectivities/Manager.h"
+#include "Simulates/Manager.h"
 #include "SizeWeights/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -130,8 +136,8 @@ void Model::Validate() {
     LOG_FATAL_P("final_year") << "final_year (" << final_year_ << ") is " << kMaxYears
                               << " or more years after start_year (" << start_year_ << ")";
   } else if (projection_final_year_ > final_year_ && projection_final_year_ - start_year_ >= kMaxYears) {
-    LOG_FATAL_P("projection_final_year") << "projection_final_year (" << projection_final_year_ << ") is "
-                                         << kMaxYears << " or more years after start_year (" << start_year_ << ")";
+    LOG_FATAL_P("projection_final_year") << "projection_final_year (" << projection_final_year_ << ") is " << kMaxYears
+                                         << " or more years after start_year (" << start_year_ << ")";
   } else if (min_age_ > max_age_) {
     LOG_FATAL() << parameters_.location("min_age") << " (" << min_age_ << ") has been defined as greater than max_age ("
                 << max_age_ << ")";
@@ -148,14 +154,20 @@ void Model::Validate() {
   // Managers in alphabetical order of block type; the estimates last, since they find their
   // targets only in objects that are already valid.
   agesizes::Manager::Instance().Validate();
+  catchabilities::Manager::Instance().Validate();
   derivedquantities::Manager::Instance().Validate();
   initialisationphases::Manager::Instance().Validate();
+  observations::Manager::Instance().Validate();
   penalties::Manager::Instance().Validate();
   processes::Manager::Instance().Validate();
+  profiles::Manager::Instance().Validate();
+  projects::Manager::Instance().Validate();
   reports::Manager::Instance().Validate();
   selectivities::Manager::Instance().Validate();
+  simulates::Manager::Instance().Validate();
   sizeweights::Manager::Instance().Validate();
   timesteps::Manager::Instance().Validate();
+  estimates::Manager::Instance().Validate();
 
   for (const std::string& label : initialisation_phases_) {
     if (!initialisationphases::Manager::Instance().IsPhaseDefined(label))
@@ -174,13 +186,19 @@ void Model::Build() {
   Categories::Instance()->Build();
   Partition::Instance().Build();
   timesteps::Manager::Instance().Build();
+  estimates::Manager::Instance().Build();
   agesizes::Manager::Instance().Build();
+  catchabilities::Manager::Instance().Build();
   derivedquantities::Manager::Instance().Build();
   initialisationphases::Manager::Instance().Build();
+  observations::Manager::Instance().Build();
   penalties::Manager::Instance().Build();
   processes::Manager::Instance().Build();
+  profiles::Manager::Instance().Build();
+  projects::Manager::Instance().Build();
   reports::Manager::Instance().Build();
   selectivities::Manager::Instance().Build();
+  simulates::Manager::Instance().Build();
   sizeweights::Manager::Instance().Build();
 }
 
@@ -192,13 +210,19 @@ void Model::Verify() {
 void Model::Reset() {
   LOG_TRACE();
   Partition::Instance().Reset();
+  estimates::Manager::Instance().Reset();
   agesizes::Manager::Instance().Reset();
+  catchabilities::Manager::Instance().Reset();
   derivedquantities::Manager::Instance().Reset();
   initialisationphases::Manager::Instance().Reset();
+  observations::Manager::Instance().Reset();
   penalties::Manager::Instance().Reset();
   processes::Manager::Instance().Reset();
+  profiles::Manager::Instance().Reset();
+  projects::Manager::Instance().Reset();
   reports::Manager::Instance().Reset();
   selectivities::Manager::Instance().Reset();
+  simulates::Manager::Instance().Reset();
   sizeweights::Manager::Instance().Reset();
   timesteps::Manager::Instance().Reset();
 }
@@ -207,6 +231,7 @@ void Model::Iterate() {
   LOG_TRACE();
   Initialise();
   ExecuteYears(start_year_, final_year_);
+  observations::Manager::Instance().CalculateScores();
   RunExecutors(State::kExecute);
 }
 
@@ -217,12 +242,16 @@ void Model::Initialise() {
   state_ = State::kExecute;
 }
 
-void Model::ExecuteYears(unsigned first_year, unsigned last_year) {
+void Model::ExecuteYears(unsigned first_year, unsigned last_year, YearHook hook) {
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
+  projects::Manager& projects = projects::Manager::Instance();
+  simulates::Manager& simulates = simulates::Manager::Instance();
   for (std::uint64_t year = first_year; year <= last_year; ++year) {
     current_year_ = static_cast<unsigned>(year);
     LOG_INFO() << "Iteration year: " << current_year_;
+    if (hook == YearHook::kProjectsBefore) projects.Update(current_year_);
     time_steps.Execute(current_year_);
+    if (hook == YearHook::kSimulatesAfter) simulates.Update(current_year_);
   }
   current_year_ = last_year + 1;
 }
@@ -289,7 +318,9 @@ void Model::RunSimulation() {
     LOG_INFO() << "Model: State change to PreExecute";
     reports.Execute(State::kPreExecute);
     Initialise();
-    ExecuteYears(start_year_, final_year_);
+    ExecuteYears(start_year_, final_year_, YearHook::kSimulatesAfter);
+    // In this run mode the observations draw simulated observed values instead of scoring.
+    observations::Manager::Instance().CalculateScores();
 
     LOG_INFO() << "Model: State change to PostExecute";
     reports.Execute(State::kPostExecute);
@@ -302,10 +333,11 @@ void Model::RunProjection() {
   Initialise();
   ExecuteYears(start_year_, final_year_);
   LOG_INFO() << "Starting projection years";
-  ExecuteYears(final_year_ + 1, projection_final_year_);
+  ExecuteYears(final_year_ + 1, projection_final_year_, YearHook::kProjectsBefore);
 
   LOG_INFO() << "Model: State change to PostExecute";
   reports::Manager::Instance().Execute(State::kPostExecute);
+  observations::Manager::Instance().CalculateScores();
 }
 
 }  // namespace korvel

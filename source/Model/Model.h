@@ -52,8 +52,10 @@ class Model : public base::Object {
   void RunExecutors(State::Type state);
   // The initialisation phases, from the start year in state Initialise; leaves the state at Execute.
   void Initialise();
+  // What a run mode does around each year besides its time steps.
+  enum class YearHook { kNone, kProjectsBefore, kSimulatesAfter };
   // Every time step of each year, with the reports filed after them.
-  void ExecuteYears(unsigned first_year, unsigned last_year);
+  void ExecuteYears(unsigned first_year, unsigned last_year, YearHook hook = YearHook::kNone);
   void RunBasic();
   void RunEstimation();
   void RunMCMC();

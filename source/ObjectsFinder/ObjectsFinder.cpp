@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Catchabilities/Manager.h"
 #include "Processes/Manager.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -65,6 +66,7 @@ std::shared_ptr<base::Object> FindObject(const std::string& name) {
              << "; index: " << index;
 
   if (type == "process") return processes::Manager::Instance().GetProcess(label);
+  if (type == "catchability") return catchabilities::Manager::Instance().GetCatchability(label);
   if (type == "selectivity") return selectivities::Manager::Instance().GetSelectivity(label);
   return std::shared_ptr<base::Object>();
 }

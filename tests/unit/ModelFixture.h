@@ -11,17 +11,23 @@
 #include <vector>
 
 #include "AgeSizes/Manager.h"
+#include "Catchabilities/Manager.h"
 #include "Categories/Categories.h"
 #include "ConfigurationLoader/Loader.h"
 #include "DerivedQuantities/Manager.h"
+#include "Estimates/Manager.h"
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
 #include "ModelAccess.h"
+#include "Observations/Manager.h"
 #include "Partition/Partition.h"
 #include "Penalties/Manager.h"
 #include "Processes/Manager.h"
+#include "Profiles/Manager.h"
+#include "Projects/Manager.h"
 #include "Reports/Manager.h"
 #include "Selectivities/Manager.h"
+#include "Simulates/Manager.h"
 #include "SizeWeights/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -37,9 +43,10 @@ class ModelFixture : public ::testing::Test {
 
   // Every manager and singleton empty, and the model as a run finds it before it starts.
   static void Clear() {
-    RemoveAllObjects<agesizes::Manager, derivedquantities::Manager, initialisationphases::Manager, penalties::Manager,
-                     processes::Manager, reports::Manager, selectivities::Manager, sizeweights::Manager,
-                     timesteps::Manager>();
+    RemoveAllObjects<agesizes::Manager, catchabilities::Manager, derivedquantities::Manager, estimates::Manager,
+                     initialisationphases::Manager, observations::Manager, penalties::Manager, processes::Manager,
+                     profiles::Manager, projects::Manager, reports::Manager, selectivities::Manager, simulates::Manager,
+                     sizeweights::Manager, timesteps::Manager>();
     // Emptying keeps the running time step and phase indexes that a test may have left (a fatal error in the
     // middle of a year); running a year and the phases with nothing in them puts both back to 0.
     timesteps::Manager::Instance().Execute(0);

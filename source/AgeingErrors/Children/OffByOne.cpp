@@ -1,0 +1,10 @@
+#include "AgeingErrors/Children/OffByOne.h"
+
+namespace korvel {
+namespace ageingerrors {
+
+OffByOne::OffByOne() = default;
+OffByOne::~OffByOne() = default;
+
+}  // namespace ageingerrors
+}  // namespace korvel

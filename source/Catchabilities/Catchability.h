@@ -1,0 +1,32 @@
+// The base of every catchability: the factor q by which abundance and biomass observations scale their expected
+// totals.
+#ifndef KORVEL_CATCHABILITIES_CATCHABILITY_H_
+#define KORVEL_CATCHABILITIES_CATCHABILITY_H_
+
+#include "Utilities/Types.h"
+
+#include "BaseClasses/Object.h"
+
+namespace korvel {
+
+class Catchability : public base::Object {
+ public:
+  // Binds the label; a catchability block has no type line, since nothing binds "type".
+  Catchability();
+  ~Catchability() override = default;
+
+  // Populates the parameters, then runs the kind's own checks.
+  void Validate();
+  // A catchability has nothing to build or reset.
+  void Build() {}
+  void Reset() {}
+
+  virtual adouble GetQ() const = 0;
+
+ protected:
+  virtual void DoValidate() = 0;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_CATCHABILITIES_CATCHABILITY_H_

@@ -1,0 +1,22 @@
+// Creates the catchability of a "catchability" block and hands it to the manager.
+#ifndef KORVEL_CATCHABILITIES_FACTORY_H_
+#define KORVEL_CATCHABILITIES_FACTORY_H_
+
+#include <memory>
+#include <string>
+
+#include "Catchabilities/Catchability.h"
+
+namespace korvel {
+namespace catchabilities {
+
+class Factory {
+ public:
+  // A free catchability for object_type "catchability" with sub_type "free" or empty; otherwise an empty pointer.
+  static std::shared_ptr<Catchability> Create(const std::string& object_type, const std::string& sub_type);
+};
+
+}  // namespace catchabilities
+}  // namespace korvel
+
+#endif  // KORVEL_CATCHABILITIES_FACTORY_H_

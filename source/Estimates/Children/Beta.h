@@ -1,0 +1,33 @@
+// An estimate with a beta prior on [a, b] of mean mu and standard deviation sigma.
+#ifndef KORVEL_ESTIMATES_CHILDREN_BETA_H_
+#define KORVEL_ESTIMATES_CHILDREN_BETA_H_
+
+#include "Estimates/Estimate.h"
+
+namespace korvel {
+namespace estimates {
+
+class Beta : public Estimate {
+ public:
+  Beta();
+  adouble GetScore() override;
+
+ protected:
+  void DoValidate() override;
+
+ private:
+  adouble mu_ = 0.0;
+  adouble sigma_ = 0.0;
+  adouble a_ = 0.0;
+  adouble b_ = 0.0;
+  // Working values of the last score: the mean on [0, 1], the count n and the two shape parameters.
+  adouble m_ = 0.0;
+  adouble n_ = 0.0;
+  adouble m_times_n_ = 0.0;
+  adouble one_minus_m_times_n_ = 0.0;
+};
+
+}  // namespace estimates
+}  // namespace korvel
+
+#endif  // KORVEL_ESTIMATES_CHILDREN_BETA_H_

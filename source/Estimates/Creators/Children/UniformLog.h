@@ -1,0 +1,17 @@
+// An "estimate" block of type uniform_log: the prior has no values of its own.
+#ifndef KORVEL_ESTIMATES_CREATORS_CHILDREN_UNIFORMLOG_H_
+#define KORVEL_ESTIMATES_CREATORS_CHILDREN_UNIFORMLOG_H_
+
+#include "Estimates/Creators/Creator.h"
+
+namespace korvel {
+namespace estimates {
+namespace creators {
+
+class UniformLog : public Creator {};
+
+}  // namespace creators
+}  // namespace estimates
+}  // namespace korvel
+
+#endif  // KORVEL_ESTIMATES_CREATORS_CHILDREN_UNIFORMLOG_H_

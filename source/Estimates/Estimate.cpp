@@ -1,0 +1,42 @@
+#include "Estimates/Estimate.h"
+
+#include "Estimates/Transformations/Factory.h"
+
+namespace korvel {
+
+Estimate::Estimate() {
+  parameters_.Bind<std::string>("label", &label_, "Label", "");
+  parameters_.Bind<std::string>("type", &type_, "Type");
+  parameters_.Bind<std::string>("parameter", &parameter_, "The name of the variable to estimate in the model", "");
+  parameters_.Bind<adouble>("lower_bound", &lower_bound_, "The lowest value the parameter is allowed to have");
+  parameters_.Bind<adouble>("upper_bound", &upper_bound_, "The highest value the parameter is allowed to have");
+  parameters_.Bind<std::string>("prior", &prior_, "The name of the prior to use for the parameter", "");
+  parameters_.Bind<std::string>("same", &same_, "A list of parameters that are bound to the value of this estimate",
+                                true);
+  parameters_.Bind<unsigned>("estimation_phase", &estimation_phase_, "TBA", 1u);
+  parameters_.Bind<bool>("mcmc", &mcmc_, "TBA", true);
+  parameters_.Bind<std::string>("transformation", &transformation_names_, "", true);
+}
+
+void Estimate::Validate() {
+  parameters_.Populate();
+  if (parameter_.empty()) parameter_ = label_;
+  // Only the first name counts; a name the factory does not know leaves the estimate untransformed.
+  if (!transformation_names_.empty())
+    transformation_ = estimates::transformations::Factory::Create(transformation_names_[0]);
+  DoValidate();
+}
+
+adouble Estimate::GetValue() {
+  if (transformation_) return transformation_->Transform(*target_);
+  return *target_;
+}
+
+void Estimate::SetValue(const adouble& value) {
+  if (transformation_)
+    *target_ = transformation_->Untransform(value);
+  else
+    *target_ = value;
+}
+
+}  // namespace korvel

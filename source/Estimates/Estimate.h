@@ -1,0 +1,78 @@
+// One free parameter of the model: a pointer to a value that a model object owns, with its bounds, its prior (the
+// subclass) and the scale on which the minimiser sees it.
+#ifndef KORVEL_ESTIMATES_ESTIMATE_H_
+#define KORVEL_ESTIMATES_ESTIMATE_H_
+
+#include "Utilities/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Object.h"
+#include "Estimates/Transformations/Transformation.h"
+
+namespace korvel {
+namespace estimates {
+class Info;
+class Manager;
+}  // namespace estimates
+
+class Estimate : public base::Object {
+ public:
+  // Binds the keywords every estimate accepts; the target is given by whatever makes the estimate.
+  Estimate();
+  ~Estimate() override = default;
+
+  // Converts the copied values, defaults the parameter text to the label, makes the transformation, then runs the
+  // prior's own checks.
+  void Validate();
+  // An estimate has nothing to build or reset: its value lives in its object.
+  void Build() {}
+  void Reset() {}
+
+  // The target's value on the minimiser's scale.
+  adouble GetValue();
+  // Writes a value from the minimiser's scale into the target; works on what validation set up, nothing else.
+  void SetValue(const adouble& value);
+  // The prior's score of the target's current value.
+  virtual adouble GetScore() = 0;
+
+  adouble* target() const { return target_; }
+  void set_target(adouble* target) { target_ = target; }
+  const std::string& parameter() const { return parameter_; }
+  const adouble& lower_bound() const { return lower_bound_; }
+  const adouble& upper_bound() const { return upper_bound_; }
+  bool mcmc() const { return mcmc_; }
+  bool enabled() const { return enabled_; }
+  const std::shared_ptr<estimates::Info>& creator() const { return creator_; }
+  void set_creator(const std::shared_ptr<estimates::Info>& creator) { creator_ = creator; }
+  const std::shared_ptr<estimates::Transformation>& transformation() const { return transformation_; }
+
+ protected:
+  // The prior's checks of its own values.
+  virtual void DoValidate() = 0;
+
+  adouble* target_ = nullptr;
+  std::string parameter_;
+  adouble lower_bound_;
+  adouble upper_bound_;
+  bool mcmc_ = true;
+  // Accepted and stored so that configurations giving them load; nothing reads them.
+  std::string prior_;
+  unsigned estimation_phase_ = 1;
+  std::vector<std::string> same_;
+  bool enabled_ = true;
+  std::shared_ptr<estimates::Info> creator_;
+  std::vector<std::string> transformation_names_;
+  std::shared_ptr<estimates::Transformation> transformation_;
+
+ private:
+  // Only the manager switches estimates on and off, for the profiles.
+  friend class estimates::Manager;
+  void set_enabled(bool enabled) { enabled_ = enabled; }
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_ESTIMATES_ESTIMATE_H_

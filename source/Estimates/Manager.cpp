@@ -1,0 +1,68 @@
+#include "Estimates/Manager.h"
+
+#include <iostream>
+
+#include "Estimates/Info.h"
+
+namespace korvel {
+namespace estimates {
+
+void Manager::RemoveAllObjects() {
+  creators_.clear();
+  objects_.clear();
+}
+
+void Manager::Validate() {
+  // Every estimate exists before any validates, so a target error in a later block comes before a prior's checks.
+  for (const std::shared_ptr<Creator>& creator : creators_) creator->CreateEstimates();
+  Walk(&Estimate::Validate);
+}
+
+std::vector<std::shared_ptr<Estimate>> Manager::GetEnabled() const {
+  std::vector<std::shared_ptr<Estimate>> enabled;
+  for (const auto& estimate : objects_) {
+    if (estimate->enabled()) enabled.push_back(estimate);
+  }
+  return enabled;
+}
+
+unsigned Manager::GetEnabledCount() const {
+  unsigned count = 0;
+  for (const auto& estimate : objects_) {
+    if (estimate->enabled()) ++count;
+  }
+  return count;
+}
+
+bool Manager::Matches(const Estimate& estimate, const std::string& name) {
+  if (estimate.parameter() == name) return true;
+  if (!estimate.creator()) return false;
+  ParameterList::ParameterPtr parameter = estimate.creator()->parameters().Get("parameter");
+  return parameter && !parameter->values().empty() && parameter->values()[0] == name;
+}
+
+void Manager::SetEnabled(const std::string& name, bool enabled) {
+  for (const auto& estimate : objects_) {
+    if (Matches(*estimate, name)) estimate->set_enabled(enabled);
+  }
+}
+
+bool Manager::HasEstimate(const std::string& name) const {
+  for (const auto& estimate : objects_) {
+    if (Matches(*estimate, name)) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<Estimate> Manager::GetEstimate(const std::string& name) const {
+  for (const auto& estimate : objects_) {
+    if (estimate->parameter() == name) return estimate;
+  }
+  for (const auto& estimate : objects_)
+    std::cout << "Estimate: " << estimate->label() << " | " << estimate->parameter() << "\n";
+  std::cout.flush();
+  return std::shared_ptr<Estimate>();
+}
+
+}  // namespace estimates
+}  // namespace korvel

@@ -1,0 +1,29 @@
+// The reciprocal in both directions, with 0 kept at 0 rather than sent to infinity.
+#ifndef KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_INVERSE_H_
+#define KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_INVERSE_H_
+
+#include "Estimates/Transformations/Transformation.h"
+
+namespace korvel {
+namespace estimates {
+namespace transformations {
+
+class Inverse : public Transformation {
+ public:
+  adouble Transform(adouble value) override { return Reciprocal(value); }
+  adouble Untransform(adouble value) override { return Reciprocal(value); }
+
+ private:
+  // The test reads the value only, so no branch is recorded on the tape; at 0 the result is a constant.
+  static adouble Reciprocal(const adouble& value) {
+    adouble result = 0.0;
+    if (value.value() != 0.0) result = 1.0 / value;
+    return result;
+  }
+};
+
+}  // namespace transformations
+}  // namespace estimates
+}  // namespace korvel
+
+#endif  // KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_INVERSE_H_

@@ -1,0 +1,21 @@
+// The natural logarithm: the minimiser works on log(x), which keeps a positive value positive.
+#ifndef KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_LOG_H_
+#define KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_LOG_H_
+
+#include "Estimates/Transformations/Transformation.h"
+
+namespace korvel {
+namespace estimates {
+namespace transformations {
+
+class Log : public Transformation {
+ public:
+  adouble Transform(adouble value) override { return log(value); }
+  adouble Untransform(adouble value) override { return exp(value); }
+};
+
+}  // namespace transformations
+}  // namespace estimates
+}  // namespace korvel
+
+#endif  // KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_LOG_H_

@@ -1,0 +1,21 @@
+// The square root: the minimiser works on sqrt(x) and its value comes back as its square.
+#ifndef KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_SQUAREROOT_H_
+#define KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_SQUAREROOT_H_
+
+#include "Estimates/Transformations/Transformation.h"
+
+namespace korvel {
+namespace estimates {
+namespace transformations {
+
+class SquareRoot : public Transformation {
+ public:
+  adouble Transform(adouble value) override { return sqrt(value); }
+  adouble Untransform(adouble value) override { return value * value; }
+};
+
+}  // namespace transformations
+}  // namespace estimates
+}  // namespace korvel
+
+#endif  // KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_SQUAREROOT_H_

@@ -1,0 +1,26 @@
+// The base of the scales on which a minimiser can see an estimate: forward from the model's value, back from the
+// minimiser's value.
+#ifndef KORVEL_ESTIMATES_TRANSFORMATIONS_TRANSFORMATION_H_
+#define KORVEL_ESTIMATES_TRANSFORMATIONS_TRANSFORMATION_H_
+
+#include "Utilities/Types.h"
+
+namespace korvel {
+namespace estimates {
+
+class Transformation {
+ public:
+  virtual ~Transformation() = default;
+
+  // A transformation has no parameters to check.
+  virtual void DoValidate() {}
+  // The model's value on the minimiser's scale.
+  virtual adouble Transform(adouble value) = 0;
+  // The minimiser's value back on the model's scale.
+  virtual adouble Untransform(adouble value) = 0;
+};
+
+}  // namespace estimates
+}  // namespace korvel
+
+#endif  // KORVEL_ESTIMATES_TRANSFORMATIONS_TRANSFORMATION_H_

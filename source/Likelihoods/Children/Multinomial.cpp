@@ -1,0 +1,139 @@
+#include "Likelihoods/Children/Multinomial.h"
+
+#include <cmath>
+
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/RandomNumberGenerator.h"
+
+namespace korvel {
+namespace likelihoods {
+namespace {
+
+// The remembered key of a group walk starts as the empty text.
+const std::string kNoKey;
+
+}  // namespace
+
+adouble Multinomial::AdjustErrorValue(const adouble& process_error, const adouble& error_value) {
+  return SampleSizeInSeries(process_error, error_value);
+}
+
+void Multinomial::GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
+                            const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
+                            const std::vector<adouble>& process_errors, adouble delta) {
+  ScoreEach(scores, expected, observed, error_values, process_errors, delta);
+}
+
+void Multinomial::GetScores(Comparisons& comparisons) { ScoreEachComparison(comparisons); }
+
+adouble Multinomial::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                                const adouble& process_error, const adouble& delta, const EntryName& entry) {
+  const adouble count = AdjustErrorValue(process_error, error_value) * observed;
+  const adouble gamma_argument = count + 1.0;
+  if (!(gamma_argument.value() > 0.0))
+    LOG_FATAL() << LogGammaText("multinomial", entry, "N x observed + 1", gamma_argument, &observed, error_value);
+  adouble score = LnGamma(gamma_argument);
+  // A count of 0 adds 0 x ln(expected), which is 0 whatever the expected value; skipping it keeps a delta of 0
+  // and an expected value of 0 from making 0 x infinity.
+  if (count.value() != 0.0) {
+    const adouble protected_expected = DeltaProtected(expected, delta);
+    if (!(protected_expected.value() > 0.0))
+      LOG_FATAL() << NotProtectedText("multinomial", entry, "the expected value", expected, delta);
+    score = score - count * log(protected_expected);
+  }
+  return score;
+}
+
+adouble Multinomial::GroupTerm(const adouble& process_error, const adouble& error_value, const EntryName& entry) {
+  const adouble gamma_argument = AdjustErrorValue(process_error, error_value) + 1.0;
+  if (!(gamma_argument.value() > 0.0))
+    LOG_FATAL() << LogGammaText("multinomial", entry, "N + 1", gamma_argument, nullptr, error_value);
+  return -LnGamma(gamma_argument);
+}
+
+adouble Multinomial::GetInitialScore(const std::vector<std::string>& keys, const std::vector<adouble>& process_errors,
+                                     const std::vector<adouble>& error_values) {
+  const std::size_t count = keys.size();
+  CheckEntries(count, {process_errors.size(), error_values.size()});
+  adouble score = 0.0;
+  const std::string* group = &kNoKey;
+  EntryName entry;
+  for (entry.index = 0; entry.index < count; ++entry.index) {
+    const std::size_t i = entry.index;
+    if (keys[i] == *group) continue;
+    group = &keys[i];
+    score = score + GroupTerm(process_errors[i], error_values[i], entry);
+  }
+  return score;
+}
+
+adouble Multinomial::GetInitialScore(const Comparisons& comparisons) {
+  if (comparisons.size() > 1)
+    LOG_CODE_ERROR() << "comparisons.size() == " << comparisons.size() << "; when it must be 1";
+  adouble score = 0.0;
+  if (comparisons.empty()) return score;
+  const std::string* group = &kNoKey;
+  EntryName entry;
+  entry.year = comparisons.begin()->first;
+  for (const observations::Comparison& comparison : comparisons.begin()->second) {
+    if (comparison.category == *group) continue;
+    group = &comparison.category;
+    entry.comparison = &comparison;
+    score = score + GroupTerm(comparison.process_error, comparison.error_value, entry);
+  }
+  return score;
+}
+
+void Multinomial::SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
+                                   const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
+                                   const std::vector<adouble>& process_errors, adouble) {
+  const std::size_t count = expected.size();
+  // The draws land in observed in place, so it must have exactly one entry per expected value.
+  if (observed.size() != count)
+    LOG_CODE_ERROR() << "observed.size() (" << observed.size() << ") != expected.size() (" << count << ")";
+  CheckEntries(count, {keys.size(), error_values.size(), process_errors.size()});
+  for (adouble& value : observed) value = 0.0;
+
+  utilities::RandomNumberGenerator& generator = utilities::RandomNumberGenerator::Instance();
+  const std::string* group = &kNoKey;
+  for (std::size_t j = 0; j < count; ++j) {
+    if (keys[j] == *group) continue;
+    group = &keys[j];
+    const double draws = std::ceil(AdjustErrorValue(process_errors[j], error_values[j]).value());
+    for (double draw = 0.0; draw < draws; draw += 1.0) {
+      const double u = generator.uniform(0.0, 1.0);
+      // The draw falls in the first cell of the group where the running sum of expected values reaches u.
+      double sum = 0.0;
+      for (std::size_t t = 0; t < count; ++t) {
+        if (keys[t] != *group) continue;
+        sum += expected[t].value();
+        if (u - sum <= 0.0) {
+          observed[t] = observed[t].value() + 1.0;
+          break;
+        }
+      }
+    }
+  }
+
+  for (std::size_t i = 0; i < count; ++i) {
+    const double draws = std::ceil(AdjustErrorValue(process_errors[i], error_values[i]).value());
+    // No draws means nothing to scale; 1 / 0 would turn the 0 into NaN.
+    if (draws > 0.0) observed[i] = observed[i].value() * (1.0 / draws);
+  }
+}
+
+void Multinomial::SimulateObserved(Comparisons& comparisons) {
+  utilities::RandomNumberGenerator& generator = utilities::RandomNumberGenerator::Instance();
+  for (auto& year_comparisons : comparisons) {
+    LOG_INFO() << "Simulating values for year: " << year_comparisons.first;
+    for (observations::Comparison& comparison : year_comparisons.second) {
+      const double trials = AdjustErrorValue(comparison.process_error, comparison.error_value).value();
+      const double probability = comparison.expected.value();
+      comparison.observed = probability <= 0.0 || trials <= 0.0 ? 0.0 : generator.binomial(probability, trials);
+    }
+    ScaleToCategoryTotals(year_comparisons.second);
+  }
+}
+
+}  // namespace likelihoods
+}  // namespace korvel

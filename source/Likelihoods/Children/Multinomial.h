@@ -1,0 +1,37 @@
+// Scores the observed proportions of each category as one multinomial sample of the effective sample size.
+#ifndef KORVEL_LIKELIHOODS_CHILDREN_MULTINOMIAL_H_
+#define KORVEL_LIKELIHOODS_CHILDREN_MULTINOMIAL_H_
+
+#include "Likelihoods/Likelihood.h"
+
+namespace korvel {
+namespace likelihoods {
+
+class Multinomial : public Likelihood {
+ public:
+  adouble AdjustErrorValue(const adouble& process_error, const adouble& error_value) override;
+  void GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
+                 const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
+                 const std::vector<adouble>& process_errors, adouble delta) override;
+  void SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
+                        const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
+                        const std::vector<adouble>& process_errors, adouble delta) override;
+  adouble GetInitialScore(const std::vector<std::string>& keys, const std::vector<adouble>& process_errors,
+                          const std::vector<adouble>& error_values) override;
+  void SimulateObserved(Comparisons& comparisons) override;
+  adouble GetInitialScore(const Comparisons& comparisons) override;
+  void GetScores(Comparisons& comparisons) override;
+
+ protected:
+  adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                     const adouble& process_error, const adouble& delta, const EntryName& entry) override;
+
+ private:
+  // -lnGamma(N + 1) of the first entry of a category group.
+  adouble GroupTerm(const adouble& process_error, const adouble& error_value, const EntryName& entry);
+};
+
+}  // namespace likelihoods
+}  // namespace korvel
+
+#endif  // KORVEL_LIKELIHOODS_CHILDREN_MULTINOMIAL_H_

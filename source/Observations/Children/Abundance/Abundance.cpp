@@ -1,0 +1,9 @@
+#include "Observations/Children/Abundance/Abundance.h"
+
+namespace korvel {
+namespace observations {
+
+Abundance::Abundance() : IndexObservation(__FILE__, "Abundance", false) {}
+
+}  // namespace observations
+}  // namespace korvel

@@ -1,0 +1,189 @@
+#include "Observations/Children/IndexObservation/IndexObservation.h"
+
+#include <algorithm>
+
+#include "AgeSizes/AgeSize.h"
+#include "Catchabilities/Catchability.h"
+#include "Catchabilities/Manager.h"
+#include "Categories/Categories.h"
+#include "Likelihoods/Likelihood.h"
+#include "Model/Model.h"
+#include "Partition/Accessors/Cached/CombinedCategories.h"
+#include "Partition/Accessors/CombinedCategories.h"
+#include "Selectivities/Selectivity.h"
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
+
+// The rules written here are those of the concrete abundance or biomass class, so their messages name its source.
+#define INDEX_LOG(kind) \
+  korvel::utilities::logging::Record(korvel::utilities::logging::Kind::kind, source_file_, __func__, __LINE__).stream()
+#define INDEX_FATAL_P(label) INDEX_LOG(kError) << parameters_.location(label) << ": "
+
+namespace korvel {
+namespace observations {
+
+IndexObservation::IndexObservation(const char* source_file, const char* observation_name, bool weigh_by_mean_weight)
+    : source_file_(source_file), observation_name_(observation_name), weigh_by_mean_weight_(weigh_by_mean_weight) {
+  parameters_.Bind<std::string>("catchability", &catchability_label_, "TBA");
+  parameters_.Bind<std::string>("obs", &obs_, "Observation values", false);
+  parameters_.Bind<unsigned>("years", &years_, "Years to execute in", false);
+  parameters_.Bind<adouble>("error_value", &error_values_, "The error values to use against the observation values",
+                            false);
+  parameters_.Bind<adouble>("delta", &delta_, "Delta value for error values", 1e-10);
+  parameters_.Bind<adouble>("process_error", &process_error_, "Process error", 0.0);
+}
+
+IndexObservation::~IndexObservation() = default;
+
+bool IndexObservation::HasYear(unsigned year) const {
+  return std::find(years_.begin(), years_.end(), year) != years_.end();
+}
+
+void IndexObservation::DoValidate() {
+  if (utilities::Logging::DebugEnabled()) INDEX_LOG(kTrace);
+
+  if (delta_ < 0.0) INDEX_FATAL_P("delta") << "delta (" << delta_.value() << ") cannot be less than 0.0";
+  if (process_error_ < 0.0)
+    INDEX_FATAL_P("process_error") << "process_error (" << process_error_.value() << ") cannot be less than 0.0";
+
+  const std::size_t obs_count = obs_.size();
+  const std::size_t year_count = years_.size();
+  const std::size_t collection_count = category_labels_.size();
+  if (obs_count != year_count * collection_count) {
+    INDEX_FATAL_P("obs") << "obs values length (" << obs_count << ") must match the number of category collections "
+                         << "provided (" << collection_count << ") * years (" << year_count << ")";
+  }
+
+  // One error value stands for every observed value.
+  if (error_values_.size() == 1 && obs_count > 1) error_values_.assign(obs_count, error_values_[0]);
+  if (error_values_.size() != obs_count) {
+    INDEX_FATAL_P("error_value") << "error_value length (" << error_values_.size() << ") must be same length as obs ("
+                                 << obs_count << ")";
+  }
+
+  error_values_by_year_.clear();
+  for (std::size_t y = 0; y < year_count; ++y) {
+    for (std::size_t c = 0; c < collection_count; ++c)
+      error_values_by_year_[years_[y]].push_back(error_values_[y * collection_count + c]);
+  }
+
+  proportions_.clear();
+  for (std::size_t y = 0; y < year_count; ++y) {
+    for (std::size_t c = 0; c < collection_count; ++c) {
+      const std::string& text = obs_[y * collection_count + c];
+      adouble value = 0.0;
+      if (!utilities::To(text, value))
+        INDEX_FATAL_P("obs") << "obs value " << text << " cannot be converted to a double";
+      if (value <= 0.0) INDEX_FATAL_P("obs") << "obs value " << value << " cannot be less than or equal to 0.0";
+      proportions_[years_[y]].push_back(value);
+    }
+  }
+
+  if (likelihood_type_ != "normal" && likelihood_type_ != "lognormal" && likelihood_type_ != "none") {
+    INDEX_FATAL_P("likelihood") << "likelihood " << likelihood_type_ << " is not supported by the " << observation_name_
+                                << " observation";
+  }
+}
+
+void IndexObservation::DoBuild() {
+  catchability_ = catchabilities::Manager::Instance().GetCatchability(catchability_label_);
+  if (!catchability_) {
+    INDEX_FATAL_P("catchability") << "catchability " << catchability_label_
+                                  << " could not be found. Have you defined it?";
+  }
+
+  partition_ = std::make_shared<partition::accessors::CombinedCategories>(category_labels_);
+  cached_partition_ = std::make_shared<partition::accessors::cached::CombinedCategories>(category_labels_);
+
+  if (selectivities_.size() != partition_->category_count()) {
+    INDEX_FATAL_P("selectivities") << "number of selectivities provided (" << selectivities_.size()
+                                   << ") does not match the number of categories provided ("
+                                   << partition_->category_count() << ")";
+  }
+
+  // Selectivities follow the categories across all collections: a+b and c with s1 s2 s3 give a s1, b s2, c s3.
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  selectivity_offsets_.clear();
+  unsigned offset = 0;
+  for (const std::string& collection : category_labels_) {
+    selectivity_offsets_.push_back(offset);
+    offset += categories->GetCollectionSize(collection);
+  }
+  category_selectivities_.clear();
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_)
+    category_selectivities_.push_back(selectivity.get());
+
+  const std::size_t collection_count = category_labels_.size();
+  for (std::vector<adouble>* list : {&expected_, &observed_, &year_error_values_, &process_errors_, &year_scores_})
+    list->reserve(collection_count);
+}
+
+void IndexObservation::PreExecute() { cached_partition_->BuildCache(); }
+
+void IndexObservation::Execute() {
+  const unsigned year = model_->current_year();
+  const std::vector<adouble>& year_observed = proportions_[year];
+  if (cached_partition_->Size() != year_observed.size())
+    INDEX_LOG(kCodeError) << "cached_partition_->Size() != proportions_.size()";
+  if (partition_->Size() != year_observed.size()) INDEX_LOG(kCodeError) << "partition_->Size() != proportions_.size()";
+  const std::vector<adouble>& year_error_values = error_values_by_year_[year];
+
+  expected_.clear();
+  year_error_values_.clear();
+  process_errors_.clear();
+  observed_ = year_observed;
+
+  const adouble q = catchability_->GetQ();
+  auto live = partition_->begin();
+  auto cached = cached_partition_->begin();
+  for (std::size_t c = 0; c < year_observed.size(); ++c, ++live, ++cached) {
+    adouble expected = 0.0;
+    const unsigned first_selectivity = selectivity_offsets_[c];
+    for (std::size_t j = 0; j < live->size(); ++j) {
+      const partition::Category& after = *(*live)[j];
+      const partition::Category& before = (*cached)[j];
+      Selectivity& selectivity = *category_selectivities_[first_selectivity + j];
+      for (std::size_t i = 0; i < after.data_.size(); ++i) {
+        const unsigned age = after.min_age_ + static_cast<unsigned>(i);
+        const adouble& start = before.data_[i];
+        const adouble& end = after.data_[i];
+        adouble seen =
+            interpolate_ ? adouble(start + (end - start) * proportion_) : adouble(fabs(start - end) * proportion_);
+        if (weigh_by_mean_weight_)
+          expected += selectivity.GetResult(age) * seen * after.age_size_weight_->mean_weight(year, age);
+        else
+          expected += selectivity.GetResult(age) * seen;
+      }
+    }
+    expected *= q;
+    expected_.push_back(expected);
+    year_error_values_.push_back(year_error_values[c]);
+    process_errors_.push_back(process_error_);
+  }
+
+  if (model_->run_mode() == RunMode::kSimulation) {
+    likelihood_->SimulateObserved(category_labels_, observed_, expected_, year_error_values_, process_errors_, delta_);
+    if (observed_.size() > expected_.size())
+      INDEX_LOG(kCodeError) << "The likelihood simulated more observed values than there are expected values";
+    for (std::size_t i = 0; i < observed_.size(); ++i) {
+      SaveComparison(category_labels_[i], expected_[i], observed_[i], process_errors_[i], year_error_values_[i], delta_,
+                     0.0);
+    }
+    return;
+  }
+
+  year_scores_.clear();
+  likelihood_->GetScores(year_scores_, expected_, observed_, year_error_values_, process_errors_, delta_);
+  if (year_scores_.size() > expected_.size())
+    INDEX_LOG(kCodeError) << "The likelihood returned more scores than there are expected values";
+  if (year_scores_.empty()) return;
+  adouble& year_score = ScoreOf(year);
+  for (std::size_t i = 0; i < year_scores_.size(); ++i) {
+    year_score += year_scores_[i];
+    SaveComparison(category_labels_[i], expected_[i], observed_[i], process_errors_[i], year_error_values_[i], delta_,
+                   year_scores_[i]);
+  }
+}
+
+}  // namespace observations
+}  // namespace korvel

@@ -1,0 +1,87 @@
+// What abundance and biomass observations share: per year and per category collection, the selected numbers at
+// age (for biomass also weighed) summed and scaled by the catchability, scored or simulated in one likelihood call.
+#ifndef KORVEL_OBSERVATIONS_CHILDREN_INDEXOBSERVATION_INDEXOBSERVATION_H_
+#define KORVEL_OBSERVATIONS_CHILDREN_INDEXOBSERVATION_INDEXOBSERVATION_H_
+
+#include "Utilities/Types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Observations/Observation.h"
+
+namespace korvel {
+
+class Catchability;
+
+namespace partition {
+namespace accessors {
+class CombinedCategories;
+namespace cached {
+class CombinedCategories;
+}
+}  // namespace accessors
+}  // namespace partition
+
+namespace observations {
+
+class IndexObservation : public Observation {
+ public:
+  ~IndexObservation() override;
+
+  // Snapshots the collections' categories just before the observed part of the year.
+  void PreExecute() override;
+  // Expected values of the current year from the snapshot and the partition, then scores or simulated values.
+  void Execute() override;
+  // Nothing is left for the end of the run: each year is scored as it executes.
+  void CalculateScore() override {}
+  bool HasYear(unsigned year) const override;
+
+  const std::vector<unsigned>& years() const { return years_; }
+
+ protected:
+  // source_file is the concrete class's __FILE__, which its messages name; observation_name ends the message about
+  // an unsupported likelihood; weigh_by_mean_weight turns numbers into biomass.
+  IndexObservation(const char* source_file, const char* observation_name, bool weigh_by_mean_weight);
+
+  void DoValidate() override;
+  // Resolves the catchability, makes the partition accessors and pairs every category with its selectivity.
+  void DoBuild() override;
+  void DoReset() override {}
+
+  std::vector<unsigned> years_;
+  // The observed values: per year, one per category collection in collection order.
+  std::map<unsigned, std::vector<adouble>> proportions_;
+  // The error values, laid out as proportions_.
+  std::map<unsigned, std::vector<adouble>> error_values_by_year_;
+  std::vector<adouble> error_values_;
+  std::string catchability_label_;
+  std::shared_ptr<Catchability> catchability_;
+  adouble delta_ = 1e-10;
+  adouble process_error_ = 0.0;
+  std::shared_ptr<partition::accessors::cached::CombinedCategories> cached_partition_;
+  std::shared_ptr<partition::accessors::CombinedCategories> partition_;
+  // The observed values as written, year by year, each year's values in collection order.
+  std::vector<std::string> obs_;
+
+ private:
+  const char* source_file_;
+  const char* observation_name_;
+  bool weigh_by_mean_weight_;
+  // Category j of collection c takes category_selectivities_[selectivity_offsets_[c] + j].
+  std::vector<unsigned> selectivity_offsets_;
+  std::vector<Selectivity*> category_selectivities_;
+  // The lists handed to the likelihood, kept between executions so that an execution allocates nothing.
+  std::vector<adouble> expected_;
+  std::vector<adouble> observed_;
+  std::vector<adouble> year_error_values_;
+  std::vector<adouble> process_errors_;
+  std::vector<adouble> year_scores_;
+};
+
+}  // namespace observations
+}  // namespace korvel
+
+#endif  // KORVEL_OBSERVATIONS_CHILDREN_INDEXOBSERVATION_INDEXOBSERVATION_H_

@@ -1,0 +1,29 @@
+// Proportions at age observed around one process: the share of the change that the process makes to the partition.
+#ifndef KORVEL_OBSERVATIONS_CHILDREN_PROCESSPROPORTIONSATAGE_H_
+#define KORVEL_OBSERVATIONS_CHILDREN_PROCESSPROPORTIONSATAGE_H_
+
+#include <string>
+
+#include "Observations/Children/ProportionsAtAge/ProportionsAtAge.h"
+
+namespace korvel {
+namespace observations {
+
+class ProcessProportionsAtAge : public ProportionsAtAge {
+ public:
+  ProcessProportionsAtAge();
+  ~ProcessProportionsAtAge() override = default;
+
+ protected:
+  // Checks the proportion, hands it to the observation and subscribes to the process in its year.
+  void DoBuild() override;
+
+ private:
+  std::string process_label_;
+  adouble process_proportion_ = 0.5;
+};
+
+}  // namespace observations
+}  // namespace korvel
+
+#endif  // KORVEL_OBSERVATIONS_CHILDREN_PROCESSPROPORTIONSATAGE_H_

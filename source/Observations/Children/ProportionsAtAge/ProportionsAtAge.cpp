@@ -1,0 +1,215 @@
+#include "Observations/Children/ProportionsAtAge/ProportionsAtAge.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "Categories/Categories.h"
+#include "Likelihoods/Likelihood.h"
+#include "Model/Model.h"
+#include "Partition/Accessors/Cached/CombinedCategories.h"
+#include "Partition/Accessors/CombinedCategories.h"
+#include "Selectivities/Selectivity.h"
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+namespace observations {
+
+ProportionsAtAge::ProportionsAtAge() {
+  parameters_.Bind<unsigned>("min_age", &min_age_, "Minimum age");
+  parameters_.Bind<unsigned>("max_age", &max_age_, "Maximum age");
+  parameters_.Bind<bool>("age_plus", &age_plus_, "Use age plus group", true);
+  parameters_.Bind<adouble>("tolerance", &tolerance_, "Tolerance", 0.001);
+  parameters_.Bind<unsigned>("year", &year_, "Year to execute in");
+  parameters_.Bind<std::string>("obs", &obs_, "Observation values", false);
+  parameters_.Bind<adouble>("error_value", &error_values_, "Error values", false);
+  parameters_.Bind<adouble>("delta", &delta_, "Delta", 1e-11);
+  parameters_.Bind<adouble>("process_error", &process_error_, "Process error", 0.0);
+  parameters_.Bind<std::string>("ageing_error", &ageing_error_label_, "Label of ageing error to use", "");
+}
+
+ProportionsAtAge::~ProportionsAtAge() = default;
+
+void ProportionsAtAge::DoValidate() {
+  // A max_age below min_age wraps round here and is caught by the count of obs values below.
+  age_spread_ = (max_age_ - min_age_) + 1;
+
+  if (min_age_ < model_->min_age()) {
+    LOG_FATAL_P("min_age") << "min_age (" << min_age_ << ") is less than the model's min_age (" << model_->min_age()
+                           << ")";
+  }
+  if (max_age_ > model_->max_age()) {
+    LOG_FATAL_P("max_age") << "max_age (" << max_age_ << ") is greater than the model's max_age (" << model_->max_age()
+                           << ")";
+  }
+  if (process_error_ < 0.0)
+    LOG_FATAL_P("process_error") << "process_error (" << process_error_.value() << ") cannot be less than 0.0";
+  if (delta_ < 0.0) LOG_FATAL_P("delta") << "delta (" << delta_.value() << ") cannot be less than 0.0";
+
+  // One error value stands for every observed value.
+  if (error_values_.size() == 1) error_values_.assign(obs_.size(), error_values_[0]);
+  if (error_values_.size() != obs_.size()) {
+    LOG_FATAL_P("error_value") << "number error_values provided (" << error_values_.size()
+                               << ") does not match the number of "
+                               << "observations provided (" << obs_.size() << ")";
+  }
+
+  if (likelihood_type_ == "lognormal") {
+    for (const adouble& error_value : error_values_) {
+      if (error_value <= 0.0)
+        LOG_FATAL_P("error_value") << "error_value (" << error_value.value() << ") cannot be equal to or less than 0.0";
+    }
+  } else if (likelihood_type_ == "multinomial") {
+    for (const adouble& error_value : error_values_) {
+      if (error_value < 0.0)
+        LOG_FATAL_P("error_value") << "error_value (" << error_value.value() << ") cannot be less than 0.0";
+    }
+  } else {
+    LOG_FATAL_P("likelihood") << "likelihood " << likelihood_type_
+                              << " is not supported by the proportions at age observation. "
+                              << "Supported types are "
+                              << "lognormal"
+                              << " and "
+                              << "multinomial";
+  }
+
+  const std::size_t collection_count = category_labels_.size();
+  // Counted in 64 bits so that a wrapped age spread cannot multiply round to the number of values given.
+  const std::uint64_t expected_count = static_cast<std::uint64_t>(age_spread_) * collection_count;
+  if (obs_.size() != expected_count) {
+    LOG_FATAL_P("obs") << "number of obs_ provided (" << obs_.size() << ") does not match the number expected ("
+                       << expected_count << "). Number expected is the age spread (" << age_spread_
+                       << ") * category collections (" << collection_count << ")";
+  }
+
+  proportions_.assign(collection_count, std::vector<adouble>());
+  error_values_by_collection_.assign(collection_count, std::vector<adouble>());
+  adouble total = 0.0;
+  for (std::size_t c = 0; c < collection_count; ++c) {
+    for (std::size_t j = 0; j < age_spread_; ++j) {
+      const std::size_t index = c * age_spread_ + j;
+      adouble value = 0.0;
+      if (!utilities::To(obs_[index], value)) {
+        LOG_FATAL_P("obs") << "obs_ value (" << obs_[index] << ") at index " << index + 1
+                           << " in the definition could not be converted to a numeric double";
+      }
+      proportions_[c].push_back(value);
+      error_values_by_collection_[c].push_back(error_values_[index]);
+      total += value;
+    }
+  }
+
+  // The observed values of all collections form one composition of the year, scaled to sum to 1.
+  if (fabs(1.0 - total) - tolerance_ > 0.0) {
+    // Dividing by a total of 0 (or one beyond the range of a double) would turn the proportions into NaN.
+    if (total == 0.0 || !std::isfinite(total.value()))
+      LOG_FATAL_P("obs") << "obs total (" << total << ") exceeds tolerance and cannot be auto-scaled to 1.0";
+    LOG_WARNING() << parameters_.location("obs") << ": obs total (" << total
+                  << ") exceeds tolerance. Auto-scaling proportions to 1.0";
+    for (std::vector<adouble>& collection : proportions_) {
+      for (adouble& proportion : collection) proportion /= total;
+    }
+  }
+}
+
+void ProportionsAtAge::DoBuild() {
+  partition_ = std::make_shared<partition::accessors::CombinedCategories>(category_labels_);
+  cached_partition_ = std::make_shared<partition::accessors::cached::CombinedCategories>(category_labels_);
+
+  if (!ageing_error_label_.empty())
+    LOG_CODE_ERROR() << "ageing error has not been implemented for the proportions at age observation";
+
+  // One selectivity per collection covers all its categories; one per category follows the categories in order
+  // over all collections (the base validation allows nothing else).
+  const bool one_per_collection = selectivities_.size() == category_labels_.size();
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  category_selectivities_.assign(category_labels_.size(), std::vector<Selectivity*>());
+  std::size_t category_index = 0;
+  for (std::size_t c = 0; c < category_labels_.size(); ++c) {
+    const unsigned size = categories->GetCollectionSize(category_labels_[c]);
+    for (unsigned k = 0; k < size; ++k, ++category_index) {
+      const std::size_t selectivity_index = one_per_collection ? c : category_index;
+      category_selectivities_[c].push_back(selectivities_[selectivity_index].get());
+    }
+  }
+
+  expected_values_.assign(age_spread_, adouble(0.0));
+}
+
+void ProportionsAtAge::PreExecute() {
+  cached_partition_->BuildCache();
+  if (cached_partition_->Size() != proportions_.size())
+    LOG_CODE_ERROR() << "cached_partition_->Size() != proportions_.size()";
+  if (partition_->Size() != proportions_.size()) LOG_CODE_ERROR() << "partition_->Size() != proportions_.size()";
+}
+
+void ProportionsAtAge::Execute() {
+  LOG_TRACE();
+  if (category_labels_.empty()) return;
+
+  const unsigned last_cell = age_spread_ - 1;
+  auto live = partition_->begin();
+  auto cached = cached_partition_->begin();
+  for (std::size_t c = 0; c < proportions_.size(); ++c, ++live, ++cached) {
+    for (adouble& expected : expected_values_) expected = 0.0;
+
+    const std::vector<Selectivity*>& selectivities = category_selectivities_[c];
+    for (std::size_t k = 0; k < live->size(); ++k) {
+      const partition::Category& after = *(*live)[k];
+      const partition::Category& before = (*cached)[k];
+      Selectivity& selectivity = *selectivities[k];
+      for (std::size_t i = 0; i < after.data_.size(); ++i) {
+        const unsigned age = after.min_age_ + static_cast<unsigned>(i);
+        if (age < min_age_) continue;
+        unsigned cell = age - min_age_;
+        if (age > max_age_) {
+          // Without a plus group the older ages are not observed.
+          if (!age_plus_) break;
+          cell = last_cell;
+        }
+        const adouble& start = before.data_[i];
+        const adouble& end = after.data_[i];
+        if (interpolate_)
+          expected_values_[cell] += (start + (end - start) * proportion_) * selectivity.GetResult(age);
+        else
+          expected_values_[cell] += fabs(start - end) * proportion_ * selectivity.GetResult(age);
+      }
+    }
+
+    if (expected_values_.size() != proportions_[c].size()) {
+      LOG_CODE_ERROR() << "expected_values.size(" << expected_values_.size()
+                       << ") != proportions_[category_offset].size(" << proportions_[c].size() << ")";
+    }
+    for (unsigned j = 0; j < age_spread_; ++j) {
+      SaveComparison(category_labels_[c], static_cast<int>(min_age_ + j), expected_values_[j], proportions_[c][j],
+                     process_error_, error_values_by_collection_[c][j], delta_, 0.0);
+    }
+  }
+}
+
+void ProportionsAtAge::CalculateScore() {
+  // A year whose block never ran still has its (empty) list, which the likelihood scores as it scores nothing.
+  std::vector<observations::Comparison>& year_comparisons = comparisons_[year_];
+
+  adouble total = 0.0;
+  for (const observations::Comparison& comparison : year_comparisons) total += comparison.expected;
+  for (observations::Comparison& comparison : year_comparisons) {
+    if (total != 0.0)
+      comparison.expected = comparison.expected / total;
+    else
+      comparison.expected = 0.0;
+  }
+
+  if (model_->run_mode() == RunMode::kSimulation) {
+    likelihood_->SimulateObserved(comparisons_);
+    return;
+  }
+
+  adouble& score = ScoreOf(year_);
+  score = likelihood_->GetInitialScore(comparisons_);
+  likelihood_->GetScores(comparisons_);
+  for (const observations::Comparison& comparison : year_comparisons) score += comparison.score;
+}
+
+}  // namespace observations
+}  // namespace korvel

@@ -1,0 +1,26 @@
+// Proportions at age observed inside the mortality block of a time step, at a proportion of the way through it.
+#ifndef KORVEL_OBSERVATIONS_CHILDREN_TIMESTEPPROPORTIONSATAGE_H_
+#define KORVEL_OBSERVATIONS_CHILDREN_TIMESTEPPROPORTIONSATAGE_H_
+
+#include "Observations/Children/ProportionsAtAge/ProportionsAtAge.h"
+
+namespace korvel {
+namespace observations {
+
+class TimeStepProportionsAtAge : public ProportionsAtAge {
+ public:
+  TimeStepProportionsAtAge();
+  ~TimeStepProportionsAtAge() override = default;
+
+ protected:
+  // Checks the proportion, hands it to the observation and subscribes to the time step's block in its year.
+  void DoBuild() override;
+
+ private:
+  adouble time_step_proportion_ = 0.5;
+};
+
+}  // namespace observations
+}  // namespace korvel
+
+#endif  // KORVEL_OBSERVATIONS_CHILDREN_TIMESTEPPROPORTIONSATAGE_H_

@@ -1,0 +1,22 @@
+// Creates the observation that an "observation" block's type names and hands it to the manager.
+#ifndef KORVEL_OBSERVATIONS_FACTORY_H_
+#define KORVEL_OBSERVATIONS_FACTORY_H_
+
+#include <memory>
+#include <string>
+
+#include "Observations/Observation.h"
+
+namespace korvel {
+namespace observations {
+
+class Factory {
+ public:
+  // An empty pointer unless object_type is "observation" and sub_type names an observation kind.
+  static std::shared_ptr<Observation> Create(const std::string& object_type, const std::string& sub_type);
+};
+
+}  // namespace observations
+}  // namespace korvel
+
+#endif  // KORVEL_OBSERVATIONS_FACTORY_H_

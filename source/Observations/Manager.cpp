@@ -1,0 +1,18 @@
+#include "Observations/Manager.h"
+
+namespace korvel {
+namespace observations {
+
+std::shared_ptr<Observation> Manager::GetObservation(const std::string& label) const {
+  for (const auto& observation : objects_) {
+    if (observation->label() == label) return observation;
+  }
+  return std::shared_ptr<Observation>();
+}
+
+void Manager::CalculateScores() {
+  for (const auto& observation : objects_) observation->CalculateScore();
+}
+
+}  // namespace observations
+}  // namespace korvel

@@ -1,0 +1,164 @@
+#include "Observations/Observation.h"
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
+
+#include "Categories/Categories.h"
+#include "Likelihoods/Factory.h"
+#include "Likelihoods/Likelihood.h"
+#include "Model/Model.h"
+#include "Processes/Manager.h"
+#include "Selectivities/Manager.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+
+namespace {
+
+// The entry of key, taken from the spare entries when there are any, so that only a map larger than in every
+// earlier iteration allocates; fresh holds what a new entry starts with.
+template <typename Map>
+typename Map::mapped_type& EntryOf(Map& map, std::vector<typename Map::node_type>& spare, unsigned key,
+                                   void (*fresh)(typename Map::mapped_type&)) {
+  auto found = map.find(key);
+  if (found != map.end()) return found->second;
+  if (spare.empty()) {
+    typename Map::mapped_type& entry = map[key];
+    fresh(entry);
+    return entry;
+  }
+  typename Map::node_type node = std::move(spare.back());
+  spare.pop_back();
+  node.key() = key;
+  fresh(node.mapped());
+  return map.insert(std::move(node)).position->second;
+}
+
+// Moves every entry of map into spare, leaving map empty.
+template <typename Map>
+void KeepEntries(Map& map, std::vector<typename Map::node_type>& spare) {
+  while (!map.empty()) spare.push_back(map.extract(map.begin()));
+}
+
+}  // namespace
+
+Observation::Observation() : model_(Model::Instance()) {
+  parameters_.Bind<std::string>("label", &label_, "Label");
+  parameters_.Bind<std::string>("type", &type_, "Type of observation");
+  parameters_.Bind<std::string>("time_step", &time_step_label_, "Time step to execute in");
+  parameters_.Bind<std::string>("likelihood", &likelihood_type_, "Type of likelihood to use");
+  parameters_.Bind<std::string>("categories", &category_labels_, "Category labels to use", true);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivity labels to use", true);
+  parameters_.Bind<std::string>("simulation_likelihood", &simulation_likelihood_, "Simulation likelihood to use", "");
+  interpolate_ = true;
+  proportion_ = 0.0;
+}
+
+Observation::~Observation() = default;
+
+void Observation::Validate() {
+  parameters_.Populate();
+
+  // A simulation draws with the configured likelihood, or with the simulation one where there is none.
+  if (model_->run_mode() == RunMode::kSimulation) {
+    if (likelihood_type_ == "none")
+      likelihood_type_ = simulation_likelihood_;
+    else
+      simulation_likelihood_ = likelihood_type_;
+  }
+
+  const std::shared_ptr<Categories>& categories = Categories::Instance();
+  unsigned category_count = 0;
+  for (const std::string& collection : category_labels_) category_count += categories->GetCollectionSize(collection);
+
+  if (selectivity_labels_.size() != category_labels_.size() && selectivity_labels_.size() != category_count) {
+    LOG_FATAL_P("selectivities") << "Number of selectivities provided (" << selectivity_labels_.size()
+                                 << ") is not valid. You can specify either the number of category collections ("
+                                 << category_labels_.size() << ") or "
+                                 << "the number of total categories (" << category_count << ")";
+  }
+
+  for (const std::string& collection : category_labels_) {
+    std::vector<std::string> names;
+    boost::split(names, collection, boost::is_any_of("+"));
+    for (const std::string& name : names) {
+      if (categories->IsValid(name)) continue;
+      if (names.size() == 1) LOG_FATAL_P("categories") << "The category " << name << " is not a valid category.";
+      LOG_FATAL_P("categories") << "The category " << name << " is not a valid category."
+                                << " It was defined in the category collection " << collection;
+    }
+  }
+
+  DoValidate();
+}
+
+void Observation::Build() {
+  LOG_TRACE();
+  selectivities_.clear();
+  for (const std::string& label : selectivity_labels_) {
+    std::shared_ptr<Selectivity> selectivity = selectivities::Manager::Instance().GetSelectivity(label);
+    if (!selectivity)
+      LOG_FATAL_P("selectivities") << "Selectivity " << label << " does not exist. Have you defined it?";
+    selectivities_.push_back(selectivity);
+  }
+
+  likelihood_ = likelihoods::Factory::Create(likelihood_type_);
+  if (!likelihood_)
+    LOG_FATAL_P("likelihood") << "Likelihood " << likelihood_type_ << " does not exist. Have you defined it?";
+
+  DoBuild();
+}
+
+void Observation::Reset() {
+  KeepEntries(comparisons_, spare_comparisons_);
+  KeepEntries(scores_, spare_scores_);
+  DoReset();
+}
+
+void Observation::SaveComparison(const std::string& category, int age, const adouble& expected, const adouble& observed,
+                                 const adouble& process_error, const adouble& error_value, const adouble& delta,
+                                 const adouble& score) {
+  std::vector<observations::Comparison>& year_comparisons = ComparisonsOf(model_->current_year());
+  year_comparisons.emplace_back();
+  observations::Comparison& comparison = year_comparisons.back();
+  comparison.category = category;
+  comparison.age = age;
+  comparison.expected = expected;
+  comparison.observed = observed;
+  comparison.error_value = error_value;
+  comparison.process_error = process_error;
+  comparison.delta = delta;
+  comparison.score = score;
+}
+
+void Observation::SaveComparison(const std::string& category, const adouble& expected, const adouble& observed,
+                                 const adouble& process_error, const adouble& error_value, const adouble& delta,
+                                 const adouble& score) {
+  SaveComparison(category, 0, expected, observed, process_error, error_value, delta, score);
+}
+
+adouble& Observation::ScoreOf(unsigned year) {
+  return EntryOf(scores_, spare_scores_, year, [](adouble& score) { score = 0.0; });
+}
+
+bool Observation::SubscribeToTimeStepBlock(const std::vector<unsigned>& years) {
+  std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(time_step_label_);
+  if (!time_step) return false;
+  for (unsigned year : years) time_step->SubscribeToBlock(shared_from_this(), year);
+  return true;
+}
+
+bool Observation::SubscribeToProcess(const std::string& process_label, const std::vector<unsigned>& years) {
+  std::shared_ptr<Process> process = processes::Manager::Instance().GetProcess(process_label);
+  if (!process) return false;
+  for (unsigned year : years) process->Subscribe(year, time_step_label_, shared_from_this());
+  return true;
+}
+
+std::vector<observations::Comparison>& Observation::ComparisonsOf(unsigned year) {
+  return EntryOf(comparisons_, spare_comparisons_, year,
+                 [](std::vector<observations::Comparison>& list) { list.clear(); });
+}
+
+}  // namespace korvel

@@ -1,0 +1,152 @@
+#include "Projects/Project.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
+#include "Selectivities/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+
+namespace {
+
+// The selectivities validate after the projects, so while a project validates a selectivity knows its label only
+// from its block's header line; the first one in definition order wins, as when it is found by label.
+std::shared_ptr<base::Object> SelectivityOfBlockLabel(const std::string& label) {
+  for (const auto& selectivity : selectivities::Manager::Instance().objects()) {
+    std::shared_ptr<parameterlist::Parameter> block_label = selectivity->parameters().Get("label");
+    if (block_label && block_label->values().size() == 1 && block_label->values()[0] == label) return selectivity;
+  }
+  return std::shared_ptr<base::Object>();
+}
+
+}  // namespace
+
+Project::Project() : model_(Model::Instance()) {
+  parameters_.Bind<std::string>("label", &label_, "Label");
+  parameters_.Bind<std::string>("type", &type_, "Type", "");
+  parameters_.Bind<unsigned>("years", &years_, "Years to recalculate the values", true);
+  parameters_.Bind<std::string>("parameter", &parameter_, "Parameter to project");
+}
+
+void Project::Validate() {
+  parameters_.Populate();
+  ReserveProjectionYears();
+  DoValidate();
+}
+
+unsigned Project::ProjectionYearCount() const {
+  if (model_->run_mode() != RunMode::kProjection || model_->projection_final_year() <= model_->final_year()) return 0;
+  return model_->projection_final_year() - model_->final_year();
+}
+
+void Project::ReserveProjectionYears() {
+  const unsigned year_count = ProjectionYearCount();
+  if (year_count == 0) return;
+  std::string type, label, estimable, index;
+  ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
+  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
+  if (!object && type == "selectivity") object = SelectivityOfBlockLabel(label);
+  // A name that does not resolve is reported when the project builds.
+  if (!object || !object->IsEstimableAVector(estimable)) return;
+
+  // A list that its object fills from the keyword of the same name may not be filled yet: the objects validated
+  // after the projects fill theirs then, and the room reserved here holds what they append. The room already there
+  // counts too, so that every project on the same list adds its own years.
+  std::vector<adouble>& values = *object->GetEstimableVector(estimable);
+  std::size_t room = values.capacity();
+  std::shared_ptr<parameterlist::Parameter> keyword = object->parameters().Get(estimable);
+  if (keyword) room = std::max(room, keyword->values().size());
+  values.reserve(room + year_count);
+}
+
+void Project::Build() {
+  std::string type, label, estimable, index;
+  ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
+  if (type.empty() || label.empty() || estimable.empty()) {
+    LOG_FATAL_P("parameter") << "parameter " << parameter_
+                             << " is not in the correct format. Correct format is object_type[label].estimable(array "
+                                "index)";
+  }
+
+  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
+  if (!object)
+    LOG_FATAL() << parameters_.location("parameter") << " " << parameter_ << " is not a valid estimable in the system";
+
+  // The index selects nothing: a list or a map is the target as a whole.
+  const Estimable::Type kind = object->GetEstimableType(estimable);
+  if (kind < Estimable::kSingle) LOG_CODE_ERROR() << "Invalid estimable type: " << parameter_;
+  switch (kind) {
+    case Estimable::kSingle:
+      DoUpdateFunc_ = &Project::SetSingleValue;
+      estimable_ = object->GetEstimable(estimable);
+      original_value_ = *estimable_;
+      break;
+    case Estimable::kVector:
+      DoUpdateFunc_ = &Project::SetVectorValue;
+      estimable_vector_ = object->GetEstimableVector(estimable);
+      if (estimable_vector_->capacity() < estimable_vector_->size() + ProjectionYearCount()) {
+        LOG_CODE_ERROR() << "The list " << parameter_ << " has grown since the project " << label_
+                         << " validated, so appending to it in the projection years would move values that other "
+                            "objects point at";
+      }
+      break;
+    case Estimable::kUnsignedMap:
+      DoUpdateFunc_ = &Project::SetMapValue;
+      estimable_map_ = object->GetEstimableUMap(estimable);
+      PrepareProjectionEntries();
+      break;
+    default:
+      LOG_FATAL() << "The estimable you have provided for use in a projection: " << parameter_
+                  << " is not a type that is supported for projection modification";
+  }
+
+  DoBuild();
+}
+
+void Project::PrepareProjectionEntries() {
+  projection_entries_.clear();
+  const unsigned year_count = ProjectionYearCount();
+  for (unsigned i = 0; i < year_count; ++i) {
+    const unsigned year = model_->final_year() + 1 + i;
+    auto entry = estimable_map_->find(year);
+    if (entry == estimable_map_->end()) entry = estimable_map_->emplace(year, 0.0).first;
+    projection_entries_.push_back(&entry->second);
+  }
+}
+
+void Project::Update(unsigned year) {
+  LOG_TRACE();
+  if (DoUpdateFunc_ == nullptr) LOG_CODE_ERROR() << "DoUpdateFunc_ == 0";
+  if (years_.empty() || std::find(years_.begin(), years_.end(), year) != years_.end()) {
+    DoUpdate();
+  } else {
+    RestoreOriginalValue();
+  }
+}
+
+void Project::RestoreOriginalValue() {
+  LOG_TRACE();
+  LOG_INFO() << "Setting original value to: " << original_value_;
+  if (DoUpdateFunc_ == nullptr) LOG_CODE_ERROR() << "DoUpdateFunc_ == 0";
+  (this->*DoUpdateFunc_)(original_value_);
+}
+
+void Project::SetSingleValue(const adouble& value) { *estimable_ = value; }
+
+void Project::SetVectorValue(const adouble& value) { estimable_vector_->push_back(value); }
+
+void Project::SetMapValue(const adouble& value) {
+  const unsigned year = model_->current_year();
+  const std::uint64_t position = std::uint64_t(year) - (std::uint64_t(model_->final_year()) + 1);
+  // The projection years were prepared when the project built; any other year is written as a plain map entry.
+  if (year > model_->final_year() && position < projection_entries_.size()) {
+    *projection_entries_[position] = value;
+  } else {
+    (*estimable_map_)[year] = value;
+  }
+}
+
+}  // namespace korvel

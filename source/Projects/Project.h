@@ -1,0 +1,74 @@
+// The base of every project: replaces one estimable of a model object in the projection years, with the
+// project's value in the years it lists (every projection year when it lists none) and the kept value in others.
+#ifndef KORVEL_PROJECTS_PROJECT_H_
+#define KORVEL_PROJECTS_PROJECT_H_
+
+#include "Utilities/Types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Object.h"
+
+namespace korvel {
+
+class Model;
+
+class Project : public base::Object {
+ public:
+  // Binds the keywords every project accepts: label, type, years and parameter.
+  Project();
+  ~Project() override = default;
+
+  // Populates the parameters, makes room for the projection years in a list target, then the type's checks.
+  void Validate();
+  // Resolves the target and chooses how a value is written into it.
+  void Build();
+  void Reset() { DoReset(); }
+
+  // The project's value for a year it applies to, else the kept value; before each projection year's time steps.
+  void Update(unsigned year);
+  void RestoreOriginalValue();
+
+  const std::string& parameter() const { return parameter_; }
+
+ protected:
+  virtual void DoValidate() = 0;
+  virtual void DoBuild() = 0;
+  virtual void DoReset() = 0;
+  virtual void DoUpdate() = 0;
+
+  // The three ways of writing a value, one per kind of target. Each writes by value assignment (or appends), so
+  // every existing adouble keeps its place in the object that owns it.
+  void SetSingleValue(const adouble& value);
+  void SetVectorValue(const adouble& value);
+  void SetMapValue(const adouble& value);
+
+  using UpdateFunction = void (Project::*)(const adouble& value);
+  UpdateFunction DoUpdateFunc_ = nullptr;
+  std::shared_ptr<Model> model_;
+  std::vector<unsigned> years_;
+  std::string parameter_;
+  adouble original_value_ = 0.0;
+  // The target, owned by the object that registers it; one of the three is set by Build.
+  adouble* estimable_ = nullptr;
+  std::vector<adouble>* estimable_vector_ = nullptr;
+  std::map<unsigned, adouble>* estimable_map_ = nullptr;
+
+ private:
+  // Appending must not move the list's values, which estimates point at from their validation on, so the room for
+  // one more value per projection year is taken while the project validates, before any estimate exists.
+  void ReserveProjectionYears();
+  // The map entries of the projection years, from final_year + 1 on, made when the project builds in a projection
+  // run, so that updating a year neither allocates nor searches.
+  void PrepareProjectionEntries();
+  unsigned ProjectionYearCount() const;
+
+  std::vector<adouble*> projection_entries_;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_PROJECTS_PROJECT_H_

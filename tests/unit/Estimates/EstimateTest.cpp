@@ -1,0 +1,117 @@
+// One estimate: the minimiser's view of its value through the transformation, what it writes into the model, the
+// keywords it converts, and its MCMC flag.
+#include "Estimates/Estimate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Estimates/EstimatesFixture.h"
+
+namespace korvel {
+namespace {
+
+using testing::EstimatesFixture;
+
+class EstimateTest : public EstimatesFixture {
+ protected:
+  // The one estimate of r0 with the given extra lines (from line 5 on).
+  static Estimate& EstimateOfR0(const std::vector<std::string>& extra_lines) {
+    std::vector<std::string> lines = {"@estimate process[recruitment].r0", "type uniform", "lower_bound 1",
+                                      "upper_bound 2000"};
+    lines.insert(lines.end(), extra_lines.begin(), extra_lines.end());
+    Run(lines);
+    return *Estimates().at(0);
+  }
+};
+
+struct ScaleCase {
+  const char* name;
+  std::vector<std::string> lines;
+  double model_value;
+  double minimiser_value;  // GetValue of model_value
+  double written;          // SetValue of this
+  double stored;           // what the model then holds
+};
+
+TEST_F(EstimateTest, TheMinimiserSeesAndWritesThroughTheTransformation) {
+  const double e_squared = 7.38905609893065;  // e^2
+  const std::vector<ScaleCase> cases = {
+      {"no transformation", {}, 1000, 1000, 250, 250},
+      {"log: ln 1 = 0, and 2 comes back as e^2", {"transformation log"}, 1, 0, 2, e_squared},
+      {"sqrt: 9 is seen as 3, and -3 comes back as 9", {"transformation sqrt"}, 9, 3, -3, 9},
+      {"inverse: 2 is seen as 0.5, and 4 comes back as 0.25", {"transformation inverse"}, 2, 0.5, 4, 0.25},
+      {"inverse keeps 0 at 0 both ways", {"transformation inverse"}, 0, 0, 0, 0},
+      {"an unknown name, by letter case, is no transformation", {"transformation Log"}, 9, 9, 5, 5},
+      {"only the first name counts", {"transformation log inverse"}, 1, 0, 0, 1},
+  };
+  for (const ScaleCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    SetUp();
+    Estimate& estimate = EstimateOfR0(test.lines);
+    adouble* r0 = Value("process[recruitment].r0");
+    ASSERT_EQ(r0, estimate.target());
+    *r0 = test.model_value;
+    EXPECT_NEAR(test.minimiser_value, estimate.GetValue().value(), 1e-12);
+    estimate.SetValue(test.written);
+    EXPECT_NEAR(test.stored, r0->value(), 1e-12);
+    TearDown();
+  }
+}
+
+TEST_F(EstimateTest, WritingBackWhatTheMinimiserSawLeavesTheValue) {
+  const std::vector<std::pair<const char*, double>> cases = {{"log", 1000}, {"sqrt", 4}, {"inverse", 8}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.first);
+    SetUp();
+    Estimate& estimate = EstimateOfR0({std::string("transformation ") + test.first});
+    *estimate.target() = test.second;
+    estimate.SetValue(estimate.GetValue());
+    EXPECT_NEAR(test.second, estimate.target()->value(), 1e-9);
+    TearDown();
+  }
+}
+
+TEST_F(EstimateTest, OutsideItsDomainATransformationGivesWhatTheArithmeticGives) {
+  Estimate& estimate = EstimateOfR0({"transformation log"});
+  *estimate.target() = 0.0;
+  EXPECT_EQ(-std::numeric_limits<double>::infinity(), estimate.GetValue().value());
+}
+
+TEST_F(EstimateTest, TheMcmcFlagHoldsTheEstimateUnlessSetFalse) {
+  EXPECT_TRUE(EstimateOfR0({}).mcmc());
+  for (const char* word : {"false", "N", "0"}) {
+    SCOPED_TRACE(word);
+    SetUp();
+    EXPECT_FALSE(EstimateOfR0({std::string("mcmc ") + word}).mcmc());
+    TearDown();
+  }
+}
+
+TEST_F(EstimateTest, StoredOnlyKeywordsAreAcceptedAndConverted) {
+  Estimate& estimate = EstimateOfR0({"prior none", "estimation_phase 2", "same process[fishing].u_max"});
+  EXPECT_TRUE(estimate.enabled());
+  EXPECT_EQ("process[recruitment].r0", estimate.parameter());
+
+  SetUp();
+  LoadWithModel({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 2000",
+                 "estimation_phase first"});
+  EXPECT_EQ(
+      "At line 5 of file t.txt: estimation_phase could not be converted to the proper type. Please check you have "
+      "defined it properly",
+      FatalMessage([] { ValidateAndBuild(); }));
+
+  SetUp();
+  LoadWithModel(
+      {"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 2000", "mcmc maybe"});
+  EXPECT_EQ(
+      "At line 5 of file t.txt: mcmc could not be converted to the proper type. Please check you have defined "
+      "it properly",
+      FatalMessage([] { ValidateAndBuild(); }));
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,179 @@
+// What every observation shares: the likelihood a simulation run settles on, the checks of categories and of the
+// selectivity count, the selectivity lookup, and the manager and the factory.
+#include "Observations/Observation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Observations/Children/ProcessAbundance.h"
+#include "Observations/Children/ProcessBiomass.h"
+#include "Observations/Children/ProcessProportionsAtAge.h"
+#include "Observations/Children/TimeStepAbundance.h"
+#include "Observations/Children/TimeStepBiomass.h"
+#include "Observations/Children/TimeStepProportionsAtAge.h"
+#include "Observations/Factory.h"
+#include "Observations/Manager.h"
+#include "Observations/ObservationFixture.h"
+
+namespace korvel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class ObservationTest : public testing::ObservationFixture {
+ protected:
+  // A time-step abundance block with the given likelihood lines, categories and selectivities; one year and as many
+  // observed values as collections.
+  static Texts Abundance(const Texts& likelihood_lines, const std::string& categories, const std::string& selectivities,
+                         const std::string& obs) {
+    Texts block = {"@observation index", "type abundance", "time_step one"};
+    block.insert(block.end(), likelihood_lines.begin(), likelihood_lines.end());
+    if (!categories.empty()) block.push_back("categories " + categories);
+    if (!selectivities.empty()) block.push_back("selectivities " + selectivities);
+    block.insert(block.end(), {"catchability q", "years 2000", "obs " + obs, "error_value 0.2"});
+    return block;
+  }
+};
+
+TEST_F(ObservationTest, ASimulationDrawsWithTheConfiguredLikelihoodOrTheSimulationOneInPlaceOfNone) {
+  struct Case {
+    RunMode::Type run_mode;
+    Texts likelihood_lines;
+    std::string likelihood;
+  };
+  const Case cases[] = {
+      {RunMode::kSimulation, {"likelihood none", "simulation_likelihood normal"}, "normal"},
+      {RunMode::kSimulation, {"likelihood normal", "simulation_likelihood lognormal"}, "normal"},
+      {RunMode::kBasic, {"likelihood none", "simulation_likelihood normal"}, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.likelihood_lines.front() + " in run mode " + std::to_string(c.run_mode));
+    ObservationFixture::Clear();
+    ClearObservations();
+    testing::ModelAccess::SetRunMode(c.run_mode);
+    LoadAndBuild(Abundance(c.likelihood_lines, "male female", "flat flat", "1 1"));
+    EXPECT_EQ(c.likelihood, TheObservation()->likelihood_type());
+  }
+}
+
+TEST_F(ObservationTest, ASimulationWithLikelihoodNoneAndNoSimulationLikelihoodHasNoLikelihood) {
+  testing::ModelAccess::SetRunMode(RunMode::kSimulation);
+  std::string message = BuildError(Abundance({"likelihood none"}, "male female", "flat flat", "1 1"));
+  EXPECT_EQ(Location("likelihood") + ": likelihood  is not supported by the Abundance observation", message);
+}
+
+TEST_F(ObservationTest, SelectivitiesCountEitherTheCollectionsOrTheCategories) {
+  // Collections male+female and female: 2 collections, 3 categories.
+  const std::string refused =
+      ": Number of selectivities provided (%) is not valid. You can specify either the number of category "
+      "collections (2) or the number of total categories (3)";
+  struct Case {
+    std::string selectivities;
+    std::string message;  // empty: passes the base check
+  };
+  const Case cases[] = {
+      {"flat", "1"},
+      {"flat flat flat flat", "4"},
+      // Two pass the base check; abundance itself then wants one per category.
+      {"flat flat", ""},
+      {"flat flat flat", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selectivities);
+    ObservationFixture::Clear();
+    ClearObservations();
+    std::string message = BuildError(Abundance({"likelihood none"}, "male+female female", c.selectivities, "1 1"));
+    if (!c.message.empty()) {
+      std::string expected = refused;
+      expected.replace(expected.find('%'), 1, c.message);
+      EXPECT_EQ(Location("selectivities") + expected, message);
+    } else if (c.selectivities == "flat flat") {
+      EXPECT_EQ(Location("selectivities") +
+                    ": number of selectivities provided (2) does not match the number of categories provided (3)",
+                message);
+    } else {
+      EXPECT_EQ("no error", message);
+    }
+  }
+}
+
+TEST_F(ObservationTest, AnUnknownCategoryIsNamedWithTheCollectionItCameIn) {
+  EXPECT_EQ(Location("categories") + ": The category males is not a valid category.",
+            BuildError(Abundance({"likelihood none"}, "males female", "flat flat", "1 1")));
+  ObservationFixture::Clear();
+  ClearObservations();
+  EXPECT_EQ(Location("categories") +
+                ": The category males is not a valid category. It was defined in the category collection male+males",
+            BuildError(Abundance({"likelihood none"}, "female male+males", "flat flat flat", "1 1")));
+}
+
+TEST_F(ObservationTest, WithoutCategoriesOrSelectivitiesTheConcreteClassDecides) {
+  EXPECT_EQ(Location("obs") +
+                ": obs values length (1) must match the number of category collections provided (0) * years (1)",
+            BuildError(Abundance({"likelihood none"}, "", "", "1")));
+}
+
+TEST_F(ObservationTest, AnUnknownSelectivityEndsTheBuild) {
+  EXPECT_EQ(Location("selectivities") + ": Selectivity nope does not exist. Have you defined it?",
+            BuildError(Abundance({"likelihood none"}, "male female", "flat nope", "1 1")));
+}
+
+TEST_F(ObservationTest, TheManagerFindsTheFirstObservationOfALabel) {
+  Texts blocks = Abundance({"likelihood none"}, "male female", "flat flat", "1 1");
+  Texts second = Abundance({"likelihood none"}, "male female", "flat flat", "1 1");
+  second[1] = "type biomass";
+  blocks.insert(blocks.end(), second.begin(), second.end());
+  LoadAndBuild(blocks);
+
+  const std::vector<std::shared_ptr<Observation>>& held = observations::Manager::Instance().objects();
+  ASSERT_EQ(2u, held.size());
+  EXPECT_EQ(held[0], observations::Manager::Instance().GetObservation("index"));
+  EXPECT_EQ(nullptr, observations::Manager::Instance().GetObservation("Index"));
+  EXPECT_EQ(nullptr, observations::Manager::Instance().GetObservation("other"));
+}
+
+template <typename Kind>
+bool Is(const Observation* observation) {
+  return dynamic_cast<const Kind*>(observation) != nullptr;
+}
+
+TEST_F(ObservationTest, TheFactoryMakesOneKindPerSubTypeAndNothingElse) {
+  struct Case {
+    std::string object_type;
+    std::string sub_type;
+    bool (*is_kind)(const Observation*);  // null: no observation is made
+  };
+  const Case cases[] = {
+      {"observation", "abundance", &Is<observations::TimeStepAbundance>},
+      {"observation", "process_abundance", &Is<observations::ProcessAbundance>},
+      {"observation", "biomass", &Is<observations::TimeStepBiomass>},
+      {"observation", "process_biomass", &Is<observations::ProcessBiomass>},
+      {"observation", "proportions_at_age", &Is<observations::TimeStepProportionsAtAge>},
+      {"observation", "process_proportions_at_age", &Is<observations::ProcessProportionsAtAge>},
+      {"observation", "proportions", nullptr},
+      {"observation", "", nullptr},
+      {"observations", "abundance", nullptr},
+      {"catchability", "abundance", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object_type + " / " + c.sub_type);
+    ClearObservations();
+    std::shared_ptr<Observation> made = observations::Factory::Create(c.object_type, c.sub_type);
+    const std::vector<std::shared_ptr<Observation>>& held = observations::Manager::Instance().objects();
+    if (c.is_kind == nullptr) {
+      EXPECT_EQ(nullptr, made);
+      EXPECT_TRUE(held.empty());
+    } else {
+      ASSERT_NE(nullptr, made);
+      EXPECT_TRUE(c.is_kind(made.get()));
+      ASSERT_EQ(1u, held.size());
+      EXPECT_EQ(made, held.front());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel

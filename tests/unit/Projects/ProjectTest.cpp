@@ -1,0 +1,206 @@
+// Projects: what a constant project writes into a single value, a list and a year map in each projection year, that
+// the list and map values others point at stay where they are, the factory's types and the errors of a bad target.
+#include "Projects/Project.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ModelFixture.h"
+#include "Processes/Manager.h"
+#include "Projects/Factory.h"
+#include "Projects/Manager.h"
+#include "Selectivities/Manager.h"
+
+namespace korvel {
+namespace {
+
+constexpr unsigned kFirstProjectionYear = 2002;
+constexpr unsigned kLastProjectionYear = 2005;
+
+class ProjectTest : public testing::ModelFixture {
+ protected:
+  // Model years 2000 and 2001, projection years 2002 to 2005; a constant recruitment with r0 100, a catch of 10 in
+  // 2000 only and a curve of three values. The project block follows from line 28 on.
+  static std::vector<std::string> ModelWith(const std::vector<std::string>& project) {
+    std::vector<std::string> lines = {"@model",
+                                      "start_year 2000",
+                                      "final_year 2001",
+                                      "projection_final_year 2005",
+                                      "min_age 1",
+                                      "max_age 3",
+                                      "time_steps one",
+                                      "@categories",
+                                      "format sex",
+                                      "names male",
+                                      "@time_step one",
+                                      "processes recruitment",
+                                      "@recruitment recruitment",
+                                      "type constant",
+                                      "categories male",
+                                      "proportions 1",
+                                      "age 1",
+                                      "r0 100",
+                                      "@mortality fishing",
+                                      "type event",
+                                      "categories male",
+                                      "selectivities shape",
+                                      "years 2000",
+                                      "catches 10",
+                                      "@selectivity shape",
+                                      "type all_values",
+                                      "v 0.5 0.6 0.7"};
+    lines.insert(lines.end(), project.begin(), project.end());
+    return lines;
+  }
+
+  static void LoadAndBuild(const std::vector<std::string>& project, RunMode::Type run_mode) {
+    Load(ModelWith(project));
+    testing::ModelAccess::SetRunMode(run_mode);
+    ValidateAndBuild();
+  }
+
+  // The projection driver's calls: the year becomes the current year, then the projects update for it.
+  static void RunProjectionYears() {
+    for (unsigned year = kFirstProjectionYear; year <= kLastProjectionYear; ++year) {
+      testing::ModelAccess::SetCurrentYear(year);
+      projects::Manager::Instance().Update(year);
+    }
+  }
+
+  static base::Object& Process(const std::string& label) { return *processes::Manager::Instance().GetProcess(label); }
+};
+
+struct SingleCase {
+  std::vector<std::string> years_line;
+  // r0 after the update of each projection year, 2002 to 2005.
+  std::vector<double> r0;
+};
+
+TEST_F(ProjectTest, ASingleValueTakesTheValueInItsYearsAndItsValueFromBuildingInTheOthers) {
+  const std::vector<SingleCase> cases = {
+      {{}, {500, 500, 500, 500}},
+      {{"years 2002 2004"}, {500, 100, 500, 100}},
+      // Model years and later years never match a projection year.
+      {{"years 1999 2000 2006"}, {100, 100, 100, 100}},
+  };
+  for (const SingleCase& test : cases) {
+    SCOPED_TRACE(test.years_line.empty() ? "no years" : test.years_line[0]);
+    Clear();
+    std::vector<std::string> project = {"@project high_r0", "type constant", "parameter process[recruitment].r0",
+                                        "value 500"};
+    project.insert(project.end(), test.years_line.begin(), test.years_line.end());
+    LoadAndBuild(project, RunMode::kProjection);
+
+    adouble* r0 = Process("recruitment").GetEstimable("r0");
+    std::vector<double> seen;
+    for (unsigned year = kFirstProjectionYear; year <= kLastProjectionYear; ++year) {
+      testing::ModelAccess::SetCurrentYear(year);
+      projects::Manager::Instance().Update(year);
+      seen.push_back(r0->value());
+    }
+    EXPECT_EQ(test.r0, seen);
+    // Assigned in place: the process still holds the same adouble.
+    EXPECT_EQ(r0, Process("recruitment").GetEstimable("r0"));
+  }
+}
+
+TEST_F(ProjectTest, AListGrowsByOneValuePerProjectionYearWithoutMovingItsValues) {
+  // The curve fills its list only after the projects have validated, as the model orders them.
+  LoadAndBuild({"@project curve", "type constant", "parameter selectivity[shape].v", "value 9", "years 2002 2004"},
+               RunMode::kProjection);
+  std::vector<adouble>* v = selectivities::Manager::Instance().GetSelectivity("shape")->GetEstimableVector("v");
+  // Where an estimate made during validation would point.
+  const adouble* first_value = &v->front();
+
+  RunProjectionYears();
+
+  std::vector<double> values;
+  for (const adouble& value : *v) values.push_back(value.value());
+  EXPECT_EQ((std::vector<double>{0.5, 0.6, 0.7, 9, 0, 9, 0}), values);
+  EXPECT_EQ(first_value, &v->front());
+}
+
+TEST_F(ProjectTest, TwoProjectsOnOneListEachHaveRoomForTheirYears) {
+  LoadAndBuild({"@project first", "type constant", "parameter selectivity[shape].v", "value 1", "@project second",
+                "type constant", "parameter selectivity[shape].v", "value 2"},
+               RunMode::kProjection);
+  std::vector<adouble>* v = selectivities::Manager::Instance().GetSelectivity("shape")->GetEstimableVector("v");
+  const adouble* first_value = &v->front();
+
+  RunProjectionYears();
+
+  ASSERT_EQ(3u + 2 * 4, v->size());
+  EXPECT_EQ(1.0, (*v)[3].value());
+  EXPECT_EQ(2.0, (*v)[4].value());
+  EXPECT_EQ(first_value, &v->front());
+}
+
+TEST_F(ProjectTest, AYearMapGetsTheEntryOfEveryProjectionYear) {
+  LoadAndBuild({"@project catch", "type constant", "parameter process[fishing].catches", "value 25", "years 2003 2005"},
+               RunMode::kProjection);
+  std::map<unsigned, adouble>* catches = Process("fishing").GetEstimableUMap("catches");
+  RunProjectionYears();
+
+  std::map<unsigned, double> values;
+  for (const auto& entry : *catches) values[entry.first] = entry.second.value();
+  EXPECT_EQ((std::map<unsigned, double>{{2000, 10}, {2002, 0}, {2003, 25}, {2004, 0}, {2005, 25}}), values);
+}
+
+TEST_F(ProjectTest, OutsideAProjectionRunAProjectChangesNothingWhenItBuilds) {
+  LoadAndBuild({"@project catch", "type constant", "parameter process[fishing].catches", "value 25", "@project curve",
+                "type constant", "parameter selectivity[shape].v", "value 9"},
+               RunMode::kBasic);
+  EXPECT_EQ(1u, Process("fishing").GetEstimableUMap("catches")->size());
+  EXPECT_EQ(3u, selectivities::Manager::Instance().GetSelectivity("shape")->GetEstimableVector("v")->size());
+}
+
+struct ErrorCase {
+  std::string parameter;
+  std::string message;
+};
+
+TEST_F(ProjectTest, ATargetThatCannotBeProjectedEndsTheRunInAnyRunMode) {
+  const std::string at = "At line 30 of file t.txt: parameter";
+  const std::vector<ErrorCase> cases = {
+      {"r0", at + ": parameter r0 is not in the correct format. Correct format is object_type[label].estimable(array "
+                  "index)"},
+      // The text is kept as written, and separated from the location by a single blank.
+      {"Process[Missing].R0", at + " Process[Missing].R0 is not a valid estimable in the system"},
+      {"observation[o1].q", at + " observation[o1].q is not a valid estimable in the system"},
+      {"process[recruitment].proportions",
+       "The estimable you have provided for use in a projection: process[recruitment].proportions is not a type that "
+       "is supported for projection modification"},
+      {"process[recruitment].nothing", "Unable to find the estimable type with the label: nothing"},
+  };
+  for (const ErrorCase& test : cases) {
+    SCOPED_TRACE(test.parameter);
+    Clear();
+    EXPECT_EQ(
+        test.message, FatalMessage([&] {
+          LoadAndBuild({"@project p", "type constant", "parameter " + test.parameter, "value 1"}, RunMode::kBasic);
+        }));
+  }
+}
+
+TEST_F(ProjectTest, UpdatingBeforeBuildingIsACodingError) {
+  std::shared_ptr<Project> project = projects::Factory::Create("project", "constant");
+  ASSERT_TRUE(project);
+  EXPECT_EQ("DoUpdateFunc_ == 0", FatalMessage([&] { project->Update(2002); }));
+}
+
+TEST_F(ProjectTest, TheFactoryMakesConstantProjectsFromEitherBlockType) {
+  EXPECT_TRUE(projects::Factory::Create("project", "constant"));
+  EXPECT_TRUE(projects::Factory::Create("projects", "constant"));
+  EXPECT_EQ(2u, projects::Manager::Instance().objects().size());
+  EXPECT_FALSE(projects::Factory::Create("project", "linear"));
+  EXPECT_FALSE(projects::Factory::Create("project", ""));
+  EXPECT_FALSE(projects::Factory::Create("simulate", "constant"));
+  EXPECT_EQ(2u, projects::Manager::Instance().objects().size());
+}
+
+}  // namespace
+}  // namespace korvel
