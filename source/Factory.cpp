@@ -1,6 +1,8 @@
 #include "Factory.h"
 
+#include "AdditionalPriors/Factory.h"
 #include "AgeSizes/Factory.h"
+#include "Asserts/Factory.h"
 #include "BaseClasses/Factory.h"
 #include "Catchabilities/Factory.h"
 #include "Categories/Categories.h"
@@ -8,6 +10,8 @@
 #include "Estimates/Creators/Factory.h"
 #include "InitialisationPhases/Factory.h"
 #include "Likelihoods/Factory.h"
+#include "MCMC/MCMC.h"
+#include "Minimisers/Factory.h"
 #include "Model/Model.h"
 #include "Observations/Factory.h"
 #include "Penalties/Factory.h"
@@ -29,7 +33,9 @@ std::shared_ptr<base::Object> Factory::Create(std::string& object_type, std::str
   if (object_type == "model") return Model::Instance();
   if (object_type == "categories") return Categories::Instance();
   if (object_type == "catchability") return catchabilities::Factory::Create(object_type, sub_type);
+  if (object_type == "additional_prior") return additionalpriors::Factory::Create(object_type, sub_type);
   if (object_type == "age_size" || object_type == "age_sizes") return agesizes::Factory::Create(object_type, sub_type);
+  if (object_type == "assert") return asserts::Factory::Create(object_type, sub_type);
   if (object_type == "derived_quantity" || object_type == "derived_quantities")
     return derivedquantities::Factory::Create(object_type, sub_type);
   if (object_type == "estimate") return estimates::creators::Factory::Create(object_type, sub_type);
@@ -37,6 +43,8 @@ std::shared_ptr<base::Object> Factory::Create(std::string& object_type, std::str
     return initialisationphases::Factory::Create(object_type, sub_type);
   // A likelihood belongs to nobody: the loader holds it for its block, observations make their own.
   if (object_type == "likelihood") return likelihoods::Factory::Create(sub_type);
+  if (object_type == "mcmc") return MCMC::Instance();
+  if (object_type == "minimiser") return minimisers::Factory::Create(object_type, sub_type);
   if (object_type == "observation") return observations::Factory::Create(object_type, sub_type);
   if (object_type == "penalty") return penalties::Factory::Create(object_type, sub_type);
   if (object_type == "process" || object_type == "processes" || object_type == "ageing" ||

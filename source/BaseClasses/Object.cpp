@@ -28,6 +28,17 @@ void Object::RegisterAsEstimable(const std::string& label, std::vector<adouble>*
   estimable_types_[label] = Estimable::kVector;
 }
 
+bool Object::HasEstimable(const std::string& label) const {
+  return estimable_types_.find(label) != estimable_types_.end();
+}
+
+std::vector<std::string> Object::GetEstimableNames() const {
+  std::vector<std::string> names;
+  names.reserve(estimable_types_.size());
+  for (const auto& entry : estimable_types_) names.push_back(entry.first);
+  return names;
+}
+
 bool Object::IsEstimableAVector(const std::string& label) const {
   return estimable_vectors_.find(label) != estimable_vectors_.end();
 }

@@ -26,6 +26,11 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // True when the name is registered as an estimable of any kind. Never fails, so that code resolving a name the
+  // user wrote can report a typo itself before the getters below treat it as a coding error.
+  bool HasEstimable(const std::string& label) const;
+  // Every registered name in byte order, for messages that show the user what can be named.
+  std::vector<std::string> GetEstimableNames() const;
   bool IsEstimableAVector(const std::string& label) const;
   unsigned GetEstimableSize(const std::string& label) const;
   Estimable::Type GetEstimableType(const std::string& label) const;

@@ -55,6 +55,8 @@ void Info::BuildEstimates() {
 
   std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
   if (!object) LOG_FATAL_P("parameter") << "parameter " << parameter_ << " is not a valid estimable in the system";
+  std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
+  if (!unregistered.empty()) LOG_FATAL_P("parameter") << unregistered;
 
   if (index.empty() || !object->IsEstimableAVector(estimable)) {
     std::shared_ptr<Estimate> estimate = Factory::Create("estimate", type_);

@@ -3,13 +3,17 @@
 #include <cmath>
 #include <cstdint>
 
+#include "AdditionalPriors/Manager.h"
 #include "AgeSizes/Manager.h"
+#include "Asserts/Manager.h"
 #include "Catchabilities/Manager.h"
 #include "Categories/Categories.h"
 #include "DerivedQuantities/Manager.h"
 #include "Estimates/Manager.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "InitialisationPhases/Manager.h"
+#include "Minimisers/Manager.h"
+#include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Observations/Manager.h"
 #include "Partition/Partition.h"
 #include "Penalties/Manager.h"
@@ -29,6 +33,33 @@ namespace korvel {
 namespace {
 // A span the partition and every year-keyed record can hold; a mistyped year fails here, located.
 constexpr unsigned kMaxYears = 100000;
+
+// The three life-cycle calls of one family's manager.
+struct FamilySteps {
+  void (*validate)();
+  void (*build)();
+  void (*reset)();
+};
+
+template <typename FamilyManager>
+constexpr FamilySteps StepsOf() {
+  return {[] { FamilyManager::Instance().Validate(); }, [] { FamilyManager::Instance().Build(); },
+          [] { FamilyManager::Instance().Reset(); }};
+}
+
+// Every family but the time steps and the estimates, in alphabetical order of block type. The time steps come
+// last of all alphabetically and the estimates go around the rest (see Validate, Build and Reset), so a new family
+// is added here alone.
+const FamilySteps kFamilies[] = {
+    StepsOf<additionalpriors::Manager>(),  StepsOf<agesizes::Manager>(),
+    StepsOf<asserts::Manager>(),           StepsOf<catchabilities::Manager>(),
+    StepsOf<derivedquantities::Manager>(), StepsOf<initialisationphases::Manager>(),
+    StepsOf<minimisers::Manager>(),        StepsOf<observations::Manager>(),
+    StepsOf<penalties::Manager>(),         StepsOf<processes::Manager>(),
+    StepsOf<profiles::Manager>(),          StepsOf<projects::Manager>(),
+    StepsOf<reports::Manager>(),           StepsOf<selectivities::Manager>(),
+    StepsOf<simulates::Manager>(),         StepsOf<sizeweights::Manager>(),
+};
 }  // namespace
 
 const std::shared_ptr<Model>& Model::Instance() {
@@ -151,21 +182,8 @@ void Model::Validate() {
   Categories::Instance()->Validate();
   Partition::Instance().Validate();
 
-  // Managers in alphabetical order of block type; the estimates last, since they find their
-  // targets only in objects that are already valid.
-  agesizes::Manager::Instance().Validate();
-  catchabilities::Manager::Instance().Validate();
-  derivedquantities::Manager::Instance().Validate();
-  initialisationphases::Manager::Instance().Validate();
-  observations::Manager::Instance().Validate();
-  penalties::Manager::Instance().Validate();
-  processes::Manager::Instance().Validate();
-  profiles::Manager::Instance().Validate();
-  projects::Manager::Instance().Validate();
-  reports::Manager::Instance().Validate();
-  selectivities::Manager::Instance().Validate();
-  simulates::Manager::Instance().Validate();
-  sizeweights::Manager::Instance().Validate();
+  // The estimates last, since they find their targets only in objects that are already valid.
+  for (const FamilySteps& family : kFamilies) family.validate();
   timesteps::Manager::Instance().Validate();
   estimates::Manager::Instance().Validate();
 
@@ -187,19 +205,7 @@ void Model::Build() {
   Partition::Instance().Build();
   timesteps::Manager::Instance().Build();
   estimates::Manager::Instance().Build();
-  agesizes::Manager::Instance().Build();
-  catchabilities::Manager::Instance().Build();
-  derivedquantities::Manager::Instance().Build();
-  initialisationphases::Manager::Instance().Build();
-  observations::Manager::Instance().Build();
-  penalties::Manager::Instance().Build();
-  processes::Manager::Instance().Build();
-  profiles::Manager::Instance().Build();
-  projects::Manager::Instance().Build();
-  reports::Manager::Instance().Build();
-  selectivities::Manager::Instance().Build();
-  simulates::Manager::Instance().Build();
-  sizeweights::Manager::Instance().Build();
+  for (const FamilySteps& family : kFamilies) family.build();
 }
 
 void Model::Verify() {
@@ -211,19 +217,7 @@ void Model::Reset() {
   LOG_TRACE();
   Partition::Instance().Reset();
   estimates::Manager::Instance().Reset();
-  agesizes::Manager::Instance().Reset();
-  catchabilities::Manager::Instance().Reset();
-  derivedquantities::Manager::Instance().Reset();
-  initialisationphases::Manager::Instance().Reset();
-  observations::Manager::Instance().Reset();
-  penalties::Manager::Instance().Reset();
-  processes::Manager::Instance().Reset();
-  profiles::Manager::Instance().Reset();
-  projects::Manager::Instance().Reset();
-  reports::Manager::Instance().Reset();
-  selectivities::Manager::Instance().Reset();
-  simulates::Manager::Instance().Reset();
-  sizeweights::Manager::Instance().Reset();
+  for (const FamilySteps& family : kFamilies) family.reset();
   timesteps::Manager::Instance().Reset();
 }
 
@@ -257,23 +251,22 @@ void Model::ExecuteYears(unsigned first_year, unsigned last_year, YearHook hook)
 }
 
 void Model::FullIteration() {
-  reports::Manager& reports = reports::Manager::Instance();
   Reset();
-  LOG_INFO() << "Model: State change to PreExecute";
-  reports.Execute(State::kPreExecute);
-  LOG_INFO() << "Model: State change to Execute";
-  Iterate();
-  LOG_INFO() << "Model: State change to PostExecute";
-  reports.Execute(State::kPostExecute);
+  IterateBetweenReports(false);
 }
 
 void Model::RunBasic() {
   LOG_TRACE();
+  IterateBetweenReports(true);
+}
+
+void Model::IterateBetweenReports(bool calculate_score) {
   reports::Manager& reports = reports::Manager::Instance();
   LOG_INFO() << "Model: State change to PreExecute";
   reports.Execute(State::kPreExecute);
   LOG_INFO() << "Model: State change to Execute";
   Iterate();
+  if (calculate_score) ObjectiveFunction::Instance()->CalculateScore();
   LOG_INFO() << "Model: State change to PostExecute";
   reports.Execute(State::kPostExecute);
 }

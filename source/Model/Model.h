@@ -56,6 +56,8 @@ class Model : public base::Object {
   enum class YearHook { kNone, kProjectsBefore, kSimulatesAfter };
   // Every time step of each year, with the reports filed after them.
   void ExecuteYears(unsigned first_year, unsigned last_year, YearHook hook = YearHook::kNone);
+  // The pre-execute reports, one iteration, the objective function when asked, the post-execute reports.
+  void IterateBetweenReports(bool calculate_score);
   void RunBasic();
   void RunEstimation();
   void RunMCMC();

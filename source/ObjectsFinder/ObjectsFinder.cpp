@@ -71,6 +71,17 @@ std::shared_ptr<base::Object> FindObject(const std::string& name) {
   return std::shared_ptr<base::Object>();
 }
 
+std::string UnregisteredEstimable(const base::Object& object, const std::string& name) {
+  std::string type, label, estimable, index;
+  SplitEstimableName(name, type, label, estimable, index);
+  if (object.HasEstimable(estimable)) return "";
+
+  std::string known;
+  for (const std::string& registered : object.GetEstimableNames()) known += (known.empty() ? "" : ", ") + registered;
+  if (known.empty()) known = "it has none";
+  return "the estimable " + estimable + " is not one of " + type + "[" + label + "]'s estimables (" + known + ")";
+}
+
 adouble* FindEstimable(const std::string& name) {
   std::shared_ptr<base::Object> object = FindObject(name);
   if (!object) return nullptr;

@@ -18,6 +18,9 @@ void BuildEstimableName(const std::string& type, const std::string& label, const
                         const std::string& index, std::string& name);
 // Only processes, catchabilities and selectivities can be found; empty otherwise.
 std::shared_ptr<base::Object> FindObject(const std::string& name);
+// Empty when the object registers the estimable that name names; otherwise the rest of the caller's located message,
+// e.g. "the estimable r1 is not one of process[recruitment]'s estimables (proportions, r0)".
+std::string UnregisteredEstimable(const base::Object& object, const std::string& name);
 // The registered value, or null when the object cannot be found.
 adouble* FindEstimable(const std::string& name);
 

@@ -22,6 +22,13 @@ std::shared_ptr<penalties::Process> Manager::GetProcessPenalty(const std::string
   return std::shared_ptr<penalties::Process>();
 }
 
+std::shared_ptr<Penalty> Manager::GetPenalty(const std::string& label) const {
+  for (const auto& penalty : objects_) {
+    if (penalty->label() == label) return penalty;
+  }
+  return std::shared_ptr<Penalty>();
+}
+
 void Manager::FlagPenalty(const std::string& label, const adouble& value) {
   if (flagged_count_ == flagged_penalties_.size()) flagged_penalties_.emplace_back();
   Info& record = flagged_penalties_[flagged_count_++];

@@ -32,6 +32,8 @@ class Manager : public oldbase::Manager<penalties::Manager, Penalty> {
   // The first penalty, in definition order, of type "process" with exactly this label; an empty pointer when
   // there is none, which the caller reports in its own words.
   std::shared_ptr<penalties::Process> GetProcessPenalty(const std::string& label) const;
+  // The first penalty, in definition order, with exactly this label, or an empty pointer.
+  std::shared_ptr<Penalty> GetPenalty(const std::string& label) const;
   // Appends the amount under the label.
   void FlagPenalty(const std::string& label, const adouble& value);
   FlaggedPenalties flagged_penalties() const { return FlaggedPenalties(flagged_penalties_.data(), flagged_count_); }

@@ -35,6 +35,9 @@ void Profile::Build() {
   std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
   if (!object) LOG_FATAL_P("parameter") << "parameter " << parameter_ << " is not a valid estimable in the system";
 
+  std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
+  if (!unregistered.empty()) LOG_FATAL_P("parameter") << unregistered;
+
   // The index selects nothing: the profiled value is the single value registered under the name.
   target_ = object->GetEstimable(estimable);
   if (target_ == nullptr) {

@@ -75,6 +75,9 @@ void Project::Build() {
   if (!object)
     LOG_FATAL() << parameters_.location("parameter") << " " << parameter_ << " is not a valid estimable in the system";
 
+  std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
+  if (!unregistered.empty()) LOG_FATAL_P("parameter") << unregistered;
+
   // The index selects nothing: a list or a map is the target as a whole.
   const Estimable::Type kind = object->GetEstimableType(estimable);
   if (kind < Estimable::kSingle) LOG_CODE_ERROR() << "Invalid estimable type: " << parameter_;

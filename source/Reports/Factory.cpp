@@ -2,9 +2,16 @@
 
 #include "Reports/Children/CategoryInfo.h"
 #include "Reports/Children/DerivedQuantity.h"
+#include "Reports/Children/Estimable.h"
+#include "Reports/Children/EstimateSummary.h"
+#include "Reports/Children/EstimateValue.h"
+#include "Reports/Children/MCMCChain.h"
+#include "Reports/Children/ObjectiveFunction.h"
+#include "Reports/Children/Observation.h"
 #include "Reports/Children/Partition.h"
 #include "Reports/Children/PartitionMeanWeight.h"
 #include "Reports/Children/Selectivity.h"
+#include "Reports/Children/SimulatedObservation.h"
 #include "Reports/Manager.h"
 
 namespace korvel {
@@ -22,10 +29,18 @@ struct ReportKeyword {
   std::shared_ptr<Report> (*make)();
 };
 
-// The estimate, objective-function, chain and observation reports join the table with their issues.
 const ReportKeyword kReportKeywords[] = {
-    {"category_info", &Make<CategoryInfo>}, {"derived_quantity", &Make<DerivedQuantity>},
-    {"partition", &Make<Partition>},        {"partition_mean_weight", &Make<PartitionMeanWeight>},
+    {"category_info", &Make<CategoryInfo>},
+    {"derived_quantity", &Make<DerivedQuantity>},
+    {"estimable", &Make<Estimable>},
+    {"estimate_summary", &Make<EstimateSummary>},
+    {"estimate_value", &Make<EstimateValue>},
+    {"mcmc_chain", &Make<MCMCChain>},
+    {"objective_function", &Make<ObjectiveFunction>},
+    {"partition", &Make<Partition>},
+    {"partition_mean_weight", &Make<PartitionMeanWeight>},
+    {"observation", &Make<Observation>},
+    {"simulated_observation", &Make<SimulatedObservation>},
     {"selectivity", &Make<Selectivity>},
 };
 

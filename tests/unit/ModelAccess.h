@@ -18,10 +18,12 @@ class ModelAccess : public Model {
     One().*& ModelAccess::min_age_ = min_age;
     One().*& ModelAccess::max_age_ = max_age;
   }
-  // The lists bound into the model append on every population, so a test starts them empty.
+  // The lists bound into the model append on every population, and the executors subscribed to its states
+  // stay subscribed, so a test starts them empty.
   static void EmptyLists() {
     (One().*&ModelAccess::time_steps_).clear();
     (One().*&ModelAccess::initialisation_phases_).clear();
+    (One().*&ModelAccess::executors_).clear();
   }
 
   static void ValidateModel() { (One().*&ModelAccess::Validate)(); }

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "AdditionalPriors/Manager.h"
 #include "AgeSizes/Manager.h"
+#include "Asserts/Manager.h"
 #include "Catchabilities/Manager.h"
 #include "Categories/Categories.h"
 #include "ConfigurationLoader/Loader.h"
@@ -19,6 +21,7 @@
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
 #include "ModelAccess.h"
+#include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Observations/Manager.h"
 #include "Partition/Partition.h"
 #include "Penalties/Manager.h"
@@ -43,9 +46,10 @@ class ModelFixture : public ::testing::Test {
 
   // Every manager and singleton empty, and the model as a run finds it before it starts.
   static void Clear() {
-    RemoveAllObjects<agesizes::Manager, catchabilities::Manager, derivedquantities::Manager, estimates::Manager,
-                     initialisationphases::Manager, observations::Manager, penalties::Manager, processes::Manager,
-                     profiles::Manager, projects::Manager, reports::Manager, selectivities::Manager, simulates::Manager,
+    RemoveAllObjects<additionalpriors::Manager, agesizes::Manager, asserts::Manager, catchabilities::Manager,
+                     derivedquantities::Manager, estimates::Manager, initialisationphases::Manager,
+                     observations::Manager, penalties::Manager, processes::Manager, profiles::Manager,
+                     projects::Manager, reports::Manager, selectivities::Manager, simulates::Manager,
                      sizeweights::Manager, timesteps::Manager>();
     // Emptying keeps the running time step and phase indexes that a test may have left (a fatal error in the
     // middle of a year); running a year and the phases with nothing in them puts both back to 0.
@@ -61,6 +65,8 @@ class ModelFixture : public ::testing::Test {
     ModelAccess::SetState(State::kStartUp);
     ModelAccess::SetRunMode(RunMode::kInvalid);
     ModelAccess::SetCurrentYear(0);
+    // The totals and components that the last test's calculation left.
+    *ObjectiveFunction::Instance() = ObjectiveFunction();
   }
 
   // The lines become lines 1, 2, ... of the file "t.txt", so messages locate them by their position.

@@ -66,6 +66,8 @@ void Creator::CreateEstimates() {
     }
   }
 
+  error = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
+  if (!error.empty()) LOG_FATAL_P("parameter") << error;
   const Estimable::Type kind = object->GetEstimableType(estimable);
   if (kind != Estimable::kSingle && kind != Estimable::kVector && kind != Estimable::kStringMap &&
       kind != Estimable::kUnsignedMap)

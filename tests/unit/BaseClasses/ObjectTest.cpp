@@ -86,6 +86,15 @@ TEST(ObjectTest, EstimableErrors) {
   EXPECT_EQ(CodingError([&] { object.GetEstimableVector("r0"); }), "estimable_types_[r0] != Estimable::kVector");
 }
 
+TEST(ObjectTest, HasEstimableAnswersForAnyKindAndNeverFails) {
+  EstimableObject object;
+  for (const char* name : {"r0", "values", "proportions", "ycs"}) EXPECT_TRUE(object.HasEstimable(name)) << name;
+  // Names match exactly, so a capital or an index makes a name that is not registered.
+  for (const char* name : {"q", "R0", "values(1)", ""}) EXPECT_FALSE(object.HasEstimable(name)) << name;
+  EXPECT_EQ(object.GetEstimableNames(), (std::vector<std::string>{"proportions", "r0", "values", "ycs"}));
+  EXPECT_TRUE(Object().GetEstimableNames().empty());
+}
+
 TEST(ObjectTest, ReRegistration) {
   EstimableObject object;
   object.RegisterAgain("r0", &object.other_);

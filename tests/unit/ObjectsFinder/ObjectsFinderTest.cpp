@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "BaseClasses/Object.h"
 
 namespace korvel {
 namespace {
@@ -48,6 +51,29 @@ TEST(ObjectsFinderTest, OnlyProcessesCatchabilitiesAndSelectivitiesAreSearched) 
     EXPECT_FALSE(ObjectsFinder::FindObject(name)) << name;
     EXPECT_EQ(ObjectsFinder::FindEstimable(name), nullptr) << name;
   }
+}
+
+// A recruitment-like object: one single value and one map, registered out of byte order.
+class Recruitment : public base::Object {
+ public:
+  Recruitment() {
+    RegisterAsEstimable("r0", &r0_);
+    RegisterAsEstimable("proportions", &proportions_);
+  }
+  adouble r0_ = 0.0;
+  utilities::OrderedMap proportions_;
+};
+
+TEST(ObjectsFinderTest, AnUnregisteredEstimableIsDescribedWithTheNamesTheObjectHas) {
+  Recruitment recruitment;
+  for (const char* name : {"process[recruitment].r0", "Process[Recruitment].R0(2)", "process[x].proportions(male)"})
+    EXPECT_EQ("", ObjectsFinder::UnregisteredEstimable(recruitment, name)) << name;
+  // The object is named as the text names it, type and estimable in lower case, the label as written.
+  EXPECT_EQ("the estimable r1 is not one of process[Recruitment]'s estimables (proportions, r0)",
+            ObjectsFinder::UnregisteredEstimable(recruitment, "Process[Recruitment].R1(1:3)"));
+  base::Object nothing;
+  EXPECT_EQ("the estimable q is not one of catchability[q1]'s estimables (it has none)",
+            ObjectsFinder::UnregisteredEstimable(nothing, "catchability[q1].q"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The penalties manager and factory: the flagged amounts of a run and their reset, finding a process penalty by
-// label, and the "penalty" blocks that make one.
+// The penalties manager and factory: the flagged amounts of a run and their reset, finding a penalty by label,
+// and the "penalty" blocks that make each type.
 #include "Penalties/Manager.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +47,28 @@ TEST_F(PenaltiesManagerTest, ABlockOfTypeProcessMakesAProcessPenalty) {
   EXPECT_FALSE(manager.GetProcessPenalty("missing"));
 }
 
-TEST_F(PenaltiesManagerTest, OnlyTheProcessTypeIsMadeForNow) {
-  for (const char* sub_type : {"vector_average", "vector_smoothing", "average"}) {
+TEST_F(PenaltiesManagerTest, TheFactoryMakesTheThreeTypesOnly) {
+  Load({"@penalty cap", "type process", "@penalty average", "type vector_average", "parameter process[p].values", "k 1",
+        "@penalty smooth", "type Vector_Smoothing", "parameter process[p].values"});
+  penalties::Manager& manager = penalties::Manager::Instance();
+  ASSERT_EQ(3u, manager.objects().size());
+  EXPECT_FALSE(manager.objects()[0]->has_score());
+  EXPECT_TRUE(manager.objects()[1]->has_score());
+  EXPECT_TRUE(manager.objects()[2]->has_score());
+
+  for (const char* sub_type : {"average", "vector", ""}) {
     SCOPED_TRACE(sub_type);
     EXPECT_FALSE(penalties::Factory::Create("penalty", sub_type));
   }
   EXPECT_FALSE(penalties::Factory::Create("penalties", "process"));
-  EXPECT_TRUE(penalties::Manager::Instance().objects().empty());
+  EXPECT_EQ(3u, manager.objects().size());
+
+  // A vector penalty is found by label, but never as a process penalty; labels are read when the blocks validate.
+  manager.Validate();
+  EXPECT_EQ(manager.objects()[1], manager.GetPenalty("average"));
+  EXPECT_FALSE(manager.GetPenalty("Average"));
+  EXPECT_FALSE(manager.GetProcessPenalty("average"));
+  EXPECT_EQ(manager.objects()[0], manager.GetPenalty("cap"));
 }
 
 TEST_F(PenaltiesManagerTest, ARunFlagsInOrderAndAResetForgetsTheFlagsOnly) {

@@ -122,7 +122,9 @@ TEST_F(ProfileTest, ANameThatFindsNoSingleValueEndsTheRunWhereItIsWritten) {
       {"process[recruitment].proportions",
        at + "process[recruitment].proportions is a list or a map of values, and a profile can only step an estimable "
             "that holds a single value"},
-      {"process[recruitment].nothing", "estimable_types_.find(nothing) == estimable_types_.end()"},
+      {"Process[recruitment].Nothing(2)",
+       "At line 23 of file t.txt: parameter: the estimable nothing is not one of process[recruitment]'s estimables "
+       "(proportions, r0)"},
   };
   for (const ErrorCase& test : cases) {
     SCOPED_TRACE(test.parameter);

@@ -174,7 +174,8 @@ TEST_F(ProjectTest, ATargetThatCannotBeProjectedEndsTheRunInAnyRunMode) {
       {"process[recruitment].proportions",
        "The estimable you have provided for use in a projection: process[recruitment].proportions is not a type that "
        "is supported for projection modification"},
-      {"process[recruitment].nothing", "Unable to find the estimable type with the label: nothing"},
+      {"Process[recruitment].Nothing",
+       at + ": the estimable nothing is not one of process[recruitment]'s estimables (proportions, r0)"},
   };
   for (const ErrorCase& test : cases) {
     SCOPED_TRACE(test.parameter);

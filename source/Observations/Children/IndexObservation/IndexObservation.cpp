@@ -1,6 +1,7 @@
 #include "Observations/Children/IndexObservation/IndexObservation.h"
 
 #include <algorithm>
+#include <set>
 
 #include "AgeSizes/AgeSize.h"
 #include "Catchabilities/Catchability.h"
@@ -45,6 +46,13 @@ void IndexObservation::DoValidate() {
   if (delta_ < 0.0) INDEX_FATAL_P("delta") << "delta (" << delta_.value() << ") cannot be less than 0.0";
   if (process_error_ < 0.0)
     INDEX_FATAL_P("process_error") << "process_error (" << process_error_.value() << ") cannot be less than 0.0";
+
+  // The observed and error values are laid out and looked up by year, so a year listed twice would hold two years'
+  // values under one year.
+  std::set<unsigned> listed;
+  for (unsigned year : years_) {
+    if (!listed.insert(year).second) INDEX_FATAL_P("years") << "year " << year << " is listed more than once";
+  }
 
   const std::size_t obs_count = obs_.size();
   const std::size_t year_count = years_.size();

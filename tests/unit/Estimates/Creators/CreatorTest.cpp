@@ -199,9 +199,16 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
       {"a missing prior list",
        {"@estimate process[recruitment].r0", "type lognormal", "lower_bound 0", "upper_bound 1", "mu 1"},
        "At line 1 of file t.txt the following parameters are required but have not been defined: cv "},
+      // The label stands for the parameter, so the message points at the header line.
       {"an estimable the object does not have",
        {"@estimate process[recruitment].r1", "type uniform", "lower_bound 0", "upper_bound 1"},
-       "Unable to find the estimable type with the label: r1"},
+       "At line 1 of file t.txt: parameter: the estimable r1 is not one of process[recruitment]'s estimables "
+       "(proportions, r0)"},
+      {"an indexed estimable the object does not have",
+       {"@estimate", "type uniform", "parameter Process[fishing].Catch(2000:2001)", "lower_bound 0 0",
+        "upper_bound 1 1"},
+       "At line 3 of file t.txt: parameter: the estimable catch is not one of process[fishing]'s estimables "
+       "(catches, u_max)"},
   };
   for (const ErrorCase& test : cases) {
     SCOPED_TRACE(test.name);

@@ -204,14 +204,6 @@ TEST_F(IndexObservationTest, RunsOnlyInItsYearsAndIgnoresYearsTheModelNeverRuns)
   EXPECT_EQ(1u, TheObservation()->scores().size());
 }
 
-TEST_F(IndexObservationTest, AYearListedTwiceEndsItsFirstExecutionWithACodingError) {
-  LoadAndBuild(
-      Block("abundance", {"time_step one", "likelihood none", "categories male female", "selectivities flat flat",
-                          "catchability q", "years 2000 2000", "obs 1 1 1 1", "error_value 0.2"}));
-  SetStandardNumbers();
-  EXPECT_EQ("cached_partition_->Size() != proportions_.size()", FatalMessage([] { RunYear(2000); }));
-}
-
 TEST_F(IndexObservationTest, ASimulationSavesDrawnValuesAndScoresNothing) {
   testing::ModelAccess::SetRunMode(RunMode::kSimulation);
   RunStandard(
@@ -250,6 +242,23 @@ TEST_F(IndexObservationTest, ValidationAndBuildMessages) {
        "delta (-1) cannot be less than 0.0"},
       {"negative process error", "biomass", with({"obs 1 1 1 1", "error_value 0.2", "process_error -1"}),
        "process_error", "process_error (-1) cannot be less than 0.0"},
+      // The values are laid out by year, so a repeated year is refused before they are counted.
+      {"a year listed twice", "abundance",
+       Texts{"time_step one", "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
+             "years 2000 2001 2000", "obs 1 1 1 1 1 1", "error_value 0.2"},
+       "years", "year 2000 is listed more than once"},
+      {"the first year that repeats is named", "process_biomass",
+       Texts{"time_step one", "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
+             "years 2001 2000 2000 2001", "obs 1 1", "error_value 0.2", "process halve"},
+       "years", "year 2000 is listed more than once"},
+      {"a year listed twice for biomass", "biomass",
+       Texts{"time_step one", "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
+             "years 2000 2000", "obs 1 1 1 1", "error_value 0.2"},
+       "years", "year 2000 is listed more than once"},
+      {"a year listed twice for process abundance", "process_abundance",
+       Texts{"time_step one", "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
+             "years 2000 2000", "obs 1 1 1 1", "error_value 0.2", "process halve"},
+       "years", "year 2000 is listed more than once"},
       {"obs count", "abundance", with({"obs 1 1 1", "error_value 0.2"}), "obs",
        "obs values length (3) must match the number of category collections provided (2) * years (2)"},
       {"error value count", "abundance", with({"obs 1 1 1 1", "error_value 0.1 0.2 0.3"}), "error_value",

@@ -1,0 +1,34 @@
+#include "AdditionalPriors/AdditionalPrior.h"
+
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+
+AdditionalPrior::AdditionalPrior() {
+  parameters_.Bind<std::string>("label", &label_, "Label");
+  parameters_.Bind<std::string>("type", &type_, "Type");
+  parameters_.Bind<std::string>("method", &method_, "Method");
+}
+
+void AdditionalPrior::Validate() {
+  parameters_.Populate();
+  DoValidate();
+
+  // The method is matched exactly: "Ratio" is not "ratio".
+  if (method_ == "ratio")
+    DoScoreFunction_ = &AdditionalPrior::GetRatioScore;
+  else if (method_ == "difference")
+    DoScoreFunction_ = &AdditionalPrior::GetDifferenceScore;
+  else if (method_ == "mean")
+    DoScoreFunction_ = &AdditionalPrior::GetMeanScore;
+  else
+    LOG_FATAL() << parameters_.location("method") << " must be either ratio, difference or mean." << method_
+                << " is not supported";
+}
+
+adouble AdditionalPrior::GetScore() {
+  if (DoScoreFunction_ == nullptr) LOG_CODE_ERROR() << "DoScoreFunction_ == 0";
+  return (this->*DoScoreFunction_)();
+}
+
+}  // namespace korvel

@@ -1,0 +1,22 @@
+// Creates the additional prior named by an "additional_prior" block's type line.
+#ifndef KORVEL_ADDITIONALPRIORS_FACTORY_H_
+#define KORVEL_ADDITIONALPRIORS_FACTORY_H_
+
+#include <memory>
+#include <string>
+
+#include "AdditionalPriors/AdditionalPrior.h"
+
+namespace korvel {
+namespace additionalpriors {
+
+class Factory {
+ public:
+  // A new additional prior held by the manager, or an empty pointer for another block type or an unknown type.
+  static std::shared_ptr<AdditionalPrior> Create(const std::string& object_type, const std::string& sub_type);
+};
+
+}  // namespace additionalpriors
+}  // namespace korvel
+
+#endif  // KORVEL_ADDITIONALPRIORS_FACTORY_H_

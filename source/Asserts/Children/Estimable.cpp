@@ -1,0 +1,82 @@
+#include "Asserts/Children/Estimable.h"
+
+#include <algorithm>
+
+#include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
+#include "TimeSteps/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace asserts {
+
+Estimable::Estimable() {
+  parameters_.Bind<std::string>("parameter", &parameter_, "Estimable to check", "");
+  parameters_.Bind<unsigned>("years", &years_, "Years to check estimable", false);
+  parameters_.Bind<std::string>("time_step", &time_step_label_, "Time step to execute after");
+  parameters_.Bind<double>("values", &values_, "Values to check against the estimable", false);
+}
+
+void Estimable::DoValidate() {
+  if (parameter_.empty()) {
+    // Messages about the parameter then point at the label's line.
+    ParameterList::ParameterPtr label = parameters_.Get("label");
+    parameters_.Add("parameter", label_, label->file_name(), label->line_number());
+    parameter_ = label_;
+  }
+
+  if (years_.size() != values_.size()) {
+    LOG_FATAL() << parameters_.location("years") << " count (" << years_.size()
+                << ") must match the number of values provided (" << values_.size() << ")";
+  }
+
+  // The model years, then the projection years when the projection reaches beyond the final year.
+  const Model& model = *Model::Instance();
+  const unsigned last_year = std::max(model.final_year(), model.projection_final_year());
+  for (unsigned year : years_) {
+    if (year < model.start_year() || year > last_year)
+      LOG_FATAL() << parameters_.location("years") << "(" << year << ") is not a valid year in the model.";
+  }
+
+  first_year_ = *std::min_element(years_.begin(), years_.end());
+  const unsigned span = *std::max_element(years_.begin(), years_.end()) - first_year_ + 1;
+  expected_values_.assign(span, 0.0);
+  for (std::size_t i = 0; i < years_.size(); ++i) expected_values_[years_[i] - first_year_] = values_[i];
+}
+
+void Estimable::DoBuild() {
+  std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(time_step_label_);
+  if (!time_step) {
+    LOG_FATAL() << parameters_.location("time_step") << "(" << time_step_label_
+                << ") does not exist. Have you defined it?";
+  }
+  // A year listed twice subscribes twice, so its check runs twice.
+  for (unsigned year : years_) time_step->Subscribe(shared_from_this(), year);
+
+  // An estimable that the object never registered is the user's mistake, told as such before the look-up.
+  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
+  if (object) {
+    std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
+    if (!unregistered.empty()) LOG_FATAL_P("parameter") << unregistered;
+  }
+  target_ = ObjectsFinder::FindEstimable(parameter_);
+  if (target_ == nullptr) {
+    LOG_FATAL() << parameters_.location("parameter") << "(" << parameter_
+                << ") could not be found. Have you defined it properly?";
+  }
+}
+
+void Estimable::Execute() {
+  const unsigned year = Model::Instance()->current_year();
+  if (year < first_year_ || year - first_year_ >= expected_values_.size())
+    LOG_CODE_ERROR() << "The assert " << label_ << " ran in the year " << year << ", which it does not check";
+  const double expected = expected_values_[year - first_year_];
+  // Exact: any difference at all is a failure.
+  if (target_->value() - expected != 0.0) {
+    LOG_FATAL() << "Assert Failure: Estimable: " << parameter_ << " had actual value " << *target_
+                << " when we expected " << adouble(expected);
+  }
+}
+
+}  // namespace asserts
+}  // namespace korvel

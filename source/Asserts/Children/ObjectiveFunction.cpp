@@ -1,0 +1,26 @@
+#include "Asserts/Children/ObjectiveFunction.h"
+
+#include "Model/Model.h"
+#include "ObjectiveFunction/ObjectiveFunction.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace asserts {
+
+ObjectiveFunction::ObjectiveFunction() {
+  parameters_.Bind<adouble>("value", &value_, "Expected value of the objective function");
+}
+
+void ObjectiveFunction::DoBuild() { Model::Instance()->Subscribe(State::kFinalise, shared_from_this()); }
+
+void ObjectiveFunction::Execute() {
+  // What the last calculation on the process-wide objective function left.
+  adouble actual = korvel::ObjectiveFunction::Instance()->score();
+  // Exact: any difference at all is a failure.
+  if ((value_ - actual).value() != 0.0) {
+    LOG_FATAL() << "Assert Failure: Objective Function had actual value " << actual << " when we expected " << value_;
+  }
+}
+
+}  // namespace asserts
+}  // namespace korvel

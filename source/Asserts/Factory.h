@@ -1,0 +1,22 @@
+// Creates the assert named by an "assert" block's type line.
+#ifndef KORVEL_ASSERTS_FACTORY_H_
+#define KORVEL_ASSERTS_FACTORY_H_
+
+#include <memory>
+#include <string>
+
+#include "Asserts/Assert.h"
+
+namespace korvel {
+namespace asserts {
+
+class Factory {
+ public:
+  // A new assert held by the manager, or an empty pointer for another block type or an unknown type.
+  static std::shared_ptr<Assert> Create(const std::string& object_type, const std::string& sub_type);
+};
+
+}  // namespace asserts
+}  // namespace korvel
+
+#endif  // KORVEL_ASSERTS_FACTORY_H_

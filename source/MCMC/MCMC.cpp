@@ -1,0 +1,365 @@
+#include "MCMC/MCMC.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Estimates/Estimate.h"
+#include "Estimates/Manager.h"
+#include "Minimisers/Manager.h"
+#include "Minimisers/Minimiser.h"
+#include "Model/Model.h"
+#include "ObjectiveFunction/ObjectiveFunction.h"
+#include "Reports/Manager.h"
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/RandomNumberGenerator.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr unsigned kMaxAttempts = 1000;
+// The smallest step size the adaptation leaves; smaller results are floored smoothly towards it.
+constexpr double kMinimumStepSize = 1e-10;
+// Proposals whose acceptance ratio is this close to 1 are accepted without a draw.
+constexpr double kRatioTolerance = 1e-15;
+// Turns an acceptance rate of 0.24 into a factor of practically 1.
+constexpr double kAdaptationFactor = 4.166667;
+
+// The chain moves an estimate only when its block lets it (mcmc false) and its bounds leave it room.
+bool IsFree(const Estimate& estimate) {
+  return (estimate.upper_bound() - estimate.lower_bound()).value() != 0.0 && !estimate.mcmc();
+}
+
+}  // namespace
+
+const std::shared_ptr<MCMC>& MCMC::Instance() {
+  static std::shared_ptr<MCMC> instance = std::make_shared<MCMC>();
+  return instance;
+}
+
+MCMC::MCMC() {
+  parameters_.Bind<adouble>("start", &start_, "TBA", 0.0);
+  parameters_.Bind<unsigned>("length", &length_, "The number of chain links to create");
+  parameters_.Bind<unsigned>("keep", &keep_, "TBA", 1u);
+  parameters_.Bind<adouble>("max_correlation", &max_correlation_, "TBA", 0.8);
+  parameters_.Bind<std::string>("covariance_adjustment_method", &covariance_adjustment_method_, "TBA", "covariance");
+  parameters_.Bind<adouble>("correlation_adjustment_diff", &correlation_adjustment_diff_, "TBA", 0.0001);
+  parameters_.Bind<adouble>("step_size", &step_size_, "TBA", 0.0);
+  parameters_.Bind<std::string>("proposal_distribution", &proposal_distribution_, "TBA", "t");
+  parameters_.Bind<unsigned>("df", &df_, "TBA", 4u);
+  parameters_.Bind<unsigned>("adapt_stepsize_at", &adapt_stepsize_at_, "TBA", true);
+}
+
+void MCMC::Validate() {
+  LOG_TRACE();
+  // Without the block every keyword would be reported at line 0 of no file.
+  if (block_type_.empty())
+    LOG_FATAL() << "The @mcmc block is missing from configuration file. This block is required for the MCMC run mode";
+  parameters_.Populate();
+
+  if (adapt_stepsize_at_.empty()) adapt_stepsize_at_.push_back(1);
+
+  if (length_ == 0)
+    LOG_FATAL() << parameters_.location("length") << "(" << length_ << ") cannot be less than or equal to 0";
+  for (unsigned count : adapt_stepsize_at_) {
+    if (count == 0)
+      LOG_FATAL() << parameters_.location("adapt_stepsize_at") << "(" << count << ") cannot be less than 1";
+    if (count > length_) {
+      LOG_FATAL() << parameters_.location("adapt_stepsize_at") << "(" << count << ") cannot be greater than length("
+                  << length_ << ")";
+    }
+  }
+  if (covariance_adjustment_method_ != "correlation" && covariance_adjustment_method_ != "covariance" &&
+      covariance_adjustment_method_ != "none") {
+    LOG_FATAL() << parameters_.location("covariance_adjustment_method") << "(" << covariance_adjustment_method_ << ")"
+                << " is not supported. Currently supported values are correlation, covariance and none";
+  }
+  if (proposal_distribution_ != "t" && proposal_distribution_ != "normal") {
+    LOG_FATAL() << parameters_.location("proposal_distribution") << "(" << proposal_distribution_ << ")"
+                << " is not supported. Currently supported values are t and normal";
+  }
+  if (max_correlation_ <= 0.0 || max_correlation_ > 1.0) {
+    LOG_FATAL() << parameters_.location("max_correlation") << "(" << max_correlation_
+                << ") must be between 0.0 (not inclusive) and 1.0 (inclusive)";
+  }
+  if (df_ == 0) LOG_FATAL() << parameters_.location("df") << "(" << df_ << ") cannot be less or equal to 0";
+  if (start_ < 0.0) LOG_FATAL() << parameters_.location("start") << "(" << start_ << ") cannot be less than 0";
+  if (step_size_ < 0.0)
+    LOG_FATAL() << parameters_.location("step_size") << "(" << step_size_ << ") cannot be less than 0.0";
+  // Links are stored at every keep_-th accepted jump, which needs a divisor of at least 1.
+  if (keep_ == 0) LOG_FATAL() << parameters_.location("keep") << "(" << keep_ << ") cannot be less than 1";
+
+  t_proposal_ = proposal_distribution_ == "t";
+}
+
+void MCMC::Build() {
+  LOG_TRACE();
+  minimiser_ = minimisers::Manager::Instance().active_minimiser();
+
+  std::vector<std::shared_ptr<Estimate>> enabled = estimates::Manager::Instance().GetEnabled();
+  estimate_count_ = static_cast<unsigned>(enabled.size());
+  estimate_labels_.clear();
+  unsigned free_count = 0;
+  for (const std::shared_ptr<Estimate>& estimate : enabled) {
+    estimate_labels_.push_back(estimate->label());
+    if (IsFree(*estimate)) ++free_count;
+  }
+  if (free_count == 0) {
+    LOG_FATAL() << "While building the MCMC system the number of active estimates was 0. You need at least 1 "
+                   "non-fixed MCMC estimate";
+  }
+
+  if (step_size_ == 0.0) step_size_ = 2.4 * std::pow(static_cast<double>(free_count), -0.5);
+}
+
+void MCMC::AdjustCovarianceMatrix() {
+  LOG_TRACE();
+  if (!minimiser_) LOG_CODE_ERROR() << "The MCMC has no active minimiser to take the covariance matrix from";
+  const boost::numeric::ublas::matrix<double>& source = minimiser_->covariance_matrix();
+  Matrix& s = covariance_matrix_;
+  s.resize(source.size1(), source.size2(), false);
+  for (std::size_t row = 0; row < source.size1(); ++row)
+    for (std::size_t column = 0; column < source.size2(); ++column) s(row, column) = source(row, column);
+
+  if (covariance_adjustment_method_ == "none") return;
+  // A matrix that is not square has no diagonal to adjust by; the factorisation refuses it.
+  if (s.size1() != s.size2()) return;
+  const std::size_t size = s.size1();
+
+  // Each element is compared with the variances as they stand when its turn comes, so a variance already capped
+  // on the diagonal shapes the elements after it.
+  for (std::size_t e = 0; e < size; ++e) {
+    for (std::size_t f = 0; f < size; ++f) {
+      if (s(e, f) / sqrt(s(e, e) * s(f, f)) - max_correlation_ > 0.0)
+        s(e, f) = max_correlation_ * sqrt(s(e, e) * s(f, f));
+      if (s(e, f) / sqrt(s(e, e) * s(f, f)) + max_correlation_ < 0.0)
+        s(e, f) = -max_correlation_ * sqrt(s(e, e) * s(f, f));
+    }
+  }
+
+  std::vector<std::shared_ptr<Estimate>> enabled = estimates::Manager::Instance().GetEnabled();
+  if (enabled.size() != size) {
+    LOG_CODE_ERROR() << "The covariance matrix has " << size << " rows but there are " << enabled.size()
+                     << " enabled estimates";
+  }
+  for (std::size_t f = 0; f < size; ++f) {
+    adouble range = enabled[f]->upper_bound() - enabled[f]->lower_bound();
+    // The variance is compared with the diff times the range itself; a zero variance is never raised.
+    if (!(s(f, f) - correlation_adjustment_diff_ * range < 0.0) || s(f, f) == 0.0) continue;
+    if (covariance_adjustment_method_ == "covariance") {
+      // Scaling row and column alike keeps the row's correlations; the variance becomes diff times range squared.
+      adouble scale = sqrt(correlation_adjustment_diff_) * range / sqrt(s(f, f));
+      for (std::size_t i = 0; i < size; ++i) {
+        s(f, i) = s(f, i) * scale;
+        s(i, f) = s(i, f) * scale;
+      }
+    } else {
+      s(f, f) = correlation_adjustment_diff_ * range;
+    }
+  }
+}
+
+bool MCMC::DoCholeskyDecmposition() {
+  LOG_TRACE();
+  const Matrix& a = covariance_matrix_;
+  if (a.size1() != a.size2()) LOG_FATAL() << "Invalid covariance matrix (size1!=size2)";
+  const std::size_t size = a.size1();
+
+  Matrix& l = cholesky_factor_;
+  l.resize(size, size, false);
+  for (std::size_t row = 0; row < size; ++row)
+    for (std::size_t column = 0; column < size; ++column) l(row, column) = row == column ? 1.0 : 0.0;
+
+  for (std::size_t j = 0; j < size; ++j) {
+    adouble pivot = a(j, j);
+    for (std::size_t k = 0; k < j; ++k) pivot -= l(j, k) * l(j, k);
+    // Written so that a pivot that is not a number fails too.
+    if (!(pivot > 0.0)) return false;
+    l(j, j) = sqrt(pivot);
+    for (std::size_t i = j + 1; i < size; ++i) {
+      adouble sum = a(i, j);
+      for (std::size_t k = 0; k < j; ++k) sum -= l(i, k) * l(j, k);
+      l(i, j) = sum / l(j, j);
+    }
+  }
+  return true;
+}
+
+void MCMC::Execute() {
+  LOG_TRACE();
+  PrepareCandidates();
+
+  AdjustCovarianceMatrix();
+  if (!DoCholeskyDecmposition()) LOG_FATAL() << "Cholesky decomposition failed. Cannot continue MCMC";
+  if (cholesky_factor_.size1() != estimate_count_) {
+    LOG_CODE_ERROR() << "The covariance matrix has " << cholesky_factor_.size1() << " rows but there are "
+                     << estimate_count_ << " enabled estimates";
+  }
+
+  if (start_ > 0.0) GenerateRandomStart();
+
+  Model& model = *Model::Instance();
+  WriteCandidatesToModel();
+  model.FullIteration();
+  // The chain scores on its own copy, so the process-wide objective function keeps the minimiser's last result.
+  ObjectiveFunction objective(*ObjectiveFunction::Instance());
+  objective.CalculateScore();
+  double score = objective.score().value();
+  StoreLink(objective, 0.0, 0.0);
+
+  reports::Manager& reports = reports::Manager::Instance();
+  do {
+    LOG_INFO() << "MCMC Starting";
+    previous_candidates_ = candidates_;
+    UpdateStepSize();
+    GenerateNewCandidates();
+    WriteCandidatesToModel();
+    model.FullIteration();
+    objective.CalculateScore();
+    const double previous_score = score;
+    score = objective.score().value();
+    ++jumps_;
+    ++jumps_since_adapt_;
+
+    if (!AcceptJump(previous_score, score)) {
+      // The model keeps the rejected point until the next proposal overwrites it.
+      candidates_ = previous_candidates_;
+      score = previous_score;
+      continue;
+    }
+
+    ++successful_jumps_since_adapt_;
+    ++successful_jumps_;
+    if (successful_jumps_ % keep_ == 0) {
+      LOG_INFO() << "Keeping jump " << successful_jumps_;
+      StoreLink(objective, static_cast<double>(successful_jumps_since_adapt_) / jumps_since_adapt_,
+                static_cast<double>(successful_jumps_) / jumps_);
+      reports.Execute(State::kIterationComplete);
+    }
+  } while (successful_jumps_ < length_);
+}
+
+bool MCMC::AcceptJump(double previous_score, double current_score) {
+  double ratio = 1.0;
+  if (current_score - previous_score > 0.0) ratio = std::exp(previous_score - current_score);
+  // A score that is not a number counts as infinitely worse, as an infinite one does, instead of passing the
+  // comparison above as if it were no worse.
+  if (std::isnan(current_score)) ratio = 0.0;
+  if (ratio - 1.0 < kRatioTolerance && ratio - 1.0 > -kRatioTolerance) return true;
+  return utilities::RandomNumberGenerator::Instance().uniform(0.0, 1.0) < ratio;
+}
+
+void MCMC::UpdateStepSize() {
+  if (jumps_since_adapt_ == 0 || successful_jumps_since_adapt_ == 0) return;
+  if (std::find(adapt_stepsize_at_.begin(), adapt_stepsize_at_.end(), successful_jumps_) == adapt_stepsize_at_.end())
+    return;
+
+  step_size_ *= kAdaptationFactor * (static_cast<double>(successful_jumps_since_adapt_) / jumps_since_adapt_);
+  if (!(step_size_ - kMinimumStepSize >= 0.0)) step_size_ = kMinimumStepSize / (2.0 - step_size_ / kMinimumStepSize);
+  jumps_since_adapt_ = 0;
+  successful_jumps_since_adapt_ = 0;
+}
+
+void MCMC::GenerateNewCandidates() {
+  attempt_start_ = candidates_;
+  for (unsigned attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    if (t_proposal_)
+      FillMultivariateT(step_size_);
+    else
+      FillMultivariateNormal(step_size_);
+    if (CandidatesWithinBounds()) return;
+    candidates_ = attempt_start_;
+  }
+  LOG_FATAL() << "Failed to generate new MCMC candidates after 1,000 attempts. Try a new random seed";
+}
+
+void MCMC::GenerateRandomStart() {
+  attempt_start_ = candidates_;
+  if (candidates_.size() != estimate_count_) LOG_CODE_ERROR() << "candidates_.size() != estimate_count_";
+  for (unsigned attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    candidates_ = attempt_start_;
+    // The random start is always normal, whatever the proposal distribution.
+    FillMultivariateNormal(start_);
+    if (CandidatesWithinBounds()) return;
+  }
+  LOG_FATAL() << "Failed to generate random start after 1,000 attempts";
+}
+
+void MCMC::FillMultivariateNormal(const adouble& step) {
+  utilities::RandomNumberGenerator& random = utilities::RandomNumberGenerator::Instance();
+  for (unsigned k = 0; k < estimate_count_; ++k) normal_draws_[k] = random.normal(0.0, 1.0);
+  for (unsigned j = 0; j < estimate_count_; ++j) {
+    double sum = 0.0;
+    for (unsigned k = 0; k < estimate_count_; ++k) sum += cholesky_factor_(j, k).value() * normal_draws_[k];
+    // A fixed estimate keeps its value, though its draw shapes the free ones.
+    if (estimate_free_flags_[j]) candidates_[j] += sum * step;
+  }
+}
+
+void MCMC::FillMultivariateT(const adouble& step) {
+  utilities::RandomNumberGenerator& random = utilities::RandomNumberGenerator::Instance();
+  for (unsigned k = 0; k < estimate_count_; ++k) {
+    normal_draws_[k] = random.normal(0.0, 1.0);
+    const double chi_squared = random.chi_squared(static_cast<int>(df_));
+    t_weights_[k] = std::sqrt(static_cast<double>(df_) / chi_squared);
+  }
+  for (unsigned j = 0; j < estimate_count_; ++j) {
+    double sum = 0.0;
+    for (unsigned k = 0; k < estimate_count_; ++k)
+      sum += cholesky_factor_(j, k).value() * normal_draws_[k] * t_weights_[k];
+    if (estimate_free_flags_[j]) candidates_[j] += sum * step;
+  }
+}
+
+void MCMC::PrepareCandidates() {
+  estimates_ = estimates::Manager::Instance().GetEnabled();
+  if (estimates_.size() != estimate_count_) {
+    LOG_CODE_ERROR() << "The MCMC was built with " << estimate_count_ << " enabled estimates but there are now "
+                     << estimates_.size();
+  }
+  candidates_.resize(estimate_count_);
+  estimate_free_flags_.assign(estimate_count_, false);
+  lower_bounds_.resize(estimate_count_);
+  upper_bounds_.resize(estimate_count_);
+  for (unsigned i = 0; i < estimate_count_; ++i) {
+    const Estimate& estimate = *estimates_[i];
+    candidates_[i] = estimate.target()->value();
+    estimate_free_flags_[i] = IsFree(estimate);
+    lower_bounds_[i] = estimate.lower_bound().value();
+    upper_bounds_[i] = estimate.upper_bound().value();
+  }
+  normal_draws_.assign(estimate_count_, 0.0);
+  t_weights_.assign(estimate_count_, 0.0);
+  previous_candidates_ = candidates_;
+  attempt_start_ = candidates_;
+}
+
+bool MCMC::CandidatesWithinBounds() const {
+  for (unsigned i = 0; i < estimate_count_; ++i) {
+    const double candidate = candidates_[i].value();
+    // Written so that a candidate that is not a number is out of bounds too.
+    if (!(candidate >= lower_bounds_[i] && candidate <= upper_bounds_[i])) return false;
+  }
+  return true;
+}
+
+void MCMC::WriteCandidatesToModel() {
+  for (unsigned i = 0; i < estimate_count_; ++i) *estimates_[i]->target() = candidates_[i];
+}
+
+void MCMC::StoreLink(const ObjectiveFunction& objective, double acceptance_rate_since_adapt, double acceptance_rate) {
+  mcmc::ChainLink link;
+  link.iteration_ = successful_jumps_;
+  link.score_ = objective.score().value();
+  link.likelihood_ = objective.likelihoods().value();
+  link.prior_ = objective.priors().value();
+  link.penalty_ = objective.penalties().value();
+  link.additional_priors_ = objective.additional_priors().value();
+  link.acceptance_rate_since_adapt_ = acceptance_rate_since_adapt;
+  link.acceptance_rate_ = acceptance_rate;
+  link.step_size_ = step_size_.value();
+  link.values_ = candidates_;
+  chain_.push_back(link);
+}
+
+}  // namespace korvel

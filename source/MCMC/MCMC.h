@@ -1,0 +1,120 @@
+// The Markov chain Monte Carlo sampler of the MCMC run mode: its settings from the "mcmc" block, the proposal
+// covariance taken from the minimiser, and the random-walk Metropolis-Hastings chain over the free estimates.
+#ifndef KORVEL_MCMC_MCMC_H_
+#define KORVEL_MCMC_MCMC_H_
+
+#include "Utilities/Types.h"
+
+#include <boost/numeric/ublas/matrix.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseClasses/Object.h"
+#include "MCMC/ChainLink.h"
+
+namespace korvel {
+
+class Estimate;
+class Minimiser;
+class ObjectiveFunction;
+
+class MCMC : public base::Object {
+ public:
+  using Matrix = boost::numeric::ublas::matrix<adouble>;
+
+  // The one sampler of the process, created on first use.
+  static const std::shared_ptr<MCMC>& Instance();
+
+  // Binds the keywords of the "mcmc" block.
+  MCMC();
+  ~MCMC() override = default;
+
+  // Populates the parameters and checks them; every failure ends the run.
+  void Validate();
+  // Takes the active minimiser and the enabled estimates, checks that at least one can move and defaults the
+  // step size.
+  void Build();
+  // Runs the whole chain from the estimates' current values until length_ jumps have been accepted.
+  void Execute();
+
+  // Copies the active minimiser's covariance matrix and caps its correlations and floors its variances by the
+  // configured method.
+  void AdjustCovarianceMatrix();
+  // Fills cholesky_factor_ with the lower-triangular factor of covariance_matrix_; false when a pivot is not
+  // positive.
+  bool DoCholeskyDecmposition();
+
+  const std::vector<mcmc::ChainLink>& chain() const { return chain_; }
+  const std::vector<std::string>& estimate_labels() const { return estimate_labels_; }
+  unsigned estimate_count() const { return estimate_count_; }
+  unsigned jumps() const { return jumps_; }
+  unsigned successful_jumps() const { return successful_jumps_; }
+  const adouble& step_size() const { return step_size_; }
+  const Matrix& covariance_matrix() const { return covariance_matrix_; }
+  const Matrix& cholesky_factor() const { return cholesky_factor_; }
+
+ protected:
+  // Scales the step size by the acceptance rate since the last adaptation when the count of accepted jumps is
+  // one of adapt_stepsize_at_.
+  void UpdateStepSize();
+  // Adds proposal steps to candidates_ until every candidate lies within its bounds.
+  void GenerateNewCandidates();
+  // Moves the starting point by a normal step of scale start_, within the bounds.
+  void GenerateRandomStart();
+  // Adds step times a correlated standard normal draw to every free candidate.
+  void FillMultivariateNormal(const adouble& step);
+  // As FillMultivariateNormal, with each component of the draw scaled by its own chi-squared draw.
+  void FillMultivariateT(const adouble& step);
+  // The Metropolis rule on two totals: a proposal that does not raise the score is accepted without a draw,
+  // any other is accepted with probability exp(previous - current).
+  bool AcceptJump(double previous_score, double current_score);
+
+  adouble start_ = 0.0;
+  unsigned length_ = 0;
+  unsigned keep_ = 1;
+  unsigned estimate_count_ = 0;
+  unsigned jumps_ = 0;
+  unsigned successful_jumps_ = 0;
+  unsigned jumps_since_adapt_ = 0;
+  unsigned successful_jumps_since_adapt_ = 0;
+  adouble max_correlation_ = 0.8;
+  std::string covariance_adjustment_method_;
+  adouble correlation_adjustment_diff_ = 0.0001;
+  adouble step_size_ = 0.0;
+  std::string proposal_distribution_;
+  unsigned df_ = 4;
+  Matrix covariance_matrix_;
+  Matrix cholesky_factor_;
+  std::vector<adouble> candidates_;
+  std::vector<bool> estimate_free_flags_;
+  std::vector<mcmc::ChainLink> chain_;
+  std::vector<unsigned> adapt_stepsize_at_;
+  std::shared_ptr<Minimiser> minimiser_;
+  std::vector<std::string> estimate_labels_;
+
+  // Working state of Execute, sized once so that a proposal allocates nothing.
+  bool t_proposal_ = true;
+  std::vector<std::shared_ptr<Estimate>> estimates_;
+  std::vector<double> lower_bounds_;
+  std::vector<double> upper_bounds_;
+  std::vector<double> normal_draws_;
+  std::vector<double> t_weights_;
+  // The point a proposal started from, restored when it is rejected.
+  std::vector<adouble> previous_candidates_;
+  // The point an attempt started from, restored when it lands out of bounds.
+  std::vector<adouble> attempt_start_;
+
+ private:
+  // Takes the enabled estimates, their starting values, bounds and free flags, and sizes the working vectors.
+  void PrepareCandidates();
+  // True when every candidate lies within its estimate's bounds, a bound itself included.
+  bool CandidatesWithinBounds() const;
+  // Writes every candidate into the value its estimate points at, untransformed.
+  void WriteCandidatesToModel();
+  void StoreLink(const ObjectiveFunction& objective, double acceptance_rate_since_adapt, double acceptance_rate);
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_MCMC_MCMC_H_

@@ -1,0 +1,49 @@
+#include "Minimisers/Children/ADOLC.h"
+
+#include <vector>
+
+#include "Estimates/Manager.h"
+#include "Minimisers/Children/ADOLC/Callback.h"
+#include "Minimisers/Children/ADOLC/Engine.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace minimisers {
+
+ADOLC::ADOLC() {
+  parameters_.Bind<int>("iterations", &max_iterations_, "Maximum number of iterations", 1000);
+  parameters_.Bind<int>("evaluations", &max_evaluations_, "Maximum number of evaluations", 4000);
+  parameters_.Bind<adouble>("tolerance", &tolerance_, "Tolerance of the gradient for convergence", 0.02);
+  parameters_.Bind<adouble>("step_size", &step_size_, "Minimum Step-size before minimisation fails", 1e-7);
+}
+
+void ADOLC::Execute() {
+  LOG_TRACE();
+  adolc::CallBack callback;
+
+  std::vector<adouble> lower_bounds;
+  std::vector<adouble> upper_bounds;
+  std::vector<adouble> start_values;
+  for (const auto& estimate : estimates::Manager::Instance().GetEnabled()) {
+    adouble value = estimate->GetValue();
+    if (value < estimate->lower_bound())
+      LOG_FATAL() << "When starting the Vantari numerical_differences minimiser the starting value (" << value
+                  << ") for estimate " << estimate->parameter() << " was less than the lower bound ("
+                  << estimate->lower_bound() << ")";
+    if (value > estimate->upper_bound())
+      LOG_FATAL() << "When starting the Vantari numerical_differences minimiser the starting value (" << value
+                  << ") for estimate " << estimate->parameter() << " was greater than the upper bound ("
+                  << estimate->upper_bound() << ")";
+    lower_bounds.push_back(estimate->lower_bound());
+    upper_bounds.push_back(estimate->upper_bound());
+    start_values.push_back(value);
+  }
+
+  // The final model run inside the search has already left the estimates at the result.
+  adolc::Engine engine;
+  engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
+                  &hessian_, true);
+}
+
+}  // namespace minimisers
+}  // namespace korvel

@@ -1,0 +1,41 @@
+// The minimiser of type "adolc": a quasi-Newton search on an unbounded scale with gradients from automatic
+// differentiation of the whole model run.
+#ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_H_
+#define KORVEL_MINIMISERS_CHILDREN_ADOLC_H_
+
+#include "Utilities/Types.h"
+
+#include "Minimisers/Minimiser.h"
+
+namespace korvel {
+namespace minimisers {
+
+class ADOLC : public Minimiser {
+ public:
+  ADOLC();
+  ~ADOLC() override = default;
+
+  // Searches from the enabled estimates' current values, which must lie within their bounds.
+  void Execute() override;
+
+  int max_iterations() const { return max_iterations_; }
+  int max_evaluations() const { return max_evaluations_; }
+  const adouble& tolerance() const { return tolerance_; }
+
+ protected:
+  void DoValidate() override {}
+  void DoBuild() override {}
+  void DoReset() override {}
+
+ private:
+  int max_iterations_ = 1000;
+  int max_evaluations_ = 4000;
+  adouble tolerance_ = 0.02;
+  // Accepted and stored; the search has no minimum step of its own.
+  adouble step_size_ = 1e-7;
+};
+
+}  // namespace minimisers
+}  // namespace korvel
+
+#endif  // KORVEL_MINIMISERS_CHILDREN_ADOLC_H_

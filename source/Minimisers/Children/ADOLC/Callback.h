@@ -1,0 +1,40 @@
+// Turns the minimiser's candidate values into an objective value: sets the enabled estimates, runs the model once
+// and asks the objective function for its total.
+#ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_CALLBACK_H_
+#define KORVEL_MINIMISERS_CHILDREN_ADOLC_CALLBACK_H_
+
+#include "Utilities/Types.h"
+
+#include <memory>
+#include <vector>
+
+namespace korvel {
+
+class Estimate;
+class Model;
+
+namespace minimisers {
+namespace adolc {
+
+class CallBack {
+ public:
+  // Takes the model and the enabled estimates once; neither changes while a search runs.
+  CallBack();
+  virtual ~CallBack() = default;
+
+  // The total objective score after one full model iteration with the i-th enabled estimate set to the i-th
+  // candidate. Virtual so that the search can be driven by other functions.
+  virtual adouble operator()(const std::vector<adouble>& candidates);
+
+ protected:
+  std::shared_ptr<Model> model_;
+
+ private:
+  std::vector<std::shared_ptr<Estimate>> enabled_estimates_;
+};
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
+
+#endif  // KORVEL_MINIMISERS_CHILDREN_ADOLC_CALLBACK_H_

@@ -1,0 +1,48 @@
+// Runs one bounded minimisation: maps the estimates onto an unbounded scale, tapes the model for every function
+// value the quasi-Newton search asks for, differentiates the tape for its gradients, and turns the search's Hessian
+// approximation into estimate units.
+#ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_ENGINE_H_
+#define KORVEL_MINIMISERS_CHILDREN_ADOLC_ENGINE_H_
+
+#include "Utilities/Types.h"
+
+#include <vector>
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+
+class CallBack;
+
+class Engine {
+ public:
+  Engine() = default;
+  virtual ~Engine() = default;
+
+  // Minimises callback over the bounded values, starting from start_values, and writes the estimation trace to
+  // standard output. When hessian is given, its first rows and columns receive the Hessian at the end, in estimate
+  // units when scale_hessian is set. Returns the objective of the final model run, made at the candidates of the
+  // last evaluation.
+  adouble optimise(CallBack& callback, const std::vector<adouble>& start_values,
+                   const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
+                   int max_iterations, int max_evaluations, const adouble& gradient_tolerance,
+                   std::vector<std::vector<double>>* hessian, bool scale_hessian);
+
+  // The search's final status plus 2: 1 converged, 0 a limit reached, -1 failed.
+  const adouble& result_code() const { return result_code_; }
+  const adouble& iterations() const { return iterations_; }
+  const adouble& evaluations() const { return evaluations_; }
+  const std::vector<adouble>& final_candidates() const { return final_candidates_; }
+
+ private:
+  adouble result_code_ = 0.0;
+  adouble iterations_ = 0.0;
+  adouble evaluations_ = 0.0;
+  std::vector<adouble> final_candidates_;
+};
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
+
+#endif  // KORVEL_MINIMISERS_CHILDREN_ADOLC_ENGINE_H_

@@ -1,0 +1,22 @@
+// Creates the minimiser kind named by a "minimiser" block's type line.
+#ifndef KORVEL_MINIMISERS_FACTORY_H_
+#define KORVEL_MINIMISERS_FACTORY_H_
+
+#include <memory>
+#include <string>
+
+#include "Minimisers/Minimiser.h"
+
+namespace korvel {
+namespace minimisers {
+
+class Factory {
+ public:
+  // A new minimiser held by the manager, or an empty pointer for another block type; an unknown type is an error.
+  static std::shared_ptr<Minimiser> Create(const std::string& object_type, const std::string& sub_type);
+};
+
+}  // namespace minimisers
+}  // namespace korvel
+
+#endif  // KORVEL_MINIMISERS_FACTORY_H_

@@ -1,0 +1,62 @@
+// The base of every minimiser: the search over the enabled estimates, the Hessian it leaves behind, and the
+// covariance and correlation matrices made from that Hessian.
+#ifndef KORVEL_MINIMISERS_MINIMISER_H_
+#define KORVEL_MINIMISERS_MINIMISER_H_
+
+#include <boost/numeric/ublas/matrix.hpp>
+#include <vector>
+
+#include "BaseClasses/Object.h"
+
+namespace korvel {
+
+class Minimiser : public base::Object {
+ public:
+  // Rows of the Hessian, each as long as there are rows.
+  using Hessian = std::vector<std::vector<double>>;
+
+  // Binds the keywords every minimiser accepts: label, type, active and covariance.
+  Minimiser();
+  ~Minimiser() override = default;
+
+  // Populates the parameters, then runs the type's own checks.
+  void Validate();
+  // Sizes the Hessian for the enabled estimates, every entry 0, then runs the type's own building.
+  void Build();
+  void Reset() { DoReset(); }
+
+  // One complete search from the estimates' current values; leaves them at the result and fills the Hessian.
+  virtual void Execute() = 0;
+  // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it.
+  void BuildCovarianceMatrix();
+
+  bool active() const { return active_; }
+  void set_active(bool active) { active_ = active; }
+  bool covariance() const { return covariance_; }
+  // False until the minimiser has been built.
+  bool hessian_allocated() const { return hessian_allocated_; }
+  const Hessian& hessian() const { return hessian_; }
+  unsigned hessian_size() const { return hessian_size_; }
+  // Empty until BuildCovarianceMatrix.
+  const boost::numeric::ublas::matrix<double>& covariance_matrix() const { return covariance_matrix_; }
+  const boost::numeric::ublas::matrix<double>& correlation_matrix() const { return correlation_matrix_; }
+
+ protected:
+  virtual void DoValidate() = 0;
+  virtual void DoBuild() = 0;
+  virtual void DoReset() = 0;
+
+  bool active_ = false;
+  // Written by the search, in estimate units.
+  Hessian hessian_;
+  bool hessian_allocated_ = false;
+  unsigned hessian_size_ = 0;
+  // Accepted and stored; the covariance matrix is built whenever the MCMC run asks for it.
+  bool covariance_ = true;
+  boost::numeric::ublas::matrix<double> covariance_matrix_;
+  boost::numeric::ublas::matrix<double> correlation_matrix_;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_MINIMISERS_MINIMISER_H_

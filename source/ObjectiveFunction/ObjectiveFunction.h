@@ -1,0 +1,63 @@
+// Adds up one evaluation of the model: the observations' scores by year, the penalties, the estimates' priors and
+// the additional priors, into one active total with a labelled list of its components.
+#ifndef KORVEL_OBJECTIVEFUNCTION_OBJECTIVEFUNCTION_H_
+#define KORVEL_OBJECTIVEFUNCTION_OBJECTIVEFUNCTION_H_
+
+#include "Utilities/Types.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ObjectiveFunction/Score.h"
+
+namespace korvel {
+
+class ObjectiveFunction {
+ public:
+  // The process-wide instance, created on first use.
+  static const std::shared_ptr<ObjectiveFunction>& Instance();
+
+  ObjectiveFunction() = default;
+  // An independent copy of the totals and of every component (the MCMC chain and the reports keep one).
+  ObjectiveFunction(const ObjectiveFunction& other) = default;
+  ObjectiveFunction& operator=(const ObjectiveFunction& other) = default;
+  virtual ~ObjectiveFunction() = default;
+
+  // Recomputes the totals and the component list from the observations, penalties, estimates and additional
+  // priors as they stand. Call it after the iteration whose score is wanted and before the next model reset.
+  void CalculateScore();
+
+  // The sum of every component as an active value: its derivatives are those of the components.
+  const adouble& score() const { return score_; }
+  // The category totals hold only the plain values of their components: on a tape they carry no derivative.
+  const adouble& penalties() const { return penalties_; }
+  const adouble& priors() const { return priors_; }
+  const adouble& likelihoods() const { return likelihoods_; }
+  const adouble& additional_priors() const { return additional_priors_; }
+  // One entry per component, in the order of calculation.
+  const std::vector<objective::Score>& score_list() const { return score_list_; }
+
+ private:
+  // Which category total a component adds to.
+  enum class Category { kLikelihoods, kPenalties, kPriors, kAdditionalPriors };
+
+  // Writes the next component: its label is prefix + "->" + name, followed by "-" + year when with_year is set.
+  void AddComponent(const char* prefix, const std::string& name, bool with_year, unsigned year, const adouble& value,
+                    Category category);
+
+  adouble score_ = 0.0;
+  adouble penalties_ = 0.0;
+  adouble priors_ = 0.0;
+  adouble likelihoods_ = 0.0;
+  adouble additional_priors_ = 0.0;
+  // Entries are overwritten in place from call to call; a label is rebuilt only when it differs from the one its
+  // slot already holds, so a model whose components stay the same builds no text and allocates nothing.
+  std::vector<objective::Score> score_list_;
+  std::size_t component_count_ = 0;
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_OBJECTIVEFUNCTION_OBJECTIVEFUNCTION_H_

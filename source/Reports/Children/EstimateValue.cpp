@@ -1,0 +1,43 @@
+#include "Reports/Children/EstimateValue.h"
+
+#include <memory>
+#include <vector>
+
+#include "Estimates/Estimate.h"
+#include "Estimates/Manager.h"
+#include "Model/Model.h"
+#include "Profiles/Manager.h"
+#include "Profiles/Profile.h"
+
+namespace korvel {
+namespace reports {
+
+EstimateValue::EstimateValue() {
+  run_mode_ = RunMode::kEstimation | RunMode::kProfiling;
+  model_state_ = State::kFinalise;
+}
+
+void EstimateValue::DoExecute() {
+  const bool profiling = Model::Instance()->run_mode() == RunMode::kProfiling;
+  const std::vector<std::shared_ptr<Estimate>>& estimates = estimates::Manager::Instance().objects();
+  const std::vector<std::shared_ptr<Profile>>& profiles = profiles::Manager::Instance().objects();
+
+  if (first_run_) {
+    first_run_ = false;
+    cache_ << "[" << label_ << "]\n";
+    for (const std::shared_ptr<Estimate>& estimate : estimates) cache_ << estimate->parameter() << " ";
+    if (profiling)
+      for (const std::shared_ptr<Profile>& profile : profiles) cache_ << profile->parameter() << " ";
+    cache_ << "\n";
+  }
+
+  // Estimates plain; a profiled value in the active-number form, so a profiled estimate shows in both forms.
+  for (const std::shared_ptr<Estimate>& estimate : estimates) cache_ << estimate->target()->value() << " ";
+  if (profiling)
+    for (const std::shared_ptr<Profile>& profile : profiles) cache_ << *profile->target() << " ";
+  cache_ << "\n";
+  ready_for_writing_ = true;
+}
+
+}  // namespace reports
+}  // namespace korvel

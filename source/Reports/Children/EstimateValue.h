@@ -1,0 +1,29 @@
+// Prints the current values of all estimates as a table: their names once, then one row per execution; a
+// profiling run adds a column for each profiled value.
+#ifndef KORVEL_REPORTS_CHILDREN_ESTIMATEVALUE_H_
+#define KORVEL_REPORTS_CHILDREN_ESTIMATEVALUE_H_
+
+#include "Reports/Report.h"
+
+namespace korvel {
+namespace reports {
+
+class EstimateValue : public Report {
+ public:
+  EstimateValue();
+  ~EstimateValue() override = default;
+
+ protected:
+  void DoValidate() override {}
+  void DoBuild() override {}
+  void DoExecute() override;
+
+ private:
+  // The header row is written once in the life of the report.
+  bool first_run_ = true;
+};
+
+}  // namespace reports
+}  // namespace korvel
+
+#endif  // KORVEL_REPORTS_CHILDREN_ESTIMATEVALUE_H_
