@@ -22,8 +22,7 @@ void AdditionalPrior::Validate() {
   else if (method_ == "mean")
     DoScoreFunction_ = &AdditionalPrior::GetMeanScore;
   else
-    LOG_FATAL() << parameters_.location("method") << " must be either ratio, difference or mean." << method_
-                << " is not supported";
+    LOG_FATAL_P("method") << " must be either ratio, difference or mean." << method_ << " is not supported";
 }
 
 adouble AdditionalPrior::GetScore() {

@@ -2,18 +2,23 @@
 
 #include "AdditionalPriors/Children/Beta.h"
 #include "AdditionalPriors/Manager.h"
+#include "BaseClasses/Factory.h"
 
 namespace korvel {
 namespace additionalpriors {
 
+namespace {
+
+// One row per additional prior kind, by the keyword of its type line.
+const base::Keyword<AdditionalPrior> kKeywords[] = {
+    {"beta", &base::Make<AdditionalPrior, additionalpriors::Beta>},
+};
+
+}  // namespace
+
 std::shared_ptr<AdditionalPrior> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<AdditionalPrior> result;
-  if (object_type != "additional_prior") return result;
-
-  if (sub_type == "beta") result = std::make_shared<additionalpriors::Beta>();
-
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  if (object_type != "additional_prior") return std::shared_ptr<AdditionalPrior>();
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace additionalpriors

@@ -9,7 +9,7 @@ namespace korvel {
 AgeSize::AgeSize() {
   parameters_.Bind<std::string>("label", &label_, "Label");
   parameters_.Bind<std::string>("type", &type_, "Type");
-  parameters_.Bind<adouble>("time_step_proportions", &time_step_proportions_, "", true);
+  parameters_.Bind<adouble>("time_step_proportions", &time_step_proportions_, "", parameterlist::Presence::kOptional);
 }
 
 void AgeSize::Validate() {
@@ -23,13 +23,13 @@ void AgeSize::Build() {
     time_step_proportions_.assign(time_step_count, 0.0);
   } else {
     if (time_step_proportions_.size() != time_step_count) {
-      LOG_FATAL() << parameters_.location("time_step_proportions") << " size (" << time_step_proportions_.size()
-                  << "( must match the number of defined time steps for this process (" << time_step_count << ")";
+      LOG_FATAL_P("time_step_proportions")
+          << " size (" << time_step_proportions_.size()
+          << "( must match the number of defined time steps for this process (" << time_step_count << ")";
     }
     for (const adouble& proportion : time_step_proportions_) {
       if (proportion < 0.0 || proportion > 1.0) {
-        LOG_FATAL() << parameters_.location("time_step_proportions") << " value (" << proportion
-                    << ") must be in the range 0.0-1.0";
+        LOG_FATAL_P("time_step_proportions") << " value (" << proportion << ") must be in the range 0.0-1.0";
       }
     }
   }

@@ -5,25 +5,26 @@
 #include "AgeSizes/Children/Schnute.h"
 #include "AgeSizes/Children/VonBertalanffy.h"
 #include "AgeSizes/Manager.h"
+#include "BaseClasses/Factory.h"
 
 namespace korvel {
 namespace agesizes {
 
+namespace {
+
+// One row per age-size relationship, by the keyword of its type line.
+const base::Keyword<AgeSize> kKeywords[] = {
+    {"data", &base::Make<AgeSize, Data>},
+    {"none", &base::Make<AgeSize, None>},
+    {"schnute", &base::Make<AgeSize, Schnute>},
+    {"von_bertalanffy", &base::Make<AgeSize, VonBertalanffy>},
+};
+
+}  // namespace
+
 std::shared_ptr<AgeSize> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<AgeSize> result;
-  if (object_type != "age_size" && object_type != "age_sizes") return result;
-
-  if (sub_type == "data")
-    result = std::make_shared<Data>();
-  else if (sub_type == "none")
-    result = std::make_shared<None>();
-  else if (sub_type == "schnute")
-    result = std::make_shared<Schnute>();
-  else if (sub_type == "von_bertalanffy")
-    result = std::make_shared<VonBertalanffy>();
-
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  if (object_type != "age_size" && object_type != "age_sizes") return std::shared_ptr<AgeSize>();
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace agesizes

@@ -3,6 +3,7 @@
 #define KORVEL_BASECLASSES_MANAGER_H_
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace korvel {
@@ -30,6 +31,15 @@ class Manager {
 
  protected:
   Manager() = default;
+
+  // The first object, in the order added, whose label is exactly label; empty when there is none, which each
+  // family's look-up reports (or not) in its own words.
+  ObjectPtr FindByLabel(const std::string& label) const {
+    for (const ObjectPtr& object : objects_) {
+      if (object->label() == label) return object;
+    }
+    return ObjectPtr();
+  }
 
   // Visits the objects present when the walk starts, each held by an extra owner while it runs.
   template <typename Operation>

@@ -3,12 +3,7 @@
 namespace korvel {
 namespace catchabilities {
 
-std::shared_ptr<Catchability> Manager::GetCatchability(const std::string& label) const {
-  for (const auto& catchability : objects_) {
-    if (catchability->label() == label) return catchability;
-  }
-  return std::shared_ptr<Catchability>();
-}
+std::shared_ptr<Catchability> Manager::GetCatchability(const std::string& label) const { return FindByLabel(label); }
 
 }  // namespace catchabilities
 }  // namespace korvel

@@ -36,14 +36,17 @@ const std::shared_ptr<Categories>& Categories::Instance() {
 
 Categories::Categories() {
   parameters_.Bind<std::string>("format", &format_, "The format that the category names should adhere too");
-  parameters_.Bind<std::string>("names", &names_, "The names of the categories to be used in the model", false);
+  parameters_.Bind<std::string>("names", &names_, "The names of the categories to be used in the model",
+                                parameterlist::Presence::kRequired);
   parameters_.Bind<std::string>(
       "years", &years_, "The years that individual categories will be active for. This overrides the model values",
-      true);
+      parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("ages", &ages_,
-                                "The ages that individual categories support. This overrides the model values", true);
+                                "The ages that individual categories support. This overrides the model values",
+                                parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("age_sizes", &age_sizes_,
-                                "The labels of age_size objects that are assigned to categories", true);
+                                "The labels of age_size objects that are assigned to categories",
+                                parameterlist::Presence::kOptional);
 }
 
 std::vector<unsigned> Categories::RunYears() {
@@ -70,9 +73,8 @@ void Categories::Validate() {
   unsigned max_age = model->max_age();
 
   if (!age_sizes_.empty() && age_sizes_.size() != names_.size()) {
-    LOG_FATAL() << parameters_.location("age_sizes") << " number defined (" << age_sizes_.size()
-                << ") must be the same as the number "
-                << " of categories defined (" << names_.size() << ")";
+    LOG_FATAL_P("age_sizes") << " number defined (" << age_sizes_.size() << ") must be the same as the number "
+                             << " of categories defined (" << names_.size() << ")";
   }
 
   category_names_.clear();
@@ -94,9 +96,7 @@ void Categories::Validate() {
 void Categories::Build() {
   for (const auto& entry : category_age_size_labels_) {
     std::shared_ptr<AgeSize> found = agesizes::Manager::Instance().GetAgeSize(entry.second);
-    if (!found)
-      LOG_FATAL() << parameters_.location("age_sizes") << "(" << entry.second
-                  << ") could not be found. Have you defined it?";
+    if (!found) LOG_FATAL_P("age_sizes") << "(" << entry.second << ") could not be found. Have you defined it?";
     categories_[entry.first].age_size_ = found;
   }
 }

@@ -14,19 +14,22 @@ DerivedQuantity::DerivedQuantity() : model_(Model::Instance()) {
   parameters_.Bind<std::string>("time_step", &time_step_label_,
                                 "The time step to calculate the derived quantity after");
   parameters_.Bind<std::string>("initialisation_time_steps", &initialisation_time_step_labels_,
-                                "The initialisation time steps to calculate the derived quantity after", true);
+                                "The initialisation time steps to calculate the derived quantity after",
+                                parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("categories", &category_labels_,
-                                "The list of categories to use when calculating the derived quantity", false);
+                                "The list of categories to use when calculating the derived quantity",
+                                parameterlist::Presence::kRequired);
   parameters_.Bind<std::string>(
       "selectivities", &selectivity_labels_,
-      "The list of selectivities to use when calculating the derived quantity. 1 per category", false);
+      "The list of selectivities to use when calculating the derived quantity. 1 per category",
+      parameterlist::Presence::kRequired);
 }
 
 void DerivedQuantity::Validate() {
   parameters_.Populate();
   if (selectivity_labels_.size() != category_labels_.size()) {
-    LOG_FATAL() << parameters_.location("selectivities") << " count (" << selectivity_labels_.size() << ") "
-                << " is not the same as the categories count (" << category_labels_.size() << ")";
+    LOG_FATAL_P("selectivities") << " count (" << selectivity_labels_.size() << ") "
+                                 << " is not the same as the categories count (" << category_labels_.size() << ")";
   }
 }
 
@@ -38,25 +41,21 @@ void DerivedQuantity::Build() {
   selectivities_.clear();
   for (const std::string& label : selectivity_labels_) {
     std::shared_ptr<Selectivity> selectivity = selectivities::Manager::Instance().GetSelectivity(label);
-    if (!selectivity)
-      LOG_FATAL() << parameters_.location("selectivities") << " (" << label
-                  << ") could not be found. Have you defined it?";
+    if (!selectivity) LOG_FATAL_P("selectivities") << " (" << label << ") could not be found. Have you defined it?";
     selectivities_.push_back(selectivity);
   }
 
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
   std::shared_ptr<TimeStep> time_step = time_steps.GetTimeStep(time_step_label_);
   if (!time_step) {
-    LOG_FATAL() << parameters_.location("time_step") << " (" << time_step_label_
-                << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("time_step") << " (" << time_step_label_ << ") could not be found. Have you defined it?";
   }
   time_step->SubscribeToBlock(shared_from_this());
 
   for (const std::string& label : initialisation_time_step_labels_) {
     std::shared_ptr<TimeStep> initialisation_time_step = time_steps.GetTimeStep(label);
     if (!initialisation_time_step) {
-      LOG_FATAL() << parameters_.location("initialisation_time_steps") << " (" << label
-                  << ") could not be found. Have you defined it?";
+      LOG_FATAL_P("initialisation_time_steps") << " (" << label << ") could not be found. Have you defined it?";
     }
     initialisation_time_step->SubscribeToInitialisationBlock(shared_from_this());
   }

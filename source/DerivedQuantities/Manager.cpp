@@ -6,10 +6,9 @@ namespace korvel {
 namespace derivedquantities {
 
 std::shared_ptr<DerivedQuantity> Manager::GetDerivedQuantity(const std::string& label) const {
-  for (const auto& derived_quantity : objects_)
-    if (derived_quantity->label() == label) return derived_quantity;
-  LOG_WARNING() << "Returning an empty derived quantity because none was found";
-  return std::shared_ptr<DerivedQuantity>();
+  std::shared_ptr<DerivedQuantity> derived_quantity = FindByLabel(label);
+  if (!derived_quantity) LOG_WARNING() << "Returning an empty derived quantity because none was found";
+  return derived_quantity;
 }
 
 }  // namespace derivedquantities

@@ -12,10 +12,10 @@ Estimate::Estimate() {
   parameters_.Bind<adouble>("upper_bound", &upper_bound_, "The highest value the parameter is allowed to have");
   parameters_.Bind<std::string>("prior", &prior_, "The name of the prior to use for the parameter", "");
   parameters_.Bind<std::string>("same", &same_, "A list of parameters that are bound to the value of this estimate",
-                                true);
+                                parameterlist::Presence::kOptional);
   parameters_.Bind<unsigned>("estimation_phase", &estimation_phase_, "TBA", 1u);
   parameters_.Bind<bool>("mcmc", &mcmc_, "TBA", true);
-  parameters_.Bind<std::string>("transformation", &transformation_names_, "", true);
+  parameters_.Bind<std::string>("transformation", &transformation_names_, "", parameterlist::Presence::kOptional);
 }
 
 void Estimate::Validate() {

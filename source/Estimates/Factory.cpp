@@ -1,5 +1,6 @@
 #include "Estimates/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Estimates/Children/Beta.h"
 #include "Estimates/Children/Lognormal.h"
 #include "Estimates/Children/Normal.h"
@@ -14,38 +15,22 @@ namespace estimates {
 
 namespace {
 
-template <typename Kind>
-std::shared_ptr<Estimate> Make() {
-  return std::make_shared<Kind>();
-}
-
 // One row per prior kind, by the keyword of the block's type line.
-struct Kind {
-  const char* sub_type;
-  std::shared_ptr<Estimate> (*create)();
-};
-
-const Kind kKinds[] = {
-    {"beta", &Make<Beta>},
-    {"lognormal", &Make<Lognormal>},
-    {"normal", &Make<Normal>},
-    {"normal_by_stdev", &Make<NormalByStdev>},
-    {"normal_log", &Make<NormalLog>},
-    {"uniform", &Make<Uniform>},
-    {"uniform_log", &Make<UniformLog>},
+const base::Keyword<Estimate> kKeywords[] = {
+    {"beta", &base::Make<Estimate, Beta>},
+    {"lognormal", &base::Make<Estimate, Lognormal>},
+    {"normal", &base::Make<Estimate, Normal>},
+    {"normal_by_stdev", &base::Make<Estimate, NormalByStdev>},
+    {"normal_log", &base::Make<Estimate, NormalLog>},
+    {"uniform", &base::Make<Estimate, Uniform>},
+    {"uniform_log", &base::Make<Estimate, UniformLog>},
 };
 
 }  // namespace
 
 std::shared_ptr<Estimate> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<Estimate> result;
-  if (object_type != "estimate") return result;
-  for (const Kind& kind : kKinds) {
-    if (sub_type == kind.sub_type) {
-      result = kind.create();
-      break;
-    }
-  }
+  if (object_type != "estimate") return std::shared_ptr<Estimate>();
+  std::shared_ptr<Estimate> result = base::MakeFromTable(kKeywords, sub_type);
   if (result) {
     result->set_block_type(object_type);
     Manager::Instance().AddObject(result);

@@ -27,7 +27,7 @@ void Info::Validate() {
   LOG_TRACE();
   parameters_.Populate();
   if ((lower_bound_ - upper_bound_).value() >= 0.0)
-    LOG_FATAL_P("lower_bound") << "lower_bound cannot be equal to or greater than upper_bound";
+    LOG_FATAL_P("lower_bound") << ": lower_bound cannot be equal to or greater than upper_bound";
 }
 
 void Info::BuildEstimates() {
@@ -44,7 +44,7 @@ void Info::BuildEstimates() {
   std::string type, label, estimable, index;
   ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
   if (type.empty() || label.empty() || estimable.empty()) {
-    LOG_FATAL_P("parameter") << "parameter " << parameter_
+    LOG_FATAL_P("parameter") << ": parameter " << parameter_
                              << " is not in the correct format. Correct format is object_type[label].estimable(array "
                                 "index)";
   }
@@ -54,9 +54,9 @@ void Info::BuildEstimates() {
   parameters_.Add("parameter", parameter_, parameter->file_name(), parameter->line_number());
 
   std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object) LOG_FATAL_P("parameter") << "parameter " << parameter_ << " is not a valid estimable in the system";
+  if (!object) LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
   std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-  if (!unregistered.empty()) LOG_FATAL_P("parameter") << unregistered;
+  if (!unregistered.empty()) LOG_FATAL_P("parameter") << ": " << unregistered;
 
   if (index.empty() || !object->IsEstimableAVector(estimable)) {
     std::shared_ptr<Estimate> estimate = Factory::Create("estimate", type_);
@@ -64,7 +64,7 @@ void Info::BuildEstimates() {
     adouble* target = index.empty() ? object->GetEstimable(estimable) : object->GetEstimable(estimable, index);
     // A list or map named without an index has no single value to point at.
     if (!target) {
-      LOG_FATAL_P("parameter") << "parameter " << parameter_
+      LOG_FATAL_P("parameter") << ": parameter " << parameter_
                                << " does not name a single value. Give the index of the value to estimate";
     }
     estimate->set_target(target);
@@ -78,8 +78,8 @@ void Info::BuildEstimates() {
   ParameterList::ParameterPtr upper_bounds = parameters_.Get("upper_bound");
   for (const ParameterList::ParameterPtr& bounds : {lower_bounds, upper_bounds}) {
     if (bounds->values().size() != count) {
-      LOG_FATAL() << parameters_.location(bounds->label())
-                  << " must have the same number of elements as estimates that will be created (" << count << ")";
+      LOG_FATAL_P(bounds->label()) << " must have the same number of elements as estimates that will be created ("
+                                   << count << ")";
     }
   }
   std::vector<adouble>& values = *object->GetEstimableVector(estimable);

@@ -1,5 +1,6 @@
 #include "InitialisationPhases/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "InitialisationPhases/Children/Derived.h"
 #include "InitialisationPhases/Children/Iterative.h"
 #include "InitialisationPhases/Manager.h"
@@ -7,17 +8,21 @@
 namespace korvel {
 namespace initialisationphases {
 
+namespace {
+
+// One row per phase kind, by the keyword of its type line; a phase without a type line is iterative.
+const base::Keyword<InitialisationPhase> kKeywords[] = {
+    {"derived", &base::Make<InitialisationPhase, Derived>},
+    {"", &base::Make<InitialisationPhase, Iterative>},
+    {"iterative", &base::Make<InitialisationPhase, Iterative>},
+};
+
+}  // namespace
+
 std::shared_ptr<InitialisationPhase> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<InitialisationPhase> result;
-  if (object_type != "initialisation_phase" && object_type != "initialisation_phases") return result;
-
-  if (sub_type == "derived")
-    result = std::make_shared<Derived>();
-  else if (sub_type.empty() || sub_type == "iterative")
-    result = std::make_shared<Iterative>();
-
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  if (object_type != "initialisation_phase" && object_type != "initialisation_phases")
+    return std::shared_ptr<InitialisationPhase>();
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace initialisationphases

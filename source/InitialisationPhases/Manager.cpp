@@ -20,12 +20,7 @@ void Manager::Build() {
   ordered_phases_.clear();
   LOG_INFO() << "Ordering initialisation phases";
   for (const std::string& label : Model::Instance()->initialisation_phases()) {
-    for (const auto& phase : objects_) {
-      if (phase->label() == label) {
-        ordered_phases_.push_back(phase);
-        break;
-      }
-    }
+    if (std::shared_ptr<InitialisationPhase> phase = FindByLabel(label)) ordered_phases_.push_back(phase);
   }
 
   for (const auto& time_step : timesteps::Manager::Instance().ordered_time_steps())
@@ -44,11 +39,7 @@ void Manager::Execute() {
   }
 }
 
-bool Manager::IsPhaseDefined(const std::string& label) const {
-  for (const auto& phase : objects_)
-    if (phase->label() == label) return true;
-  return false;
-}
+bool Manager::IsPhaseDefined(const std::string& label) const { return FindByLabel(label) != nullptr; }
 
 unsigned Manager::GetPhaseIndex(const std::string& label) const {
   for (unsigned i = 0; i < ordered_phases_.size(); ++i)

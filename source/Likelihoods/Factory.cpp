@@ -1,5 +1,6 @@
 #include "Likelihoods/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Likelihoods/Children/Binomial.h"
 #include "Likelihoods/Children/BinomialApprox.h"
 #include "Likelihoods/Children/LogNormal.h"
@@ -11,15 +12,24 @@
 namespace korvel {
 namespace likelihoods {
 
+namespace {
+
+// One row per likelihood, by its keyword.
+const base::Keyword<Likelihood> kKeywords[] = {
+    {"binomial", &base::Make<Likelihood, Binomial>},
+    {"binomial_approx", &base::Make<Likelihood, BinomialApprox>},
+    {"lognormal", &base::Make<Likelihood, LogNormal>},
+    {"lognormal_with_q", &base::Make<Likelihood, LogNormalWithQ>},
+    {"multinomial", &base::Make<Likelihood, Multinomial>},
+    {"normal", &base::Make<Likelihood, Normal>},
+    {"none", &base::Make<Likelihood, Pseudo>},
+};
+
+}  // namespace
+
 std::shared_ptr<Likelihood> Factory::Create(const std::string& sub_type) {
-  if (sub_type == "binomial") return std::make_shared<Binomial>();
-  if (sub_type == "binomial_approx") return std::make_shared<BinomialApprox>();
-  if (sub_type == "lognormal") return std::make_shared<LogNormal>();
-  if (sub_type == "lognormal_with_q") return std::make_shared<LogNormalWithQ>();
-  if (sub_type == "multinomial") return std::make_shared<Multinomial>();
-  if (sub_type == "normal") return std::make_shared<Normal>();
-  if (sub_type == "none") return std::make_shared<Pseudo>();
-  return std::shared_ptr<Likelihood>();
+  // A likelihood belongs to the observation or the block that asked for it: no manager holds it.
+  return base::MakeFromTable(kKeywords, sub_type);
 }
 
 }  // namespace likelihoods

@@ -47,7 +47,7 @@ MCMC::MCMC() {
   parameters_.Bind<adouble>("step_size", &step_size_, "TBA", 0.0);
   parameters_.Bind<std::string>("proposal_distribution", &proposal_distribution_, "TBA", "t");
   parameters_.Bind<unsigned>("df", &df_, "TBA", 4u);
-  parameters_.Bind<unsigned>("adapt_stepsize_at", &adapt_stepsize_at_, "TBA", true);
+  parameters_.Bind<unsigned>("adapt_stepsize_at", &adapt_stepsize_at_, "TBA", parameterlist::Presence::kOptional);
 }
 
 void MCMC::Validate() {
@@ -59,35 +59,32 @@ void MCMC::Validate() {
 
   if (adapt_stepsize_at_.empty()) adapt_stepsize_at_.push_back(1);
 
-  if (length_ == 0)
-    LOG_FATAL() << parameters_.location("length") << "(" << length_ << ") cannot be less than or equal to 0";
+  if (length_ == 0) LOG_FATAL_P("length") << "(" << length_ << ") cannot be less than or equal to 0";
   for (unsigned count : adapt_stepsize_at_) {
-    if (count == 0)
-      LOG_FATAL() << parameters_.location("adapt_stepsize_at") << "(" << count << ") cannot be less than 1";
+    if (count == 0) LOG_FATAL_P("adapt_stepsize_at") << "(" << count << ") cannot be less than 1";
     if (count > length_) {
-      LOG_FATAL() << parameters_.location("adapt_stepsize_at") << "(" << count << ") cannot be greater than length("
-                  << length_ << ")";
+      LOG_FATAL_P("adapt_stepsize_at") << "(" << count << ") cannot be greater than length(" << length_ << ")";
     }
   }
   if (covariance_adjustment_method_ != "correlation" && covariance_adjustment_method_ != "covariance" &&
       covariance_adjustment_method_ != "none") {
-    LOG_FATAL() << parameters_.location("covariance_adjustment_method") << "(" << covariance_adjustment_method_ << ")"
-                << " is not supported. Currently supported values are correlation, covariance and none";
+    LOG_FATAL_P("covariance_adjustment_method")
+        << "(" << covariance_adjustment_method_ << ")"
+        << " is not supported. Currently supported values are correlation, covariance and none";
   }
   if (proposal_distribution_ != "t" && proposal_distribution_ != "normal") {
-    LOG_FATAL() << parameters_.location("proposal_distribution") << "(" << proposal_distribution_ << ")"
-                << " is not supported. Currently supported values are t and normal";
+    LOG_FATAL_P("proposal_distribution") << "(" << proposal_distribution_ << ")"
+                                         << " is not supported. Currently supported values are t and normal";
   }
   if (max_correlation_ <= 0.0 || max_correlation_ > 1.0) {
-    LOG_FATAL() << parameters_.location("max_correlation") << "(" << max_correlation_
-                << ") must be between 0.0 (not inclusive) and 1.0 (inclusive)";
+    LOG_FATAL_P("max_correlation") << "(" << max_correlation_
+                                   << ") must be between 0.0 (not inclusive) and 1.0 (inclusive)";
   }
-  if (df_ == 0) LOG_FATAL() << parameters_.location("df") << "(" << df_ << ") cannot be less or equal to 0";
-  if (start_ < 0.0) LOG_FATAL() << parameters_.location("start") << "(" << start_ << ") cannot be less than 0";
-  if (step_size_ < 0.0)
-    LOG_FATAL() << parameters_.location("step_size") << "(" << step_size_ << ") cannot be less than 0.0";
+  if (df_ == 0) LOG_FATAL_P("df") << "(" << df_ << ") cannot be less or equal to 0";
+  if (start_ < 0.0) LOG_FATAL_P("start") << "(" << start_ << ") cannot be less than 0";
+  if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << step_size_ << ") cannot be less than 0.0";
   // Links are stored at every keep_-th accepted jump, which needs a divisor of at least 1.
-  if (keep_ == 0) LOG_FATAL() << parameters_.location("keep") << "(" << keep_ << ") cannot be less than 1";
+  if (keep_ == 0) LOG_FATAL_P("keep") << "(" << keep_ << ") cannot be less than 1";
 
   t_proposal_ = proposal_distribution_ == "t";
 }

@@ -1,5 +1,6 @@
 #include "Minimisers/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Minimisers/Children/ADOLC.h"
 #include "Minimisers/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -7,17 +8,21 @@
 namespace korvel {
 namespace minimisers {
 
-std::shared_ptr<Minimiser> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<Minimiser> result;
-  if (object_type != "minimiser") return result;
+namespace {
 
-  if (sub_type == "adolc")
-    result = std::make_shared<minimisers::ADOLC>();
-  else
+// One row per minimiser, by the keyword of its type line.
+const base::Keyword<Minimiser> kKeywords[] = {
+    {"adolc", &base::Make<Minimiser, minimisers::ADOLC>},
+};
+
+}  // namespace
+
+std::shared_ptr<Minimiser> Factory::Create(const std::string& object_type, const std::string& sub_type) {
+  if (object_type != "minimiser") return std::shared_ptr<Minimiser>();
+  std::shared_ptr<Minimiser> result = base::CreateFromTable<Manager>(kKeywords, sub_type);
+  if (!result)
     LOG_FATAL() << "The minimiser " << object_type << "." << sub_type
                 << " is not supported in the current configuration";
-
-  Manager::Instance().AddObject(result);
   return result;
 }
 

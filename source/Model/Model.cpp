@@ -75,8 +75,9 @@ Model::Model() {
   parameters_.Bind<unsigned>("max_age", &max_age_, "The default maximum age for the population");
   parameters_.Bind<bool>("age_plus", &age_plus_, "True if the model supports an age-plus group", false);
   parameters_.Bind<std::string>("initialisation_phases", &initialisation_phases_,
-                                "List of initialisation phases to execute", true);
-  parameters_.Bind<std::string>("time_steps", &time_steps_, "List of time steps to execute", false);
+                                "List of initialisation phases to execute", parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>("time_steps", &time_steps_, "List of time steps to execute",
+                                parameterlist::Presence::kRequired);
   parameters_.Bind<unsigned>("projection_final_year", &projection_final_year_,
                              "The final year of the model in projection mode", 0);
 }
@@ -162,21 +163,21 @@ void Model::Validate() {
   parameters_.Populate();
 
   if (final_year_ < start_year_) {
-    LOG_FATAL_P("final_year") << "final_year is before the start_year, final_year must be greater than the start_year";
+    LOG_FATAL_P("final_year")
+        << ": final_year is before the start_year, final_year must be greater than the start_year";
   } else if (final_year_ - start_year_ >= kMaxYears) {
-    LOG_FATAL_P("final_year") << "final_year (" << final_year_ << ") is " << kMaxYears
+    LOG_FATAL_P("final_year") << ": final_year (" << final_year_ << ") is " << kMaxYears
                               << " or more years after start_year (" << start_year_ << ")";
   } else if (projection_final_year_ > final_year_ && projection_final_year_ - start_year_ >= kMaxYears) {
-    LOG_FATAL_P("projection_final_year") << "projection_final_year (" << projection_final_year_ << ") is " << kMaxYears
-                                         << " or more years after start_year (" << start_year_ << ")";
+    LOG_FATAL_P("projection_final_year") << ": projection_final_year (" << projection_final_year_ << ") is "
+                                         << kMaxYears << " or more years after start_year (" << start_year_ << ")";
   } else if (min_age_ > max_age_) {
-    LOG_FATAL() << parameters_.location("min_age") << " (" << min_age_ << ") has been defined as greater than max_age ("
-                << max_age_ << ")";
+    LOG_FATAL_P("min_age") << " (" << min_age_ << ") has been defined as greater than max_age (" << max_age_ << ")";
   } else if (run_mode_ == RunMode::kProjection &&
              (projection_final_year_ <= start_year_ || projection_final_year_ <= final_year_)) {
-    LOG_FATAL() << parameters_.location("projection_final_year") << "(" << projection_final_year_
-                << ") cannot be less than or equal to start_year (" << start_year_ << ") or final_year (" << final_year_
-                << ")";
+    LOG_FATAL_P("projection_final_year") << "(" << projection_final_year_
+                                         << ") cannot be less than or equal to start_year (" << start_year_
+                                         << ") or final_year (" << final_year_ << ")";
   }
 
   Categories::Instance()->Validate();
@@ -189,13 +190,12 @@ void Model::Validate() {
 
   for (const std::string& label : initialisation_phases_) {
     if (!initialisationphases::Manager::Instance().IsPhaseDefined(label))
-      LOG_FATAL() << parameters_.location("initialisation_phases") << "(" << label
-                  << ") has not been defined. Please ensure you have defined it";
+      LOG_FATAL_P("initialisation_phases")
+          << "(" << label << ") has not been defined. Please ensure you have defined it";
   }
   for (const std::string& label : time_steps_) {
     if (!timesteps::Manager::Instance().GetTimeStep(label))
-      LOG_FATAL() << parameters_.location("time_steps") << "(" << label
-                  << ") has not been defined. Please ensure you have defined it";
+      LOG_FATAL_P("time_steps") << "(" << label << ") has not been defined. Please ensure you have defined it";
   }
 }
 

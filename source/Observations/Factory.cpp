@@ -1,5 +1,6 @@
 #include "Observations/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Observations/Children/ProcessAbundance.h"
 #include "Observations/Children/ProcessBiomass.h"
 #include "Observations/Children/ProcessProportionsAtAge.h"
@@ -13,40 +14,21 @@ namespace observations {
 
 namespace {
 
-template <typename Kind>
-std::shared_ptr<Observation> Make() {
-  return std::make_shared<Kind>();
-}
-
 // One row per observation kind, by its sub-type: the kinds at a time step and their twins around a process.
-struct Kind {
-  const char* sub_type;
-  std::shared_ptr<Observation> (*create)();
-};
-
-const Kind kKinds[] = {
-    {"abundance", &Make<TimeStepAbundance>},
-    {"process_abundance", &Make<ProcessAbundance>},
-    {"biomass", &Make<TimeStepBiomass>},
-    {"process_biomass", &Make<ProcessBiomass>},
-    {"proportions_at_age", &Make<TimeStepProportionsAtAge>},
-    {"process_proportions_at_age", &Make<ProcessProportionsAtAge>},
+const base::Keyword<Observation> kKeywords[] = {
+    {"abundance", &base::Make<Observation, TimeStepAbundance>},
+    {"process_abundance", &base::Make<Observation, ProcessAbundance>},
+    {"biomass", &base::Make<Observation, TimeStepBiomass>},
+    {"process_biomass", &base::Make<Observation, ProcessBiomass>},
+    {"proportions_at_age", &base::Make<Observation, TimeStepProportionsAtAge>},
+    {"process_proportions_at_age", &base::Make<Observation, ProcessProportionsAtAge>},
 };
 
 }  // namespace
 
 std::shared_ptr<Observation> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<Observation> result;
-  if (object_type != "observation") return result;
-  for (const Kind& kind : kKinds) {
-    if (sub_type == kind.sub_type) {
-      result = kind.create();
-      break;
-    }
-  }
-  // Held by a shared pointer from the start: the observation later subscribes itself through it.
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  if (object_type != "observation") return std::shared_ptr<Observation>();
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace observations

@@ -3,12 +3,7 @@
 namespace korvel {
 namespace observations {
 
-std::shared_ptr<Observation> Manager::GetObservation(const std::string& label) const {
-  for (const auto& observation : objects_) {
-    if (observation->label() == label) return observation;
-  }
-  return std::shared_ptr<Observation>();
-}
+std::shared_ptr<Observation> Manager::GetObservation(const std::string& label) const { return FindByLabel(label); }
 
 void Manager::CalculateScores() {
   for (const auto& observation : objects_) observation->CalculateScore();

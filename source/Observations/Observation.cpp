@@ -48,8 +48,10 @@ Observation::Observation() : model_(Model::Instance()) {
   parameters_.Bind<std::string>("type", &type_, "Type of observation");
   parameters_.Bind<std::string>("time_step", &time_step_label_, "Time step to execute in");
   parameters_.Bind<std::string>("likelihood", &likelihood_type_, "Type of likelihood to use");
-  parameters_.Bind<std::string>("categories", &category_labels_, "Category labels to use", true);
-  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivity labels to use", true);
+  parameters_.Bind<std::string>("categories", &category_labels_, "Category labels to use",
+                                parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivity labels to use",
+                                parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("simulation_likelihood", &simulation_likelihood_, "Simulation likelihood to use", "");
   interpolate_ = true;
   proportion_ = 0.0;
@@ -73,7 +75,7 @@ void Observation::Validate() {
   for (const std::string& collection : category_labels_) category_count += categories->GetCollectionSize(collection);
 
   if (selectivity_labels_.size() != category_labels_.size() && selectivity_labels_.size() != category_count) {
-    LOG_FATAL_P("selectivities") << "Number of selectivities provided (" << selectivity_labels_.size()
+    LOG_FATAL_P("selectivities") << ": Number of selectivities provided (" << selectivity_labels_.size()
                                  << ") is not valid. You can specify either the number of category collections ("
                                  << category_labels_.size() << ") or "
                                  << "the number of total categories (" << category_count << ")";
@@ -84,8 +86,8 @@ void Observation::Validate() {
     boost::split(names, collection, boost::is_any_of("+"));
     for (const std::string& name : names) {
       if (categories->IsValid(name)) continue;
-      if (names.size() == 1) LOG_FATAL_P("categories") << "The category " << name << " is not a valid category.";
-      LOG_FATAL_P("categories") << "The category " << name << " is not a valid category."
+      if (names.size() == 1) LOG_FATAL_P("categories") << ": The category " << name << " is not a valid category.";
+      LOG_FATAL_P("categories") << ": The category " << name << " is not a valid category."
                                 << " It was defined in the category collection " << collection;
     }
   }
@@ -99,13 +101,13 @@ void Observation::Build() {
   for (const std::string& label : selectivity_labels_) {
     std::shared_ptr<Selectivity> selectivity = selectivities::Manager::Instance().GetSelectivity(label);
     if (!selectivity)
-      LOG_FATAL_P("selectivities") << "Selectivity " << label << " does not exist. Have you defined it?";
+      LOG_FATAL_P("selectivities") << ": Selectivity " << label << " does not exist. Have you defined it?";
     selectivities_.push_back(selectivity);
   }
 
   likelihood_ = likelihoods::Factory::Create(likelihood_type_);
   if (!likelihood_)
-    LOG_FATAL_P("likelihood") << "Likelihood " << likelihood_type_ << " does not exist. Have you defined it?";
+    LOG_FATAL_P("likelihood") << ": Likelihood " << likelihood_type_ << " does not exist. Have you defined it?";
 
   DoBuild();
 }

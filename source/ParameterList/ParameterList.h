@@ -14,6 +14,12 @@
 #include "ParameterList/Parameters/Table.h"
 
 namespace korvel {
+namespace parameterlist {
+
+// Whether a keyword must be written in its block.
+enum class Presence { kRequired, kOptional };
+
+}  // namespace parameterlist
 
 class ParameterList {
  public:
@@ -37,11 +43,12 @@ class ParameterList {
     parameter->set_default_value(default_value);
     Store(parameter);
   }
-  // A list, required unless optional is true.
+  // A list: a required one must be given at least one value.
   template <typename T>
-  void Bind(const std::string& label, std::vector<T>* target, const std::string& description, bool optional) {
+  void Bind(const std::string& label, std::vector<T>* target, const std::string& description,
+            parameterlist::Presence presence) {
     auto parameter = std::make_shared<parameters::BindableVector<T>>(label, target, description);
-    parameter->set_is_optional(optional);
+    parameter->set_is_optional(presence == parameterlist::Presence::kOptional);
     Store(parameter);
   }
   void BindTable(const std::string& label, TablePtr table) { tables_[label] = table; }

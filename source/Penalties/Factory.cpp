@@ -1,5 +1,6 @@
 #include "Penalties/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Penalties/Children/Process.h"
 #include "Penalties/Children/VectorAverage.h"
 #include "Penalties/Children/VectorSmoothing.h"
@@ -8,19 +9,20 @@
 namespace korvel {
 namespace penalties {
 
+namespace {
+
+// One row per penalty kind, by the keyword of its type line.
+const base::Keyword<Penalty> kKeywords[] = {
+    {"process", &base::Make<Penalty, penalties::Process>},
+    {"vector_average", &base::Make<Penalty, penalties::VectorAverage>},
+    {"vector_smoothing", &base::Make<Penalty, penalties::VectorSmoothing>},
+};
+
+}  // namespace
+
 std::shared_ptr<Penalty> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<Penalty> result;
-  if (object_type != "penalty") return result;
-
-  if (sub_type == "process")
-    result = std::make_shared<penalties::Process>();
-  else if (sub_type == "vector_average")
-    result = std::make_shared<penalties::VectorAverage>();
-  else if (sub_type == "vector_smoothing")
-    result = std::make_shared<penalties::VectorSmoothing>();
-
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  if (object_type != "penalty") return std::shared_ptr<Penalty>();
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace penalties

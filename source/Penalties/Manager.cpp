@@ -22,12 +22,7 @@ std::shared_ptr<penalties::Process> Manager::GetProcessPenalty(const std::string
   return std::shared_ptr<penalties::Process>();
 }
 
-std::shared_ptr<Penalty> Manager::GetPenalty(const std::string& label) const {
-  for (const auto& penalty : objects_) {
-    if (penalty->label() == label) return penalty;
-  }
-  return std::shared_ptr<Penalty>();
-}
+std::shared_ptr<Penalty> Manager::GetPenalty(const std::string& label) const { return FindByLabel(label); }
 
 void Manager::FlagPenalty(const std::string& label, const adouble& value) {
   if (flagged_count_ == flagged_penalties_.size()) flagged_penalties_.emplace_back();

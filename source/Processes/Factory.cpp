@@ -1,5 +1,6 @@
 #include "Processes/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Processes/Children/Ageing.h"
 #include "Processes/Children/Maturation.h"
 #include "Processes/Children/MaturationRate.h"
@@ -16,26 +17,16 @@ namespace processes {
 
 namespace {
 
-template <typename Kind>
-std::shared_ptr<Process> Make() {
-  return std::make_shared<Kind>();
-}
-
 // One row per process kind, by its standard sub-type.
-struct Kind {
-  const char* sub_type;
-  std::shared_ptr<Process> (*create)();
-};
-
-const Kind kKinds[] = {
-    {"ageing", &Make<Ageing>},
-    {"maturation", &Make<Maturation>},
-    {"maturation_rate", &Make<MaturationRate>},
-    {"mortality_constant_rate", &Make<MortalityConstantRate>},
-    {"mortality_event", &Make<MortalityEvent>},
-    {"mortality_event_biomass", &Make<MortalityEventBiomass>},
-    {"recruitment_beverton_holt", &Make<RecruitmentBevertonHolt>},
-    {"recruitment_constant", &Make<RecruitmentConstant>},
+const base::Keyword<Process> kKeywords[] = {
+    {"ageing", &base::Make<Process, Ageing>},
+    {"maturation", &base::Make<Process, Maturation>},
+    {"maturation_rate", &base::Make<Process, MaturationRate>},
+    {"mortality_constant_rate", &base::Make<Process, MortalityConstantRate>},
+    {"mortality_event", &base::Make<Process, MortalityEvent>},
+    {"mortality_event_biomass", &base::Make<Process, MortalityEventBiomass>},
+    {"recruitment_beverton_holt", &base::Make<Process, RecruitmentBevertonHolt>},
+    {"recruitment_constant", &base::Make<Process, RecruitmentConstant>},
 };
 
 }  // namespace
@@ -49,16 +40,7 @@ std::shared_ptr<Process> Factory::Create(std::string object_type, std::string su
     LOG_INFO() << "Finished modification of object_type (" << object_type << ") and sub_type (" << sub_type << ")";
   }
 
-  std::shared_ptr<Process> result;
-  for (const Kind& kind : kKinds) {
-    if (sub_type == kind.sub_type) {
-      result = kind.create();
-      break;
-    }
-  }
-
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace processes

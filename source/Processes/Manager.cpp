@@ -13,11 +13,7 @@ void Manager::Validate() {
   oldbase::Manager<processes::Manager, Process>::Validate();
 }
 
-std::shared_ptr<Process> Manager::GetProcess(const std::string& label) const {
-  for (const auto& process : objects_)
-    if (process->label() == label) return process;
-  return std::shared_ptr<Process>();
-}
+std::shared_ptr<Process> Manager::GetProcess(const std::string& label) const { return FindByLabel(label); }
 
 }  // namespace processes
 }  // namespace korvel

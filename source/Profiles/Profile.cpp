@@ -26,22 +26,22 @@ void Profile::Build() {
   std::string type, label, estimable, index;
   ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
   if (type.empty() || label.empty() || estimable.empty()) {
-    LOG_FATAL_P("parameter") << "parameter " << parameter_
+    LOG_FATAL_P("parameter") << ": parameter " << parameter_
                              << " is not in the correct format. Correct format is object_type[label].estimable(array "
                                 "index)";
   }
   ObjectsFinder::BuildEstimableName(type, label, estimable, index, parameter_);
 
   std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object) LOG_FATAL_P("parameter") << "parameter " << parameter_ << " is not a valid estimable in the system";
+  if (!object) LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
 
   std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-  if (!unregistered.empty()) LOG_FATAL_P("parameter") << unregistered;
+  if (!unregistered.empty()) LOG_FATAL_P("parameter") << ": " << unregistered;
 
   // The index selects nothing: the profiled value is the single value registered under the name.
   target_ = object->GetEstimable(estimable);
   if (target_ == nullptr) {
-    LOG_FATAL_P("parameter") << "parameter " << parameter_
+    LOG_FATAL_P("parameter") << ": parameter " << parameter_
                              << " is a list or a map of values, and a profile can only step an estimable that holds "
                                 "a single value";
   }

@@ -1,19 +1,24 @@
 #include "Projects/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Projects/Children/Constant.h"
 #include "Projects/Manager.h"
 
 namespace korvel {
 namespace projects {
 
+namespace {
+
+// One row per project kind, by the keyword of its type line.
+const base::Keyword<Project> kKeywords[] = {
+    {"constant", &base::Make<Project, projects::Constant>},
+};
+
+}  // namespace
+
 std::shared_ptr<Project> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<Project> result;
-  if (object_type != "project" && object_type != "projects") return result;
-
-  if (sub_type == "constant") result = std::make_shared<projects::Constant>();
-
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  if (object_type != "project" && object_type != "projects") return std::shared_ptr<Project>();
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace projects

@@ -27,7 +27,7 @@ std::shared_ptr<base::Object> SelectivityOfBlockLabel(const std::string& label) 
 Project::Project() : model_(Model::Instance()) {
   parameters_.Bind<std::string>("label", &label_, "Label");
   parameters_.Bind<std::string>("type", &type_, "Type", "");
-  parameters_.Bind<unsigned>("years", &years_, "Years to recalculate the values", true);
+  parameters_.Bind<unsigned>("years", &years_, "Years to recalculate the values", parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("parameter", &parameter_, "Parameter to project");
 }
 
@@ -66,17 +66,16 @@ void Project::Build() {
   std::string type, label, estimable, index;
   ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
   if (type.empty() || label.empty() || estimable.empty()) {
-    LOG_FATAL_P("parameter") << "parameter " << parameter_
+    LOG_FATAL_P("parameter") << ": parameter " << parameter_
                              << " is not in the correct format. Correct format is object_type[label].estimable(array "
                                 "index)";
   }
 
   std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object)
-    LOG_FATAL() << parameters_.location("parameter") << " " << parameter_ << " is not a valid estimable in the system";
+  if (!object) LOG_FATAL_P("parameter") << " " << parameter_ << " is not a valid estimable in the system";
 
   std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-  if (!unregistered.empty()) LOG_FATAL_P("parameter") << unregistered;
+  if (!unregistered.empty()) LOG_FATAL_P("parameter") << ": " << unregistered;
 
   // The index selects nothing: a list or a map is the target as a whole.
   const Estimable::Type kind = object->GetEstimableType(estimable);

@@ -1,5 +1,6 @@
 #include "Reports/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Reports/Children/CategoryInfo.h"
 #include "Reports/Children/DerivedQuantity.h"
 #include "Reports/Children/Estimable.h"
@@ -18,47 +19,27 @@ namespace korvel {
 namespace reports {
 namespace {
 
-template <typename ReportType>
-std::shared_ptr<Report> Make() {
-  return std::make_shared<ReportType>();
-}
-
 // One "type" keyword and the report it makes; each constructor sets its own run modes and state.
-struct ReportKeyword {
-  const char* keyword;
-  std::shared_ptr<Report> (*make)();
-};
-
-const ReportKeyword kReportKeywords[] = {
-    {"category_info", &Make<CategoryInfo>},
-    {"derived_quantity", &Make<DerivedQuantity>},
-    {"estimable", &Make<Estimable>},
-    {"estimate_summary", &Make<EstimateSummary>},
-    {"estimate_value", &Make<EstimateValue>},
-    {"mcmc_chain", &Make<MCMCChain>},
-    {"objective_function", &Make<ObjectiveFunction>},
-    {"partition", &Make<Partition>},
-    {"partition_mean_weight", &Make<PartitionMeanWeight>},
-    {"observation", &Make<Observation>},
-    {"simulated_observation", &Make<SimulatedObservation>},
-    {"selectivity", &Make<Selectivity>},
+const base::Keyword<Report> kKeywords[] = {
+    {"category_info", &base::Make<Report, CategoryInfo>},
+    {"derived_quantity", &base::Make<Report, DerivedQuantity>},
+    {"estimable", &base::Make<Report, Estimable>},
+    {"estimate_summary", &base::Make<Report, EstimateSummary>},
+    {"estimate_value", &base::Make<Report, EstimateValue>},
+    {"mcmc_chain", &base::Make<Report, MCMCChain>},
+    {"objective_function", &base::Make<Report, ObjectiveFunction>},
+    {"partition", &base::Make<Report, Partition>},
+    {"partition_mean_weight", &base::Make<Report, PartitionMeanWeight>},
+    {"observation", &base::Make<Report, Observation>},
+    {"simulated_observation", &base::Make<Report, SimulatedObservation>},
+    {"selectivity", &base::Make<Report, Selectivity>},
 };
 
 }  // namespace
 
 std::shared_ptr<Report> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<Report> result;
-  if (object_type != "report") return result;
-
-  for (const ReportKeyword& entry : kReportKeywords) {
-    if (sub_type == entry.keyword) {
-      result = entry.make();
-      break;
-    }
-  }
-
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  if (object_type != "report") return std::shared_ptr<Report>();
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace reports

@@ -15,7 +15,7 @@ Report::Report() {
   parameters_.Bind<std::string>("label", &label_, "Label");
   parameters_.Bind<std::string>("type", &type_, "Type");
   parameters_.Bind<std::string>("time_step", &time_step_, "Time Step label", "");
-  parameters_.Bind<unsigned>("years", &years_, "Years", true);
+  parameters_.Bind<unsigned>("years", &years_, "Years", parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("file_name", &file_name_, "File Name", "");
   parameters_.Bind<bool>("overwrite", &overwrite_, "Overwrite file", true);
 }

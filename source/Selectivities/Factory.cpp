@@ -1,5 +1,6 @@
 #include "Selectivities/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Selectivities/Children/AllValues.h"
 #include "Selectivities/Children/AllValuesBounded.h"
 #include "Selectivities/Children/Constant.h"
@@ -15,33 +16,27 @@
 namespace korvel {
 namespace selectivities {
 
+namespace {
+
+// One row per selectivity curve, by the keyword of its type line.
+const base::Keyword<Selectivity> kKeywords[] = {
+    {"all_values", &base::Make<Selectivity, AllValues>},
+    {"all_values_bounded", &base::Make<Selectivity, AllValuesBounded>},
+    {"constant", &base::Make<Selectivity, Constant>},
+    {"double_exponential", &base::Make<Selectivity, DoubleExponential>},
+    {"double_normal", &base::Make<Selectivity, DoubleNormal>},
+    {"increasing", &base::Make<Selectivity, Increasing>},
+    {"inverse_logistic", &base::Make<Selectivity, InverseLogistic>},
+    {"knife_edge", &base::Make<Selectivity, KnifeEdge>},
+    {"logistic", &base::Make<Selectivity, Logistic>},
+    {"logistic_producing", &base::Make<Selectivity, LogisticProducing>},
+};
+
+}  // namespace
+
 std::shared_ptr<Selectivity> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<Selectivity> result;
-  if (object_type != "selectivity" && object_type != "selectivities") return result;
-
-  if (sub_type == "all_values")
-    result = std::make_shared<AllValues>();
-  else if (sub_type == "all_values_bounded")
-    result = std::make_shared<AllValuesBounded>();
-  else if (sub_type == "constant")
-    result = std::make_shared<Constant>();
-  else if (sub_type == "double_exponential")
-    result = std::make_shared<DoubleExponential>();
-  else if (sub_type == "double_normal")
-    result = std::make_shared<DoubleNormal>();
-  else if (sub_type == "increasing")
-    result = std::make_shared<Increasing>();
-  else if (sub_type == "inverse_logistic")
-    result = std::make_shared<InverseLogistic>();
-  else if (sub_type == "knife_edge")
-    result = std::make_shared<KnifeEdge>();
-  else if (sub_type == "logistic")
-    result = std::make_shared<Logistic>();
-  else if (sub_type == "logistic_producing")
-    result = std::make_shared<LogisticProducing>();
-
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  if (object_type != "selectivity" && object_type != "selectivities") return std::shared_ptr<Selectivity>();
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace selectivities

@@ -1,5 +1,6 @@
 #include "SizeWeights/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "SizeWeights/Children/Basic.h"
 #include "SizeWeights/Children/None.h"
 #include "SizeWeights/Manager.h"
@@ -7,17 +8,19 @@
 namespace korvel {
 namespace sizeweights {
 
+namespace {
+
+// One row per size-weight relationship, by the keyword of its type line.
+const base::Keyword<SizeWeight> kKeywords[] = {
+    {"basic", &base::Make<SizeWeight, Basic>},
+    {"none", &base::Make<SizeWeight, None>},
+};
+
+}  // namespace
+
 std::shared_ptr<SizeWeight> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  std::shared_ptr<SizeWeight> result;
-  if (object_type != "size_weight" && object_type != "size_weights") return result;
-
-  if (sub_type == "none")
-    result = std::make_shared<None>();
-  else if (sub_type == "basic")
-    result = std::make_shared<Basic>();
-
-  if (result) Manager::Instance().AddObject(result);
-  return result;
+  if (object_type != "size_weight" && object_type != "size_weights") return std::shared_ptr<SizeWeight>();
+  return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
 }  // namespace sizeweights

@@ -55,9 +55,7 @@ void Manager::ExecuteInitialisation(const std::string& phase_label, unsigned yea
 
 std::shared_ptr<TimeStep> Manager::GetTimeStep(const std::string& label) const {
   LOG_INFO() << "label: " << label;
-  for (const auto& time_step : objects_)
-    if (time_step->label() == label) return time_step;
-  return std::shared_ptr<TimeStep>();
+  return FindByLabel(label);
 }
 
 unsigned Manager::GetTimeStepIndex(const std::string& label) const {

@@ -9,14 +9,14 @@ namespace korvel {
 TimeStep::TimeStep() {
   LOG_TRACE();
   parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("processes", &process_labels_, "Processes", false);
+  parameters_.Bind<std::string>("processes", &process_labels_, "Processes", parameterlist::Presence::kRequired);
 }
 
 void TimeStep::Build() {
   processes::Manager& manager = processes::Manager::Instance();
   for (const std::string& label : process_labels_) {
     std::shared_ptr<Process> process = manager.GetProcess(label);
-    if (!process) LOG_FATAL_P("processes") << "process " << label << " does not exist. Have you defined it?";
+    if (!process) LOG_FATAL_P("processes") << ": process " << label << " does not exist. Have you defined it?";
     processes_.push_back(process);
   }
   LOG_INFO() << "Time step " << label_ << " has " << processes_.size() << " processes";

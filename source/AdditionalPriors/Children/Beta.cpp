@@ -13,11 +13,12 @@ Beta::Beta() {
 }
 
 void Beta::DoValidate() {
-  if (sigma_ <= 0.0) LOG_FATAL_P("sigma") << "sigma (" << sigma_.value() << ") cannot be less than or equal to 0.0";
-  if (b_ <= a_) LOG_FATAL_P("b") << "b (" << b_.value() << ") cannot be less than or equal to a (" << a_.value() << ")";
+  if (sigma_ <= 0.0) LOG_FATAL_P("sigma") << ": sigma (" << sigma_.value() << ") cannot be less than or equal to 0.0";
+  if (b_ <= a_)
+    LOG_FATAL_P("b") << ": b (" << b_.value() << ") cannot be less than or equal to a (" << a_.value() << ")";
   // Both shape parameters are positive only while the variance stays below (mu - a)(b - mu).
   if ((mu_ - a_) * (b_ - mu_) / (sigma_ * sigma_) - 1.0 <= 0.0)
-    LOG_FATAL() << parameters_.location("sigma") << " sigma (" << sigma_.value() << ") is too large";
+    LOG_FATAL_P("sigma") << " sigma (" << sigma_.value() << ") is too large";
 }
 
 }  // namespace additionalpriors

@@ -59,36 +59,34 @@ Data::Data() : data_table_(std::make_shared<parameters::Table>("data")) {
 
 void Data::DoValidate() {
   if (external_gaps_ != "mean" && external_gaps_ != "nearest_neighbour") {
-    LOG_FATAL() << parameters_.location("external_gaps") << " value (" << external_gaps_
-                << ") is not valid. Please use mean or nearest_neighbour";
+    LOG_FATAL_P("external_gaps") << " value (" << external_gaps_
+                                 << ") is not valid. Please use mean or nearest_neighbour";
   }
   if (internal_gaps_ != "mean" && internal_gaps_ != "nearest_neighbour" && internal_gaps_ != "interpolate") {
-    LOG_FATAL() << parameters_.location("internal_gaps") << " value (" << internal_gaps_
-                << ") is not valid. Please use mean, nearest_neighbour or interpolate";
+    LOG_FATAL_P("internal_gaps") << " value (" << internal_gaps_
+                                 << ") is not valid. Please use mean, nearest_neighbour or interpolate";
   }
   // Without a single year there is nothing to fill the gaps from. A table that was never given has no header
   // either; the build reports that one by its column count.
   if (!data_table_->columns().empty() && data_table_->data().empty())
-    LOG_FATAL() << parameters_.location("data") << " has no rows. Please give the sizes of at least one year";
+    LOG_FATAL_P("data") << " has no rows. Please give the sizes of at least one year";
 }
 
 void Data::DoBuild() {
   size_weight_ = sizeweights::Manager::Instance().GetSizeWeight(size_weight_label_);
   if (!size_weight_) {
-    LOG_FATAL() << parameters_.location("size_weight") << "(" << size_weight_label_
-                << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("size_weight") << "(" << size_weight_label_ << ") could not be found. Have you defined it?";
   }
   spread_ = SizeWeight::SpreadOf(distribution_);
 
   unsigned column_count = Model::Instance()->age_spread() + 1;
   const std::vector<std::string>& columns = data_table_->columns();
   if (columns.size() != column_count) {
-    LOG_FATAL() << parameters_.location("data") << " column count (" << columns.size()
-                << ") must be <year> <ages> for a total of " << column_count << " columns";
+    LOG_FATAL_P("data") << " column count (" << columns.size() << ") must be <year> <ages> for a total of "
+                        << column_count << " columns";
   }
   if (columns[0] != "year") {
-    LOG_FATAL() << parameters_.location("data") << " first column label must be 'year'. First column label was '"
-                << columns[0] << "'";
+    LOG_FATAL_P("data") << " first column label must be 'year'. First column label was '" << columns[0] << "'";
   }
 
   LoadTable();
@@ -117,24 +115,22 @@ void Data::LoadTable() {
     ++row_number;
     unsigned year = 0;
     if (!utilities::To(row[0], year)) {
-      LOG_FATAL() << parameters_.location("data") << " year (" << row[0] << ") in row " << row_number
-                  << " must be a non-negative whole number";
+      LOG_FATAL_P("data") << " year (" << row[0] << ") in row " << row_number << " must be a non-negative whole number";
     }
     if (data_by_year_.count(year) != 0) {
-      LOG_FATAL() << parameters_.location("data") << " year " << year
-                  << " is given in more than one row. Please give each year once";
+      LOG_FATAL_P("data") << " year " << year << " is given in more than one row. Please give each year once";
     }
     std::vector<adouble>& sizes = data_by_year_[year];
     for (std::size_t column = 1; column < row.size(); ++column) {
       adouble size = 0.0;
       if (!utilities::To(row[column], size)) {
-        LOG_FATAL() << parameters_.location("data") << " value (" << row[column] << ") in column '" << columns[column]
-                    << "' for year " << year << " could not be converted to a number";
+        LOG_FATAL_P("data") << " value (" << row[column] << ") in column '" << columns[column] << "' for year " << year
+                            << " could not be converted to a number";
       }
       // The size weight raises sizes to a power, which has no real value for a negative size.
       if (size < 0.0) {
-        LOG_FATAL() << parameters_.location("data") << " value (" << size << ") in column '" << columns[column]
-                    << "' for year " << year << " cannot be less than 0.0";
+        LOG_FATAL_P("data") << " value (" << size << ") in column '" << columns[column] << "' for year " << year
+                            << " cannot be less than 0.0";
       }
       sizes.push_back(size);
     }

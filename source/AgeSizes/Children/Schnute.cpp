@@ -41,22 +41,21 @@ Schnute::Schnute() {
 }
 
 void Schnute::DoValidate() {
-  if (a_ <= 0.0) LOG_FATAL() << parameters_.location("a") << "(" << a_ << ") cannot be less than or equal to 0.0";
-  if (b_ < 1.0) LOG_FATAL() << parameters_.location("b") << "(" << b_ << ") cannot be less than 1.0";
+  if (a_ <= 0.0) LOG_FATAL_P("a") << "(" << a_ << ") cannot be less than or equal to 0.0";
+  if (b_ < 1.0) LOG_FATAL_P("b") << "(" << b_ << ") cannot be less than 1.0";
   // A negative size has no real power for a fractional b.
-  if (y1_ < 0.0) LOG_FATAL() << parameters_.location("y1") << " (" << y1_ << ") cannot be less than 0.0";
-  if (y2_ < 0.0) LOG_FATAL() << parameters_.location("y2") << " (" << y2_ << ") cannot be less than 0.0";
+  if (y1_ < 0.0) LOG_FATAL_P("y1") << " (" << y1_ << ") cannot be less than 0.0";
+  if (y2_ < 0.0) LOG_FATAL_P("y2") << " (" << y2_ << ") cannot be less than 0.0";
   // The growth fraction divides by 1 - exp(-a (tau2 - tau1)), which is 0 when the two ages meet.
   if (tau1_ == tau2_) {
-    LOG_FATAL() << parameters_.location("tau2") << "(" << tau2_ << ") cannot be equal to tau1 (" << tau1_ << ")";
+    LOG_FATAL_P("tau2") << "(" << tau2_ << ") cannot be equal to tau1 (" << tau1_ << ")";
   }
 }
 
 void Schnute::DoBuild() {
   size_weight_ = sizeweights::Manager::Instance().GetSizeWeight(size_weight_label_);
   if (!size_weight_) {
-    LOG_FATAL() << parameters_.location("size_weight") << "(" << size_weight_label_
-                << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("size_weight") << "(" << size_weight_label_ << ") could not be found. Have you defined it?";
   }
   spread_ = SizeWeight::SpreadOf(distribution_);
   CacheByTimeStep();

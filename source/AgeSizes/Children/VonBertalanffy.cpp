@@ -22,16 +22,14 @@ VonBertalanffy::VonBertalanffy() {
 }
 
 void VonBertalanffy::DoValidate() {
-  if (linf_ <= 0.0)
-    LOG_FATAL() << parameters_.location("linf") << "(" << linf_ << ") cannot be less than or equal to 0.0";
-  if (k_ <= 0.0) LOG_FATAL() << parameters_.location("k") << "(" << k_ << ") cannot be less than or equal to 0.0";
+  if (linf_ <= 0.0) LOG_FATAL_P("linf") << "(" << linf_ << ") cannot be less than or equal to 0.0";
+  if (k_ <= 0.0) LOG_FATAL_P("k") << "(" << k_ << ") cannot be less than or equal to 0.0";
 }
 
 void VonBertalanffy::DoBuild() {
   size_weight_ = sizeweights::Manager::Instance().GetSizeWeight(size_weight_label_);
   if (!size_weight_) {
-    LOG_FATAL() << parameters_.location("size_weight") << "(" << size_weight_label_
-                << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("size_weight") << "(" << size_weight_label_ << ") could not be found. Have you defined it?";
   }
   spread_ = SizeWeight::SpreadOf(distribution_);
   CacheByTimeStep();

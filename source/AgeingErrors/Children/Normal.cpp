@@ -17,9 +17,9 @@ Normal::Normal() {
 }
 
 void Normal::DoValidate() {
-  if (cv_ <= 0.0) LOG_FATAL_P("cv") << "cv (" << cv_.value() << ") cannot be less than or equal to 0.0";
+  if (cv_ <= 0.0) LOG_FATAL_P("cv") << ": cv (" << cv_.value() << ") cannot be less than or equal to 0.0";
   if (k_ > max_age_)
-    LOG_FATAL_P("k") << "k (" << k_ << ") cannot be greater than the model's max age (" << max_age_ << ")";
+    LOG_FATAL_P("k") << ": k (" << k_ << ") cannot be greater than the model's max age (" << max_age_ << ")";
 }
 
 adouble Normal::CumulativeNormal(const adouble& x, const adouble& mu, const adouble& sd) {

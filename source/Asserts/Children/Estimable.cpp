@@ -12,9 +12,10 @@ namespace asserts {
 
 Estimable::Estimable() {
   parameters_.Bind<std::string>("parameter", &parameter_, "Estimable to check", "");
-  parameters_.Bind<unsigned>("years", &years_, "Years to check estimable", false);
+  parameters_.Bind<unsigned>("years", &years_, "Years to check estimable", parameterlist::Presence::kRequired);
   parameters_.Bind<std::string>("time_step", &time_step_label_, "Time step to execute after");
-  parameters_.Bind<double>("values", &values_, "Values to check against the estimable", false);
+  parameters_.Bind<double>("values", &values_, "Values to check against the estimable",
+                           parameterlist::Presence::kRequired);
 }
 
 void Estimable::DoValidate() {
@@ -26,8 +27,8 @@ void Estimable::DoValidate() {
   }
 
   if (years_.size() != values_.size()) {
-    LOG_FATAL() << parameters_.location("years") << " count (" << years_.size()
-                << ") must match the number of values provided (" << values_.size() << ")";
+    LOG_FATAL_P("years") << " count (" << years_.size() << ") must match the number of values provided ("
+                         << values_.size() << ")";
   }
 
   // The model years, then the projection years when the projection reaches beyond the final year.
@@ -35,7 +36,7 @@ void Estimable::DoValidate() {
   const unsigned last_year = std::max(model.final_year(), model.projection_final_year());
   for (unsigned year : years_) {
     if (year < model.start_year() || year > last_year)
-      LOG_FATAL() << parameters_.location("years") << "(" << year << ") is not a valid year in the model.";
+      LOG_FATAL_P("years") << "(" << year << ") is not a valid year in the model.";
   }
 
   first_year_ = *std::min_element(years_.begin(), years_.end());
@@ -47,8 +48,7 @@ void Estimable::DoValidate() {
 void Estimable::DoBuild() {
   std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(time_step_label_);
   if (!time_step) {
-    LOG_FATAL() << parameters_.location("time_step") << "(" << time_step_label_
-                << ") does not exist. Have you defined it?";
+    LOG_FATAL_P("time_step") << "(" << time_step_label_ << ") does not exist. Have you defined it?";
   }
   // A year listed twice subscribes twice, so its check runs twice.
   for (unsigned year : years_) time_step->Subscribe(shared_from_this(), year);
@@ -57,12 +57,11 @@ void Estimable::DoBuild() {
   std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
   if (object) {
     std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-    if (!unregistered.empty()) LOG_FATAL_P("parameter") << unregistered;
+    if (!unregistered.empty()) LOG_FATAL_P("parameter") << ": " << unregistered;
   }
   target_ = ObjectsFinder::FindEstimable(parameter_);
   if (target_ == nullptr) {
-    LOG_FATAL() << parameters_.location("parameter") << "(" << parameter_
-                << ") could not be found. Have you defined it properly?";
+    LOG_FATAL_P("parameter") << "(" << parameter_ << ") could not be found. Have you defined it properly?";
   }
 }
 

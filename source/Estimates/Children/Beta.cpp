@@ -14,13 +14,12 @@ Beta::Beta() {
 
 void Beta::DoValidate() {
   if (sigma_.value() <= 0.0)
-    LOG_FATAL_P("sigma") << "sigma (" << sigma_.value() << ") cannot be less than or equal to 0.0";
+    LOG_FATAL_P("sigma") << ": sigma (" << sigma_.value() << ") cannot be less than or equal to 0.0";
   if ((a_ - b_).value() >= 0.0)
-    LOG_FATAL_P("b") << "b (" << b_.value() << ") cannot be less than or equal to a (" << a_.value() << ")";
+    LOG_FATAL_P("b") << ": b (" << b_.value() << ") cannot be less than or equal to a (" << a_.value() << ")";
   // The variance must be below (mu - a)(b - mu) for both shape parameters to be positive.
   adouble n = (mu_ - a_) * (b_ - mu_) / (sigma_ * sigma_) - 1.0;
-  if (n.value() <= 0.0)
-    LOG_FATAL() << parameters_.location("sigma") << " sigma (" << sigma_.value() << ") is too large";
+  if (n.value() <= 0.0) LOG_FATAL_P("sigma") << " sigma (" << sigma_.value() << ") is too large";
 }
 
 adouble Beta::GetScore() {

@@ -11,8 +11,8 @@ Lognormal::Lognormal() {
 }
 
 void Lognormal::DoValidate() {
-  if (mu_.value() <= 0.0) LOG_FATAL_P("mu") << "mu (" << mu_.value() << ") cannot be less than or equal to 0.0";
-  if (cv_.value() <= 0.0) LOG_FATAL_P("cv") << "cv (" << cv_.value() << ") cannot be less than or equal to 0.0";
+  if (mu_.value() <= 0.0) LOG_FATAL_P("mu") << ": mu (" << mu_.value() << ") cannot be less than or equal to 0.0";
+  if (cv_.value() <= 0.0) LOG_FATAL_P("cv") << ": cv (" << cv_.value() << ") cannot be less than or equal to 0.0";
 }
 
 adouble Lognormal::GetScore() {

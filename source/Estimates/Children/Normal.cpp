@@ -11,7 +11,7 @@ Normal::Normal() {
 }
 
 void Normal::DoValidate() {
-  if (cv_.value() <= 0.0) LOG_FATAL_P("cv") << "cv (" << cv_.value() << ") cannot be less than or equal to 0.0";
+  if (cv_.value() <= 0.0) LOG_FATAL_P("cv") << ": cv (" << cv_.value() << ") cannot be less than or equal to 0.0";
 }
 
 adouble Normal::GetScore() {

@@ -12,7 +12,7 @@ NormalByStdev::NormalByStdev() {
 
 void NormalByStdev::DoValidate() {
   if (sigma_.value() <= 0.0)
-    LOG_FATAL_P("sigma") << "sigma (" << sigma_.value() << ") cannot be less than or equal to 0.0";
+    LOG_FATAL_P("sigma") << ": sigma (" << sigma_.value() << ") cannot be less than or equal to 0.0";
 }
 
 adouble NormalByStdev::GetScore() {

@@ -27,17 +27,17 @@ Creator::Creator() {
   parameters_.Bind<std::string>("label", &label_, "", "");
   parameters_.Bind<std::string>("type", &type_, "");
   parameters_.Bind<std::string>("parameter", &parameter_, "", "");
-  parameters_.Bind<adouble>("lower_bound", &lower_bounds_, "", false);
-  parameters_.Bind<adouble>("upper_bound", &upper_bounds_, "", false);
+  parameters_.Bind<adouble>("lower_bound", &lower_bounds_, "", parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("upper_bound", &upper_bounds_, "", parameterlist::Presence::kRequired);
   parameters_.Bind<std::string>("prior", &prior_, "", "");
-  parameters_.Bind<std::string>("same", &same_, "", true);
+  parameters_.Bind<std::string>("same", &same_, "", parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("estimation_phase", &estimation_phase_, "", "");
   parameters_.Bind<std::string>("mcmc", &mcmc_, "", "");
-  parameters_.Bind<std::string>("transformation", &transformation_names_, "", true);
+  parameters_.Bind<std::string>("transformation", &transformation_names_, "", parameterlist::Presence::kOptional);
 }
 
 void Creator::BindPriorList(const std::string& label, std::vector<adouble>* target, const std::string& description) {
-  parameters_.Bind<adouble>(label, target, description, false);
+  parameters_.Bind<adouble>(label, target, description, parameterlist::Presence::kRequired);
   prior_keywords_.push_back(label);
 }
 
@@ -49,7 +49,7 @@ void Creator::CreateEstimates() {
   if (!error.empty()) LOG_FATAL() << error;
 
   std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object) LOG_FATAL_P("parameter") << "parameter " << parameter_ << " is not a valid estimable in the system";
+  if (!object) LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
 
   std::string type, label, estimable, index;
   ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
@@ -59,15 +59,15 @@ void Creator::CreateEstimates() {
   if (!index.empty()) {
     indexes = utilities::ExpandList(index);
     if (indexes.empty()) {
-      LOG_FATAL() << parameters_.location("parameter")
-                  << " could be split up to search for indexes because the format was invalid. "
-                  << "Please ensure you are using correct indexes and only the operators , and : (range) are "
-                     "supported";
+      LOG_FATAL_P("parameter")
+          << " could be split up to search for indexes because the format was invalid. "
+          << "Please ensure you are using correct indexes and only the operators , and : (range) are "
+             "supported";
     }
   }
 
   error = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-  if (!error.empty()) LOG_FATAL_P("parameter") << error;
+  if (!error.empty()) LOG_FATAL_P("parameter") << ": " << error;
   const Estimable::Type kind = object->GetEstimableType(estimable);
   if (kind != Estimable::kSingle && kind != Estimable::kVector && kind != Estimable::kStringMap &&
       kind != Estimable::kUnsignedMap)
@@ -196,8 +196,7 @@ std::string Creator::FindListedTarget(base::Object& object, const std::string& e
 
 std::shared_ptr<Estimate> Creator::CreateEstimate(const std::string& name, unsigned index, adouble* target) {
   std::shared_ptr<Estimate> estimate = Factory::Create(block_type_, type_);
-  if (!estimate)
-    LOG_FATAL() << parameters_.location("type") << " " << type_ << " is invalid when creating an estimate.";
+  if (!estimate) LOG_FATAL_P("type") << " " << type_ << " is invalid when creating an estimate.";
 
   CopyParameters(estimate, index);
   estimate->set_target(target);

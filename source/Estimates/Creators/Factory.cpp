@@ -1,5 +1,6 @@
 #include "Estimates/Creators/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Estimates/Creators/Children/Beta.h"
 #include "Estimates/Creators/Children/Lognormal.h"
 #include "Estimates/Creators/Children/Normal.h"
@@ -15,37 +16,21 @@ namespace creators {
 
 namespace {
 
-template <typename Kind>
-std::shared_ptr<Creator> Make() {
-  return std::make_shared<Kind>();
-}
-
 // One row per prior kind, by the keyword of the block's type line.
-struct Kind {
-  const char* sub_type;
-  std::shared_ptr<Creator> (*create)();
-};
-
-const Kind kKinds[] = {
-    {"beta", &Make<Beta>},
-    {"lognormal", &Make<Lognormal>},
-    {"normal", &Make<Normal>},
-    {"normal_by_stdev", &Make<NormalByStdev>},
-    {"normal_log", &Make<NormalLog>},
-    {"uniform", &Make<Uniform>},
-    {"uniform_log", &Make<UniformLog>},
+const base::Keyword<Creator> kKeywords[] = {
+    {"beta", &base::Make<Creator, Beta>},
+    {"lognormal", &base::Make<Creator, Lognormal>},
+    {"normal", &base::Make<Creator, Normal>},
+    {"normal_by_stdev", &base::Make<Creator, NormalByStdev>},
+    {"normal_log", &base::Make<Creator, NormalLog>},
+    {"uniform", &base::Make<Creator, Uniform>},
+    {"uniform_log", &base::Make<Creator, UniformLog>},
 };
 
 }  // namespace
 
 std::shared_ptr<Creator> Factory::Create(const std::string& /*object_type*/, const std::string& sub_type) {
-  std::shared_ptr<Creator> result;
-  for (const Kind& kind : kKinds) {
-    if (sub_type == kind.sub_type) {
-      result = kind.create();
-      break;
-    }
-  }
+  std::shared_ptr<Creator> result = base::MakeFromTable(kKeywords, sub_type);
   if (result) Manager::Instance().AddCreator(result);
   return result;
 }

@@ -1,5 +1,6 @@
 #include "Estimates/Transformations/Factory.h"
 
+#include "BaseClasses/Factory.h"
 #include "Estimates/Transformations/Children/Inverse.h"
 #include "Estimates/Transformations/Children/Log.h"
 #include "Estimates/Transformations/Children/SquareRoot.h"
@@ -10,29 +11,17 @@ namespace transformations {
 
 namespace {
 
-template <typename Kind>
-std::shared_ptr<Transformation> Make() {
-  return std::make_shared<Kind>();
-}
-
-struct Kind {
-  const char* keyword;
-  std::shared_ptr<Transformation> (*create)();
-};
-
-const Kind kKinds[] = {
-    {"log", &Make<Log>},
-    {"inverse", &Make<Inverse>},
-    {"sqrt", &Make<SquareRoot>},
+// One row per transformation, by its keyword.
+const base::Keyword<Transformation> kKeywords[] = {
+    {"log", &base::Make<Transformation, Log>},
+    {"inverse", &base::Make<Transformation, Inverse>},
+    {"sqrt", &base::Make<Transformation, SquareRoot>},
 };
 
 }  // namespace
 
 std::shared_ptr<Transformation> Factory::Create(const std::string& keyword) {
-  for (const Kind& kind : kKinds) {
-    if (keyword == kind.keyword) return kind.create();
-  }
-  return std::shared_ptr<Transformation>();
+  return base::MakeFromTable(kKeywords, keyword);
 }
 
 }  // namespace transformations

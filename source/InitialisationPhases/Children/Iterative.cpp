@@ -25,9 +25,9 @@ std::vector<std::string> SplitInsertion(const std::string& value) {
 Iterative::Iterative() {
   parameters_.Bind<unsigned>("years", &years_, "The number of iterations to execute this phase for");
   parameters_.Bind<std::string>("insert_processes", &insert_processes_,
-                                "The processes to insert in to target time steps", true);
+                                "The processes to insert in to target time steps", parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("exclude_processes", &exclude_processes_,
-                                "The processes to exclude from all time steps", true);
+                                "The processes to exclude from all time steps", parameterlist::Presence::kOptional);
 }
 
 void Iterative::Execute() { timesteps::Manager::Instance().ExecuteInitialisation(label_, years_); }
@@ -36,14 +36,16 @@ void Iterative::DoValidate() {
   for (const std::string& value : insert_processes_) {
     std::vector<std::string> pieces = SplitInsertion(value);
     if (pieces.size() < 2 || pieces.size() > 3) {
-      LOG_FATAL() << parameters_.location("insert_processes") << " value " << value
-                  << " does not match the format time_step(process)=new_process = " << pieces.size();
+      LOG_FATAL_P("insert_processes") << " value " << value
+                                      << " does not match the format time_step(process)=new_process = "
+                                      << pieces.size();
     }
     // A separator at either end leaves the time step or the new process empty, e.g. "step(process)".
     if (pieces.front().empty() || pieces.back().empty()) {
-      LOG_FATAL() << parameters_.location("insert_processes") << " value " << value
-                  << " does not match the format time_step(process)=new_process: the time step and the new process"
-                  << " must both be given";
+      LOG_FATAL_P("insert_processes")
+          << " value " << value
+          << " does not match the format time_step(process)=new_process: the time step and the new process"
+          << " must both be given";
     }
   }
 }
@@ -60,8 +62,8 @@ void Iterative::DoBuild() {
     const std::string& new_process = pieces.back();
     std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(time_step_label);
     if (!time_step) {
-      LOG_FATAL() << parameters_.location("insert_processes") << " value " << value << ": the time step "
-                  << time_step_label << " could not be found. Have you defined it?";
+      LOG_FATAL_P("insert_processes") << " value " << value << ": the time step " << time_step_label
+                                      << " could not be found. Have you defined it?";
     }
 
     std::vector<std::string> labels = time_step->GetInitialisationProcessLabels(label_);
@@ -70,8 +72,7 @@ void Iterative::DoBuild() {
       const std::string& target = pieces[1];
       position = std::find(labels.begin(), labels.end(), target);
       if (position == labels.end()) {
-        LOG_FATAL() << parameters_.location("insert_processes") << " process " << target
-                    << " does not exist in time step " << time_step_label;
+        LOG_FATAL_P("insert_processes") << " process " << target << " does not exist in time step " << time_step_label;
       }
     }
     labels.insert(position, new_process);
@@ -88,8 +89,8 @@ void Iterative::DoBuild() {
       time_step->SetInitialisationProcessLabels(label_, labels);
     }
     if (removed == 0) {
-      LOG_FATAL() << parameters_.location("exclude_processes") << " process " << excluded
-                  << " does not exist in any time steps to be excluded. Please check your spelling";
+      LOG_FATAL_P("exclude_processes")
+          << " process " << excluded << " does not exist in any time steps to be excluded. Please check your spelling";
     }
   }
 }

@@ -15,13 +15,12 @@ ProcessAbundance::ProcessAbundance() {
 void ProcessAbundance::DoBuild() {
   Abundance::DoBuild();
   if (process_proportion_ < 0.0 || process_proportion_ > 1.0) {
-    LOG_FATAL_P("process_proportion") << "process_proportion (" << process_proportion_.value()
+    LOG_FATAL_P("process_proportion") << ": process_proportion (" << process_proportion_.value()
                                       << ") must be between 0.0 and 1.0";
   }
   proportion_ = process_proportion_;
   if (!SubscribeToProcess(process_label_, years_)) {
-    LOG_FATAL() << parameters_.location("process") << " " << process_label_
-                << " could not be found. Have you defined it?";
+    LOG_FATAL_P("process") << " " << process_label_ << " could not be found. Have you defined it?";
   }
 }
 

@@ -14,13 +14,12 @@ TimeStepProportionsAtAge::TimeStepProportionsAtAge() {
 void TimeStepProportionsAtAge::DoBuild() {
   ProportionsAtAge::DoBuild();
   if (time_step_proportion_ < 0.0 || time_step_proportion_ > 1.0) {
-    LOG_FATAL_P("time_step_proportion") << "time_step_proportion (" << time_step_proportion_.value()
+    LOG_FATAL_P("time_step_proportion") << ": time_step_proportion (" << time_step_proportion_.value()
                                         << ") must be between 0.0 and 1.0";
   }
   proportion_ = time_step_proportion_;
   if (!SubscribeToTimeStepBlock({year_})) {
-    LOG_FATAL() << parameters_.location("time_step") << " " << time_step_label_
-                << " could not be found. Have you defined it?";
+    LOG_FATAL_P("time_step") << " " << time_step_label_ << " could not be found. Have you defined it?";
   }
 }
 

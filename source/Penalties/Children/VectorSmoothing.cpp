@@ -16,7 +16,7 @@ VectorSmoothing::VectorSmoothing() {
 
 void VectorSmoothing::DoValidate() {
   // A step of 0 would compare the first element with itself for ever.
-  if (step_size_ == 0) LOG_FATAL_P("step_size") << "step_size (0) must be at least 1";
+  if (step_size_ == 0) LOG_FATAL_P("step_size") << ": step_size (0) must be at least 1";
 }
 
 void VectorSmoothing::DoBuild() {

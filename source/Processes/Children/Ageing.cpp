@@ -14,14 +14,15 @@ namespace processes {
 
 Ageing::Ageing() {
   LOG_TRACE();
-  parameters_.Bind<std::string>("categories", &category_labels_, "Categories", false);
-  parameters_.Bind<adouble>("time_step_proportions", &time_step_proportions_, "Proportion to age per time step", true);
+  parameters_.Bind<std::string>("categories", &category_labels_, "Categories", parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("time_step_proportions", &time_step_proportions_, "Proportion to age per time step",
+                            parameterlist::Presence::kOptional);
 }
 
 void Ageing::DoValidate() {
   const std::shared_ptr<Categories>& categories = Categories::Instance();
   for (const std::string& label : category_labels_) {
-    if (!categories->IsValid(label)) LOG_FATAL_P("categories") << "category " << label << " is not a valid category";
+    if (!categories->IsValid(label)) LOG_FATAL_P("categories") << ": category " << label << " is not a valid category";
   }
 }
 
@@ -35,8 +36,9 @@ void Ageing::DoBuild() {
 
   std::vector<unsigned> indexes = time_steps_->GetTimeStepIndexesForProcess(label_);
   if (time_step_proportions_.size() != indexes.size()) {
-    LOG_FATAL() << parameters_.location("time_step_proportions") << " size (" << time_step_proportions_.size()
-                << "( must match the number of defined time steps for this process (" << indexes.size() << ")";
+    LOG_FATAL_P("time_step_proportions") << " size (" << time_step_proportions_.size()
+                                         << "( must match the number of defined time steps for this process ("
+                                         << indexes.size() << ")";
   }
 
   time_step_proportions_by_index_.assign(time_steps_->ordered_time_steps().size(),
@@ -44,8 +46,7 @@ void Ageing::DoBuild() {
   for (unsigned i = 0; i < indexes.size(); ++i) {
     const adouble& proportion = time_step_proportions_[i];
     if (proportion < 0.0 || proportion > 1.0) {
-      LOG_FATAL() << parameters_.location("time_step_proportions") << " value (" << proportion
-                  << ") must be in the range 0.0-1.0";
+      LOG_FATAL_P("time_step_proportions") << " value (" << proportion << ") must be in the range 0.0-1.0";
     }
     time_step_proportions_by_index_[indexes[i]] = proportion.value();
   }

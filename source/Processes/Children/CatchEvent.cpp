@@ -12,10 +12,12 @@ namespace processes {
 
 CatchEvent::CatchEvent(const Descriptions& descriptions) : model_(Model::Instance()) {
   is_mortality_process_ = true;
-  parameters_.Bind<std::string>("categories", &category_labels_, descriptions.categories, false);
-  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, descriptions.selectivities, false);
-  parameters_.Bind<unsigned>("years", &years_, descriptions.years, false);
-  parameters_.Bind<adouble>("catches", &catches_, descriptions.catches, false);
+  parameters_.Bind<std::string>("categories", &category_labels_, descriptions.categories,
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, descriptions.selectivities,
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<unsigned>("years", &years_, descriptions.years, parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("catches", &catches_, descriptions.catches, parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("u_max", &u_max_, descriptions.u_max, 0.99);
   parameters_.Bind<std::string>("penalty", &penalty_label_, descriptions.penalty, "");
 
@@ -26,8 +28,7 @@ CatchEvent::CatchEvent(const Descriptions& descriptions) : model_(Model::Instanc
 void CatchEvent::FillCatchesByYear() {
   for (std::size_t i = 0; i < years_.size(); ++i) {
     if (catches_by_year_.find(years_[i]) != catches_by_year_.end()) {
-      LOG_FATAL() << parameters_.location("years") << " year " << years_[i]
-                  << " has already been specified, please remove the duplicate";
+      LOG_FATAL_P("years") << " year " << years_[i] << " has already been specified, please remove the duplicate";
     }
     catches_by_year_[years_[i]] = catches_[i];
   }
@@ -37,7 +38,7 @@ void CatchEvent::CheckCategories() {
   const std::shared_ptr<Categories>& categories = Categories::Instance();
   for (const std::string& label : category_labels_) {
     if (!categories->IsValid(label))
-      LOG_FATAL_P("categories") << "category " << label << " does not exist. Have you defined it?";
+      LOG_FATAL_P("categories") << ": category " << label << " does not exist. Have you defined it?";
   }
 }
 
@@ -48,13 +49,13 @@ void CatchEvent::DoBuild() {
   for (const std::string& label : selectivity_labels_) {
     std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
     if (!selectivity)
-      LOG_FATAL_P("selectivities") << "selectivity " << label << " does not exist. Have you defined it?";
+      LOG_FATAL_P("selectivities") << ": selectivity " << label << " does not exist. Have you defined it?";
     selectivities_.push_back(selectivity);
   }
 
   if (!penalty_label_.empty()) {
     penalty_ = penalties::Manager::Instance().GetProcessPenalty(penalty_label_);
-    if (!penalty_) LOG_FATAL_P("penalty") << "penalty " << penalty_label_ << " does not exist. Have you defined it?";
+    if (!penalty_) LOG_FATAL_P("penalty") << ": penalty " << penalty_label_ << " does not exist. Have you defined it?";
   }
 
   std::vector<unsigned> years = model_->years();

@@ -15,17 +15,17 @@ void CategoryTransfer::CheckCategoriesExist() {
   const std::shared_ptr<Categories>& categories = Categories::Instance();
   for (const std::string& label : from_) {
     if (!categories->IsValid(label))
-      LOG_FATAL_P("from") << "category " << label << " does not exist. Have you defined it?";
+      LOG_FATAL_P("from") << ": category " << label << " does not exist. Have you defined it?";
   }
   for (const std::string& label : to_) {
     if (!categories->IsValid(label))
-      LOG_FATAL_P("to") << "category " << label << " does not exist. Have you defined it?";
+      LOG_FATAL_P("to") << ": category " << label << " does not exist. Have you defined it?";
   }
 }
 
 void CategoryTransfer::CheckSameCount() {
   if (from_.size() != to_.size()) {
-    LOG_FATAL_P("to") << "Number of 'to' categories provided does not match the number of 'from' categories provided."
+    LOG_FATAL_P("to") << ": Number of 'to' categories provided does not match the number of 'from' categories provided."
                       << " Expected " << from_.size() << " but got " << to_.size();
   }
 }
@@ -35,7 +35,7 @@ void CategoryTransfer::CheckSameAgeRanges() {
   for (std::size_t i = 0; i < from_.size(); ++i) {
     if (categories->min_age(from_[i]) != categories->min_age(to_[i]) ||
         categories->max_age(from_[i]) != categories->max_age(to_[i])) {
-      LOG_FATAL_P("from") << "Category " << from_[i] << " does not"
+      LOG_FATAL_P("from") << ": Category " << from_[i] << " does not"
                           << " have the same age range as the 'to' category " << to_[i];
     }
   }
@@ -50,7 +50,7 @@ void CategoryTransfer::DoBuild() {
   for (const std::string& label : selectivity_labels_) {
     std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
     if (!selectivity)
-      LOG_FATAL_P("selectivities") << "Selectivity " << label << " does not exist. Have you defined it?";
+      LOG_FATAL_P("selectivities") << ": Selectivity " << label << " does not exist. Have you defined it?";
     selectivities_.push_back(selectivity);
   }
 }

@@ -8,12 +8,14 @@ namespace korvel {
 namespace processes {
 
 Maturation::Maturation() : model_(Model::Instance()) {
-  parameters_.Bind<std::string>("from", &from_, "List of categories to mature from", false);
-  parameters_.Bind<std::string>("to", &to_, "List of categories to mature too", false);
+  parameters_.Bind<std::string>("from", &from_, "List of categories to mature from",
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("to", &to_, "List of categories to mature too", parameterlist::Presence::kRequired);
   parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "List of selectivities to use for maturation",
-                                false);
-  parameters_.Bind<unsigned>("years", &years_, "The years to be associated with rates", false);
-  parameters_.Bind<adouble>("rates", &rates_, "The rates to mature for each year", false);
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<unsigned>("years", &years_, "The years to be associated with rates",
+                             parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("rates", &rates_, "The rates to mature for each year", parameterlist::Presence::kRequired);
 
   RegisterAsEstimable("rates", &rates_by_year_);
 }
@@ -24,13 +26,13 @@ void Maturation::DoValidate() {
   CheckSameCount();
   CheckSameAgeRanges();
   if (rates_.size() != years_.size()) {
-    LOG_FATAL() << parameters_.location("rates") << " number (" << rates_.size()
-                << ") does not match the number of years (" << years_.size() << ") provided";
+    LOG_FATAL_P("rates") << " number (" << rates_.size() << ") does not match the number of years (" << years_.size()
+                         << ") provided";
   }
   for (std::size_t i = 0; i < years_.size(); ++i) rates_by_year_[years_[i]] = rates_[i];
 
   if (selectivity_labels_.size() != from_.size()) {
-    LOG_FATAL_P("selectivities") << "Number of selectivities provided does not match the number of 'from' "
+    LOG_FATAL_P("selectivities") << ": Number of selectivities provided does not match the number of 'from' "
                                  << "categories provided. Expected " << from_.size() << " but got "
                                  << selectivity_labels_.size();
   }

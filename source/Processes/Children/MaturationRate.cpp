@@ -10,10 +10,11 @@ namespace processes {
 
 MaturationRate::MaturationRate() {
   LOG_TRACE();
-  parameters_.Bind<std::string>("from", &from_, "From", false);
-  parameters_.Bind<std::string>("to", &to_, "To", false);
-  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", false);
-  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivity names", false);
+  parameters_.Bind<std::string>("from", &from_, "From", parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("to", &to_, "To", parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivity names",
+                                parameterlist::Presence::kRequired);
 
   RegisterAsEstimable("proportions", &proportions_by_category_);
 }
@@ -28,19 +29,19 @@ void MaturationRate::DoValidate() {
   CheckSameCount();
 
   if (proportions_.size() != from_.size()) {
-    LOG_FATAL_P("proportions") << "Number of proportions provided does not match the number of 'to' categories "
+    LOG_FATAL_P("proportions") << ": Number of proportions provided does not match the number of 'to' categories "
                                << "provided. Expected " << to_.size() << " but got " << proportions_.size();
   }
   // With one "from" category, the first selectivity serves it.
   if (selectivity_labels_.size() != from_.size() && from_.size() != 1) {
-    LOG_FATAL_P("selectivities") << "Number of selectivities provided does not match the number of proportions "
+    LOG_FATAL_P("selectivities") << ": Number of selectivities provided does not match the number of proportions "
                                  << "provided. Expected " << proportions_.size() << " but got "
                                  << selectivity_labels_.size();
   }
   CheckSameAgeRanges();
   for (const adouble& proportion : proportions_) {
     if (proportion < 0.0 || proportion > 1.0) {
-      LOG_FATAL_P("proportions") << "proportion " << proportion.value() << " must be between 0.0 and 1.0 (inclusive)";
+      LOG_FATAL_P("proportions") << ": proportion " << proportion.value() << " must be between 0.0 and 1.0 (inclusive)";
     }
   }
   for (std::size_t i = 0; i < from_.size(); ++i) proportions_by_category_[from_[i]] = proportions_[i];

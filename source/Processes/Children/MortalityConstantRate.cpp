@@ -16,10 +16,12 @@ MortalityConstantRate::MortalityConstantRate()
     : model_(Model::Instance()), timesteps_manager_(&timesteps::Manager::Instance()) {
   is_mortality_process_ = true;
   LOG_TRACE();
-  parameters_.Bind<std::string>("categories", &category_labels_, "List of categories", false);
-  parameters_.Bind<adouble>("m", &m_, "Mortality rates", false);
-  parameters_.Bind<adouble>("time_step_ratio", &ratios_, "Time step ratios for M", true);
-  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivities", false);
+  parameters_.Bind<std::string>("categories", &category_labels_, "List of categories",
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("m", &m_, "Mortality rates", parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("time_step_ratio", &ratios_, "Time step ratios for M", parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivities",
+                                parameterlist::Presence::kRequired);
 
   RegisterAsEstimable("m", &m_);
 }
@@ -30,35 +32,33 @@ void MortalityConstantRate::DoValidate() {
   if (selectivity_labels_.size() == 1) selectivity_labels_.assign(category_count, selectivity_labels_[0]);
 
   if (m_.size() != category_count) {
-    LOG_FATAL_P("m") << "Number of Ms provided is not the same as the number of categories provided. Expected: "
+    LOG_FATAL_P("m") << ": Number of Ms provided is not the same as the number of categories provided. Expected: "
                      << category_count << " but got " << m_.size();
   }
   if (selectivity_labels_.size() != category_count) {
     LOG_FATAL_P("selectivities")
-        << "Number of selectivities provided is not the same as the number of categories provided. Expected: "
+        << ": Number of selectivities provided is not the same as the number of categories provided. Expected: "
         << category_count << " but got " << selectivity_labels_.size();
   }
   for (const adouble& m : m_) {
-    if (m < 0.0 || m > 1.0) LOG_FATAL_P("m") << "m value " << m.value() << " must be between 0.0 and 1.0 (inclusive)";
+    if (m < 0.0 || m > 1.0) LOG_FATAL_P("m") << ": m value " << m.value() << " must be between 0.0 and 1.0 (inclusive)";
   }
   const std::shared_ptr<Categories>& categories = Categories::Instance();
   for (const std::string& label : category_labels_) {
     if (!categories->IsValid(label))
-      LOG_FATAL_P("categories") << "category " << label << " does not exist. Have you defined it?";
+      LOG_FATAL_P("categories") << ": category " << label << " does not exist. Have you defined it?";
   }
 
   // The ratios are divided by their sum when the model builds, and a negative one would make mortality add fish.
   adouble ratio_sum = 0.0;
   for (const adouble& ratio : ratios_) {
     if (ratio < 0.0) {
-      LOG_FATAL() << parameters_.location("time_step_ratio") << " value (" << ratio.value()
-                  << ") cannot be less than 0.0";
+      LOG_FATAL_P("time_step_ratio") << " value (" << ratio.value() << ") cannot be less than 0.0";
     }
     ratio_sum += ratio;
   }
   if (!ratios_.empty() && ratio_sum == 0.0) {
-    LOG_FATAL() << parameters_.location("time_step_ratio")
-                << " values sum to 0.0, so they cannot be scaled to sum to 1.0";
+    LOG_FATAL_P("time_step_ratio") << " values sum to 0.0, so they cannot be scaled to sum to 1.0";
   }
 }
 
@@ -69,7 +69,7 @@ void MortalityConstantRate::DoBuild() {
   for (const std::string& label : selectivity_labels_) {
     std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
     if (!selectivity)
-      LOG_FATAL_P("selectivities") << "selectivity " << label << " does not exist. Have you defined it?";
+      LOG_FATAL_P("selectivities") << ": selectivity " << label << " does not exist. Have you defined it?";
     selectivities_.push_back(selectivity);
   }
 
@@ -82,9 +82,9 @@ void MortalityConstantRate::DoBuild() {
     ratios_.assign(time_steps.size(), adouble(1.0));
   } else {
     if (ratios_.size() != time_steps.size()) {
-      LOG_FATAL() << parameters_.location("time_step_ratio") << " length (" << ratios_.size()
-                  << ") does not match the number of time steps this process has been assigned too ("
-                  << time_steps.size() << ")";
+      LOG_FATAL_P("time_step_ratio") << " length (" << ratios_.size()
+                                     << ") does not match the number of time steps this process has been assigned too ("
+                                     << time_steps.size() << ")";
     }
     adouble ratio_sum = 0.0;
     for (const adouble& ratio : ratios_) ratio_sum += ratio;

@@ -13,17 +13,17 @@ MortalityEvent::MortalityEvent()
 
 void MortalityEvent::DoValidate() {
   if (years_.size() != catches_.size()) {
-    LOG_FATAL_P("catches") << "Number of catches_ provided does not match the number of years_ provided."
+    LOG_FATAL_P("catches") << ": Number of catches_ provided does not match the number of years_ provided."
                            << " Expected " << years_.size() << " but got " << catches_.size();
   }
   if (selectivity_labels_.size() != category_labels_.size()) {
-    LOG_FATAL() << parameters_.location("selectivities")
-                << " Number of selectivities provided does not match the number of categories provided."
-                << " Expected " << category_labels_.size() << " but got " << selectivity_labels_.size();
+    LOG_FATAL_P("selectivities")
+        << " Number of selectivities provided does not match the number of categories provided."
+        << " Expected " << category_labels_.size() << " but got " << selectivity_labels_.size();
   }
   FillCatchesByYear();
   if (u_max_ < 0.0 || u_max_ > 1.0) {
-    LOG_FATAL_P("u_max") << "u_max must be between 0.0 and 1.0 (inclusive). Value defined was " << u_max_.value();
+    LOG_FATAL_P("u_max") << ": u_max must be between 0.0 and 1.0 (inclusive). Value defined was " << u_max_.value();
   }
   CheckCategories();
 }

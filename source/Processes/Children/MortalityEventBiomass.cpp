@@ -14,15 +14,16 @@ MortalityEventBiomass::MortalityEventBiomass()
 
 void MortalityEventBiomass::DoValidate() {
   if (u_max_ <= 0.0 || u_max_ >= 1.0) {
-    LOG_FATAL() << parameters_.location("u_max") << " (" << u_max_ << ") must be between 0.0 and 1.0 exclusive";
+    LOG_FATAL_P("u_max") << " (" << u_max_ << ") must be between 0.0 and 1.0 exclusive";
   }
   if (selectivity_labels_.size() != category_labels_.size()) {
-    LOG_FATAL() << parameters_.location("selectivities") << " number provided (" << selectivity_labels_.size()
-                << ") must match the number of categories provided (" << category_labels_.size() << ")";
+    LOG_FATAL_P("selectivities") << " number provided (" << selectivity_labels_.size()
+                                 << ") must match the number of categories provided (" << category_labels_.size()
+                                 << ")";
   }
   if (catches_.size() != years_.size()) {
-    LOG_FATAL() << parameters_.location("catches") << " number provided (" << catches_.size()
-                << ") must match the number of years provided (" << years_.size() << ")";
+    LOG_FATAL_P("catches") << " number provided (" << catches_.size() << ") must match the number of years provided ("
+                           << years_.size() << ")";
   }
   FillCatchesByYear();
   // Every model and projection year has a catch, so an estimate or a projection can set any of them.

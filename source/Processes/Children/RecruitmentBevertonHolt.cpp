@@ -12,16 +12,16 @@ namespace processes {
 
 RecruitmentBevertonHolt::RecruitmentBevertonHolt() {
   LOG_TRACE();
-  parameters_.Bind<std::string>("categories", &category_labels_, "Category labels", false);
+  parameters_.Bind<std::string>("categories", &category_labels_, "Category labels", parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("r0", &r0_, "R0");
-  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", false);
+  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", parameterlist::Presence::kRequired);
   parameters_.Bind<unsigned>("age", &age_, "Age to recruit at", 1u);
   parameters_.Bind<adouble>("steepness", &steepness_, "Steepness", 1.0);
   parameters_.Bind<std::string>("ssb", &ssb_label_, "SSB Label (derived quantity)");
   parameters_.Bind<std::string>("b0", &b0_label_, "B0 Label", "");
   parameters_.Bind<unsigned>("ssb_offset", &ssb_offset_, "SSB Offset (year offset)");
-  parameters_.Bind<adouble>("ycs_values", &ycs_values_, "YCS Values", false);
-  parameters_.Bind<unsigned>("standardise_ycs_years", &standardise_ycs_, "", true);
+  parameters_.Bind<adouble>("ycs_values", &ycs_values_, "YCS Values", parameterlist::Presence::kRequired);
+  parameters_.Bind<unsigned>("standardise_ycs_years", &standardise_ycs_, "", parameterlist::Presence::kOptional);
 
   RegisterAsEstimable("r0", &r0_);
   RegisterAsEstimable("steepness", &steepness_);
@@ -35,25 +35,24 @@ void RecruitmentBevertonHolt::DoValidate() {
 
   const std::shared_ptr<Categories>& categories = Categories::Instance();
   for (const std::string& label : category_labels_) {
-    if (!categories->IsValid(label)) LOG_FATAL_P("categories") << "category " << label << " is not a valid category";
+    if (!categories->IsValid(label)) LOG_FATAL_P("categories") << ": category " << label << " is not a valid category";
   }
   if (age_ < model_->min_age()) {
-    LOG_FATAL() << parameters_.location("age") << " (" << age_ << ") cannot be less than the model's min_age ("
-                << model_->min_age() << ")";
+    LOG_FATAL_P("age") << " (" << age_ << ") cannot be less than the model's min_age (" << model_->min_age() << ")";
   }
   if (age_ > model_->max_age()) {
-    LOG_FATAL() << parameters_.location("age") << " (" << age_ << ") cannot be greater than the model's max_age ("
-                << model_->max_age() << ")";
+    LOG_FATAL_P("age") << " (" << age_ << ") cannot be greater than the model's max_age (" << model_->max_age() << ")";
   }
   if (category_labels_.size() != proportions_.size()) {
-    LOG_FATAL() << parameters_.location("categories") << " defined need 1 proportion defined per category. There are "
-                << category_labels_.size() << " categories and " << proportions_.size() << " proportions defined.";
+    LOG_FATAL_P("categories") << " defined need 1 proportion defined per category. There are "
+                              << category_labels_.size() << " categories and " << proportions_.size()
+                              << " proportions defined.";
   }
 
   adouble total = 0.0;
   for (const adouble& proportion : proportions_) total += proportion;
   if (!(-1.0 + total < 1e-15 && -1.0 + total > -1e-15))
-    LOG_FATAL() << parameters_.location("proportions") << " sum total is " << total << " when it should be 1.0";
+    LOG_FATAL_P("proportions") << " sum total is " << total << " when it should be 1.0";
 
   const unsigned first_ycs_year = model_->start_year() - ssb_offset_;
   const unsigned last_ycs_year = model_->final_year() - ssb_offset_;
@@ -63,32 +62,31 @@ void RecruitmentBevertonHolt::DoValidate() {
   } else {
     for (std::size_t i = 0; i + 1 < standardise_ycs_.size(); ++i) {
       if (standardise_ycs_[i] >= standardise_ycs_[i + 1]) {
-        LOG_FATAL() << parameters_.location("standardise_ycs_years")
-                    << " values must be in numeric ascending order. Value " << standardise_ycs_[i]
-                    << " is not less than " << standardise_ycs_[i + 1];
+        LOG_FATAL_P("standardise_ycs_years") << " values must be in numeric ascending order. Value "
+                                             << standardise_ycs_[i] << " is not less than " << standardise_ycs_[i + 1];
       }
     }
   }
   if (standardise_ycs_.front() < first_ycs_year)
-    LOG_FATAL() << parameters_.location("standardise_ycs_years") << " first value is less than the model's start_year";
+    LOG_FATAL_P("standardise_ycs_years") << " first value is less than the model's start_year";
   if (standardise_ycs_.back() > last_ycs_year) {
-    LOG_FATAL() << parameters_.location("standardise_ycs_years") << " final value (" << standardise_ycs_.back()
-                << ") is greater than the model's final year - ssb_offset (" << last_ycs_year << ")";
+    LOG_FATAL_P("standardise_ycs_years") << " final value (" << standardise_ycs_.back()
+                                         << ") is greater than the model's final year - ssb_offset (" << last_ycs_year
+                                         << ")";
   }
 
   const unsigned model_year_count = model_->final_year() - model_->start_year() + 1;
   if (ycs_values_.size() != model_year_count) {
-    LOG_FATAL() << parameters_.location("ycs_values") << " need to be defined for every year. Expected "
-                << model_year_count << " but got " << ycs_values_.size();
+    LOG_FATAL_P("ycs_values") << " need to be defined for every year. Expected " << model_year_count << " but got "
+                              << ycs_values_.size();
   }
   for (const adouble& ycs : ycs_values_) {
-    if (ycs < 0.0) LOG_FATAL() << parameters_.location("ycs_values") << " value " << ycs << " cannot be less than 0.0";
+    if (ycs < 0.0) LOG_FATAL_P("ycs_values") << " value " << ycs << " cannot be less than 0.0";
   }
 
   // A steepness of 0 divides by zero, and below 0.2 recruitment falls as the stock grows.
   if (steepness_ < 0.2 || steepness_ > 1.0) {
-    LOG_FATAL() << parameters_.location("steepness") << " (" << steepness_
-                << ") must be between 0.2 and 1.0 (inclusive)";
+    LOG_FATAL_P("steepness") << " (" << steepness_ << ") must be between 0.2 and 1.0 (inclusive)";
   }
 }
 
@@ -100,7 +98,7 @@ void RecruitmentBevertonHolt::DoBuild() {
 
   derived_quantity_ = derivedquantities::Manager::Instance().GetDerivedQuantity(ssb_label_);
   if (!derived_quantity_) {
-    LOG_FATAL() << parameters_.location("ssb") << "(" << ssb_label_ << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("ssb") << "(" << ssb_label_ << ") could not be found. Have you defined it?";
   }
 
   const timesteps::Manager& time_steps = timesteps::Manager::Instance();
@@ -111,9 +109,9 @@ void RecruitmentBevertonHolt::DoBuild() {
     actual_ssb_offset_ = ssb_offset_;
   } else {
     if (ssb_offset_ == 0) {
-      LOG_FATAL() << parameters_.location("ssb_offset") << " (0) must be at least 1 because the SSB (" << ssb_label_
-                  << ") is calculated in the same or a later time step than the recruitment, so the "
-                  << "SSB of the recruitment year is not known when the recruits enter";
+      LOG_FATAL_P("ssb_offset") << " (0) must be at least 1 because the SSB (" << ssb_label_
+                                << ") is calculated in the same or a later time step than the recruitment, so the "
+                                << "SSB of the recruitment year is not known when the recruits enter";
     }
     actual_ssb_offset_ = ssb_offset_ - 1;
   }
@@ -140,9 +138,9 @@ void RecruitmentBevertonHolt::DoReset() {
   for (std::size_t position : standardise_positions_) mean += ycs_values_[position];
   mean = mean / static_cast<double>(standardise_ycs_.size());
   if (mean == 0.0) {
-    LOG_FATAL() << parameters_.location("ycs_values")
-                << " the year class strengths of the standardise_ycs_years have a mean of 0, so they cannot be "
-                << "standardised to a mean of 1";
+    LOG_FATAL_P("ycs_values")
+        << " the year class strengths of the standardise_ycs_years have a mean of 0, so they cannot be "
+        << "standardised to a mean of 1";
   }
   for (std::size_t position : standardise_positions_) ycs_values_[position] = ycs_values_[position] / mean;
 }

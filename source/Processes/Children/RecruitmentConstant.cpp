@@ -8,8 +8,8 @@ namespace korvel {
 namespace processes {
 
 RecruitmentConstant::RecruitmentConstant() {
-  parameters_.Bind<std::string>("categories", &category_labels_, "Categories", false);
-  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", true);
+  parameters_.Bind<std::string>("categories", &category_labels_, "Categories", parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", parameterlist::Presence::kOptional);
   parameters_.Bind<unsigned>("age", &age_, "Age");
   parameters_.Bind<adouble>("r0", &r0_, "R0");
 
@@ -21,17 +21,15 @@ void RecruitmentConstant::DoValidate() {
   const std::shared_ptr<Categories>& categories = Categories::Instance();
   for (const std::string& label : category_labels_) {
     if (!categories->IsValid(label))
-      LOG_FATAL_P("categories") << "category " << label << " does not exist. Have you defined it?";
+      LOG_FATAL_P("categories") << ": category " << label << " does not exist. Have you defined it?";
   }
 
   const std::shared_ptr<Model>& model = Model::Instance();
   if (age_ < model->min_age()) {
-    LOG_FATAL() << parameters_.location("age") << " (" << age_ << ") cannot be less than the model's min_age ("
-                << model->min_age() << ")";
+    LOG_FATAL_P("age") << " (" << age_ << ") cannot be less than the model's min_age (" << model->min_age() << ")";
   }
   if (age_ > model->max_age()) {
-    LOG_FATAL() << parameters_.location("age") << " (" << age_ << ") cannot be greater than the model's max_age ("
-                << model->max_age() << ")";
+    LOG_FATAL_P("age") << " (" << age_ << ") cannot be greater than the model's max_age (" << model->max_age() << ")";
   }
 
   const std::size_t category_count = category_labels_.size();
@@ -44,14 +42,14 @@ void RecruitmentConstant::DoValidate() {
 
   if (proportions_.size() != category_count) {
     LOG_FATAL_P("proportions")
-        << "Number of proportions provided is not the same as the number of categories provided. Expected: "
+        << ": Number of proportions provided is not the same as the number of categories provided. Expected: "
         << category_count << " but got " << proportions_.size();
   }
 
   adouble total = 0.0;
   for (const adouble& proportion : proportions_) total += proportion;
   // Scaling divides by the sum.
-  if (total == 0.0) LOG_FATAL_P("proportions") << "proportions sum to 0.0, so they cannot be scaled to sum to 1.0";
+  if (total == 0.0) LOG_FATAL_P("proportions") << ": proportions sum to 0.0, so they cannot be scaled to sum to 1.0";
   const double difference = total.value() - 1.0;
   if (!(difference > -1e-15 && difference < 1e-15)) {
     LOG_WARNING() << parameters_.location("proportions") << ": proportion does not sum to 1.0. Proportion sums to "

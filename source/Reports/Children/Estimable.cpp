@@ -31,14 +31,14 @@ void Estimable::DoBuild() {
   std::string type, label, estimable, index;
   ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
   if (type.empty() || label.empty() || estimable.empty()) {
-    LOG_FATAL_P("parameter") << "parameter " << parameter_
+    LOG_FATAL_P("parameter") << ": parameter " << parameter_
                              << " is not in the correct format. Correct format is object_type[label].estimable(array "
                                 "index)";
   }
   ObjectsFinder::BuildEstimableName(type, label, estimable, index, parameter_);
 
   std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object) LOG_FATAL_P("parameter") << "parameter " << parameter_ << " is not a valid estimable in the system";
+  if (!object) LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
 
   target_ = index.empty() ? object->GetEstimable(estimable) : object->GetEstimable(estimable, index);
   if (target_ == nullptr) LOG_CODE_ERROR() << "if (target_ == 0)";

@@ -18,8 +18,7 @@ Observation::Observation() {
 void Observation::DoBuild() {
   observation_ = observations::Manager::Instance().GetObservation(observation_label_);
   if (!observation_) {
-    LOG_FATAL() << parameters_.location("observation") << " (" << observation_label_
-                << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("observation") << " (" << observation_label_ << ") could not be found. Have you defined it?";
   }
 }
 

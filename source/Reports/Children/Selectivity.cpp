@@ -17,8 +17,7 @@ Selectivity::Selectivity() {
 void Selectivity::DoBuild() {
   selectivity_ = selectivities::Manager::Instance().GetSelectivity(selectivity_label_);
   if (!selectivity_) {
-    LOG_FATAL() << parameters_.location("selectivity") << " " << selectivity_label_
-                << " does not exist. Have you defined it?";
+    LOG_FATAL_P("selectivity") << " " << selectivity_label_ << " does not exist. Have you defined it?";
   }
 }
 

@@ -20,8 +20,7 @@ SimulatedObservation::SimulatedObservation() {
 void SimulatedObservation::DoBuild() {
   observation_ = observations::Manager::Instance().GetObservation(observation_label_);
   if (!observation_) {
-    LOG_FATAL() << parameters_.location("observation") << " (" << observation_label_
-                << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("observation") << " (" << observation_label_ << ") could not be found. Have you defined it?";
   }
 }
 

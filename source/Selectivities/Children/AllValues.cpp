@@ -9,15 +9,14 @@ namespace selectivities {
 AllValues::AllValues() : AllValues(Model::Instance()) {}
 
 AllValues::AllValues(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<adouble>("v", &v_, "V", false);
+  parameters_.Bind<adouble>("v", &v_, "V", parameterlist::Presence::kRequired);
   RegisterAsEstimable("v", &v_);
 }
 
 void AllValues::DoValidate() {
   if (v_.size() != model_->age_spread())
-    LOG_FATAL() << parameters_.location("v")
-                << ": Number of 'v' values supplied is not the same as the model age spread.\n"
-                << "Expected: " << model_->age_spread() << " but got " << v_.size();
+    LOG_FATAL_P("v") << ": Number of 'v' values supplied is not the same as the model age spread.\n"
+                     << "Expected: " << model_->age_spread() << " but got " << v_.size();
 }
 
 void AllValues::DoReset() {

@@ -11,7 +11,7 @@ AllValuesBounded::AllValuesBounded() : AllValuesBounded(Model::Instance()) {}
 AllValuesBounded::AllValuesBounded(std::shared_ptr<Model> model) : Selectivity(model) {
   parameters_.Bind<unsigned>("l", &l_, "L");
   parameters_.Bind<unsigned>("h", &h_, "H");
-  parameters_.Bind<adouble>("v", &v_, "V", false);
+  parameters_.Bind<adouble>("v", &v_, "V", parameterlist::Presence::kRequired);
   RegisterAsEstimable("v", &v_);
 }
 
@@ -19,17 +19,17 @@ void AllValuesBounded::DoValidate() {
   unsigned min_age = model_->min_age();
   unsigned max_age = model_->max_age();
   if (l_ < min_age)
-    LOG_FATAL() << parameters_.location("l") << ": Parameter 'l' is less than the 'min_age' for the model\n"
-                << "Model 'min_age' is " << min_age << " and 'l' is " << l_;
+    LOG_FATAL_P("l") << ": Parameter 'l' is less than the 'min_age' for the model\n"
+                     << "Model 'min_age' is " << min_age << " and 'l' is " << l_;
   if (h_ > max_age)
-    LOG_FATAL() << parameters_.location("h") << ": Parameter 'h' is greater than the 'max_age' for the model\n"
-                << "Model 'max_age' is " << max_age << " and 'h' is " << h_;
+    LOG_FATAL_P("h") << ": Parameter 'h' is greater than the 'max_age' for the model\n"
+                     << "Model 'max_age' is " << max_age << " and 'h' is " << h_;
   if (l_ >= h_)
-    LOG_FATAL() << parameters_.location("l") << ": Parameter 'l' is greater than or equal to parameter 'h'\n"
-                << "'l' = " << l_ << " and 'h' = " << h_;
+    LOG_FATAL_P("l") << ": Parameter 'l' is greater than or equal to parameter 'h'\n"
+                     << "'l' = " << l_ << " and 'h' = " << h_;
   if (v_.size() != h_ - l_)
-    LOG_FATAL() << parameters_.location("v") << ": Parameter 'v' does not have the right amount of elements n = h - l\n"
-                << "Expected " << h_ - l_ << " but got " << v_.size();
+    LOG_FATAL_P("v") << ": Parameter 'v' does not have the right amount of elements n = h - l\n"
+                     << "Expected " << h_ - l_ << " but got " << v_.size();
 }
 
 // Ages from h up are never stored, so they keep the cache's 0.

@@ -25,24 +25,20 @@ DoubleExponential::DoubleExponential(std::shared_ptr<Model> model) : Selectivity
 
 void DoubleExponential::DoValidate() {
   if (x1_ - x0_ < 0.0 || x1_ - x2_ > 0.0)
-    LOG_FATAL() << parameters_.location("x1") << ": x1 ( " << x1_.value() << ") must be between x0 (" << x0_.value()
-                << ") and x2 (" << x2_.value() << ")";
-  if (y0_ < 0.0) LOG_FATAL() << parameters_.location("y0") << ": y0 (" << y0_.value() << ") is less than 0.0";
-  if (y1_ < 0.0) LOG_FATAL() << parameters_.location("y1") << ": y1 (" << y1_.value() << ") is less than 0.0";
-  if (y2_ < 0.0) LOG_FATAL() << parameters_.location("y2") << ": y2 (" << y2_.value() << ") is less than 0.0";
-  if (alpha_ <= 0.0)
-    LOG_FATAL() << parameters_.location("alpha") << ": alpha (" << alpha_.value() << ") is less than or equal to 0.0";
+    LOG_FATAL_P("x1") << ": x1 ( " << x1_.value() << ") must be between x0 (" << x0_.value() << ") and x2 ("
+                      << x2_.value() << ")";
+  if (y0_ < 0.0) LOG_FATAL_P("y0") << ": y0 (" << y0_.value() << ") is less than 0.0";
+  if (y1_ < 0.0) LOG_FATAL_P("y1") << ": y1 (" << y1_.value() << ") is less than 0.0";
+  if (y2_ < 0.0) LOG_FATAL_P("y2") << ": y2 (" << y2_.value() << ") is less than 0.0";
+  if (alpha_ <= 0.0) LOG_FATAL_P("alpha") << ": alpha (" << alpha_.value() << ") is less than or equal to 0.0";
   // The limbs divide by x1 - x0 and by y0, and raise y1 / y0 and y2 / y0 to powers: a zero there would leave an
   // infinite or undefined value (or an undefined derivative) in the cache.
   if (x1_ == x0_)
-    LOG_FATAL() << parameters_.location("x1") << ": x1 (" << x1_.value() << ") cannot equal x0 (" << x0_.value()
-                << ") because the curve up to x0 divides by x1 - x0";
-  if (y0_ == 0.0)
-    LOG_FATAL() << parameters_.location("y0") << ": y0 cannot be 0.0 because both limbs of the curve divide by it";
-  if (y1_ == 0.0)
-    LOG_FATAL() << parameters_.location("y1") << ": y1 cannot be 0.0 because the curve up to x0 raises it to a power";
-  if (y2_ == 0.0)
-    LOG_FATAL() << parameters_.location("y2") << ": y2 cannot be 0.0 because the curve above x0 raises it to a power";
+    LOG_FATAL_P("x1") << ": x1 (" << x1_.value() << ") cannot equal x0 (" << x0_.value()
+                      << ") because the curve up to x0 divides by x1 - x0";
+  if (y0_ == 0.0) LOG_FATAL_P("y0") << ": y0 cannot be 0.0 because both limbs of the curve divide by it";
+  if (y1_ == 0.0) LOG_FATAL_P("y1") << ": y1 cannot be 0.0 because the curve up to x0 raises it to a power";
+  if (y2_ == 0.0) LOG_FATAL_P("y2") << ": y2 cannot be 0.0 because the curve above x0 raises it to a power";
 }
 
 void DoubleExponential::DoReset() {

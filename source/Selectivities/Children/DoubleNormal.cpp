@@ -20,11 +20,9 @@ DoubleNormal::DoubleNormal(std::shared_ptr<Model> model) : Selectivity(model) {
 }
 
 void DoubleNormal::DoValidate() {
-  if (alpha_ <= 0.0) LOG_FATAL() << parameters_.location("alpha") << ": alpha cannot be less than or equal to 0.0";
-  if (sigma_l_ <= 0.0)
-    LOG_FATAL() << parameters_.location("sigma_l") << ": sigma_l cannot be less than or equal to 0.0";
-  if (sigma_r_ <= 0.0)
-    LOG_FATAL() << parameters_.location("sigma_r") << ": sigmal_r cannot be less than or equal to 0.0";
+  if (alpha_ <= 0.0) LOG_FATAL_P("alpha") << ": alpha cannot be less than or equal to 0.0";
+  if (sigma_l_ <= 0.0) LOG_FATAL_P("sigma_l") << ": sigma_l cannot be less than or equal to 0.0";
+  if (sigma_r_ <= 0.0) LOG_FATAL_P("sigma_r") << ": sigmal_r cannot be less than or equal to 0.0";
 }
 
 void DoubleNormal::DoReset() {

@@ -11,7 +11,7 @@ Increasing::Increasing() : Increasing(Model::Instance()) {}
 Increasing::Increasing(std::shared_ptr<Model> model) : Selectivity(model) {
   parameters_.Bind<unsigned>("l", &l_, "Low");
   parameters_.Bind<unsigned>("h", &h_, "High");
-  parameters_.Bind<adouble>("v", &v_, "V", false);
+  parameters_.Bind<adouble>("v", &v_, "V", parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
   RegisterAsEstimable("v", &v_);
 }
@@ -19,22 +19,17 @@ Increasing::Increasing(std::shared_ptr<Model> model) : Selectivity(model) {
 void Increasing::DoValidate() {
   unsigned min_age = model_->min_age();
   unsigned max_age = model_->max_age();
-  if (alpha_ <= 0.0)
-    LOG_FATAL() << parameters_.location("alpha") << ": alpha (" << alpha_.value()
-                << ") cannot be less than or equal to 0.0";
+  if (alpha_ <= 0.0) LOG_FATAL_P("alpha") << ": alpha (" << alpha_.value() << ") cannot be less than or equal to 0.0";
   if (l_ < min_age || l_ > max_age)
-    LOG_FATAL() << parameters_.location("l") << ": 'l' (" << l_ << ") must be between the model min_age (" << min_age
-                << ") and max_age (" << max_age << ")";
-  if (h_ <= l_)
-    LOG_FATAL() << parameters_.location("h") << ": 'h' (" << h_ << ") cannot be less than or the same as 'l' (" << l_
-                << ")";
+    LOG_FATAL_P("l") << ": 'l' (" << l_ << ") must be between the model min_age (" << min_age << ") and max_age ("
+                     << max_age << ")";
+  if (h_ <= l_) LOG_FATAL_P("h") << ": 'h' (" << h_ << ") cannot be less than or the same as 'l' (" << l_ << ")";
   if (v_.size() != h_ - l_ + 1)
-    LOG_FATAL() << parameters_.location("v") << " 'v' has incorrect amount of elements\n"
-                << "Expected: " << h_ - l_ + 1 << " but got " << v_.size();
+    LOG_FATAL_P("v") << " 'v' has incorrect amount of elements\n"
+                     << "Expected: " << h_ - l_ + 1 << " but got " << v_.size();
   for (unsigned i = 0; i < v_.size(); ++i) {
     if (v_[i] < 0.0 || v_[i] > 1.0)
-      LOG_FATAL() << parameters_.location("v") << " 'v' element " << i + 1 << " (" << v_[i].value()
-                  << ") is not between 0.0 and 1.0";
+      LOG_FATAL_P("v") << " 'v' element " << i + 1 << " (" << v_[i].value() << ") is not between 0.0 and 1.0";
   }
 }
 

@@ -11,10 +11,8 @@ Basic::Basic() {
 }
 
 void Basic::DoValidate() {
-  if (a_ <= 0.0)
-    LOG_FATAL() << parameters_.location("a") << " (" << a_.value() << ") cannot be less than or equal to 0.0";
-  if (b_ <= 0.0)
-    LOG_FATAL() << parameters_.location("b") << " (" << b_.value() << ") cannot be less than or equal to 0.0";
+  if (a_ <= 0.0) LOG_FATAL_P("a") << " (" << a_.value() << ") cannot be less than or equal to 0.0";
+  if (b_ <= 0.0) LOG_FATAL_P("b") << " (" << b_.value() << ") cannot be less than or equal to 0.0";
 }
 
 adouble Basic::MeanWeight(const adouble& size, Spread spread, const adouble& cv) const {

@@ -50,6 +50,14 @@ enum class Kind { kError, kCodeError, kWarning, kInformation, kTrace };
 // extension, e.g. "source/Model/Model".
 std::string SourceName(const char* file);
 
+// The source file that an error's "Source:" line names. Code shared by several classes raises its errors on behalf
+// of the object it serves: each concrete class hands its own origin (KORVEL_ORIGIN() written in its own file) to the
+// shared code, which logs with LOG_FATAL_FOR(origin); the line then names the concrete class's file together with
+// the shared function and line that found the fault.
+struct Origin {
+  const char* file;
+};
+
 // Collects one message and hands it to the logger when it goes out of scope.
 class Record {
  public:
@@ -71,16 +79,26 @@ class Record {
 }  // namespace utilities
 }  // namespace korvel
 
-#define KORVEL_LOG_RECORD(kind) \
-  korvel::utilities::logging::Record(korvel::utilities::logging::Kind::kind, __FILE__, __func__, __LINE__).stream()
+#define KORVEL_LOG_RECORD(kind) KORVEL_LOG_RECORD_FOR(kind, KORVEL_ORIGIN())
+#define KORVEL_LOG_RECORD_FOR(kind, origin) \
+  korvel::utilities::logging::Record(korvel::utilities::logging::Kind::kind, (origin).file, __func__, __LINE__).stream()
+
+// The origin of the file it is written in.
+#define KORVEL_ORIGIN() (korvel::utilities::logging::Origin{__FILE__})
 
 // An error in what the user supplied: ends the run.
 #define LOG_FATAL() KORVEL_LOG_RECORD(kError)
-// An error about one parameter of this object, prefixed with its location.
-#define LOG_FATAL_P(label) LOG_FATAL() << parameters_.location(label) << ": "
+// An error about one parameter of this object: the message begins with the parameter's location
+// ("At line 4 of file f.txt: obs"), and the caller writes what follows it, separator included.
+#define LOG_FATAL_P(label) LOG_FATAL() << parameters_.location(label)
 // A broken internal invariant: ends the run.
 #define LOG_CODE_ERROR() KORVEL_LOG_RECORD(kCodeError)
 #define LOG_WARNING() KORVEL_LOG_RECORD(kWarning)
+// The same, raised by shared code on behalf of the class whose origin it was handed.
+#define LOG_FATAL_FOR(origin) KORVEL_LOG_RECORD_FOR(kError, origin)
+#define LOG_FATAL_P_FOR(origin, label) LOG_FATAL_FOR(origin) << parameters_.location(label)
+#define LOG_CODE_ERROR_FOR(origin) KORVEL_LOG_RECORD_FOR(kCodeError, origin)
+#define LOG_WARNING_FOR(origin) KORVEL_LOG_RECORD_FOR(kWarning, origin)
 // Debug-only lines; the message is not even built outside debug mode.
 #define LOG_INFO()                                   \
   if (!korvel::utilities::Logging::DebugEnabled()) { \

@@ -38,7 +38,9 @@ class ShortHandSource {
 // An object with a "categories" keyword, to show that populating its parameters expands it.
 class CategoryUser : public base::Object {
  public:
-  CategoryUser() { parameters_.Bind<std::string>("categories", &labels_, "Categories", false); }
+  CategoryUser() {
+    parameters_.Bind<std::string>("categories", &labels_, "Categories", parameterlist::Presence::kRequired);
+  }
   Labels labels_;
 };
 

@@ -21,10 +21,10 @@ class TestObject : public base::Object {
   TestObject() : data_(std::make_shared<parameters::Table>("data")) {
     parameters_.Bind<std::string>("label", &label_, "Label");
     parameters_.Bind<std::string>("type", &type_, "Type", "");
-    parameters_.Bind<std::string>("values", &values_, "Values", true);
-    parameters_.Bind<std::string>("other", &other_, "Other values", true);
-    parameters_.Bind<std::string>("child", &children_, "Labels of child objects", true);
-    parameters_.Bind<std::string>("parameter", &parameter_, "An estimable name", true);
+    parameters_.Bind<std::string>("values", &values_, "Values", parameterlist::Presence::kOptional);
+    parameters_.Bind<std::string>("other", &other_, "Other values", parameterlist::Presence::kOptional);
+    parameters_.Bind<std::string>("child", &children_, "Labels of child objects", parameterlist::Presence::kOptional);
+    parameters_.Bind<std::string>("parameter", &parameter_, "An estimable name", parameterlist::Presence::kOptional);
     parameters_.BindTable("data", data_);
   }
 

@@ -38,9 +38,9 @@ class ParameterListTest : public testing::Test {
     list_.Bind<bool>("flag", &fields_.flag, "A flag", true);
     list_.Bind<int>("integer", &fields_.integer, "An integer", -3);
     list_.Bind<unsigned>("count", &fields_.count, "A count", 9);
-    list_.Bind<adouble>("reals", &fields_.reals, "Reals", true);
-    list_.Bind<std::string>("texts", &fields_.texts, "Texts", true);
-    list_.Bind<unsigned>("counts", &fields_.counts, "Counts", true);
+    list_.Bind<adouble>("reals", &fields_.reals, "Reals", parameterlist::Presence::kOptional);
+    list_.Bind<std::string>("texts", &fields_.texts, "Texts", parameterlist::Presence::kOptional);
+    list_.Bind<unsigned>("counts", &fields_.counts, "Counts", parameterlist::Presence::kOptional);
   }
   void Add(const std::string& label, const std::vector<std::string>& values, unsigned line = 5) {
     ASSERT_TRUE(list_.Add(label, values, "korvel.txt", line));
@@ -111,7 +111,7 @@ TEST_F(ParameterListTest, MissingKeywordsFirstForm) {
   unsigned b = 0;
   list_.Bind<unsigned>("b", &b, "B");
   list_.Bind<unsigned>("a", &a, "A");
-  list_.Bind<std::string>("texts", &fields_.texts, "Texts", false);
+  list_.Bind<std::string>("texts", &fields_.texts, "Texts", parameterlist::Presence::kRequired);
   EXPECT_EQ(Error([&] { list_.Populate(); }),
             "At line 4 of file korvel.txt the following required parameters for the block process are required but "
             "have not been defined: a b real texts ");
@@ -131,7 +131,7 @@ TEST_F(ParameterListTest, AddReplacesAndRebindingDropsValues) {
   Add("texts", {"c"}, 9);
   EXPECT_EQ(list_.Get("texts")->values(), std::vector<std::string>{"c"});
   EXPECT_EQ(list_.location("texts"), "At line 9 of file korvel.txt: texts");
-  list_.Bind<std::string>("texts", &fields_.texts, "Texts", true);
+  list_.Bind<std::string>("texts", &fields_.texts, "Texts", parameterlist::Presence::kOptional);
   EXPECT_TRUE(list_.Get("texts")->values().empty());
   EXPECT_EQ(list_.location("texts"), "At line 0 of file : texts");
 }
@@ -148,8 +148,8 @@ TEST_F(ParameterListTest, LocationOfTablesAndUnboundLabels) {
 TEST_F(ParameterListTest, CopyFrom) {
   ParameterList source;
   std::vector<std::string> values;
-  source.Bind<std::string>("texts", &values, "Texts", true);
-  source.Bind<std::string>("empty", &values, "Empty", true);
+  source.Bind<std::string>("texts", &values, "Texts", parameterlist::Presence::kOptional);
+  source.Bind<std::string>("empty", &values, "Empty", parameterlist::Presence::kOptional);
   source.set_parent_block_type("estimate");
   source.set_defining_line_number(20);
   ASSERT_TRUE(source.Add("texts", std::vector<std::string>{"x", "y"}, "b.txt", 21));

@@ -3,7 +3,7 @@
 namespace korvel {
 namespace observations {
 
-Abundance::Abundance() : IndexObservation(__FILE__, "Abundance", false) {}
+Abundance::Abundance() : IndexObservation(KORVEL_ORIGIN(), "Abundance", false) {}
 
 }  // namespace observations
 }  // namespace korvel

@@ -5,7 +5,7 @@
 namespace korvel {
 namespace observations {
 
-Biomass::Biomass() : IndexObservation(__FILE__, "biomass", true) {}
+Biomass::Biomass() : IndexObservation(KORVEL_ORIGIN(), "biomass", true) {}
 
 void Biomass::DoBuild() {
   LOG_TRACE();

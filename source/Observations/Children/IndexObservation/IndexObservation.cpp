@@ -15,21 +15,17 @@
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
-// The rules written here are those of the concrete abundance or biomass class, so their messages name its source.
-#define INDEX_LOG(kind) \
-  korvel::utilities::logging::Record(korvel::utilities::logging::Kind::kind, source_file_, __func__, __LINE__).stream()
-#define INDEX_FATAL_P(label) INDEX_LOG(kError) << parameters_.location(label) << ": "
-
 namespace korvel {
 namespace observations {
 
-IndexObservation::IndexObservation(const char* source_file, const char* observation_name, bool weigh_by_mean_weight)
-    : source_file_(source_file), observation_name_(observation_name), weigh_by_mean_weight_(weigh_by_mean_weight) {
+IndexObservation::IndexObservation(utilities::logging::Origin origin, const char* observation_name,
+                                   bool weigh_by_mean_weight)
+    : origin_(origin), observation_name_(observation_name), weigh_by_mean_weight_(weigh_by_mean_weight) {
   parameters_.Bind<std::string>("catchability", &catchability_label_, "TBA");
-  parameters_.Bind<std::string>("obs", &obs_, "Observation values", false);
-  parameters_.Bind<unsigned>("years", &years_, "Years to execute in", false);
+  parameters_.Bind<std::string>("obs", &obs_, "Observation values", parameterlist::Presence::kRequired);
+  parameters_.Bind<unsigned>("years", &years_, "Years to execute in", parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("error_value", &error_values_, "The error values to use against the observation values",
-                            false);
+                            parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("delta", &delta_, "Delta value for error values", 1e-10);
   parameters_.Bind<adouble>("process_error", &process_error_, "Process error", 0.0);
 }
@@ -41,32 +37,35 @@ bool IndexObservation::HasYear(unsigned year) const {
 }
 
 void IndexObservation::DoValidate() {
-  if (utilities::Logging::DebugEnabled()) INDEX_LOG(kTrace);
+  if (utilities::Logging::DebugEnabled()) KORVEL_LOG_RECORD_FOR(kTrace, origin_);
 
-  if (delta_ < 0.0) INDEX_FATAL_P("delta") << "delta (" << delta_.value() << ") cannot be less than 0.0";
+  if (delta_ < 0.0) LOG_FATAL_P_FOR(origin_, "delta") << ": delta (" << delta_.value() << ") cannot be less than 0.0";
   if (process_error_ < 0.0)
-    INDEX_FATAL_P("process_error") << "process_error (" << process_error_.value() << ") cannot be less than 0.0";
+    LOG_FATAL_P_FOR(origin_, "process_error")
+        << ": process_error (" << process_error_.value() << ") cannot be less than 0.0";
 
   // The observed and error values are laid out and looked up by year, so a year listed twice would hold two years'
   // values under one year.
   std::set<unsigned> listed;
   for (unsigned year : years_) {
-    if (!listed.insert(year).second) INDEX_FATAL_P("years") << "year " << year << " is listed more than once";
+    if (!listed.insert(year).second)
+      LOG_FATAL_P_FOR(origin_, "years") << ": year " << year << " is listed more than once";
   }
 
   const std::size_t obs_count = obs_.size();
   const std::size_t year_count = years_.size();
   const std::size_t collection_count = category_labels_.size();
   if (obs_count != year_count * collection_count) {
-    INDEX_FATAL_P("obs") << "obs values length (" << obs_count << ") must match the number of category collections "
-                         << "provided (" << collection_count << ") * years (" << year_count << ")";
+    LOG_FATAL_P_FOR(origin_, "obs") << ": obs values length (" << obs_count
+                                    << ") must match the number of category collections "
+                                    << "provided (" << collection_count << ") * years (" << year_count << ")";
   }
 
   // One error value stands for every observed value.
   if (error_values_.size() == 1 && obs_count > 1) error_values_.assign(obs_count, error_values_[0]);
   if (error_values_.size() != obs_count) {
-    INDEX_FATAL_P("error_value") << "error_value length (" << error_values_.size() << ") must be same length as obs ("
-                                 << obs_count << ")";
+    LOG_FATAL_P_FOR(origin_, "error_value")
+        << ": error_value length (" << error_values_.size() << ") must be same length as obs (" << obs_count << ")";
   }
 
   error_values_by_year_.clear();
@@ -81,32 +80,33 @@ void IndexObservation::DoValidate() {
       const std::string& text = obs_[y * collection_count + c];
       adouble value = 0.0;
       if (!utilities::To(text, value))
-        INDEX_FATAL_P("obs") << "obs value " << text << " cannot be converted to a double";
-      if (value <= 0.0) INDEX_FATAL_P("obs") << "obs value " << value << " cannot be less than or equal to 0.0";
+        LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << text << " cannot be converted to a double";
+      if (value <= 0.0)
+        LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << value << " cannot be less than or equal to 0.0";
       proportions_[years_[y]].push_back(value);
     }
   }
 
   if (likelihood_type_ != "normal" && likelihood_type_ != "lognormal" && likelihood_type_ != "none") {
-    INDEX_FATAL_P("likelihood") << "likelihood " << likelihood_type_ << " is not supported by the " << observation_name_
-                                << " observation";
+    LOG_FATAL_P_FOR(origin_, "likelihood")
+        << ": likelihood " << likelihood_type_ << " is not supported by the " << observation_name_ << " observation";
   }
 }
 
 void IndexObservation::DoBuild() {
   catchability_ = catchabilities::Manager::Instance().GetCatchability(catchability_label_);
   if (!catchability_) {
-    INDEX_FATAL_P("catchability") << "catchability " << catchability_label_
-                                  << " could not be found. Have you defined it?";
+    LOG_FATAL_P_FOR(origin_, "catchability")
+        << ": catchability " << catchability_label_ << " could not be found. Have you defined it?";
   }
 
   partition_ = std::make_shared<partition::accessors::CombinedCategories>(category_labels_);
   cached_partition_ = std::make_shared<partition::accessors::cached::CombinedCategories>(category_labels_);
 
   if (selectivities_.size() != partition_->category_count()) {
-    INDEX_FATAL_P("selectivities") << "number of selectivities provided (" << selectivities_.size()
-                                   << ") does not match the number of categories provided ("
-                                   << partition_->category_count() << ")";
+    LOG_FATAL_P_FOR(origin_, "selectivities")
+        << ": number of selectivities provided (" << selectivities_.size()
+        << ") does not match the number of categories provided (" << partition_->category_count() << ")";
   }
 
   // Selectivities follow the categories across all collections: a+b and c with s1 s2 s3 give a s1, b s2, c s3.
@@ -132,8 +132,9 @@ void IndexObservation::Execute() {
   const unsigned year = model_->current_year();
   const std::vector<adouble>& year_observed = proportions_[year];
   if (cached_partition_->Size() != year_observed.size())
-    INDEX_LOG(kCodeError) << "cached_partition_->Size() != proportions_.size()";
-  if (partition_->Size() != year_observed.size()) INDEX_LOG(kCodeError) << "partition_->Size() != proportions_.size()";
+    LOG_CODE_ERROR_FOR(origin_) << "cached_partition_->Size() != proportions_.size()";
+  if (partition_->Size() != year_observed.size())
+    LOG_CODE_ERROR_FOR(origin_) << "partition_->Size() != proportions_.size()";
   const std::vector<adouble>& year_error_values = error_values_by_year_[year];
 
   expected_.clear();
@@ -172,7 +173,7 @@ void IndexObservation::Execute() {
   if (model_->run_mode() == RunMode::kSimulation) {
     likelihood_->SimulateObserved(category_labels_, observed_, expected_, year_error_values_, process_errors_, delta_);
     if (observed_.size() > expected_.size())
-      INDEX_LOG(kCodeError) << "The likelihood simulated more observed values than there are expected values";
+      LOG_CODE_ERROR_FOR(origin_) << "The likelihood simulated more observed values than there are expected values";
     for (std::size_t i = 0; i < observed_.size(); ++i) {
       SaveComparison(category_labels_[i], expected_[i], observed_[i], process_errors_[i], year_error_values_[i], delta_,
                      0.0);
@@ -183,7 +184,7 @@ void IndexObservation::Execute() {
   year_scores_.clear();
   likelihood_->GetScores(year_scores_, expected_, observed_, year_error_values_, process_errors_, delta_);
   if (year_scores_.size() > expected_.size())
-    INDEX_LOG(kCodeError) << "The likelihood returned more scores than there are expected values";
+    LOG_CODE_ERROR_FOR(origin_) << "The likelihood returned more scores than there are expected values";
   if (year_scores_.empty()) return;
   adouble& year_score = ScoreOf(year);
   for (std::size_t i = 0; i < year_scores_.size(); ++i) {

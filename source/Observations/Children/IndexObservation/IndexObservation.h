@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Observations/Observation.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 
@@ -42,9 +43,9 @@ class IndexObservation : public Observation {
   const std::vector<unsigned>& years() const { return years_; }
 
  protected:
-  // source_file is the concrete class's __FILE__, which its messages name; observation_name ends the message about
-  // an unsupported likelihood; weigh_by_mean_weight turns numbers into biomass.
-  IndexObservation(const char* source_file, const char* observation_name, bool weigh_by_mean_weight);
+  // origin is the concrete class's, which its messages name; observation_name ends the message about an unsupported
+  // likelihood; weigh_by_mean_weight turns numbers into biomass.
+  IndexObservation(utilities::logging::Origin origin, const char* observation_name, bool weigh_by_mean_weight);
 
   void DoValidate() override;
   // Resolves the catchability, makes the partition accessors and pairs every category with its selectivity.
@@ -67,7 +68,7 @@ class IndexObservation : public Observation {
   std::vector<std::string> obs_;
 
  private:
-  const char* source_file_;
+  utilities::logging::Origin origin_;
   const char* observation_name_;
   bool weigh_by_mean_weight_;
   // Category j of collection c takes category_selectivities_[selectivity_offsets_[c] + j].

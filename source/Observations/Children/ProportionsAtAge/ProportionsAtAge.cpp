@@ -21,8 +21,8 @@ ProportionsAtAge::ProportionsAtAge() {
   parameters_.Bind<bool>("age_plus", &age_plus_, "Use age plus group", true);
   parameters_.Bind<adouble>("tolerance", &tolerance_, "Tolerance", 0.001);
   parameters_.Bind<unsigned>("year", &year_, "Year to execute in");
-  parameters_.Bind<std::string>("obs", &obs_, "Observation values", false);
-  parameters_.Bind<adouble>("error_value", &error_values_, "Error values", false);
+  parameters_.Bind<std::string>("obs", &obs_, "Observation values", parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("error_value", &error_values_, "Error values", parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("delta", &delta_, "Delta", 1e-11);
   parameters_.Bind<adouble>("process_error", &process_error_, "Process error", 0.0);
   parameters_.Bind<std::string>("ageing_error", &ageing_error_label_, "Label of ageing error to use", "");
@@ -35,21 +35,21 @@ void ProportionsAtAge::DoValidate() {
   age_spread_ = (max_age_ - min_age_) + 1;
 
   if (min_age_ < model_->min_age()) {
-    LOG_FATAL_P("min_age") << "min_age (" << min_age_ << ") is less than the model's min_age (" << model_->min_age()
+    LOG_FATAL_P("min_age") << ": min_age (" << min_age_ << ") is less than the model's min_age (" << model_->min_age()
                            << ")";
   }
   if (max_age_ > model_->max_age()) {
-    LOG_FATAL_P("max_age") << "max_age (" << max_age_ << ") is greater than the model's max_age (" << model_->max_age()
-                           << ")";
+    LOG_FATAL_P("max_age") << ": max_age (" << max_age_ << ") is greater than the model's max_age ("
+                           << model_->max_age() << ")";
   }
   if (process_error_ < 0.0)
-    LOG_FATAL_P("process_error") << "process_error (" << process_error_.value() << ") cannot be less than 0.0";
-  if (delta_ < 0.0) LOG_FATAL_P("delta") << "delta (" << delta_.value() << ") cannot be less than 0.0";
+    LOG_FATAL_P("process_error") << ": process_error (" << process_error_.value() << ") cannot be less than 0.0";
+  if (delta_ < 0.0) LOG_FATAL_P("delta") << ": delta (" << delta_.value() << ") cannot be less than 0.0";
 
   // One error value stands for every observed value.
   if (error_values_.size() == 1) error_values_.assign(obs_.size(), error_values_[0]);
   if (error_values_.size() != obs_.size()) {
-    LOG_FATAL_P("error_value") << "number error_values provided (" << error_values_.size()
+    LOG_FATAL_P("error_value") << ": number error_values provided (" << error_values_.size()
                                << ") does not match the number of "
                                << "observations provided (" << obs_.size() << ")";
   }
@@ -57,15 +57,16 @@ void ProportionsAtAge::DoValidate() {
   if (likelihood_type_ == "lognormal") {
     for (const adouble& error_value : error_values_) {
       if (error_value <= 0.0)
-        LOG_FATAL_P("error_value") << "error_value (" << error_value.value() << ") cannot be equal to or less than 0.0";
+        LOG_FATAL_P("error_value") << ": error_value (" << error_value.value()
+                                   << ") cannot be equal to or less than 0.0";
     }
   } else if (likelihood_type_ == "multinomial") {
     for (const adouble& error_value : error_values_) {
       if (error_value < 0.0)
-        LOG_FATAL_P("error_value") << "error_value (" << error_value.value() << ") cannot be less than 0.0";
+        LOG_FATAL_P("error_value") << ": error_value (" << error_value.value() << ") cannot be less than 0.0";
     }
   } else {
-    LOG_FATAL_P("likelihood") << "likelihood " << likelihood_type_
+    LOG_FATAL_P("likelihood") << ": likelihood " << likelihood_type_
                               << " is not supported by the proportions at age observation. "
                               << "Supported types are "
                               << "lognormal"
@@ -77,7 +78,7 @@ void ProportionsAtAge::DoValidate() {
   // Counted in 64 bits so that a wrapped age spread cannot multiply round to the number of values given.
   const std::uint64_t expected_count = static_cast<std::uint64_t>(age_spread_) * collection_count;
   if (obs_.size() != expected_count) {
-    LOG_FATAL_P("obs") << "number of obs_ provided (" << obs_.size() << ") does not match the number expected ("
+    LOG_FATAL_P("obs") << ": number of obs_ provided (" << obs_.size() << ") does not match the number expected ("
                        << expected_count << "). Number expected is the age spread (" << age_spread_
                        << ") * category collections (" << collection_count << ")";
   }
@@ -90,7 +91,7 @@ void ProportionsAtAge::DoValidate() {
       const std::size_t index = c * age_spread_ + j;
       adouble value = 0.0;
       if (!utilities::To(obs_[index], value)) {
-        LOG_FATAL_P("obs") << "obs_ value (" << obs_[index] << ") at index " << index + 1
+        LOG_FATAL_P("obs") << ": obs_ value (" << obs_[index] << ") at index " << index + 1
                            << " in the definition could not be converted to a numeric double";
       }
       proportions_[c].push_back(value);
@@ -103,7 +104,7 @@ void ProportionsAtAge::DoValidate() {
   if (fabs(1.0 - total) - tolerance_ > 0.0) {
     // Dividing by a total of 0 (or one beyond the range of a double) would turn the proportions into NaN.
     if (total == 0.0 || !std::isfinite(total.value()))
-      LOG_FATAL_P("obs") << "obs total (" << total << ") exceeds tolerance and cannot be auto-scaled to 1.0";
+      LOG_FATAL_P("obs") << ": obs total (" << total << ") exceeds tolerance and cannot be auto-scaled to 1.0";
     LOG_WARNING() << parameters_.location("obs") << ": obs total (" << total
                   << ") exceeds tolerance. Auto-scaling proportions to 1.0";
     for (std::vector<adouble>& collection : proportions_) {
