@@ -19,6 +19,7 @@
 #include "DerivedQuantities/Manager.h"
 #include "Estimates/Manager.h"
 #include "InitialisationPhases/Manager.h"
+#include "Minimisers/Manager.h"
 #include "Model/Model.h"
 #include "ModelAccess.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
@@ -38,6 +39,77 @@
 namespace korvel {
 namespace testing {
 
+// The opening blocks of a small model, for a test to append its own: "@model" with its years, ages, time steps and
+// any further model lines, then "@categories" with format sex and the names (left out by NoCategories). Each text
+// is one line of the loaded file, so a test knows where its own blocks begin from Lines().size().
+class MinimalModel {
+ public:
+  MinimalModel& Years(unsigned start_year, unsigned final_year) {
+    start_year_ = start_year;
+    final_year_ = final_year;
+    return *this;
+  }
+  MinimalModel& Ages(unsigned min_age, unsigned max_age) {
+    min_age_ = min_age;
+    max_age_ = max_age;
+    return *this;
+  }
+  MinimalModel& TimeSteps(const std::string& labels) {
+    time_steps_ = labels;
+    return *this;
+  }
+  // One more line of the @model block, after its time steps.
+  MinimalModel& ModelLine(const std::string& line) {
+    model_lines_.push_back(line);
+    return *this;
+  }
+  MinimalModel& Categories(const std::string& names) {
+    category_names_ = names;
+    return *this;
+  }
+  // One more line of the @categories block, after its names.
+  MinimalModel& CategoriesLine(const std::string& line) {
+    category_lines_.push_back(line);
+    return *this;
+  }
+  MinimalModel& NoCategories() {
+    with_categories_ = false;
+    return *this;
+  }
+
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines = {"@model",
+                                      "start_year " + std::to_string(start_year_),
+                                      "final_year " + std::to_string(final_year_),
+                                      "min_age " + std::to_string(min_age_),
+                                      "max_age " + std::to_string(max_age_),
+                                      "time_steps " + time_steps_};
+    lines.insert(lines.end(), model_lines_.begin(), model_lines_.end());
+    if (with_categories_) {
+      lines.insert(lines.end(), {"@categories", "format sex", "names " + category_names_});
+      lines.insert(lines.end(), category_lines_.begin(), category_lines_.end());
+    }
+    return lines;
+  }
+  // The opening blocks followed by the test's own.
+  std::vector<std::string> Then(const std::vector<std::string>& blocks) const {
+    std::vector<std::string> lines = Lines();
+    lines.insert(lines.end(), blocks.begin(), blocks.end());
+    return lines;
+  }
+
+ private:
+  unsigned start_year_ = 2000;
+  unsigned final_year_ = 2001;
+  unsigned min_age_ = 1;
+  unsigned max_age_ = 3;
+  std::string time_steps_ = "one";
+  std::vector<std::string> model_lines_;
+  bool with_categories_ = true;
+  std::string category_names_ = "male";
+  std::vector<std::string> category_lines_;
+};
+
 // The managers and the model live for the whole test program, so each test starts and ends with them empty.
 class ModelFixture : public ::testing::Test {
  protected:
@@ -47,7 +119,7 @@ class ModelFixture : public ::testing::Test {
   // Every manager and singleton empty, and the model as a run finds it before it starts.
   static void Clear() {
     RemoveAllObjects<additionalpriors::Manager, agesizes::Manager, asserts::Manager, catchabilities::Manager,
-                     derivedquantities::Manager, estimates::Manager, initialisationphases::Manager,
+                     derivedquantities::Manager, estimates::Manager, initialisationphases::Manager, minimisers::Manager,
                      observations::Manager, penalties::Manager, processes::Manager, profiles::Manager,
                      projects::Manager, reports::Manager, selectivities::Manager, simulates::Manager,
                      sizeweights::Manager, timesteps::Manager>();
