@@ -1,5 +1,5 @@
-// One stored point of the MCMC chain: where the chain stood after an accepted jump, its scores and the sampler's
-// state at that moment.
+// One stored point of the MCMC chain: where the chain stood after a proposal (the proposal itself when accepted,
+// else the point it stayed at), its scores and the sampler's state at that moment.
 #ifndef KORVEL_MCMC_CHAINLINK_H_
 #define KORVEL_MCMC_CHAINLINK_H_
 
@@ -11,7 +11,7 @@ namespace korvel {
 namespace mcmc {
 
 struct ChainLink {
-  // The count of accepted jumps when the link was stored; 0 for the starting point.
+  // The count of proposals when the link was stored; 0 for the starting point.
   unsigned iteration_ = 0;
   adouble score_ = 0.0;
   adouble likelihood_ = 0.0;
@@ -21,7 +21,7 @@ struct ChainLink {
   adouble acceptance_rate_since_adapt_ = 0.0;
   adouble acceptance_rate_ = 0.0;
   adouble step_size_ = 0.0;
-  // One value per enabled estimate, in the estimates manager's order.
+  // The model's own value of each enabled estimate (untransformed), in the estimates manager's order.
   std::vector<adouble> values_;
 };
 

@@ -83,7 +83,7 @@ void MCMC::Validate() {
   if (df_ == 0) LOG_FATAL_P("df") << "(" << df_ << ") cannot be less or equal to 0";
   if (start_ < 0.0) LOG_FATAL_P("start") << "(" << start_ << ") cannot be less than 0";
   if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << step_size_ << ") cannot be less than 0.0";
-  // Links are stored at every keep_-th accepted jump, which needs a divisor of at least 1.
+  // Links are stored at every keep_-th proposal, which needs a divisor of at least 1.
   if (keep_ == 0) LOG_FATAL_P("keep") << "(" << keep_ << ") cannot be less than 1";
 
   t_proposal_ = proposal_distribution_ == "t";
@@ -115,8 +115,17 @@ void MCMC::AdjustCovarianceMatrix() {
   const boost::numeric::ublas::matrix<double>& source = minimiser_->covariance_matrix();
   Matrix& s = covariance_matrix_;
   s.resize(source.size1(), source.size2(), false);
-  for (std::size_t row = 0; row < source.size1(); ++row)
-    for (std::size_t column = 0; column < source.size2(); ++column) s(row, column) = source(row, column);
+  for (std::size_t row = 0; row < source.size1(); ++row) {
+    for (std::size_t column = 0; column < source.size2(); ++column) {
+      // An infinity or NaN would pass through the adjustment and the factorisation into every proposal.
+      if (!std::isfinite(source(row, column))) {
+        LOG_FATAL() << "The covariance matrix from the minimiser has the value " << source(row, column) << " in row "
+                    << row + 1 << ", column " << column + 1
+                    << ". The Hessian at the minimum could not be inverted. Cannot continue MCMC";
+      }
+      s(row, column) = source(row, column);
+    }
+  }
 
   if (covariance_adjustment_method_ == "none") return;
   // A matrix that is not square has no diagonal to adjust by; the factorisation refuses it.
@@ -202,9 +211,17 @@ void MCMC::Execute() {
   ObjectiveFunction objective(*ObjectiveFunction::Instance());
   objective.CalculateScore();
   double score = objective.score().value();
-  StoreLink(objective, 0.0, 0.0);
+  // From such a start the rule would accept every proposal (not a number, plus infinity) or none at all (minus
+  // infinity, a chain that never ends).
+  if (!std::isfinite(score)) {
+    LOG_FATAL() << "The objective function score at the start of the MCMC chain is " << score
+                << ", not a finite number. Cannot continue MCMC";
+  }
+  RecordCurrentPoint(objective);
+  StoreLink(0.0, 0.0);
 
   reports::Manager& reports = reports::Manager::Instance();
+  bool accepted = true;
   do {
     LOG_INFO() << "MCMC Starting";
     previous_candidates_ = candidates_;
@@ -218,30 +235,41 @@ void MCMC::Execute() {
     ++jumps_;
     ++jumps_since_adapt_;
 
-    if (!AcceptJump(previous_score, score)) {
-      // The model keeps the rejected point until the next proposal overwrites it.
+    accepted = AcceptJump(previous_score, score);
+    if (accepted) {
+      ++successful_jumps_since_adapt_;
+      ++successful_jumps_;
+      RecordCurrentPoint(objective);
+    } else {
+      // The chain stays where it was; the model keeps the rejected point until the next proposal overwrites it.
       candidates_ = previous_candidates_;
       score = previous_score;
-      continue;
     }
 
-    ++successful_jumps_since_adapt_;
-    ++successful_jumps_;
-    if (successful_jumps_ % keep_ == 0) {
-      LOG_INFO() << "Keeping jump " << successful_jumps_;
-      StoreLink(objective, static_cast<double>(successful_jumps_since_adapt_) / jumps_since_adapt_,
+    // Every proposal is one step of the chain, a rejected one repeating the point it stayed at: keeping only the
+    // accepted jumps would over-represent the points the chain leaves easily, the tails, and the links would not
+    // follow the posterior.
+    if (jumps_ % keep_ == 0) {
+      LOG_INFO() << "Keeping jump " << jumps_;
+      StoreLink(static_cast<double>(successful_jumps_since_adapt_) / jumps_since_adapt_,
                 static_cast<double>(successful_jumps_) / jumps_);
       reports.Execute(State::kIterationComplete);
     }
-  } while (successful_jumps_ < length_);
+  } while (jumps_ < length_);
+
+  // What runs after the chain sees the model at the chain's last point, not at a proposal it rejected.
+  if (!accepted) {
+    WriteCandidatesToModel();
+    model.FullIteration();
+  }
 }
 
 bool MCMC::AcceptJump(double previous_score, double current_score) {
+  // A score that is not a number would pass the comparison below as if it were no worse, and the chain would be
+  // lost; one that is infinite is no point of the posterior either. Both are refused without a draw.
+  if (!std::isfinite(current_score)) return false;
   double ratio = 1.0;
   if (current_score - previous_score > 0.0) ratio = std::exp(previous_score - current_score);
-  // A score that is not a number counts as infinitely worse, as an infinite one does, instead of passing the
-  // comparison above as if it were no worse.
-  if (std::isnan(current_score)) ratio = 0.0;
   if (ratio - 1.0 < kRatioTolerance && ratio - 1.0 > -kRatioTolerance) return true;
   return utilities::RandomNumberGenerator::Instance().uniform(0.0, 1.0) < ratio;
 }
@@ -319,8 +347,9 @@ void MCMC::PrepareCandidates() {
   lower_bounds_.resize(estimate_count_);
   upper_bounds_.resize(estimate_count_);
   for (unsigned i = 0; i < estimate_count_; ++i) {
-    const Estimate& estimate = *estimates_[i];
-    candidates_[i] = estimate.target()->value();
+    Estimate& estimate = *estimates_[i];
+    // The chain moves each estimate on the minimiser's scale, the scale of its bounds and of the covariance matrix.
+    candidates_[i] = estimate.GetValue().value();
     estimate_free_flags_[i] = IsFree(estimate);
     lower_bounds_[i] = estimate.lower_bound().value();
     upper_bounds_[i] = estimate.upper_bound().value();
@@ -329,6 +358,7 @@ void MCMC::PrepareCandidates() {
   t_weights_.assign(estimate_count_, 0.0);
   previous_candidates_ = candidates_;
   attempt_start_ = candidates_;
+  current_point_.values_.assign(estimate_count_, 0.0);
 }
 
 bool MCMC::CandidatesWithinBounds() const {
@@ -341,22 +371,29 @@ bool MCMC::CandidatesWithinBounds() const {
 }
 
 void MCMC::WriteCandidatesToModel() {
-  for (unsigned i = 0; i < estimate_count_; ++i) *estimates_[i]->target() = candidates_[i];
+  // A fixed estimate keeps the minimiser's value exactly, without a round trip through its transformation.
+  for (unsigned i = 0; i < estimate_count_; ++i) {
+    if (estimate_free_flags_[i]) estimates_[i]->SetValue(candidates_[i]);
+  }
 }
 
-void MCMC::StoreLink(const ObjectiveFunction& objective, double acceptance_rate_since_adapt, double acceptance_rate) {
-  mcmc::ChainLink link;
-  link.iteration_ = successful_jumps_;
-  link.score_ = objective.score().value();
-  link.likelihood_ = objective.likelihoods().value();
-  link.prior_ = objective.priors().value();
-  link.penalty_ = objective.penalties().value();
-  link.additional_priors_ = objective.additional_priors().value();
+void MCMC::RecordCurrentPoint(const ObjectiveFunction& objective) {
+  current_point_.score_ = objective.score().value();
+  current_point_.likelihood_ = objective.likelihoods().value();
+  current_point_.prior_ = objective.priors().value();
+  current_point_.penalty_ = objective.penalties().value();
+  current_point_.additional_priors_ = objective.additional_priors().value();
+  // The model's own values, as the estimate reports print them, whatever scale the chain moves them on.
+  for (unsigned i = 0; i < estimate_count_; ++i) current_point_.values_[i] = estimates_[i]->target()->value();
+}
+
+void MCMC::StoreLink(double acceptance_rate_since_adapt, double acceptance_rate) {
+  chain_.push_back(current_point_);
+  mcmc::ChainLink& link = chain_.back();
+  link.iteration_ = jumps_;
   link.acceptance_rate_since_adapt_ = acceptance_rate_since_adapt;
   link.acceptance_rate_ = acceptance_rate;
   link.step_size_ = step_size_.value();
-  link.values_ = candidates_;
-  chain_.push_back(link);
 }
 
 }  // namespace korvel

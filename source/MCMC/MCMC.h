@@ -1,5 +1,7 @@
 // The Markov chain Monte Carlo sampler of the MCMC run mode: its settings from the "mcmc" block, the proposal
 // covariance taken from the minimiser, and the random-walk Metropolis-Hastings chain over the free estimates.
+// The chain moves every estimate on the minimiser's scale (through its transformation, where it has one), the scale
+// of its bounds and of the covariance matrix; the stored links hold the model's own values.
 #ifndef KORVEL_MCMC_MCMC_H_
 #define KORVEL_MCMC_MCMC_H_
 
@@ -35,7 +37,8 @@ class MCMC : public base::Object {
   // Takes the active minimiser and the enabled estimates, checks that at least one can move and defaults the
   // step size.
   void Build();
-  // Runs the whole chain from the estimates' current values until length_ jumps have been accepted.
+  // Runs the whole chain from the estimates' current values for length_ proposals, keeping the chain's point after
+  // every keep_-th of them.
   void Execute();
 
   // Copies the active minimiser's covariance matrix and caps its correlations and floors its variances by the
@@ -66,8 +69,9 @@ class MCMC : public base::Object {
   void FillMultivariateNormal(const adouble& step);
   // As FillMultivariateNormal, with each component of the draw scaled by its own chi-squared draw.
   void FillMultivariateT(const adouble& step);
-  // The Metropolis rule on two totals: a proposal that does not raise the score is accepted without a draw,
-  // any other is accepted with probability exp(previous - current).
+  // The Metropolis rule on two totals: a proposal whose score is not finite is refused and one that does not
+  // raise the score is accepted, both without a draw; any other is accepted with probability
+  // exp(previous - current).
   bool AcceptJump(double previous_score, double current_score);
 
   adouble start_ = 0.0;
@@ -104,15 +108,21 @@ class MCMC : public base::Object {
   std::vector<adouble> previous_candidates_;
   // The point an attempt started from, restored when it lands out of bounds.
   std::vector<adouble> attempt_start_;
+  // The scores and model values of the point the chain stands at, which a rejected proposal leaves unchanged.
+  mcmc::ChainLink current_point_;
 
  private:
-  // Takes the enabled estimates, their starting values, bounds and free flags, and sizes the working vectors.
+  // Takes the enabled estimates, their starting values on the minimiser's scale, bounds and free flags, and sizes
+  // the working vectors.
   void PrepareCandidates();
   // True when every candidate lies within its estimate's bounds, a bound itself included.
   bool CandidatesWithinBounds() const;
-  // Writes every candidate into the value its estimate points at, untransformed.
+  // Writes every free candidate into the model through its estimate's transformation.
   void WriteCandidatesToModel();
-  void StoreLink(const ObjectiveFunction& objective, double acceptance_rate_since_adapt, double acceptance_rate);
+  // Takes the scores and the model's values of the point the chain now stands at.
+  void RecordCurrentPoint(const ObjectiveFunction& objective);
+  // Appends the current point to the chain as the link of the proposal just made.
+  void StoreLink(double acceptance_rate_since_adapt, double acceptance_rate);
 };
 
 }  // namespace korvel

@@ -12,6 +12,7 @@
 #include "Estimates/Manager.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "InitialisationPhases/Manager.h"
+#include "MCMC/MCMC.h"
 #include "Minimisers/Manager.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Observations/Manager.h"
@@ -279,7 +280,18 @@ void Model::RunEstimation() {
 
 void Model::RunMCMC() {
   LOG_INFO() << "Entering the MCMC Sub-System";
+  MCMC& mcmc = *MCMC::Instance();
+  // The chain's own settings are checked before the search, which may take long, is started.
+  mcmc.Validate();
+  mcmc.Build();
   RequireMinimiser();
+  Minimiser& minimiser = *minimisers::Manager::Instance().active_minimiser();
+
+  LOG_INFO() << "Calling minimiser to find our minimum and covariance matrix";
+  minimiser.Execute();
+  minimiser.BuildCovarianceMatrix();
+  LOG_INFO() << "Minimisation complete. Starting MCMC";
+  mcmc.Execute();
 }
 
 void Model::RunProfiling() {

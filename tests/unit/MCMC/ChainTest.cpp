@@ -1,0 +1,339 @@
+// The chain itself, run on a small model with the covariance matrix given: the links it keeps, the draws it takes
+// in their order, fixed estimates, bounds, scores that are not finite, transformed estimates, the seed, its errors
+// and a long chain against a posterior known in closed form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlobalConfiguration/GlobalConfiguration.h"
+#include "MCMC/MCMC.h"
+#include "MCMC/MCMCFixture.h"
+#include "ObjectiveFunction/ObjectiveFunction.h"
+#include "ObjectsFinder/ObjectsFinder.h"
+#include "Reports/Manager.h"
+#include "Reports/TestReport.h"
+
+namespace korvel {
+namespace {
+
+using Rows = std::vector<std::vector<double>>;
+
+// Writes one line each time the reports of the end of an MCMC iteration run.
+class IterationCompleteReport : public testsupport::TestReport {
+ public:
+  IterationCompleteReport() : TestReport("links", {}, RunMode::kMCMC) {
+    model_state_ = State::kIterationComplete;
+    set_text("link\n");
+  }
+};
+
+class ChainTest : public testing::MCMCFixture {
+ protected:
+  // A chain run on the model already built.
+  static std::shared_ptr<testing::MCMCAccess> Run(const Lines& mcmc_lines, const Rows& covariance) {
+    std::shared_ptr<testing::MCMCAccess> mcmc = BuiltSampler(mcmc_lines, covariance);
+    mcmc->Execute();
+    return mcmc;
+  }
+  static double ModelValue(const std::string& name) {
+    return ObjectsFinder::FindEstimable("catchability[" + name + "].q")->value();
+  }
+};
+
+// The chain ends after length proposals and keeps the start and the point after every keep-th of them, each
+// followed by the reports of the end of an iteration.
+TEST_F(ChainTest, TheStartAndThePointAfterEveryKeepThProposalAreKept) {
+  struct Case {
+    const char* length;
+    const char* keep;
+    std::vector<unsigned> iterations;
+  };
+  const std::vector<Case> cases = {
+      {"10", "3", {0, 3, 6, 9}},
+      {"1", "1", {0, 1}},
+      {"4", "5", {0}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string("length ") + test.length + ", keep " + test.keep);
+    SetUp();
+    auto report = std::make_shared<IterationCompleteReport>();
+    reports::Manager::Instance().AddObject(report);
+    BuildModel(Estimated("q1", "0.5", "-10", "10"));
+    testing::ModelAccess::SetRunMode(RunMode::kMCMC);
+    // A uniform prior scores 0 everywhere, so every proposal is accepted.
+    std::shared_ptr<testing::MCMCAccess> mcmc =
+        Run({std::string("length ") + test.length, std::string("keep ") + test.keep}, {{0.04}});
+
+    std::vector<unsigned> iterations;
+    for (const mcmc::ChainLink& link : mcmc->chain()) iterations.push_back(link.iteration_);
+    EXPECT_EQ(test.iterations, iterations);
+    EXPECT_EQ(std::stoul(test.length), mcmc->successful_jumps());
+    EXPECT_EQ(std::stoul(test.length), mcmc->jumps());
+
+    testsupport::CapturedStandardOutput output;
+    report->FlushCache();
+    std::size_t lines = 0;
+    for (std::size_t at = output.text().find("link\n"); at != std::string::npos;
+         at = output.text().find("link\n", at + 1))
+      ++lines;
+    EXPECT_EQ(test.iterations.size() - 1, lines);
+    TearDown();
+  }
+}
+
+// Worked from the generator's words: the chain draws one normal value per estimate per proposal and nothing for
+// an acceptance that does not raise the score; the step size adapts at the first acceptance (rate 1/1).
+TEST_F(ChainTest, ANormalProposalAddsTheStepTimesTheFactorTimesADraw) {
+  BuildModel(Estimated("q1", "0.5", "-10", "10"));
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 2", "proposal_distribution normal", "step_size 0.5", "covariance_adjustment_method none"}, {{0.04}});
+
+  testing::ReferenceStream reference;
+  const double first = 0.5 + 0.5 * 0.2 * reference.Normal();
+  const double second = first + 0.5 * 4.166667 * 0.2 * reference.Normal();
+  const std::vector<mcmc::ChainLink>& chain = mcmc->chain();
+  ASSERT_EQ(3u, chain.size());
+  EXPECT_EQ(0.5, chain[0].values_[0].value());
+  EXPECT_NEAR(first, chain[1].values_[0].value(), 1e-12);
+  EXPECT_NEAR(second, chain[2].values_[0].value(), 1e-12);
+  EXPECT_NEAR(second, ModelValue("q1"), 1e-12);
+
+  EXPECT_EQ(0.5, chain[0].step_size_.value());
+  EXPECT_EQ(0.5, chain[1].step_size_.value());
+  EXPECT_NEAR(0.5 * 4.166667, chain[2].step_size_.value(), 1e-12);
+  EXPECT_EQ(0.0, chain[0].acceptance_rate_.value());
+  EXPECT_EQ(0.0, chain[0].acceptance_rate_since_adapt_.value());
+  EXPECT_EQ(1.0, chain[2].acceptance_rate_.value());
+  EXPECT_EQ(1.0, chain[2].acceptance_rate_since_adapt_.value());
+}
+
+// The random start is normal whatever the proposal distribution; a t proposal draws, per estimate, a normal value
+// and then a chi-squared one, and scales the normal by sqrt(df / chi-squared).
+TEST_F(ChainTest, ARandomStartIsNormalAndATProposalScalesEachDraw) {
+  BuildModel(Estimated("q1", "0.5", "-10", "10"));
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 1", "start 0.3", "df 2", "step_size 0.5", "covariance_adjustment_method none"}, {{0.04}});
+
+  testing::ReferenceStream reference;
+  const double start = 0.5 + 0.3 * 0.2 * reference.Normal();
+  const double normal = reference.Normal();
+  const double chi_squared = reference.ChiSquared(2);
+  const double first = start + 0.5 * 0.2 * normal * std::sqrt(2.0 / chi_squared);
+  ASSERT_EQ(2u, mcmc->chain().size());
+  EXPECT_NEAR(start, mcmc->chain()[0].values_[0].value(), 1e-12);
+  EXPECT_NEAR(first, mcmc->chain()[1].values_[0].value(), 1e-12);
+}
+
+// The covariance factor is [[2, 0], [1, 2]]: the fixed first estimate keeps its value, and its draw still moves
+// the free second one.
+TEST_F(ChainTest, AFixedEstimateKeepsItsValueAndItsDrawStillCounts) {
+  BuildModel(Join(Estimated("a", "0.5", "-100", "100", {}), Estimated("b", "0.25", "-100", "100")));
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 5", "proposal_distribution normal", "step_size 0.5", "covariance_adjustment_method none"},
+          {{4, 2}, {2, 5}});
+
+  testing::ReferenceStream reference;
+  const double z0 = reference.Normal();
+  const double z1 = reference.Normal();
+  EXPECT_NEAR(0.25 + 0.5 * (z0 + 2 * z1), mcmc->chain()[1].values_[1].value(), 1e-12);
+  for (double value : ValuesOf(*mcmc, 0)) EXPECT_EQ(0.5, value);
+  EXPECT_EQ(0.5, ModelValue("a"));
+}
+
+// Steps of about 3 standard deviations: most proposals are rejected, and the chain repeats the point it stays at,
+// with that point's score, as a sample of the posterior must.
+TEST_F(ChainTest, ARejectedProposalRepeatsThePointTheChainStaysAt) {
+  BuildModel(Estimated("q1", "0.5", "-10", "10", {"mcmc false"}, {"type normal_by_stdev", "mu 0.5", "sigma 0.1"}));
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 40", "proposal_distribution normal", "step_size 3", "covariance_adjustment_method none"}, {{0.01}});
+  EXPECT_EQ(40u, mcmc->jumps());
+  EXPECT_LT(mcmc->successful_jumps(), 20u);
+
+  const std::vector<mcmc::ChainLink>& chain = mcmc->chain();
+  ASSERT_EQ(41u, chain.size());
+  unsigned repeats = 0;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    const double q = chain[i].values_[0].value();
+    EXPECT_EQ(i, chain[i].iteration_);
+    EXPECT_NEAR(0.5 * (q - 0.5) * (q - 0.5) / 0.01, chain[i].score_.value(), 1e-9);
+    if (i > 0 && q == chain[i - 1].values_[0].value()) ++repeats;
+  }
+  EXPECT_EQ(40u - mcmc->successful_jumps(), repeats);
+  // The last proposal was rejected, and the model is back at the chain's last point.
+  ASSERT_EQ(chain[39].values_[0].value(), chain[40].values_[0].value());
+  EXPECT_EQ(chain[40].values_[0].value(), ModelValue("q1"));
+}
+
+TEST_F(ChainTest, EveryProposalStaysWithinTheBounds) {
+  BuildModel(Estimated("q1", "0.5", "0.4", "0.6"));
+  // Steps of about 0.1 and, after the adaptation, 0.4 against a range of 0.2: many attempts land outside.
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 50", "proposal_distribution normal", "step_size 1", "covariance_adjustment_method none"}, {{0.01}});
+  // Every proposal is accepted under a uniform prior, so the links are every proposal.
+  ASSERT_EQ(50u, mcmc->jumps());
+  for (double value : ValuesOf(*mcmc, 0)) {
+    EXPECT_GE(value, 0.4);
+    EXPECT_LE(value, 0.6);
+  }
+}
+
+// uniform_log scores log(q): not a number below 0 and minus infinity at 0. Such a proposal is rejected; accepting
+// it would leave the chain with a score that every later proposal passes.
+TEST_F(ChainTest, AProposalWhoseScoreIsNotFiniteIsRejected) {
+  BuildModel(Estimated("q1", "0.5", "-1", "1", {"mcmc false"}, {"type uniform_log"}));
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 100", "proposal_distribution normal", "step_size 1", "covariance_adjustment_method none"}, {{0.25}});
+  EXPECT_GT(mcmc->jumps(), mcmc->successful_jumps());
+  for (const mcmc::ChainLink& link : mcmc->chain()) {
+    EXPECT_GT(link.values_[0].value(), 0.0);
+    EXPECT_TRUE(std::isfinite(link.score_.value()));
+  }
+}
+
+// Bounds 10 and 16 and the covariance are on the log scale, as the minimiser sees the estimate: the chain steps
+// log q and checks that, while the model and the links hold q itself.
+TEST_F(ChainTest, ATransformedEstimateMovesOnTheMinimisersScale) {
+  BuildModel(Estimated("q1", "442413.3920089205", "10", "16", {"mcmc false", "transformation log"}));  // e^13
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 20", "proposal_distribution normal", "step_size 0.5", "covariance_adjustment_method none"}, {{1}});
+
+  testing::ReferenceStream reference;
+  const double first = 13 + 0.5 * reference.Normal();
+  ASSERT_GE(first, 10.0);
+  ASSERT_LE(first, 16.0);
+  const std::vector<double> values = ValuesOf(*mcmc, 0);
+  EXPECT_NEAR(442413.3920089205, values[0], 1e-9);
+  EXPECT_NEAR(std::exp(first), values[1], 1e-12 * std::exp(first));
+  for (double value : values) {
+    EXPECT_GE(std::log(value), 10.0 - 1e-12);
+    EXPECT_LE(std::log(value), 16.0 + 1e-12);
+  }
+  EXPECT_EQ(values.back(), ModelValue("q1"));
+}
+
+TEST_F(ChainTest, TheSameSeedGivesTheSameChainAndAnotherSeedAnother) {
+  const Lines model = Join(Estimated("a", "0.5", "0", "1"), Estimated("b", "0.5", "0", "1"));
+  const Lines sampler = {"length 30"};
+  const Rows covariance = {{0.01, 0.005}, {0.005, 0.01}};
+  auto chain = [&](const std::string& seed) {
+    SetUp();
+    GlobalConfiguration::Instance()->set_global_value("random_number_seed", seed);
+    utilities::RandomNumberGenerator::Instance().Reset();
+    BuildModel(model);
+    std::shared_ptr<testing::MCMCAccess> mcmc = Run(sampler, covariance);
+    std::vector<double> values = ValuesOf(*mcmc, 0);
+    const std::vector<double> second = ValuesOf(*mcmc, 1);
+    values.insert(values.end(), second.begin(), second.end());
+    TearDown();
+    return values;
+  };
+  const std::vector<double> first = chain("123");
+  EXPECT_EQ(first, chain("123"));
+  EXPECT_NE(first, chain("7"));
+  GlobalConfiguration::Instance()->set_global_value("random_number_seed", "123");
+}
+
+// The normal_by_stdev prior scores 0.5 x ((q - 0) / 1)^2: 0.125 at the start, 0.5.
+TEST_F(ChainTest, TheChainScoresOnItsOwnCopyOfTheObjectiveFunction) {
+  BuildModel(Estimated("q1", "0.5", "-10", "10", {"mcmc false"}, {"type normal_by_stdev", "mu 0", "sigma 1"}));
+  Model::Instance()->FullIteration();
+  ObjectiveFunction::Instance()->CalculateScore();
+  std::shared_ptr<testing::MCMCAccess> mcmc = Run({"length 5", "proposal_distribution normal"}, {{1}});
+
+  EXPECT_EQ(0.125, ObjectiveFunction::Instance()->score().value());
+  const mcmc::ChainLink& start = mcmc->chain()[0];
+  EXPECT_EQ(0.125, start.score_.value());
+  EXPECT_EQ(0.125, start.prior_.value());
+  EXPECT_EQ(0.0, start.likelihood_.value());
+  const mcmc::ChainLink& last = mcmc->chain().back();
+  const double q = last.values_[0].value();
+  EXPECT_NEAR(0.5 * q * q, last.score_.value(), 1e-12);
+}
+
+TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
+  struct Case {
+    const char* name;
+    Lines model;
+    Lines sampler;
+    Rows covariance;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a zero variance",
+       Estimated("q1", "0.5", "0", "1"),
+       {"length 1"},
+       {{0}},
+       "Cholesky decomposition failed. Cannot continue MCMC"},
+      {"log(0) at the start",
+       Estimated("q1", "0", "0", "1", {"mcmc false"}, {"type uniform_log"}),
+       {"length 1"},
+       {{0.01}},
+       "The objective function score at the start of the MCMC chain is -inf, not a finite number. Cannot continue "
+       "MCMC"},
+      {"steps of about 1000 within a range of 1e-7",
+       Estimated("q1", "0.5", "0.5", "0.5000001"),
+       {"length 1", "step_size 1000"},
+       {{1}},
+       "Failed to generate new MCMC candidates after 1,000 attempts. Try a new random seed"},
+      {"a random start of about 1000 within a range of 1e-7",
+       Estimated("q1", "0.5", "0.5", "0.5000001"),
+       {"length 1", "start 1000"},
+       {{1}},
+       "Failed to generate random start after 1,000 attempts"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    SetUp();
+    BuildModel(test.model);
+    std::shared_ptr<testing::MCMCAccess> mcmc = BuiltSampler(test.sampler, test.covariance);
+    EXPECT_EQ(test.message, FatalMessage([&] { mcmc->Execute(); }));
+    TearDown();
+  }
+}
+
+// A normal prior with mean 0.5 and standard deviation 0.1 is the whole posterior (the bounds 0 and 1 lie five
+// standard deviations away and cut off a share of 6e-7). The chain's mean and variance must agree with 0.5 and
+// 0.01 within four Monte Carlo standard errors, estimated from the means of 50 batches of consecutive links.
+TEST_F(ChainTest, ALongChainSamplesAPosteriorKnownInClosedForm) {
+  for (const char* proposal : {"normal", "t"}) {
+    SCOPED_TRACE(proposal);
+    SetUp();
+    BuildModel(Estimated("q1", "0.5", "0", "1", {"mcmc false"}, {"type normal_by_stdev", "mu 0.5", "sigma 0.1"}));
+    std::shared_ptr<testing::MCMCAccess> mcmc =
+        Run({"length 20000", std::string("proposal_distribution ") + proposal}, {{0.01}});
+    std::vector<double> values = ValuesOf(*mcmc, 0);
+    values.erase(values.begin());
+
+    const std::size_t batches = 50;
+    const std::size_t batch_size = values.size() / batches;
+    std::vector<double> batch_means(batches, 0.0);
+    std::vector<double> batch_variances(batches, 0.0);
+    for (std::size_t b = 0; b < batches; ++b) {
+      for (std::size_t i = b * batch_size; i < (b + 1) * batch_size; ++i) {
+        batch_means[b] += values[i] / batch_size;
+        batch_variances[b] += (values[i] - 0.5) * (values[i] - 0.5) / batch_size;
+      }
+    }
+    auto mean_and_error = [&](const std::vector<double>& batch) {
+      double mean = 0.0;
+      for (double value : batch) mean += value / batches;
+      double spread = 0.0;
+      for (double value : batch) spread += (value - mean) * (value - mean) / (batches - 1);
+      return std::make_pair(mean, std::sqrt(spread / batches));
+    };
+    const auto mean = mean_and_error(batch_means);
+    const auto variance = mean_and_error(batch_variances);
+    // The errors must be small enough for the comparison to mean something.
+    EXPECT_LT(mean.second, 0.005);
+    EXPECT_LT(variance.second, 0.001);
+    EXPECT_NEAR(0.5, mean.first, 4 * mean.second);
+    EXPECT_NEAR(0.01, variance.first, 4 * variance.second);
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace korvel
