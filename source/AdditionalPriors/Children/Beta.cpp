@@ -1,6 +1,6 @@
 #include "AdditionalPriors/Children/Beta.h"
 
-#include "Utilities/Logging/Logging.h"
+#include "Estimates/BetaParameters.h"
 
 namespace korvel {
 namespace additionalpriors {
@@ -12,14 +12,7 @@ Beta::Beta() {
   parameters_.Bind<adouble>("b", &b_, "B");
 }
 
-void Beta::DoValidate() {
-  if (sigma_ <= 0.0) LOG_FATAL_P("sigma") << ": sigma (" << sigma_.value() << ") cannot be less than or equal to 0.0";
-  if (b_ <= a_)
-    LOG_FATAL_P("b") << ": b (" << b_.value() << ") cannot be less than or equal to a (" << a_.value() << ")";
-  // Both shape parameters are positive only while the variance stays below (mu - a)(b - mu).
-  if ((mu_ - a_) * (b_ - mu_) / (sigma_ * sigma_) - 1.0 <= 0.0)
-    LOG_FATAL_P("sigma") << " sigma (" << sigma_.value() << ") is too large";
-}
+void Beta::DoValidate() { estimates::ValidateBetaParameters(*this, mu_, sigma_, a_, b_, KORVEL_CALLER()); }
 
 }  // namespace additionalpriors
 }  // namespace korvel

@@ -1,6 +1,6 @@
 #include "Estimates/Children/Beta.h"
 
-#include "Utilities/Logging/Logging.h"
+#include "Estimates/BetaParameters.h"
 
 namespace korvel {
 namespace estimates {
@@ -12,15 +12,7 @@ Beta::Beta() {
   parameters_.Bind<adouble>("b", &b_, "B");
 }
 
-void Beta::DoValidate() {
-  if (sigma_.value() <= 0.0)
-    LOG_FATAL_P("sigma") << ": sigma (" << sigma_.value() << ") cannot be less than or equal to 0.0";
-  if ((a_ - b_).value() >= 0.0)
-    LOG_FATAL_P("b") << ": b (" << b_.value() << ") cannot be less than or equal to a (" << a_.value() << ")";
-  // The variance must be below (mu - a)(b - mu) for both shape parameters to be positive.
-  adouble n = (mu_ - a_) * (b_ - mu_) / (sigma_ * sigma_) - 1.0;
-  if (n.value() <= 0.0) LOG_FATAL_P("sigma") << " sigma (" << sigma_.value() << ") is too large";
-}
+void Beta::DoValidate() { ValidateBetaParameters(*this, mu_, sigma_, a_, b_, KORVEL_CALLER()); }
 
 adouble Beta::GetScore() {
   m_ = (mu_ - a_) / (b_ - a_);

@@ -190,7 +190,7 @@ TEST_F(ProjectTest, ATargetThatCannotBeProjectedEndsTheRunInAnyRunMode) {
 TEST_F(ProjectTest, UpdatingBeforeBuildingIsACodingError) {
   std::shared_ptr<Project> project = projects::Factory::Create("project", "constant");
   ASSERT_TRUE(project);
-  EXPECT_EQ("DoUpdateFunc_ == 0", FatalMessage([&] { project->Update(2002); }));
+  EXPECT_EQ("A project is updated before it was built", FatalMessage([&] { project->Update(2002); }));
 }
 
 TEST_F(ProjectTest, TheFactoryMakesConstantProjectsFromEitherBlockType) {
