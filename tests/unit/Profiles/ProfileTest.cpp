@@ -19,24 +19,9 @@ class ProfileTest : public testing::ModelFixture {
  protected:
   // One category recruited by a constant process with r0 100; the profile block follows from line 19 on.
   static std::vector<std::string> ModelWith(const std::vector<std::string>& profile) {
-    std::vector<std::string> lines = {"@model",
-                                      "start_year 2000",
-                                      "final_year 2001",
-                                      "min_age 1",
-                                      "max_age 3",
-                                      "time_steps one",
-                                      "@categories",
-                                      "format sex",
-                                      "names male",
-                                      "@time_step one",
-                                      "processes recruitment",
-                                      "@recruitment recruitment",
-                                      "type constant",
-                                      "categories male",
-                                      "proportions 1",
-                                      "age 1",
-                                      "r0 100",
-                                      ""};
+    std::vector<std::string> lines =
+        testing::MinimalModel().Then({"@time_step one", "processes recruitment", "@recruitment recruitment",
+                                      "type constant", "categories male", "proportions 1", "age 1", "r0 100", ""});
     lines.insert(lines.end(), profile.begin(), profile.end());
     return lines;
   }
