@@ -3,8 +3,14 @@
 namespace korvel {
 namespace estimates {
 
-void ValidateBetaParameters(const base::Object& owner, const adouble& mu, const adouble& sigma, const adouble& a,
-                            const adouble& b, const utilities::logging::Origin& caller) {
+void BetaParameters::Bind(ParameterList& parameters) {
+  parameters.Bind<adouble>("mu", &mu, "Mu");
+  parameters.Bind<adouble>("sigma", &sigma, "Sigma");
+  parameters.Bind<adouble>("a", &a, "A");
+  parameters.Bind<adouble>("b", &b, "B");
+}
+
+void BetaParameters::Validate(const base::Object& owner, const utilities::logging::Origin& caller) const {
   const ParameterList& parameters = owner.parameters();
   if (sigma.value() <= 0.0) {
     LOG_FATAL_FOR(caller) << parameters.location("sigma") << ": sigma (" << sigma.value()
