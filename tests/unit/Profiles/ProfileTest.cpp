@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Estimates/Manager.h"
 #include "ModelFixture.h"
 #include "Processes/Manager.h"
 #include "Profiles/Manager.h"
@@ -89,6 +90,29 @@ TEST_F(ProfileTest, StepsRunFromTheLowerBoundAndTheValueFromBuildingComesBack) {
     // Every change was made in place: the process still reads the same adouble.
     EXPECT_EQ(r0, profile->target());
   }
+}
+
+TEST_F(ProfileTest, InAProfilingRunTheNameFindsItsEstimateWhateverTheCaseOfTypeAndEstimable) {
+  Load(ModelWith({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200", "@profile p",
+                  "steps 1", "lower_bound 0", "upper_bound 1", "parameter PROCESS[recruitment].R0"}));
+  testing::ModelAccess::SetRunMode(RunMode::kProfiling);
+  ValidateAndBuild();
+  std::shared_ptr<Profile> profile = profiles::Manager::Instance().objects().at(0);
+  estimates::Manager& estimates = estimates::Manager::Instance();
+  estimates.DisableEstimate(profile->parameter());
+  EXPECT_EQ(0u, estimates.GetEnabledCount());
+  estimates.EnableEstimate(profile->parameter());
+  EXPECT_EQ(1u, estimates.GetEnabledCount());
+
+  // An index makes another name, which matches no estimate.
+  Clear();
+  Load(ModelWith({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200", "@profile p",
+                  "steps 1", "lower_bound 0", "upper_bound 1", "parameter process[recruitment].r0(1)"}));
+  testing::ModelAccess::SetRunMode(RunMode::kProfiling);
+  EXPECT_EQ(
+      "At line 27 of file t.txt: parameter: parameter process[recruitment].r0(1) is not the parameter of any "
+      "estimate, so the profile has no estimate to hold fixed",
+      FatalMessage([] { ValidateAndBuild(); }));
 }
 
 struct ErrorCase {
