@@ -26,7 +26,7 @@ void AdditionalPrior::Validate() {
 }
 
 adouble AdditionalPrior::GetScore() {
-  if (DoScoreFunction_ == nullptr) LOG_CODE_ERROR() << "DoScoreFunction_ == 0";
+  if (DoScoreFunction_ == nullptr) LOG_CODE_ERROR() << "An additional prior is scored before it was validated";
   return (this->*DoScoreFunction_)();
 }
 

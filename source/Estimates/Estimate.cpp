@@ -1,6 +1,7 @@
 #include "Estimates/Estimate.h"
 
 #include "Estimates/Transformations/Factory.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 
@@ -21,9 +22,20 @@ Estimate::Estimate() {
 void Estimate::Validate() {
   parameters_.Populate();
   if (parameter_.empty()) parameter_ = label_;
-  // Only the first name counts; a name the factory does not know leaves the estimate untransformed.
-  if (!transformation_names_.empty())
+  // Equal bounds are allowed: they hold the value where it is. The bounds are on the scale the minimiser works on,
+  // so a transformed estimate's bounds are transformed values.
+  if (lower_bound_.value() > upper_bound_.value()) {
+    LOG_FATAL_P("lower_bound") << ": lower_bound (" << lower_bound_.value() << ") cannot be greater than upper_bound ("
+                               << upper_bound_.value() << ") for the estimate " << label_;
+  }
+  // Only the first name counts.
+  if (!transformation_names_.empty()) {
     transformation_ = estimates::transformations::Factory::Create(transformation_names_[0]);
+    if (!transformation_) {
+      LOG_FATAL_P("transformation") << ": transformation " << transformation_names_[0]
+                                    << " is not one of log, inverse or sqrt";
+    }
+  }
   DoValidate();
 }
 

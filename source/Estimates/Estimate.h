@@ -24,8 +24,8 @@ class Estimate : public base::Object {
   Estimate();
   ~Estimate() override = default;
 
-  // Converts the copied values, defaults the parameter text to the label, makes the transformation, then runs the
-  // prior's own checks.
+  // Converts the copied values, defaults the parameter text to the label, refuses a lower bound above the upper
+  // bound, makes the transformation (refusing a name it does not know), then runs the prior's own checks.
   void Validate();
   // An estimate has nothing to build or reset: its value lives in its object.
   void Build() {}

@@ -34,29 +34,15 @@ void Info::BuildEstimates() {
   LOG_TRACE();
   type_ = utilities::ToLowercase(type_);
 
-  if (parameter_.empty()) {
-    // Messages about the parameter then point at the label's line.
-    ParameterList::ParameterPtr label = parameters_.Get("label");
-    parameters_.Add("parameter", label_, label->file_name(), label->line_number());
-    parameter_ = label_;
-  }
-
-  std::string type, label, estimable, index;
-  ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
-  if (type.empty() || label.empty() || estimable.empty()) {
-    LOG_FATAL_P("parameter") << ": parameter " << parameter_
-                             << " is not in the correct format. Correct format is object_type[label].estimable(array "
-                                "index)";
-  }
+  if (parameter_.empty()) ObjectsFinder::TakeLabelAsParameter(*this, parameter_);
+  ObjectsFinder::Target found =
+      ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kCanonical, KORVEL_CALLER());
   // The normal form is what the estimates manager matches names against.
-  ObjectsFinder::BuildEstimableName(type, label, estimable, index, parameter_);
   ParameterList::ParameterPtr parameter = parameters_.Get("parameter");
   parameters_.Add("parameter", parameter_, parameter->file_name(), parameter->line_number());
-
-  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object) LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
-  std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-  if (!unregistered.empty()) LOG_FATAL_P("parameter") << ": " << unregistered;
+  base::Object* object = found.object.get();
+  const std::string& estimable = found.estimable;
+  const std::string& index = found.index;
 
   if (index.empty() || !object->IsEstimableAVector(estimable)) {
     std::shared_ptr<Estimate> estimate = Factory::Create("estimate", type_);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Estimates/Info.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 
 namespace korvel {
 namespace estimates {
@@ -34,24 +35,34 @@ unsigned Manager::GetEnabledCount() const {
   return count;
 }
 
-bool Manager::Matches(const Estimate& estimate, const std::string& name) {
-  if (estimate.parameter() == name) return true;
+bool Manager::Matches(const Estimate& estimate, const std::string& canonical_name) {
+  if (ObjectsFinder::CanonicalName(estimate.parameter()) == canonical_name) return true;
   if (!estimate.creator()) return false;
   ParameterList::ParameterPtr parameter = estimate.creator()->parameters().Get("parameter");
-  return parameter && !parameter->values().empty() && parameter->values()[0] == name;
+  return parameter && !parameter->values().empty() &&
+         ObjectsFinder::CanonicalName(parameter->values()[0]) == canonical_name;
 }
 
 void Manager::SetEnabled(const std::string& name, bool enabled) {
+  const std::string canonical_name = ObjectsFinder::CanonicalName(name);
   for (const auto& estimate : objects_) {
-    if (Matches(*estimate, name)) estimate->set_enabled(enabled);
+    if (Matches(*estimate, canonical_name)) estimate->set_enabled(enabled);
   }
 }
 
 bool Manager::HasEstimate(const std::string& name) const {
+  const std::string canonical_name = ObjectsFinder::CanonicalName(name);
   for (const auto& estimate : objects_) {
-    if (Matches(*estimate, name)) return true;
+    if (Matches(*estimate, canonical_name)) return true;
   }
   return false;
+}
+
+std::shared_ptr<Estimate> Manager::EstimateOf(const adouble* target) const {
+  for (const auto& estimate : objects_) {
+    if (estimate->target() == target) return estimate;
+  }
+  return std::shared_ptr<Estimate>();
 }
 
 std::shared_ptr<Estimate> Manager::GetEstimate(const std::string& name) const {

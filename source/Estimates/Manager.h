@@ -28,19 +28,22 @@ class Manager : public oldbase::Manager<estimates::Manager, Estimate> {
   // The estimates whose enabled flag is set, in the manager's order on every call.
   std::vector<std::shared_ptr<Estimate>> GetEnabled() const;
   unsigned GetEnabledCount() const;
-  // Switch every estimate that matches the name; a name that matches nothing changes nothing.
+  // Switch every estimate that matches the name; a name that matches nothing changes nothing. Names match in
+  // canonical form (object type and estimable in lower case), so "Process[stock].R0" matches "process[stock].r0".
   void EnableEstimate(const std::string& name) { SetEnabled(name, true); }
   void DisableEstimate(const std::string& name) { SetEnabled(name, false); }
   bool HasEstimate(const std::string& name) const;
   // The first estimate whose parameter text is the name; empty, after listing every estimate, when there is none.
   std::shared_ptr<Estimate> GetEstimate(const std::string& name) const;
+  // The estimate that points at the value, or empty.
+  std::shared_ptr<Estimate> EstimateOf(const adouble* target) const;
 
   const std::vector<std::shared_ptr<Creator>>& creators() const { return creators_; }
 
  private:
-  // The estimate's parameter text, or the parameter text of the information object that made it, equals the name
-  // exactly.
-  static bool Matches(const Estimate& estimate, const std::string& name);
+  // The estimate's parameter text, or the parameter text of the information object that made it, is the name
+  // (canonical_name, in canonical form).
+  static bool Matches(const Estimate& estimate, const std::string& canonical_name);
   void SetEnabled(const std::string& name, bool enabled);
 
   std::vector<std::shared_ptr<Creator>> creators_;

@@ -5,7 +5,6 @@
 #include "Catchabilities/Manager.h"
 #include "Processes/Manager.h"
 #include "Selectivities/Manager.h"
-#include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
 namespace korvel {
@@ -28,6 +27,21 @@ std::vector<std::string> Cut(const std::string& text, const std::string& separat
   return pieces;
 }
 
+// Every "(" closed by a later ")" before the next "(" opens: "v(1:3" and "v)1(" are not.
+bool ParenthesesBalance(const std::string& text) {
+  bool open = false;
+  for (char c : text) {
+    if (c == '(') {
+      if (open) return false;
+      open = true;
+    } else if (c == ')') {
+      if (!open) return false;
+      open = false;
+    }
+  }
+  return !open;
+}
+
 }  // namespace
 
 void SplitEstimableName(const std::string& name, std::string& type, std::string& label, std::string& estimable,
@@ -39,11 +53,13 @@ void SplitEstimableName(const std::string& name, std::string& type, std::string&
 
   std::vector<std::string> pieces = Cut(name, "[]");
   if (pieces.size() != 3) return;
-  type = utilities::ToLowercase(pieces[0]);
-  label = pieces[1];
   // The character after "]" is normally the ".", whatever it is it is dropped.
   std::string rest = utilities::ToLowercase(pieces[2].substr(1));
+  // An index left open would otherwise read as if it were closed.
+  if (!ParenthesesBalance(rest)) return;
 
+  type = utilities::ToLowercase(pieces[0]);
+  label = pieces[1];
   std::vector<std::string> parts = Cut(rest, "()");
   if (parts.size() == 2) {
     estimable = parts[0];
@@ -59,35 +75,76 @@ void BuildEstimableName(const std::string& type, const std::string& label, const
   if (!index.empty()) name += "(" + index + ")";
 }
 
-std::shared_ptr<base::Object> FindObject(const std::string& name) {
+std::string CanonicalName(const std::string& name) {
   std::string type, label, estimable, index;
   SplitEstimableName(name, type, label, estimable, index);
-  LOG_INFO() << "FindObject; type: " << type << "; label: " << label << "; parameter: " << estimable
-             << "; index: " << index;
-
-  if (type == "process") return processes::Manager::Instance().GetProcess(label);
-  if (type == "catchability") return catchabilities::Manager::Instance().GetCatchability(label);
-  if (type == "selectivity") return selectivities::Manager::Instance().GetSelectivity(label);
-  return std::shared_ptr<base::Object>();
+  if (type.empty() || label.empty() || estimable.empty()) return name;
+  std::string canonical;
+  BuildEstimableName(type, label, estimable, index, canonical);
+  return canonical;
 }
 
-std::string UnregisteredEstimable(const base::Object& object, const std::string& name) {
-  std::string type, label, estimable, index;
-  SplitEstimableName(name, type, label, estimable, index);
-  if (object.HasEstimable(estimable)) return "";
+Target Find(const std::string& name) {
+  Target target;
+  SplitEstimableName(name, target.type, target.label, target.estimable, target.index);
+  LOG_INFO() << "FindObject; type: " << target.type << "; label: " << target.label
+             << "; parameter: " << target.estimable << "; index: " << target.index;
 
-  std::string known;
-  for (const std::string& registered : object.GetEstimableNames()) known += (known.empty() ? "" : ", ") + registered;
-  if (known.empty()) known = "it has none";
-  return "the estimable " + estimable + " is not one of " + type + "[" + label + "]'s estimables (" + known + ")";
+  if (target.type == "process")
+    target.object = processes::Manager::Instance().GetProcess(target.label);
+  else if (target.type == "catchability")
+    target.object = catchabilities::Manager::Instance().GetCatchability(target.label);
+  else if (target.type == "selectivity")
+    target.object = selectivities::Manager::Instance().GetSelectivity(target.label);
+  return target;
+}
+
+std::shared_ptr<base::Object> FindObject(const std::string& name) { return Find(name).object; }
+
+adouble* Value(const Target& target) {
+  if (target.index.empty()) return target.object->GetEstimable(target.estimable);
+  return target.object->GetEstimable(target.estimable, target.index);
 }
 
 adouble* FindEstimable(const std::string& name) {
-  std::shared_ptr<base::Object> object = FindObject(name);
-  if (!object) return nullptr;
-  std::string type, label, estimable, index;
-  SplitEstimableName(name, type, label, estimable, index);
-  return index.empty() ? object->GetEstimable(estimable) : object->GetEstimable(estimable, index);
+  Target target = Find(name);
+  return target.object ? Value(target) : nullptr;
+}
+
+void TakeLabelAsParameter(base::Object& owner, std::string& parameter) {
+  ParameterList::ParameterPtr label = owner.parameters().Get("label");
+  owner.parameters().Add("parameter", owner.label(), label->file_name(), label->line_number());
+  parameter = owner.label();
+}
+
+Target FindTarget(const base::Object& owner, std::string& parameter, Naming naming,
+                  const utilities::logging::Origin& caller) {
+  const std::string location = owner.parameters().location("parameter");
+  Target target = Find(parameter);
+  if (target.type.empty() || target.label.empty() || target.estimable.empty()) {
+    LOG_FATAL_FOR(caller) << location << ": parameter " << parameter
+                          << " is not in the correct format. Correct format is object_type[label].estimable(array "
+                             "index)";
+  }
+  if (naming == Naming::kCanonical)
+    BuildEstimableName(target.type, target.label, target.estimable, target.index, parameter);
+  if (!target.object) {
+    LOG_FATAL_FOR(caller) << location << (naming == Naming::kCanonical ? ": parameter " : " ") << parameter
+                          << " is not a valid estimable in the system";
+  }
+  RequireRegistered(owner, target, caller);
+  return target;
+}
+
+void RequireRegistered(const base::Object& owner, const Target& target, const utilities::logging::Origin& caller) {
+  if (target.object->HasEstimable(target.estimable)) return;
+  std::string known;
+  for (const std::string& registered : target.object->GetEstimableNames())
+    known += (known.empty() ? "" : ", ") + registered;
+  if (known.empty()) known = "it has none";
+  LOG_FATAL_FOR(caller) << owner.parameters().location("parameter") << ": the estimable " << target.estimable
+                        << " is not one of " << target.type << "[" << target.label << "]'s estimables (" << known
+                        << ")";
 }
 
 }  // namespace ObjectsFinder

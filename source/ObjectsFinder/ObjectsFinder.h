@@ -1,4 +1,5 @@
-// Resolves an estimable name "object_type[label].estimable(index)" to an object and one of its values.
+// Resolves an estimable name "object_type[label].estimable(index)" to an object and one of its values, for every
+// block that names a model value in its "parameter" keyword.
 #ifndef KORVEL_OBJECTSFINDER_OBJECTSFINDER_H_
 #define KORVEL_OBJECTSFINDER_OBJECTSFINDER_H_
 
@@ -6,23 +7,58 @@
 #include <string>
 
 #include "BaseClasses/Object.h"
+#include "Utilities/Logging/Logging.h"
 #include "Utilities/Types.h"
 
 namespace korvel {
 namespace ObjectsFinder {
 
-// A name of the wrong shape leaves all four parts empty.
+// A name of the wrong shape, unbalanced parentheses around the index included, leaves all four parts empty.
 void SplitEstimableName(const std::string& name, std::string& type, std::string& label, std::string& estimable,
                         std::string& index);
 void BuildEstimableName(const std::string& type, const std::string& label, const std::string& estimable,
                         const std::string& index, std::string& name);
-// Only processes, catchabilities and selectivities can be found; empty otherwise.
+// The name with its object type and estimable in lower case; a name of the wrong shape as it is.
+std::string CanonicalName(const std::string& name);
+
+// An estimable name taken apart, and the object it names.
+struct Target {
+  std::shared_ptr<base::Object> object;
+  std::string type;
+  std::string label;
+  std::string estimable;
+  std::string index;
+};
+
+// The parts of the name and its object; only processes, catchabilities and selectivities can be found, and the
+// object is empty otherwise. Reports nothing.
+Target Find(const std::string& name);
 std::shared_ptr<base::Object> FindObject(const std::string& name);
-// Empty when the object registers the estimable that name names; otherwise the rest of the caller's located message,
-// e.g. "the estimable r1 is not one of process[recruitment]'s estimables (proportions, r0)".
-std::string UnregisteredEstimable(const base::Object& object, const std::string& name);
+// The value the target's estimable and index name; null when the estimable is a list or map named without index.
+adouble* Value(const Target& target);
 // The registered value, or null when the object cannot be found.
 adouble* FindEstimable(const std::string& name);
+
+// The owner's "parameter" keyword is left out: its label names the value, and becomes the keyword's value at the
+// label's line, so that later messages about the parameter point there.
+void TakeLabelAsParameter(base::Object& owner, std::string& parameter);
+
+// How the caller keeps the name it resolves, which is how a name that finds no object is quoted.
+enum class Naming {
+  // Rewritten in canonical form; ": parameter " + that form + " is not a valid estimable in the system".
+  kCanonical,
+  // Kept as written; " " + the name + " is not a valid estimable in the system".
+  kAsWritten,
+};
+
+// Resolves the owner's "parameter" text to the object that registers its estimable. A name of the wrong shape, one
+// that finds no object and an estimable the object does not register end the run, located at the owner's
+// "parameter" line and raised for caller (KORVEL_CALLER() of the owner's step).
+Target FindTarget(const base::Object& owner, std::string& parameter, Naming naming,
+                  const utilities::logging::Origin& caller);
+// Ends the run, located at the owner's "parameter" line, when the found object does not register the estimable:
+// "the estimable r1 is not one of process[recruitment]'s estimables (proportions, r0)".
+void RequireRegistered(const base::Object& owner, const Target& target, const utilities::logging::Origin& caller);
 
 }  // namespace ObjectsFinder
 }  // namespace korvel

@@ -1,48 +1,38 @@
 #include "Penalties/VectorTarget.h"
 
-#include <memory>
-
-#include "BaseClasses/Object.h"
 #include "ObjectsFinder/ObjectsFinder.h"
-#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace penalties {
 
-std::string VectorTarget::Resolve(const std::string& parameter, const std::string& location) {
+void VectorTarget::Resolve(const base::Object& owner, std::string& parameter,
+                           const utilities::logging::Origin& caller) {
   estimable_map_ = nullptr;
   estimable_vector_ = nullptr;
 
-  std::string type, label, estimable, index;
-  ObjectsFinder::SplitEstimableName(parameter, type, label, estimable, index);
-  if (type.empty() || label.empty() || estimable.empty()) {
-    return location + ": parameter " + parameter +
-           " is not in the correct format. Correct format is object_type[label].estimable(array index)";
-  }
-  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter);
-  if (!object) return location + " " + parameter + " is not a valid estimable in the system";
-  std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter);
-  if (!unregistered.empty()) return location + ": " + unregistered;
-
-  switch (object->GetEstimableType(estimable)) {
+  ObjectsFinder::Target found = ObjectsFinder::FindTarget(owner, parameter, ObjectsFinder::Naming::kAsWritten, caller);
+  const std::string location = owner.parameters().location("parameter");
+  switch (found.object->GetEstimableType(found.estimable)) {
     case Estimable::kVector:
-      estimable_vector_ = object->GetEstimableVector(estimable);
+      estimable_vector_ = found.object->GetEstimableVector(found.estimable);
       break;
     case Estimable::kUnsignedMap:
-      estimable_map_ = object->GetEstimableUMap(estimable);
+      estimable_map_ = found.object->GetEstimableUMap(found.estimable);
       break;
     case Estimable::kSingle:
-      return location + ": parameter " + parameter +
-             " is a single value. A vector penalty needs a list of values or values by year";
+      LOG_FATAL_FOR(caller) << location << ": parameter " << parameter
+                            << " is a single value. A vector penalty needs a list of values or values by year";
+      break;
     case Estimable::kStringMap:
-      return location + ": parameter " + parameter +
-             " holds values keyed by text. A vector penalty needs a list of values or values by year";
+      LOG_FATAL_FOR(caller) << location << ": parameter " << parameter
+                            << " holds values keyed by text. A vector penalty needs a list of values or values by year";
+      break;
     default:
-      LOG_CODE_ERROR() << "Invalid estimable type: " << parameter;
+      LOG_CODE_ERROR_FOR(caller) << "The estimable " << parameter << " is registered with no known kind";
   }
 
-  if (size() == 0) return location + ": parameter " + parameter + " has no values to penalise";
-  return "";
+  // The smoothing starts from a first value and the average divides by the count.
+  if (size() == 0) LOG_FATAL_FOR(caller) << location << ": parameter " << parameter << " has no values to penalise";
 }
 
 std::size_t VectorTarget::size() const {

@@ -10,15 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "BaseClasses/Object.h"
+#include "Utilities/Logging/Logging.h"
+
 namespace korvel {
 namespace penalties {
 
 class VectorTarget {
  public:
-  // Finds the values that the estimable name names; any index part is ignored, the whole list or map is used.
-  // Returns the message of a failure, opened by location (the location of the penalty's "parameter"), or an empty
-  // text when the target is found; the caller reports the message, so that it names the caller.
-  std::string Resolve(const std::string& parameter, const std::string& location);
+  // Finds the values that the owner's "parameter" text names; any index part is ignored, the whole list or map is
+  // used. A name that finds nothing, a single value, a map keyed by text and a target without values end the run,
+  // located at the owner's "parameter" line and raised for caller.
+  void Resolve(const base::Object& owner, std::string& parameter, const utilities::logging::Origin& caller);
 
   std::size_t size() const;
   // Calls visit with each value in order.

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Estimates/Manager.h"
+#include "Model/Model.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -16,34 +18,22 @@ Profile::Profile() {
 }
 
 void Profile::Build() {
-  // Without a "parameter" line the label names the value, and messages point at the label's line.
-  if (parameter_.empty()) {
-    std::shared_ptr<parameterlist::Parameter> label = parameters_.Get("label");
-    parameters_.Add("parameter", label_, label->file_name(), label->line_number());
-    parameter_ = label_;
-  }
-
-  std::string type, label, estimable, index;
-  ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
-  if (type.empty() || label.empty() || estimable.empty()) {
-    LOG_FATAL_P("parameter") << ": parameter " << parameter_
-                             << " is not in the correct format. Correct format is object_type[label].estimable(array "
-                                "index)";
-  }
-  ObjectsFinder::BuildEstimableName(type, label, estimable, index, parameter_);
-
-  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object) LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
-
-  std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-  if (!unregistered.empty()) LOG_FATAL_P("parameter") << ": " << unregistered;
+  if (parameter_.empty()) ObjectsFinder::TakeLabelAsParameter(*this, parameter_);
+  ObjectsFinder::Target found =
+      ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kCanonical, KORVEL_CALLER());
 
   // The index selects nothing: the profiled value is the single value registered under the name.
-  target_ = object->GetEstimable(estimable);
+  target_ = found.object->GetEstimable(found.estimable);
   if (target_ == nullptr) {
     LOG_FATAL_P("parameter") << ": parameter " << parameter_
                              << " is a list or a map of values, and a profile can only step an estimable that holds "
                                 "a single value";
+  }
+  // A profiling run holds the value fixed by switching off the estimates of this name; a name that matches none
+  // (say, one index more or less than the estimate's) would leave the estimate free for the minimiser to move.
+  if (Model::Instance()->run_mode() == RunMode::kProfiling && !estimates::Manager::Instance().HasEstimate(parameter_)) {
+    LOG_FATAL_P("parameter") << ": parameter " << parameter_
+                             << " is not the parameter of any estimate, so the profile has no estimate to hold fixed";
   }
   original_value_ = *target_;
   // The reciprocal is summed in double precision, so that the largest step count cannot wrap to a division by 0.

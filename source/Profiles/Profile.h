@@ -18,7 +18,8 @@ class Profile : public base::Object {
 
   // Checks only that the required keywords are there.
   void Validate() { parameters_.Populate(); }
-  // Resolves the profiled value, keeps its value and computes the step.
+  // Resolves the profiled value, keeps its value and computes the step; in a profiling run the name must also be
+  // the parameter of an estimate.
   void Build();
   // Nothing a model run changes belongs to a profile.
   void Reset() {}

@@ -45,10 +45,10 @@ unsigned Project::ProjectionYearCount() const {
 void Project::ReserveProjectionYears() {
   const unsigned year_count = ProjectionYearCount();
   if (year_count == 0) return;
-  std::string type, label, estimable, index;
-  ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
-  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object && type == "selectivity") object = SelectivityOfBlockLabel(label);
+  ObjectsFinder::Target found = ObjectsFinder::Find(parameter_);
+  std::shared_ptr<base::Object> object = found.object;
+  if (!object && found.type == "selectivity") object = SelectivityOfBlockLabel(found.label);
+  const std::string& estimable = found.estimable;
   // A name that does not resolve is reported when the project builds.
   if (!object || !object->IsEstimableAVector(estimable)) return;
 
@@ -63,23 +63,15 @@ void Project::ReserveProjectionYears() {
 }
 
 void Project::Build() {
-  std::string type, label, estimable, index;
-  ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
-  if (type.empty() || label.empty() || estimable.empty()) {
-    LOG_FATAL_P("parameter") << ": parameter " << parameter_
-                             << " is not in the correct format. Correct format is object_type[label].estimable(array "
-                                "index)";
-  }
-
-  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object) LOG_FATAL_P("parameter") << " " << parameter_ << " is not a valid estimable in the system";
-
-  std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-  if (!unregistered.empty()) LOG_FATAL_P("parameter") << ": " << unregistered;
+  ObjectsFinder::Target found =
+      ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kAsWritten, KORVEL_CALLER());
+  base::Object* object = found.object.get();
+  const std::string& estimable = found.estimable;
 
   // The index selects nothing: a list or a map is the target as a whole.
   const Estimable::Type kind = object->GetEstimableType(estimable);
-  if (kind < Estimable::kSingle) LOG_CODE_ERROR() << "Invalid estimable type: " << parameter_;
+  if (kind < Estimable::kSingle)
+    LOG_CODE_ERROR() << "The estimable " << parameter_ << " is registered with no known kind";
   switch (kind) {
     case Estimable::kSingle:
       DoUpdateFunc_ = &Project::SetSingleValue;
@@ -121,7 +113,7 @@ void Project::PrepareProjectionEntries() {
 
 void Project::Update(unsigned year) {
   LOG_TRACE();
-  if (DoUpdateFunc_ == nullptr) LOG_CODE_ERROR() << "DoUpdateFunc_ == 0";
+  if (DoUpdateFunc_ == nullptr) LOG_CODE_ERROR() << "A project is updated before it was built";
   if (years_.empty() || std::find(years_.begin(), years_.end(), year) != years_.end()) {
     DoUpdate();
   } else {
@@ -132,7 +124,7 @@ void Project::Update(unsigned year) {
 void Project::RestoreOriginalValue() {
   LOG_TRACE();
   LOG_INFO() << "Setting original value to: " << original_value_;
-  if (DoUpdateFunc_ == nullptr) LOG_CODE_ERROR() << "DoUpdateFunc_ == 0";
+  if (DoUpdateFunc_ == nullptr) LOG_CODE_ERROR() << "A project is restored before it was built";
   (this->*DoUpdateFunc_)(original_value_);
 }
 

@@ -6,6 +6,7 @@
 #include "Utilities/Types.h"
 
 #include "AdditionalPriors/AdditionalPrior.h"
+#include "Estimates/BetaParameters.h"
 
 namespace korvel {
 namespace additionalpriors {
@@ -25,10 +26,7 @@ class Beta : public AdditionalPrior {
   // The one body of all three methods.
   static adouble GetZeroScore() { return 0.0; }
 
-  adouble mu_ = 0.0;
-  adouble sigma_ = 0.0;
-  adouble a_ = 0.0;
-  adouble b_ = 0.0;
+  estimates::BetaParameters beta_;
 };
 
 }  // namespace additionalpriors

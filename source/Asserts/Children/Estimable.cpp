@@ -19,12 +19,7 @@ Estimable::Estimable() {
 }
 
 void Estimable::DoValidate() {
-  if (parameter_.empty()) {
-    // Messages about the parameter then point at the label's line.
-    ParameterList::ParameterPtr label = parameters_.Get("label");
-    parameters_.Add("parameter", label_, label->file_name(), label->line_number());
-    parameter_ = label_;
-  }
+  if (parameter_.empty()) ObjectsFinder::TakeLabelAsParameter(*this, parameter_);
 
   if (years_.size() != values_.size()) {
     LOG_FATAL_P("years") << " count (" << years_.size() << ") must match the number of values provided ("
@@ -54,12 +49,11 @@ void Estimable::DoBuild() {
   for (unsigned year : years_) time_step->Subscribe(shared_from_this(), year);
 
   // An estimable that the object never registered is the user's mistake, told as such before the look-up.
-  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (object) {
-    std::string unregistered = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-    if (!unregistered.empty()) LOG_FATAL_P("parameter") << ": " << unregistered;
+  ObjectsFinder::Target found = ObjectsFinder::Find(parameter_);
+  if (found.object) {
+    ObjectsFinder::RequireRegistered(*this, found, KORVEL_CALLER());
+    target_ = ObjectsFinder::Value(found);
   }
-  target_ = ObjectsFinder::FindEstimable(parameter_);
   if (target_ == nullptr) {
     LOG_FATAL_P("parameter") << "(" << parameter_ << ") could not be found. Have you defined it properly?";
   }

@@ -2,6 +2,7 @@
 #ifndef KORVEL_ESTIMATES_CHILDREN_BETA_H_
 #define KORVEL_ESTIMATES_CHILDREN_BETA_H_
 
+#include "Estimates/BetaParameters.h"
 #include "Estimates/Estimate.h"
 
 namespace korvel {
@@ -16,10 +17,7 @@ class Beta : public Estimate {
   void DoValidate() override;
 
  private:
-  adouble mu_ = 0.0;
-  adouble sigma_ = 0.0;
-  adouble a_ = 0.0;
-  adouble b_ = 0.0;
+  BetaParameters beta_;
   // Working values of the last score: the mean on [0, 1], the count n and the two shape parameters.
   adouble m_ = 0.0;
   adouble n_ = 0.0;

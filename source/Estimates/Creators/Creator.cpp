@@ -3,8 +3,8 @@
 #include <map>
 
 #include "Estimates/Factory.h"
+#include "Estimates/Manager.h"
 #include "ObjectsFinder/ObjectsFinder.h"
-#include "Utilities/Logging/Logging.h"
 #include "Utilities/OrderedMap.h"
 #include "Utilities/To.h"
 
@@ -23,7 +23,7 @@ std::string Text(std::size_t number) { return utilities::ToInline<std::string>(s
 
 }  // namespace
 
-Creator::Creator() {
+Creator::Creator(const std::vector<PriorKeyword>& prior_keywords) : prior_values_(prior_keywords.size()) {
   parameters_.Bind<std::string>("label", &label_, "", "");
   parameters_.Bind<std::string>("type", &type_, "");
   parameters_.Bind<std::string>("parameter", &parameter_, "", "");
@@ -34,30 +34,29 @@ Creator::Creator() {
   parameters_.Bind<std::string>("estimation_phase", &estimation_phase_, "", "");
   parameters_.Bind<std::string>("mcmc", &mcmc_, "", "");
   parameters_.Bind<std::string>("transformation", &transformation_names_, "", parameterlist::Presence::kOptional);
-}
-
-void Creator::BindPriorList(const std::string& label, std::vector<adouble>* target, const std::string& description) {
-  parameters_.Bind<adouble>(label, target, description, parameterlist::Presence::kRequired);
-  prior_keywords_.push_back(label);
+  for (std::size_t i = 0; i < prior_keywords.size(); ++i) {
+    prior_keywords_.push_back(prior_keywords[i].keyword);
+    parameters_.Bind<adouble>(prior_keywords[i].keyword, &prior_values_[i], prior_keywords[i].description,
+                              parameterlist::Presence::kRequired);
+  }
 }
 
 void Creator::CreateEstimates() {
   parameters_.Populate();
   type_ = utilities::ToLowercase(type_);
+  ResolveLabelAndParameter(KORVEL_CALLER());
 
-  std::string error = ResolveLabelAndParameter();
-  if (!error.empty()) LOG_FATAL() << error;
-
-  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object) LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
-
-  std::string type, label, estimable, index;
-  ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
-  const std::string base_name = type + "[" + label + "]." + estimable;
+  // A name of the wrong shape finds no object either.
+  ObjectsFinder::Target target = ObjectsFinder::Find(parameter_);
+  if (!target.object)
+    LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
+  base::Object& object = *target.object;
+  const std::string& estimable = target.estimable;
+  const std::string base_name = target.type + "[" + target.label + "]." + estimable;
 
   std::vector<std::string> indexes;
-  if (!index.empty()) {
-    indexes = utilities::ExpandList(index);
+  if (!target.index.empty()) {
+    indexes = utilities::ExpandList(target.index);
     if (indexes.empty()) {
       LOG_FATAL_P("parameter")
           << " could be split up to search for indexes because the format was invalid. "
@@ -66,78 +65,65 @@ void Creator::CreateEstimates() {
     }
   }
 
-  error = ObjectsFinder::UnregisteredEstimable(*object, parameter_);
-  if (!error.empty()) LOG_FATAL_P("parameter") << ": " << error;
-  const Estimable::Type kind = object->GetEstimableType(estimable);
+  ObjectsFinder::RequireRegistered(*this, target, KORVEL_CALLER());
+  const Estimable::Type kind = object.GetEstimableType(estimable);
   if (kind != Estimable::kSingle && kind != Estimable::kVector && kind != Estimable::kStringMap &&
       kind != Estimable::kUnsignedMap)
     LOG_CODE_ERROR() << "This type of estimable is not supported: " << kind;
 
   // One target: a single value, whatever the index says, or the one value a single index names.
   if (indexes.size() == 1 || kind == Estimable::kSingle) {
-    error = CheckCounts(1, false);
-    if (!error.empty()) LOG_FATAL() << error;
+    CheckCounts(1, false, KORVEL_CALLER());
     parameter_per_target_ = false;
-    adouble* target = nullptr;
     if (kind == Estimable::kSingle) {
-      target = object->GetEstimable(estimable);
+      CreateEstimate(label_, 0, object.GetEstimable(estimable), base_name);
     } else {
-      error = FindListedTarget(*object, estimable, kind, indexes[0], target);
-      if (!error.empty()) LOG_FATAL() << error;
+      adouble* value = FindListedTarget(object, estimable, kind, indexes[0], KORVEL_CALLER());
+      CreateEstimate(label_, 0, value, base_name + "(" + indexes[0] + ")");
     }
-    CreateEstimate(label_, 0, target);
     return;
   }
 
   // Every value of the list or map, in its own order.
   if (indexes.empty()) {
-    error = CheckCounts(object->GetEstimableSize(estimable), true);
-    if (!error.empty()) LOG_FATAL() << error;
+    CheckCounts(object.GetEstimableSize(estimable), true, KORVEL_CALLER());
     label_per_target_ = true;
     unsigned position = 0;
+    auto create = [&](const std::string& key, adouble* value) {
+      const std::string name = base_name + "(" + key + ")";
+      CreateEstimate(name, position, value, name);
+      ++position;
+    };
     if (kind == Estimable::kVector) {
-      for (adouble& value : *object->GetEstimableVector(estimable)) {
-        CreateEstimate(base_name + "(" + Text(position + 1) + ")", position, &value);
-        ++position;
-      }
+      for (adouble& value : *object.GetEstimableVector(estimable)) create(Text(position + 1), &value);
     } else if (kind == Estimable::kStringMap) {
-      for (auto& entry : *object->GetEstimableSMap(estimable)) {
-        CreateEstimate(base_name + "(" + entry.first + ")", position, &entry.second);
-        ++position;
-      }
+      for (auto& entry : *object.GetEstimableSMap(estimable)) create(entry.first, &entry.second);
     } else {
-      for (auto& entry : *object->GetEstimableUMap(estimable)) {
-        CreateEstimate(base_name + "(" + Text(entry.first) + ")", position, &entry.second);
-        ++position;
-      }
+      for (auto& entry : *object.GetEstimableUMap(estimable)) create(Text(entry.first), &entry.second);
     }
     return;
   }
 
   // The listed values, each made as soon as it is found.
-  error = CheckCounts(indexes.size(), true);
-  if (!error.empty()) LOG_FATAL() << error;
+  CheckCounts(indexes.size(), true, KORVEL_CALLER());
   if (kind == Estimable::kVector) label_per_target_ = true;
   for (unsigned position = 0; position < indexes.size(); ++position) {
-    adouble* target = nullptr;
-    error = FindListedTarget(*object, estimable, kind, indexes[position], target);
-    if (!error.empty()) LOG_FATAL() << error;
-    CreateEstimate(base_name + "(" + indexes[position] + ")", position, target);
+    adouble* value = FindListedTarget(object, estimable, kind, indexes[position], KORVEL_CALLER());
+    const std::string name = base_name + "(" + indexes[position] + ")";
+    CreateEstimate(name, position, value, name);
   }
 }
 
-std::string Creator::ResolveLabelAndParameter() {
+void Creator::ResolveLabelAndParameter(const utilities::logging::Origin& caller) {
   if (label_.empty() && parameter_.empty()) {
     // The block has no label line to point at, so the message points at its header.
-    return "At line " + Text(parameters_.defining_line_number()) + " of file " + parameters_.defining_file_name() +
-           ": label or parameter have not been defined. Please ensure you define at least one to indicate the "
-           "target estimable";
+    LOG_FATAL_FOR(caller) << "At line " << parameters_.defining_line_number() << " of file "
+                          << parameters_.defining_file_name()
+                          << ": label or parameter have not been defined. Please ensure you define at least one to "
+                             "indicate the target estimable";
   }
   if (parameter_.empty()) {
-    // The label is the target name; messages about the parameter then point at the label's line.
-    ParameterList::ParameterPtr label = parameters_.Get("label");
-    parameters_.Add("parameter", label_, label->file_name(), label->line_number());
-    parameter_ = label_;
+    ObjectsFinder::TakeLabelAsParameter(*this, parameter_);
     parameter_per_target_ = true;
   } else if (!label_.empty()) {
     parameter_per_target_ = true;
@@ -145,56 +131,68 @@ std::string Creator::ResolveLabelAndParameter() {
     label_ = parameter_;
     label_per_target_ = true;
   }
-  return "";
 }
 
-std::string Creator::CheckCounts(std::size_t targets, bool check_same) const {
-  std::string error = CountError("lower_bound", lower_bounds_.size(), targets);
-  if (error.empty()) error = CountError("upper_bound", upper_bounds_.size(), targets);
-  if (error.empty() && check_same && !same_.empty()) error = CountError("same", same_.size(), targets);
-  return error;
+void Creator::CheckCounts(std::size_t targets, bool check_same, const utilities::logging::Origin& caller) const {
+  auto require = [&](const std::string& keyword, std::size_t count) {
+    if (count != targets) {
+      LOG_FATAL_P_FOR(caller, keyword) << " values specified (" << count << " must match number of target estimables ("
+                                       << targets << ")";
+    }
+  };
+  require("lower_bound", lower_bounds_.size());
+  require("upper_bound", upper_bounds_.size());
+  if (check_same && !same_.empty()) require("same", same_.size());
+  // Values of the prior's lists beyond the targets are not used; too few would leave a target without its value.
+  for (std::size_t i = 0; i < prior_keywords_.size(); ++i) {
+    if (prior_values_[i].size() < targets) {
+      LOG_FATAL_P_FOR(caller, prior_keywords_[i])
+          << " values specified (" << prior_values_[i].size() << ") are fewer than the number of target estimables ("
+          << targets << ")";
+    }
+  }
 }
 
-std::string Creator::CountError(const std::string& label, std::size_t count, std::size_t targets) const {
-  if (count == targets) return "";
-  return parameters_.location(label) + " values specified (" + Text(count) +
-         " must match number of target estimables (" + Text(targets) + ")";
-}
-
-std::string Creator::FindListedTarget(base::Object& object, const std::string& estimable, Estimable::Type kind,
-                                      const std::string& key, adouble*& target) const {
+adouble* Creator::FindListedTarget(base::Object& object, const std::string& estimable, Estimable::Type kind,
+                                   const std::string& key, const utilities::logging::Origin& caller) const {
   if (kind == Estimable::kStringMap) {
     utilities::OrderedMap& values = *object.GetEstimableSMap(estimable);
     auto found = values.find(key);
     if (found == values.end())
-      return parameters_.location("parameter") + " value " + key + " could not be found in the objects registered";
-    target = &found->second;
-    return "";
+      LOG_FATAL_P_FOR(caller, "parameter") << " value " << key << " could not be found in the objects registered";
+    return &found->second;
   }
 
   unsigned number = 0;
   if (!utilities::To(key, number))
-    return parameters_.location("parameter") + " index " + key + " could not be converted to a numeric type";
+    LOG_FATAL_P_FOR(caller, "parameter") << " index " << key << " could not be converted to a numeric type";
 
   if (kind == Estimable::kUnsignedMap) {
     std::map<unsigned, adouble>& values = *object.GetEstimableUMap(estimable);
     auto found = values.find(number);
     if (found == values.end())
-      return parameters_.location("parameter") + " value " + key + " could not be found in the objects registered";
-    target = &found->second;
-    return "";
+      LOG_FATAL_P_FOR(caller, "parameter") << " value " << key << " could not be found in the objects registered";
+    return &found->second;
   }
 
   // Vector elements are numbered from 1.
   std::vector<adouble>& values = *object.GetEstimableVector(estimable);
-  if (number < 1 || number > values.size()) {
-    return parameters_.location("parameter") + " index " + key + " is out of range 1-" + Text(values.size());
-  }
-  target = &values[number - 1];
-  return "";
+  if (number < 1 || number > values.size())
+    LOG_FATAL_P_FOR(caller, "parameter") << " index " << key << " is out of range 1-" << values.size();
+  return &values[number - 1];
 }
 
-std::shared_ptr<Estimate> Creator::CreateEstimate(const std::string& name, unsigned index, adouble* target) {
+std::shared_ptr<Estimate> Creator::CreateEstimate(const std::string& name, unsigned index, adouble* target,
+                                                  const std::string& target_name) {
+  // Two estimates of one value would each move it for the minimiser and each add its prior.
+  std::shared_ptr<Estimate> earlier = Manager::Instance().EstimateOf(target);
+  if (earlier) {
+    LOG_FATAL_P("parameter") << ": " << target_name << " is already estimated by the estimate block at line "
+                             << earlier->parameters().defining_line_number() << " of file "
+                             << earlier->parameters().defining_file_name()
+                             << ". A value can be estimated by one estimate only";
+  }
+
   std::shared_ptr<Estimate> estimate = Factory::Create(block_type_, type_);
   if (!estimate) LOG_FATAL_P("type") << " " << type_ << " is invalid when creating an estimate.";
 
@@ -216,8 +214,6 @@ void Creator::CopyParameters(const std::shared_ptr<Estimate>& estimate, unsigned
   ParameterList& parameters = estimate->parameters();
   for (const char* keyword : kWholeKeywords) parameters.CopyFrom(parameters_, keyword);
   for (const char* keyword : kPerTargetKeywords) parameters.CopyFrom(parameters_, keyword, index);
-  // The prior's own lists are not counted against the targets: a short one fails here, at the first estimate
-  // beyond its end.
   for (const std::string& keyword : prior_keywords_) parameters.CopyFrom(parameters_, keyword, index);
 }
 

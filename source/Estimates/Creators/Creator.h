@@ -5,46 +5,47 @@
 
 #include "Utilities/Types.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BaseClasses/Object.h"
 #include "Estimates/Estimate.h"
+#include "Estimates/PriorKinds.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace estimates {
 
 class Creator : public base::Object {
  public:
-  // Binds the keywords every estimate block accepts; each prior kind binds its own lists.
-  Creator();
+  // Binds the keywords every estimate block accepts, then one list per keyword of the prior.
+  explicit Creator(const std::vector<PriorKeyword>& prior_keywords);
   ~Creator() override = default;
 
   // Resolves the target name, checks the per-target lists against the targets and makes the estimates in target
   // order. Runs once, after every other object of the model has validated.
   void CreateEstimates();
 
- protected:
-  // A list of the prior's own values, one per target; each estimate gets the value at its target's position.
-  void BindPriorList(const std::string& label, std::vector<adouble>* target, const std::string& description);
-
  private:
-  // The estimate of the target at position index (from 0), named name.
-  std::shared_ptr<Estimate> CreateEstimate(const std::string& name, unsigned index, adouble* target);
+  // The estimate of the target value at position index (from 0), labelled or named name where the block asks for
+  // it; target_name says which value it is in messages.
+  std::shared_ptr<Estimate> CreateEstimate(const std::string& name, unsigned index, adouble* target,
+                                           const std::string& target_name);
   // Gives the new estimate every common value of the block, and value number index of each per-target list.
   void CopyParameters(const std::shared_ptr<Estimate>& estimate, unsigned index);
   // Replaces the estimate's value of keyword with its target's generated name.
   static void Rename(Estimate& estimate, const std::string& keyword, const std::string& name);
 
-  // The message for a block with neither label nor parameter, else empty; fills in the one that is missing.
-  std::string ResolveLabelAndParameter();
-  // The message for the first per-target list whose length does not fit targets, else empty.
-  std::string CheckCounts(std::size_t targets, bool check_same) const;
-  std::string CountError(const std::string& label, std::size_t count, std::size_t targets) const;
-  // The value that one listed index names, or the message when it names none.
-  std::string FindListedTarget(base::Object& object, const std::string& estimable, Estimable::Type kind,
-                               const std::string& key, adouble*& target) const;
+  // The helpers below carry out steps of CreateEstimates and end the run for it (caller).
+  // Fills in whichever of label and parameter the block left out.
+  void ResolveLabelAndParameter(const utilities::logging::Origin& caller);
+  // Every per-target list must fit the number of targets.
+  void CheckCounts(std::size_t targets, bool check_same, const utilities::logging::Origin& caller) const;
+  // The value that one listed index names.
+  adouble* FindListedTarget(base::Object& object, const std::string& estimable, Estimable::Type kind,
+                            const std::string& key, const utilities::logging::Origin& caller) const;
 
   std::string parameter_;
   std::vector<adouble> lower_bounds_;
@@ -56,7 +57,9 @@ class Creator : public base::Object {
   bool label_per_target_ = false;
   bool parameter_per_target_ = false;
   std::vector<std::string> transformation_names_;
+  // The prior's own keywords and one list for each, in the same order; never resized after binding.
   std::vector<std::string> prior_keywords_;
+  std::vector<std::vector<adouble>> prior_values_;
 };
 
 }  // namespace estimates

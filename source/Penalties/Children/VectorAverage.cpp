@@ -20,16 +20,14 @@ void VectorAverage::DoValidate() {
   else if (method_ == "m")
     method_kind_ = Method::kLogOfMean;
   else
-    method_kind_ = Method::kUnknown;
+    LOG_FATAL_P("method") << ": method " << method_ << " is not one of k, l or m";
 }
 
-void VectorAverage::DoBuild() {
-  std::string error = target_.Resolve(parameter_, parameters_.location("parameter"));
-  if (!error.empty()) LOG_FATAL() << error;
-}
+void VectorAverage::DoBuild() { target_.Resolve(*this, parameter_, KORVEL_CALLER()); }
 
 adouble VectorAverage::GetScore() {
-  if (method_kind_ == Method::kUnknown) LOG_CODE_ERROR() << "Unknown Method: " << method_;
+  if (method_kind_ == Method::kUnvalidated)
+    LOG_CODE_ERROR() << "A vector_average penalty is scored before it was validated";
   // The build refused an empty target, so the count is never 0 here.
   const double count = static_cast<double>(target_.size());
   adouble sum = 0.0;

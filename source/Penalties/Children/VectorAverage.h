@@ -21,19 +21,19 @@ class VectorAverage : public Penalty {
   adouble GetScore() override;
 
  protected:
-  // Reads the method once; an unknown method is reported only when the penalty is first scored.
+  // Reads the method once, refusing any but k, l and m.
   void DoValidate() override;
   void DoBuild() override;
 
  private:
-  enum class Method { kMean, kMeanOfLogs, kLogOfMean, kUnknown };
+  enum class Method { kUnvalidated, kMean, kMeanOfLogs, kLogOfMean };
 
   std::string parameter_;
   std::string method_;
   VectorTarget target_;
   adouble multiplier_;
   adouble k_;
-  Method method_kind_ = Method::kUnknown;
+  Method method_kind_ = Method::kUnvalidated;
 };
 
 }  // namespace penalties

@@ -19,10 +19,7 @@ void VectorSmoothing::DoValidate() {
   if (step_size_ == 0) LOG_FATAL_P("step_size") << ": step_size (0) must be at least 1";
 }
 
-void VectorSmoothing::DoBuild() {
-  std::string error = target_.Resolve(parameter_, parameters_.location("parameter"));
-  if (!error.empty()) LOG_FATAL() << error;
-}
+void VectorSmoothing::DoBuild() { target_.Resolve(*this, parameter_, KORVEL_CALLER()); }
 
 adouble VectorSmoothing::GetScore() {
   adouble sum = 0.0;

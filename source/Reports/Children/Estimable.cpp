@@ -21,26 +21,10 @@ Estimable::Estimable() {
 }
 
 void Estimable::DoBuild() {
-  // Without a "parameter" line the label names the value, and messages point at the label's line.
-  if (parameter_.empty()) {
-    ParameterList::ParameterPtr label = parameters_.Get("label");
-    parameters_.Add("parameter", label_, label->file_name(), label->line_number());
-    parameter_ = label_;
-  }
-
-  std::string type, label, estimable, index;
-  ObjectsFinder::SplitEstimableName(parameter_, type, label, estimable, index);
-  if (type.empty() || label.empty() || estimable.empty()) {
-    LOG_FATAL_P("parameter") << ": parameter " << parameter_
-                             << " is not in the correct format. Correct format is object_type[label].estimable(array "
-                                "index)";
-  }
-  ObjectsFinder::BuildEstimableName(type, label, estimable, index, parameter_);
-
-  std::shared_ptr<base::Object> object = ObjectsFinder::FindObject(parameter_);
-  if (!object) LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
-
-  target_ = index.empty() ? object->GetEstimable(estimable) : object->GetEstimable(estimable, index);
+  if (parameter_.empty()) ObjectsFinder::TakeLabelAsParameter(*this, parameter_);
+  ObjectsFinder::Target found =
+      ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kCanonical, KORVEL_CALLER());
+  target_ = ObjectsFinder::Value(found);
   if (target_ == nullptr) LOG_CODE_ERROR() << "if (target_ == 0)";
 }
 

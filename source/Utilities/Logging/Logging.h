@@ -54,14 +54,25 @@ std::string SourceName(const char* file);
 // of the object it serves: each concrete class hands its own origin (KORVEL_ORIGIN() written in its own file) to the
 // shared code, which logs with LOG_FATAL_FOR(origin); the line then names the concrete class's file together with
 // the shared function and line that found the fault.
+//
+// A helper that carries out one step of a function's work (a look-up, a count check) and finds the fault there is
+// handed KORVEL_CALLER() instead: the line then names that function and the line of the call, exactly as if the
+// function had raised the error itself.
 struct Origin {
   const char* file;
+  // The function and line of the call; null and 0 for the function and line of the code that logs.
+  const char* function = nullptr;
+  int line = 0;
 };
 
 // Collects one message and hands it to the logger when it goes out of scope.
 class Record {
  public:
   Record(Kind kind, const char* file, const char* function, int line);
+  // The origin's function and line when it names them, else those of the logging code.
+  Record(Kind kind, const Origin& origin, const char* function, int line)
+      : Record(kind, origin.file, origin.function != nullptr ? origin.function : function,
+               origin.function != nullptr ? origin.line : line) {}
   Record(const Record&) = delete;
   Record& operator=(const Record&) = delete;
   ~Record() noexcept(false);
@@ -81,10 +92,12 @@ class Record {
 
 #define KORVEL_LOG_RECORD(kind) KORVEL_LOG_RECORD_FOR(kind, KORVEL_ORIGIN())
 #define KORVEL_LOG_RECORD_FOR(kind, origin) \
-  korvel::utilities::logging::Record(korvel::utilities::logging::Kind::kind, (origin).file, __func__, __LINE__).stream()
+  korvel::utilities::logging::Record(korvel::utilities::logging::Kind::kind, (origin), __func__, __LINE__).stream()
 
 // The origin of the file it is written in.
 #define KORVEL_ORIGIN() (korvel::utilities::logging::Origin{__FILE__})
+// The origin of the function and line it is written in.
+#define KORVEL_CALLER() (korvel::utilities::logging::Origin{__FILE__, __func__, __LINE__})
 
 // An error in what the user supplied: ends the run.
 #define LOG_FATAL() KORVEL_LOG_RECORD(kError)

@@ -72,7 +72,7 @@ TEST_F(BetaTest, EveryMethodScoresZero) {
 TEST_F(BetaTest, AScoreBeforeValidationIsACodingError) {
   std::shared_ptr<AdditionalPrior> prior = additionalpriors::Factory::Create("additional_prior", "beta");
   ASSERT_TRUE(prior);
-  EXPECT_EQ("DoScoreFunction_ == 0", FatalMessage([&] { prior->GetScore(); }));
+  EXPECT_EQ("An additional prior is scored before it was validated", FatalMessage([&] { prior->GetScore(); }));
 }
 
 TEST_F(BetaTest, OnlyABetaBlockMakesAnAdditionalPrior) {

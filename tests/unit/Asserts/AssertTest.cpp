@@ -51,19 +51,11 @@ class AssertTest : public testing::ModelFixture {
   // Years 2000 to 2002 with projection_final_year on line 7, the time step step1 running counter; the assert
   // block's header on line 13 and its lines from line 14.
   static void LoadModel(const std::string& header, const Lines& lines, unsigned projection_final_year = 2002) {
-    Lines all = {"@model",
-                 "start_year 2000",
-                 "final_year 2002",
-                 "min_age 1",
-                 "max_age 3",
-                 "time_steps step1",
-                 "projection_final_year " + std::to_string(projection_final_year),
-                 "@categories",
-                 "format sex",
-                 "names male",
-                 "@time_step step1",
-                 "processes counter",
-                 header};
+    Lines all = testing::MinimalModel()
+                    .Years(2000, 2002)
+                    .TimeSteps("step1")
+                    .ModelLine("projection_final_year " + std::to_string(projection_final_year))
+                    .Then({"@time_step step1", "processes counter", header});
     all.insert(all.end(), lines.begin(), lines.end());
     Load(all);
   }

@@ -45,7 +45,6 @@ TEST_F(EstimateTest, TheMinimiserSeesAndWritesThroughTheTransformation) {
       {"sqrt: 9 is seen as 3, and -3 comes back as 9", {"transformation sqrt"}, 9, 3, -3, 9},
       {"inverse: 2 is seen as 0.5, and 4 comes back as 0.25", {"transformation inverse"}, 2, 0.5, 4, 0.25},
       {"inverse keeps 0 at 0 both ways", {"transformation inverse"}, 0, 0, 0, 0},
-      {"an unknown name, by letter case, is no transformation", {"transformation Log"}, 9, 9, 5, 5},
       {"only the first name counts", {"transformation log inverse"}, 1, 0, 0, 1},
   };
   for (const ScaleCase& test : cases) {
@@ -79,6 +78,43 @@ TEST_F(EstimateTest, OutsideItsDomainATransformationGivesWhatTheArithmeticGives)
   Estimate& estimate = EstimateOfR0({"transformation log"});
   *estimate.target() = 0.0;
   EXPECT_EQ(-std::numeric_limits<double>::infinity(), estimate.GetValue().value());
+}
+
+TEST_F(EstimateTest, BoundsTheWrongWayRoundAndUnknownTransformationsAreRefusedAtTheirLines) {
+  struct BadCase {
+    std::vector<std::string> lines;
+    std::string message;
+  };
+  const std::vector<BadCase> cases = {
+      {{"@estimate process[recruitment].r0", "type uniform", "lower_bound 2000", "upper_bound 1"},
+       "At line 3 of file t.txt: lower_bound: lower_bound (2000) cannot be greater than upper_bound (1) for the "
+       "estimate process[recruitment].r0"},
+      // Each estimate of a block has its own pair; the second is the wrong way round.
+      {{"@estimate", "type uniform", "parameter selectivity[shape].v(1,2)", "lower_bound 0 0.5", "upper_bound 1 0.4"},
+       "At line 4 of file t.txt: lower_bound: lower_bound (0.5) cannot be greater than upper_bound (0.4) for the "
+       "estimate selectivity[shape].v(2)"},
+      // Names are matched exactly, letter case included.
+      {{"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 2000", "transformation Log"},
+       "At line 5 of file t.txt: transformation: transformation Log is not one of log, inverse or sqrt"},
+      {{"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 2000",
+        "transformation square_root log"},
+       "At line 5 of file t.txt: transformation: transformation square_root is not one of log, inverse or sqrt"},
+  };
+  for (const BadCase& test : cases) {
+    SCOPED_TRACE(test.message);
+    SetUp();
+    LoadWithModel(test.lines);
+    EXPECT_EQ(test.message, FatalMessage([] { ValidateAndBuild(); }));
+    TearDown();
+  }
+
+  // Equal bounds hold the value where it is, and a transformed estimate's bounds are on the transformed scale.
+  SetUp();
+  Run({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1000", "upper_bound 1000"});
+  EXPECT_EQ(1u, Estimates().size());
+  SetUp();
+  Run({"@estimate process[recruitment].r0", "type uniform", "lower_bound 5", "upper_bound 8", "transformation log"});
+  EXPECT_EQ(1u, Estimates().size());
 }
 
 TEST_F(EstimateTest, TheMcmcFlagHoldsTheEstimateUnlessSetFalse) {

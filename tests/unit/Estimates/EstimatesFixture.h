@@ -31,36 +31,31 @@ class EstimatesFixture : public ModelFixture {
   // (keyed by text); process[fishing].catches, 2000 -> 10 and 2002 -> 20 (keyed by year);
   // selectivity[shape].v = 0.1 0.2 0.3 0.4 0.5 (list); selectivity[logistic].a50 = 3 (single).
   static std::vector<std::string> ModelLines() {
-    return {"@model",
-            "start_year 2000",
-            "final_year 2002",
-            "min_age 1",
-            "max_age 5",
-            "time_steps one",
-            "@categories",
-            "format sex",
-            "names male female",
-            "@time_step one",
-            "processes recruitment fishing",
-            "@recruitment recruitment",
-            "type constant",
-            "categories male female",
-            "proportions 0.4 0.6",
-            "age 1",
-            "r0 1000",
-            "@mortality fishing",
-            "type event",
-            "categories male female",
-            "years 2000 2002",
-            "catches 10 20",
-            "selectivities shape shape",
-            "@selectivity shape",
-            "type all_values",
-            "v 0.1 0.2 0.3 0.4 0.5",
-            "@selectivity logistic",
-            "type logistic",
-            "a50 3",
-            "ato95 1"};
+    return MinimalModel()
+        .Years(2000, 2002)
+        .Ages(1, 5)
+        .Categories("male female")
+        .Then({"@time_step one",
+               "processes recruitment fishing",
+               "@recruitment recruitment",
+               "type constant",
+               "categories male female",
+               "proportions 0.4 0.6",
+               "age 1",
+               "r0 1000",
+               "@mortality fishing",
+               "type event",
+               "categories male female",
+               "years 2000 2002",
+               "catches 10 20",
+               "selectivities shape shape",
+               "@selectivity shape",
+               "type all_values",
+               "v 0.1 0.2 0.3 0.4 0.5",
+               "@selectivity logistic",
+               "type logistic",
+               "a50 3",
+               "ato95 1"});
   }
 
   // The estimate lines, then the model; loaded only.

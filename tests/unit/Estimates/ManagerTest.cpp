@@ -54,7 +54,7 @@ TEST_F(EstimatesManagerTest, DisablingByNameSwitchesEveryMatchAndKeepsTheOrder) 
   estimates::Manager& manager = estimates::Manager::Instance();
   ASSERT_EQ(6u, manager.GetEnabledCount());
 
-  manager.DisableEstimate("process[recruitment].r0");
+  manager.DisableEstimate("Process[recruitment].R0");
   EXPECT_EQ(5u, manager.GetEnabledCount());
   EXPECT_EQ("selectivity[shape].v(5)", EnabledLabels().back());
 
@@ -65,19 +65,20 @@ TEST_F(EstimatesManagerTest, DisablingByNameSwitchesEveryMatchAndKeepsTheOrder) 
   EXPECT_EQ(6u, manager.objects().size());
   EXPECT_FALSE(manager.objects()[5]->enabled());
 
-  // The comparison is exact; a name matching nothing changes nothing.
-  manager.EnableEstimate("Process[recruitment].r0");
+  // A name matching nothing changes nothing: the label keeps its letter case, and an index is part of the name.
+  manager.EnableEstimate("process[Recruitment].r0");
   manager.EnableEstimate("selectivity[shape].v(1)");
   EXPECT_EQ(0u, manager.GetEnabledCount());
 
-  manager.EnableEstimate("selectivity[shape].v");
-  manager.EnableEstimate("process[recruitment].r0");
+  // Names are compared in canonical form: object type and estimable in any letter case.
+  manager.EnableEstimate("Selectivity[shape].V");
+  manager.EnableEstimate("PROCESS[recruitment].R0");
   EXPECT_EQ((std::vector<std::string>{"selectivity[shape].v(1)", "selectivity[shape].v(2)", "selectivity[shape].v(3)",
                                       "selectivity[shape].v(4)", "selectivity[shape].v(5)", "process[recruitment].r0"}),
             EnabledLabels());
 
-  EXPECT_TRUE(manager.HasEstimate("selectivity[shape].v"));
-  EXPECT_FALSE(manager.HasEstimate("selectivity[shape].V"));
+  EXPECT_TRUE(manager.HasEstimate("selectivity[shape].V"));
+  EXPECT_FALSE(manager.HasEstimate("selectivity[Shape].v"));
 }
 
 TEST_F(EstimatesManagerTest, GetEstimateGivesTheFirstMatchOrListsEveryEstimate) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BaseClasses/Object.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace {
@@ -31,6 +33,10 @@ TEST(ObjectsFinderTest, SplitsAndRebuildsEstimableNames) {
       {"process[recruitment]", "", "", "", "", ""},
       {"process.r0", "", "", "", "", ""},
       {"a[b]c[d]", "", "", "", "", ""},
+      // An index left open, or closed before it opens, is not an index.
+      {"selectivity[shape].v(1:3", "", "", "", "", ""},
+      {"selectivity[shape].v1:3)", "", "", "", "", ""},
+      {"selectivity[shape].v)1:3(", "", "", "", "", ""},
   };
   for (const auto& test : cases) {
     std::string type = "x", label = "x", estimable = "x", index = "x";
@@ -64,16 +70,42 @@ class Recruitment : public base::Object {
   utilities::OrderedMap proportions_;
 };
 
+// A block whose "parameter" line, line 7, names an estimable.
+class Owner : public base::Object {
+ public:
+  explicit Owner(const std::string& name) {
+    parameters_.Bind<std::string>("parameter", &parameter_, "", "");
+    parameters_.Add("parameter", name, "t.txt", 7);
+  }
+
+ private:
+  std::string parameter_;
+};
+
+// The message that requiring the named estimable of object ends with, or "no error".
+std::string RegisteredMessage(const std::shared_ptr<base::Object>& object, const std::string& name) {
+  ObjectsFinder::Target target = ObjectsFinder::Find(name);
+  target.object = object;
+  try {
+    ObjectsFinder::RequireRegistered(Owner(name), target, KORVEL_ORIGIN());
+  } catch (const utilities::FatalError& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
 TEST(ObjectsFinderTest, AnUnregisteredEstimableIsDescribedWithTheNamesTheObjectHas) {
-  Recruitment recruitment;
+  auto recruitment = std::make_shared<Recruitment>();
   for (const char* name : {"process[recruitment].r0", "Process[Recruitment].R0(2)", "process[x].proportions(male)"})
-    EXPECT_EQ("", ObjectsFinder::UnregisteredEstimable(recruitment, name)) << name;
+    EXPECT_EQ("no error", RegisteredMessage(recruitment, name)) << name;
   // The object is named as the text names it, type and estimable in lower case, the label as written.
-  EXPECT_EQ("the estimable r1 is not one of process[Recruitment]'s estimables (proportions, r0)",
-            ObjectsFinder::UnregisteredEstimable(recruitment, "Process[Recruitment].R1(1:3)"));
-  base::Object nothing;
-  EXPECT_EQ("the estimable q is not one of catchability[q1]'s estimables (it has none)",
-            ObjectsFinder::UnregisteredEstimable(nothing, "catchability[q1].q"));
+  EXPECT_EQ(
+      "At line 7 of file t.txt: parameter: the estimable r1 is not one of process[Recruitment]'s estimables "
+      "(proportions, r0)",
+      RegisteredMessage(recruitment, "Process[Recruitment].R1(1:3)"));
+  EXPECT_EQ(
+      "At line 7 of file t.txt: parameter: the estimable q is not one of catchability[q1]'s estimables (it has none)",
+      RegisteredMessage(std::make_shared<base::Object>(), "catchability[q1].q"));
 }
 
 }  // namespace

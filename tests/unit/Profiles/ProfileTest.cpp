@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Estimates/Manager.h"
 #include "ModelFixture.h"
 #include "Processes/Manager.h"
 #include "Profiles/Manager.h"
@@ -19,24 +20,9 @@ class ProfileTest : public testing::ModelFixture {
  protected:
   // One category recruited by a constant process with r0 100; the profile block follows from line 19 on.
   static std::vector<std::string> ModelWith(const std::vector<std::string>& profile) {
-    std::vector<std::string> lines = {"@model",
-                                      "start_year 2000",
-                                      "final_year 2001",
-                                      "min_age 1",
-                                      "max_age 3",
-                                      "time_steps one",
-                                      "@categories",
-                                      "format sex",
-                                      "names male",
-                                      "@time_step one",
-                                      "processes recruitment",
-                                      "@recruitment recruitment",
-                                      "type constant",
-                                      "categories male",
-                                      "proportions 1",
-                                      "age 1",
-                                      "r0 100",
-                                      ""};
+    std::vector<std::string> lines =
+        testing::MinimalModel().Then({"@time_step one", "processes recruitment", "@recruitment recruitment",
+                                      "type constant", "categories male", "proportions 1", "age 1", "r0 100", ""});
     lines.insert(lines.end(), profile.begin(), profile.end());
     return lines;
   }
@@ -104,6 +90,29 @@ TEST_F(ProfileTest, StepsRunFromTheLowerBoundAndTheValueFromBuildingComesBack) {
     // Every change was made in place: the process still reads the same adouble.
     EXPECT_EQ(r0, profile->target());
   }
+}
+
+TEST_F(ProfileTest, InAProfilingRunTheNameFindsItsEstimateWhateverTheCaseOfTypeAndEstimable) {
+  Load(ModelWith({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200", "@profile p",
+                  "steps 1", "lower_bound 0", "upper_bound 1", "parameter PROCESS[recruitment].R0"}));
+  testing::ModelAccess::SetRunMode(RunMode::kProfiling);
+  ValidateAndBuild();
+  std::shared_ptr<Profile> profile = profiles::Manager::Instance().objects().at(0);
+  estimates::Manager& estimates = estimates::Manager::Instance();
+  estimates.DisableEstimate(profile->parameter());
+  EXPECT_EQ(0u, estimates.GetEnabledCount());
+  estimates.EnableEstimate(profile->parameter());
+  EXPECT_EQ(1u, estimates.GetEnabledCount());
+
+  // An index makes another name, which matches no estimate.
+  Clear();
+  Load(ModelWith({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200", "@profile p",
+                  "steps 1", "lower_bound 0", "upper_bound 1", "parameter process[recruitment].r0(1)"}));
+  testing::ModelAccess::SetRunMode(RunMode::kProfiling);
+  EXPECT_EQ(
+      "At line 27 of file t.txt: parameter: parameter process[recruitment].r0(1) is not the parameter of any "
+      "estimate, so the profile has no estimate to hold fixed",
+      FatalMessage([] { ValidateAndBuild(); }));
 }
 
 struct ErrorCase {

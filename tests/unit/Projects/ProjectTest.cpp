@@ -26,33 +26,13 @@ class ProjectTest : public testing::ModelFixture {
   // Model years 2000 and 2001, projection years 2002 to 2005; a constant recruitment with r0 100, a catch of 10 in
   // 2000 only and a curve of three values. The project block follows from line 28 on.
   static std::vector<std::string> ModelWith(const std::vector<std::string>& project) {
-    std::vector<std::string> lines = {"@model",
-                                      "start_year 2000",
-                                      "final_year 2001",
-                                      "projection_final_year 2005",
-                                      "min_age 1",
-                                      "max_age 3",
-                                      "time_steps one",
-                                      "@categories",
-                                      "format sex",
-                                      "names male",
-                                      "@time_step one",
-                                      "processes recruitment",
-                                      "@recruitment recruitment",
-                                      "type constant",
-                                      "categories male",
-                                      "proportions 1",
-                                      "age 1",
-                                      "r0 100",
-                                      "@mortality fishing",
-                                      "type event",
-                                      "categories male",
-                                      "selectivities shape",
-                                      "years 2000",
-                                      "catches 10",
-                                      "@selectivity shape",
-                                      "type all_values",
-                                      "v 0.5 0.6 0.7"};
+    std::vector<std::string> lines =
+        testing::MinimalModel()
+            .ModelLine("projection_final_year 2005")
+            .Then({"@time_step one", "processes recruitment", "@recruitment recruitment", "type constant",
+                   "categories male", "proportions 1", "age 1", "r0 100", "@mortality fishing", "type event",
+                   "categories male", "selectivities shape", "years 2000", "catches 10", "@selectivity shape",
+                   "type all_values", "v 0.5 0.6 0.7"});
     lines.insert(lines.end(), project.begin(), project.end());
     return lines;
   }
@@ -190,7 +170,7 @@ TEST_F(ProjectTest, ATargetThatCannotBeProjectedEndsTheRunInAnyRunMode) {
 TEST_F(ProjectTest, UpdatingBeforeBuildingIsACodingError) {
   std::shared_ptr<Project> project = projects::Factory::Create("project", "constant");
   ASSERT_TRUE(project);
-  EXPECT_EQ("DoUpdateFunc_ == 0", FatalMessage([&] { project->Update(2002); }));
+  EXPECT_EQ("A project is updated before it was built", FatalMessage([&] { project->Update(2002); }));
 }
 
 TEST_F(ProjectTest, TheFactoryMakesConstantProjectsFromEitherBlockType) {

@@ -181,18 +181,16 @@ TEST_F(VectorPenaltiesTest, TargetsThatCannotBeScoredStopTheBuild) {
                 .find("At line 3 of file t.txt: parameter: the estimable nothing is not one of process[holder]"));
 }
 
-TEST_F(VectorPenaltiesTest, AZeroStepIsRefusedAndAnUnknownMethodStopsTheFirstScore) {
+TEST_F(VectorPenaltiesTest, AZeroStepAndAnUnknownMethodAreRefusedWhereTheyAreWritten) {
   SetValues({1, 2, 3});
   EXPECT_EQ("At line 4 of file t.txt: step_size: step_size (0) must be at least 1",
             Error({"type vector_smoothing", "parameter process[holder].values", "step_size 0"}));
 
+  // The method is matched exactly, as the other keyword values are.
   StartAfresh();
   SetValues({1, 2, 3});
-  Load({"@penalty p", "type vector_average", "parameter process[holder].values", "k 0", "method K"});
-  penalties::Manager& manager = penalties::Manager::Instance();
-  manager.Validate();
-  manager.Build();
-  EXPECT_EQ("Unknown Method: K", FatalMessage([&] { manager.objects().back()->GetScore(); }));
+  EXPECT_EQ("At line 5 of file t.txt: method: method K is not one of k, l or m",
+            Error({"type vector_average", "parameter process[holder].values", "k 0", "method K"}));
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "Estimates/BetaParameters.h"
+
+namespace korvel {
+namespace estimates {
+
+void BetaParameters::Bind(ParameterList& parameters) {
+  parameters.Bind<adouble>("mu", &mu, "Mu");
+  parameters.Bind<adouble>("sigma", &sigma, "Sigma");
+  parameters.Bind<adouble>("a", &a, "A");
+  parameters.Bind<adouble>("b", &b, "B");
+}
+
+void BetaParameters::Validate(const base::Object& owner, const utilities::logging::Origin& caller) const {
+  const ParameterList& parameters = owner.parameters();
+  if (sigma.value() <= 0.0) {
+    LOG_FATAL_FOR(caller) << parameters.location("sigma") << ": sigma (" << sigma.value()
+                          << ") cannot be less than or equal to 0.0";
+  }
+  if (b.value() <= a.value()) {
+    LOG_FATAL_FOR(caller) << parameters.location("b") << ": b (" << b.value() << ") cannot be less than or equal to a ("
+                          << a.value() << ")";
+  }
+  // The shape parameters m n and (1 - m) n are positive only while the variance stays below (mu - a)(b - mu).
+  const double n = (mu.value() - a.value()) * (b.value() - mu.value()) / (sigma.value() * sigma.value()) - 1.0;
+  if (n <= 0.0)
+    LOG_FATAL_FOR(caller) << parameters.location("sigma") << " sigma (" << sigma.value() << ") is too large";
+}
+
+}  // namespace estimates
+}  // namespace korvel

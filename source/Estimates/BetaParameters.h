@@ -1,0 +1,31 @@
+// The parameters of a beta distribution on [a, b] with mean mu and standard deviation sigma, bound and checked alike
+// for the beta prior of an estimate and for the beta additional prior.
+#ifndef KORVEL_ESTIMATES_BETAPARAMETERS_H_
+#define KORVEL_ESTIMATES_BETAPARAMETERS_H_
+
+#include "Utilities/Types.h"
+
+#include "BaseClasses/Object.h"
+#include "ParameterList/ParameterList.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace estimates {
+
+struct BetaParameters {
+  adouble mu = 0.0;
+  adouble sigma = 0.0;
+  adouble a = 0.0;
+  adouble b = 0.0;
+
+  // "mu", "sigma", "a" and "b", each a required single value.
+  void Bind(ParameterList& parameters);
+  // Ends the run at the first failure, located at the owner's keyword and raised for caller: sigma not above 0, b
+  // not above a, then sigma too large for both shape parameters to be positive.
+  void Validate(const base::Object& owner, const utilities::logging::Origin& caller) const;
+};
+
+}  // namespace estimates
+}  // namespace korvel
+
+#endif  // KORVEL_ESTIMATES_BETAPARAMETERS_H_
