@@ -1,12 +1,16 @@
 #include "Likelihoods/Likelihood.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "Utilities/Logging/Logging.h"
-#include "Utilities/RandomNumberGenerator.h"
 
 namespace korvel {
+
+void Likelihood::TakeLocationOf(const base::Object& owner) {
+  label_ = owner.label();
+  parameters_.set_defining_file_name(owner.parameters().defining_file_name());
+  parameters_.set_defining_line_number(owner.parameters().defining_line_number());
+}
 
 adouble Likelihood::GetInitialScore(const std::vector<std::string>&, const std::vector<adouble>&,
                                     const std::vector<adouble>&) {
@@ -18,31 +22,6 @@ void Likelihood::SimulateObserved(Comparisons&) {}
 adouble Likelihood::GetInitialScore(const Comparisons&) { return 0.0; }
 
 void Likelihood::GetScores(Comparisons&) {}
-
-void Likelihood::ScoreEach(std::vector<adouble>& scores, const std::vector<adouble>& expected,
-                           const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                           const std::vector<adouble>& process_errors, const adouble& delta) {
-  const std::size_t count = expected.size();
-  CheckEntries(count, {observed.size(), error_values.size(), process_errors.size()});
-  scores.reserve(scores.size() + count);
-  EntryName entry;
-  for (entry.index = 0; entry.index < count; ++entry.index) {
-    const std::size_t i = entry.index;
-    scores.push_back(ScoreEntry(expected[i], observed[i], error_values[i], process_errors[i], delta, entry));
-  }
-}
-
-void Likelihood::ScoreEachComparison(Comparisons& comparisons) {
-  EntryName entry;
-  for (auto& year_comparisons : comparisons) {
-    entry.year = year_comparisons.first;
-    for (observations::Comparison& comparison : year_comparisons.second) {
-      entry.comparison = &comparison;
-      comparison.score = ScoreEntry(comparison.expected, comparison.observed, comparison.error_value,
-                                    comparison.process_error, comparison.delta, entry);
-    }
-  }
-}
 
 adouble Likelihood::DeltaProtected(const adouble& x, const adouble& delta) {
   if (x.value() - delta.value() >= 0.0) return x;
@@ -87,36 +66,6 @@ void Likelihood::CheckEntries(std::size_t count, std::initializer_list<std::size
   }
 }
 
-std::size_t Likelihood::FirstNegative(const std::vector<adouble>& error_values, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (error_values[i].value() < 0.0) return i;
-  }
-  return count;
-}
-
-void Likelihood::DrawBinomialCounts(std::vector<adouble>& observed, const std::vector<adouble>& expected,
-                                    const std::vector<adouble>& error_values,
-                                    const std::vector<adouble>& process_errors) {
-  utilities::RandomNumberGenerator& generator = utilities::RandomNumberGenerator::Instance();
-  const std::size_t count = expected.size();
-  observed.clear();
-  observed.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double trials = AdjustErrorValue(process_errors[i], error_values[i]).value();
-    const double probability = expected[i].value();
-    observed.push_back(probability <= 0.0 || trials <= 0.0 ? 0.0 : generator.binomial(probability, trials));
-  }
-}
-
-void Likelihood::DrawBinomialProportions(std::vector<observations::Comparison>& year_comparisons) {
-  utilities::RandomNumberGenerator& generator = utilities::RandomNumberGenerator::Instance();
-  for (observations::Comparison& comparison : year_comparisons) {
-    const double trials = std::ceil(AdjustErrorValue(comparison.process_error, comparison.error_value).value());
-    const double probability = comparison.expected.value();
-    comparison.observed = probability <= 0.0 || trials <= 0.0 ? 0.0 : generator.binomial(probability, trials) / trials;
-  }
-}
-
 void Likelihood::ScaleToCategoryTotals(std::vector<observations::Comparison>& year_comparisons) {
   // Each category is handled at its first comparison; pairwise scans keep this free of allocation.
   const std::size_t count = year_comparisons.size();
@@ -138,34 +87,23 @@ void Likelihood::ScaleToCategoryTotals(std::vector<observations::Comparison>& ye
   }
 }
 
-std::string Likelihood::Describe(const EntryName& entry) {
-  std::ostringstream text;
-  if (entry.comparison == nullptr) {
-    text << "entry " << entry.index;
-  } else {
-    text << "the comparison of category " << entry.comparison->category << " at age " << entry.comparison->age
-         << " in year " << entry.year;
-  }
-  return text.str();
+std::ostream& operator<<(std::ostream& out, const Likelihood::EntryName& entry) {
+  if (entry.comparison == nullptr) return out << "entry " << entry.index;
+  return out << "the comparison of category " << entry.comparison->category << " at age " << entry.comparison->age
+             << " in year " << entry.year;
 }
 
-std::string Likelihood::NotProtectedText(const char* kind, const EntryName& entry, const char* quantity,
-                                         const adouble& value, const adouble& delta) {
-  std::ostringstream text;
-  text << "The " << kind << " likelihood cannot score " << Describe(entry) << ": " << quantity << " (" << value.value()
-       << ") must be above 0 to enter a logarithm or a divisor, and a delta of " << delta.value()
-       << " cannot keep it there. Give the observation a delta above 0";
-  return text.str();
+std::ostream& operator<<(std::ostream& out, const Likelihood::Unprotected& text) {
+  return out << "The " << text.kind << " likelihood cannot score " << text.entry << ": " << text.quantity << " ("
+             << text.value.value() << ") must be above 0 to enter a logarithm or a divisor, and a delta of "
+             << text.delta.value() << " cannot keep it there. Give the observation a delta above 0";
 }
 
-std::string Likelihood::LogGammaText(const char* kind, const EntryName& entry, const char* quantity,
-                                     const adouble& value, const adouble* observed, const adouble& error_value) {
-  std::ostringstream text;
-  text << "The " << kind << " likelihood cannot score " << Describe(entry) << ": " << quantity << " (" << value.value()
-       << ") must be above 0 to enter the log-gamma function. Check its ";
-  if (observed != nullptr) text << "observed value (" << observed->value() << ") and ";
-  text << "error value (" << error_value.value() << ")";
-  return text.str();
+std::ostream& operator<<(std::ostream& out, const Likelihood::OutOfLogGamma& text) {
+  out << "The " << text.kind << " likelihood cannot score " << text.entry << ": " << text.quantity << " ("
+      << text.value.value() << ") must be above 0 to enter the log-gamma function. Check its ";
+  if (text.observed != nullptr) out << "observed value (" << text.observed->value() << ") and ";
+  return out << "error value (" << text.error_value.value() << ")";
 }
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ class Likelihood : public base::Object {
   Likelihood() = default;
   ~Likelihood() override = default;
 
+  // Takes the label, file and line of the object that owns this likelihood, so that every error the likelihood
+  // ends a run with begins with the owner's location.
+  void TakeLocationOf(const base::Object& owner);
+
   virtual void DoValidate() {}
   virtual void DoBuild() {}
   // The working error value of one entry: its error value combined with its process error.
@@ -32,11 +37,11 @@ class Likelihood : public base::Object {
   // Appends one score per entry to scores.
   virtual void GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
                          const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                         const std::vector<adouble>& process_errors, adouble delta) = 0;
+                         const std::vector<adouble>& process_errors, const adouble& delta) = 0;
   // Replaces observed by one simulated value per entry.
   virtual void SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
                                 const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
-                                const std::vector<adouble>& process_errors, adouble delta) = 0;
+                                const std::vector<adouble>& process_errors, const adouble& delta) = 0;
   // The constant term of a year's score; one entry per key.
   virtual adouble GetInitialScore(const std::vector<std::string>& keys, const std::vector<adouble>& process_errors,
                                   const std::vector<adouble>& error_values);
@@ -54,17 +59,27 @@ class Likelihood : public base::Object {
     const observations::Comparison* comparison = nullptr;
     unsigned year = 0;
   };
-
-  // The score of one entry; the kinds that score entry by entry implement it, ScoreEach and ScoreEachComparison walk
-  // it.
-  virtual adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                             const adouble& process_error, const adouble& delta, const EntryName& entry) = 0;
-  // Appends ScoreEntry of every entry to scores, in index order.
-  void ScoreEach(std::vector<adouble>& scores, const std::vector<adouble>& expected,
-                 const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                 const std::vector<adouble>& process_errors, const adouble& delta);
-  // Writes ScoreEntry of every comparison into its score.
-  void ScoreEachComparison(Comparisons& comparisons);
+  // Stream these into an error after location(): a value that must be above 0 to enter a logarithm or a divisor
+  // is not, and the delta cannot keep it there; the argument of a log-gamma term is not above 0, so the observed
+  // or the error value is out of range (a term without an observed value, the initial score, passes none).
+  struct Unprotected {
+    const char* kind;
+    const EntryName& entry;
+    const char* quantity;
+    const adouble& value;
+    const adouble& delta;
+  };
+  struct OutOfLogGamma {
+    const char* kind;
+    const EntryName& entry;
+    const char* quantity;
+    const adouble& value;
+    const adouble* observed;
+    const adouble& error_value;
+  };
+  friend std::ostream& operator<<(std::ostream& out, const EntryName& entry);
+  friend std::ostream& operator<<(std::ostream& out, const Unprotected& text);
+  friend std::ostream& operator<<(std::ostream& out, const OutOfLogGamma& text);
 
   // x itself when x - delta >= 0, else delta / (2 - x / delta): continuous at delta, delta / 2 at 0, positive for a
   // positive delta, so it can stand in a divisor or a logarithm. A delta of 0 protects nothing: x below it gives 0.
@@ -81,28 +96,9 @@ class Likelihood : public base::Object {
 
   // Ends the run (coding error) when a list the caller handed over holds fewer than count entries.
   static void CheckEntries(std::size_t count, std::initializer_list<std::size_t> sizes);
-  // The index of the first error value below 0 among the first count, or count when there is none.
-  static std::size_t FirstNegative(const std::vector<adouble>& error_values, std::size_t count);
-  // For each entry in order: a binomial count of ceil(N) trials with probability E, or 0 when E or N is not positive.
-  // observed is emptied first.
-  void DrawBinomialCounts(std::vector<adouble>& observed, const std::vector<adouble>& expected,
-                          const std::vector<adouble>& error_values, const std::vector<adouble>& process_errors);
-  // For each comparison of one year: a binomial count of n = ceil(N) trials with probability E, divided by n; 0 when
-  // E or n is not positive.
-  void DrawBinomialProportions(std::vector<observations::Comparison>& year_comparisons);
   // Divides each comparison's observed value by the total of its category within the year. A category whose total
   // is 0 keeps its values (all 0), rather than becoming 0 / 0.
   static void ScaleToCategoryTotals(std::vector<observations::Comparison>& year_comparisons);
-
-  // Error texts, built only when a run ends on them.
-  static std::string Describe(const EntryName& entry);
-  // A value that must be positive to enter a logarithm or a divisor is not, and a delta of 0 cannot protect it.
-  static std::string NotProtectedText(const char* kind, const EntryName& entry, const char* quantity,
-                                      const adouble& value, const adouble& delta);
-  // The argument of a log-gamma term is not positive: the observed or error value is out of range. A term without an
-  // observed value (the initial score) passes no observed.
-  static std::string LogGammaText(const char* kind, const EntryName& entry, const char* quantity, const adouble& value,
-                                  const adouble* observed, const adouble& error_value);
 };
 
 }  // namespace korvel

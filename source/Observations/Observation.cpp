@@ -7,9 +7,7 @@
 #include "Likelihoods/Factory.h"
 #include "Likelihoods/Likelihood.h"
 #include "Model/Model.h"
-#include "Processes/Manager.h"
 #include "Selectivities/Manager.h"
-#include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -108,6 +106,8 @@ void Observation::Build() {
   likelihood_ = likelihoods::Factory::Create(likelihood_type_);
   if (!likelihood_)
     LOG_FATAL_P("likelihood") << ": Likelihood " << likelihood_type_ << " does not exist. Have you defined it?";
+  // A likelihood that cannot score a pair names this observation and its block.
+  likelihood_->TakeLocationOf(*this);
 
   DoBuild();
 }
@@ -118,10 +118,14 @@ void Observation::Reset() {
   DoReset();
 }
 
-void Observation::SaveComparison(const std::string& category, int age, const adouble& expected, const adouble& observed,
+std::vector<observations::Comparison>& Observation::CurrentYearComparisons() {
+  return ComparisonsOf(model_->current_year());
+}
+
+void Observation::SaveComparison(std::vector<observations::Comparison>& year_comparisons, const std::string& category,
+                                 int age, const adouble& expected, const adouble& observed,
                                  const adouble& process_error, const adouble& error_value, const adouble& delta,
                                  const adouble& score) {
-  std::vector<observations::Comparison>& year_comparisons = ComparisonsOf(model_->current_year());
   year_comparisons.emplace_back();
   observations::Comparison& comparison = year_comparisons.back();
   comparison.category = category;
@@ -134,28 +138,8 @@ void Observation::SaveComparison(const std::string& category, int age, const ado
   comparison.score = score;
 }
 
-void Observation::SaveComparison(const std::string& category, const adouble& expected, const adouble& observed,
-                                 const adouble& process_error, const adouble& error_value, const adouble& delta,
-                                 const adouble& score) {
-  SaveComparison(category, 0, expected, observed, process_error, error_value, delta, score);
-}
-
 adouble& Observation::ScoreOf(unsigned year) {
   return EntryOf(scores_, spare_scores_, year, [](adouble& score) { score = 0.0; });
-}
-
-bool Observation::SubscribeToTimeStepBlock(const std::vector<unsigned>& years) {
-  std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(time_step_label_);
-  if (!time_step) return false;
-  for (unsigned year : years) time_step->SubscribeToBlock(shared_from_this(), year);
-  return true;
-}
-
-bool Observation::SubscribeToProcess(const std::string& process_label, const std::vector<unsigned>& years) {
-  std::shared_ptr<Process> process = processes::Manager::Instance().GetProcess(process_label);
-  if (!process) return false;
-  for (unsigned year : years) process->Subscribe(year, time_step_label_, shared_from_this());
-  return true;
 }
 
 std::vector<observations::Comparison>& Observation::ComparisonsOf(unsigned year) {

@@ -54,23 +54,16 @@ class Observation : public base::Executor {
   virtual void DoBuild() = 0;
   virtual void DoReset() = 0;
 
-  // Appends one pair to the list of the model's current year. The arguments take the process error before the
-  // error value; the record stores them the other way round.
-  void SaveComparison(const std::string& category, int age, const adouble& expected, const adouble& observed,
-                      const adouble& process_error, const adouble& error_value, const adouble& delta,
-                      const adouble& score);
-  // The same with age 0, for the observations that are not by age.
-  void SaveComparison(const std::string& category, const adouble& expected, const adouble& observed,
-                      const adouble& process_error, const adouble& error_value, const adouble& delta,
-                      const adouble& score);
+  // The list of comparisons of the model's current year, made empty when the year has none yet. An execution looks
+  // its year up once and appends all its pairs to what it got.
+  std::vector<observations::Comparison>& CurrentYearComparisons();
+  // Appends one pair to a year's list. The arguments take the process error before the error value; the record
+  // stores them the other way round. Abundance and biomass pairs have age 0.
+  static void SaveComparison(std::vector<observations::Comparison>& year_comparisons, const std::string& category,
+                             int age, const adouble& expected, const adouble& observed, const adouble& process_error,
+                             const adouble& error_value, const adouble& delta, const adouble& score);
   // The year's entry of scores_, made at 0 when the year has none yet.
   adouble& ScoreOf(unsigned year);
-  // Hooks this observation around the mortality block of its time step in each of the years; false when no time
-  // step has the label (the caller reports it). The observation must be held by a shared pointer.
-  bool SubscribeToTimeStepBlock(const std::vector<unsigned>& years);
-  // Hooks this observation around the process, run in its time step, in each of the years; false when no process
-  // has the label (the caller reports it). The observation must be held by a shared pointer.
-  bool SubscribeToProcess(const std::string& process_label, const std::vector<unsigned>& years);
 
   std::shared_ptr<Model> model_;
   // The block's "type" line; the sub-type field of the base object stays empty.

@@ -5,17 +5,7 @@
 namespace korvel {
 namespace likelihoods {
 
-adouble Binomial::AdjustErrorValue(const adouble& process_error, const adouble& error_value) {
-  return SampleSizeInSeries(process_error, error_value);
-}
-
-void Binomial::GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
-                         const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                         const std::vector<adouble>& process_errors, adouble delta) {
-  ScoreEach(scores, expected, observed, error_values, process_errors, delta);
-}
-
-void Binomial::GetScores(Comparisons& comparisons) { ScoreEachComparison(comparisons); }
+Binomial::Binomial() : BinomialLikelihood(KORVEL_ORIGIN()) {}
 
 adouble Binomial::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                              const adouble& process_error, const adouble& delta, const EntryName& entry) {
@@ -26,46 +16,30 @@ adouble Binomial::ScoreEntry(const adouble& expected, const adouble& observed, c
   const adouble failures_argument = failures + 1.0;
   const adouble successes_argument = successes + 1.0;
   if (!(all_argument.value() > 0.0))
-    LOG_FATAL() << LogGammaText("binomial", entry, "N + 1", all_argument, nullptr, error_value);
+    LOG_FATAL() << location() << ": " << OutOfLogGamma{"binomial", entry, "N + 1", all_argument, nullptr, error_value};
   if (!(failures_argument.value() > 0.0))
-    LOG_FATAL() << LogGammaText("binomial", entry, "N x (1 - observed) + 1", failures_argument, &observed, error_value);
+    LOG_FATAL() << location() << ": " << OutOfLogGamma{"binomial",        entry,     "N x (1 - observed) + 1",
+                                                       failures_argument, &observed, error_value};
   if (!(successes_argument.value() > 0.0))
-    LOG_FATAL() << LogGammaText("binomial", entry, "N x observed + 1", successes_argument, &observed, error_value);
+    LOG_FATAL() << location() << ": "
+                << OutOfLogGamma{"binomial", entry, "N x observed + 1", successes_argument, &observed, error_value};
 
   adouble log_probability = LnGamma(all_argument) - LnGamma(failures_argument) - LnGamma(successes_argument);
   // A count of 0 adds 0 x ln(p) = 0 whatever p is; skipping it keeps a delta of 0 from making 0 x infinity.
   if (successes.value() != 0.0) {
     const adouble protected_expected = DeltaProtected(expected, delta);
     if (!(protected_expected.value() > 0.0))
-      LOG_FATAL() << NotProtectedText("binomial", entry, "the expected value", expected, delta);
+      LOG_FATAL() << location() << ": " << Unprotected{"binomial", entry, "the expected value", expected, delta};
     log_probability = log_probability + successes * log(protected_expected);
   }
   if (failures.value() != 0.0) {
     const adouble protected_complement = DeltaProtected(1.0 - expected, delta);
     if (!(protected_complement.value() > 0.0))
-      LOG_FATAL() << NotProtectedText("binomial", entry, "1 - the expected value", 1.0 - expected, delta);
+      LOG_FATAL() << location() << ": "
+                  << Unprotected{"binomial", entry, "1 - the expected value", 1.0 - expected, delta};
     log_probability = log_probability + failures * log(protected_complement);
   }
   return -log_probability;
-}
-
-void Binomial::SimulateObserved(const std::vector<std::string>&, std::vector<adouble>& observed,
-                                const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
-                                const std::vector<adouble>& process_errors, adouble) {
-  const std::size_t count = expected.size();
-  CheckEntries(count, {error_values.size(), process_errors.size()});
-  const std::size_t negative = FirstNegative(error_values, count);
-  if (negative < count)
-    LOG_FATAL() << location() << ": error_value (" << error_values[negative]
-                << ") was less than 0.0 when simulating an observed value (i = " << negative << ")";
-  DrawBinomialCounts(observed, expected, error_values, process_errors);
-}
-
-void Binomial::SimulateObserved(Comparisons& comparisons) {
-  for (auto& year_comparisons : comparisons) {
-    LOG_INFO() << "Simulating values for year: " << year_comparisons.first;
-    DrawBinomialProportions(year_comparisons.second);
-  }
 }
 
 }  // namespace likelihoods

@@ -2,22 +2,14 @@
 #ifndef KORVEL_LIKELIHOODS_CHILDREN_BINOMIAL_H_
 #define KORVEL_LIKELIHOODS_CHILDREN_BINOMIAL_H_
 
-#include "Likelihoods/Likelihood.h"
+#include "Likelihoods/BinomialLikelihood.h"
 
 namespace korvel {
 namespace likelihoods {
 
-class Binomial : public Likelihood {
+class Binomial : public BinomialLikelihood {
  public:
-  adouble AdjustErrorValue(const adouble& process_error, const adouble& error_value) override;
-  void GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
-                 const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                 const std::vector<adouble>& process_errors, adouble delta) override;
-  void SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
-                        const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
-                        const std::vector<adouble>& process_errors, adouble delta) override;
-  void SimulateObserved(Comparisons& comparisons) override;
-  void GetScores(Comparisons& comparisons) override;
+  Binomial();
 
  protected:
   adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,

@@ -6,17 +6,7 @@
 namespace korvel {
 namespace likelihoods {
 
-adouble LogNormal::AdjustErrorValue(const adouble& process_error, const adouble& error_value) {
-  return CvInQuadrature(process_error, error_value);
-}
-
-void LogNormal::GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
-                          const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                          const std::vector<adouble>& process_errors, adouble delta) {
-  ScoreEach(scores, expected, observed, error_values, process_errors, delta);
-}
-
-void LogNormal::GetScores(Comparisons& comparisons) { ScoreEachComparison(comparisons); }
+LogNormal::LogNormal() : CvLikelihood(KORVEL_ORIGIN()) {}
 
 adouble LogNormal::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                               const adouble& process_error, const adouble& delta, const EntryName& entry) {
@@ -26,32 +16,17 @@ adouble LogNormal::ScoreEntry(const adouble& expected, const adouble& observed, 
   const adouble protected_expected = DeltaProtected(expected, delta);
   const adouble positive_observed = PositiveOrProtected(observed, delta);
   if (!(sigma.value() > 0.0))
-    LOG_FATAL() << NotProtectedText("lognormal", entry, "sigma = sqrt(ln(1 + cv^2))", sigma, delta);
+    LOG_FATAL() << location() << ": " << Unprotected{"lognormal", entry, "sigma = sqrt(ln(1 + cv^2))", sigma, delta};
   if (!(protected_expected.value() > 0.0))
-    LOG_FATAL() << NotProtectedText("lognormal", entry, "the expected value", expected, delta);
+    LOG_FATAL() << location() << ": " << Unprotected{"lognormal", entry, "the expected value", expected, delta};
   if (!(positive_observed.value() > 0.0))
-    LOG_FATAL() << NotProtectedText("lognormal", entry, "the observed value", observed, delta);
+    LOG_FATAL() << location() << ": " << Unprotected{"lognormal", entry, "the observed value", observed, delta};
   const adouble z = log(positive_observed / protected_expected) / sigma + sigma / 2.0;
   return log(sigma) + 0.5 * (z * z);
 }
 
-double LogNormal::Draw(const adouble& expected, const adouble& error_value, const adouble& process_error,
-                       double no_draw) {
-  const double mean = expected.value();
-  const double cv = AdjustErrorValue(process_error, error_value).value();
-  if (mean <= 0.0 || cv <= 0.0) return no_draw;
+double LogNormal::Draw(double mean, double cv) const {
   return utilities::RandomNumberGenerator::Instance().lognormal(mean, cv);
-}
-
-void LogNormal::SimulateObserved(const std::vector<std::string>&, std::vector<adouble>& observed,
-                                 const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
-                                 const std::vector<adouble>& process_errors, adouble) {
-  const std::size_t count = expected.size();
-  CheckEntries(count, {error_values.size(), process_errors.size()});
-  observed.clear();
-  observed.reserve(count);
-  for (std::size_t i = 0; i < count; ++i)
-    observed.push_back(Draw(expected[i], error_values[i], process_errors[i], 0.0));
 }
 
 void LogNormal::SimulateObserved(Comparisons& comparisons) {
@@ -59,8 +34,7 @@ void LogNormal::SimulateObserved(Comparisons& comparisons) {
     LOG_INFO() << "Simulating values for year: " << year_comparisons.first;
     // A cell without a draw holds its delta, so that no category's total is 0 while the delta is positive.
     for (observations::Comparison& comparison : year_comparisons.second)
-      comparison.observed =
-          Draw(comparison.expected, comparison.error_value, comparison.process_error, comparison.delta.value());
+      comparison.observed = DrawOr(comparison, comparison.delta.value());
     ScaleToCategoryTotals(year_comparisons.second);
   }
 }

@@ -2,30 +2,24 @@
 #ifndef KORVEL_LIKELIHOODS_CHILDREN_LOGNORMAL_H_
 #define KORVEL_LIKELIHOODS_CHILDREN_LOGNORMAL_H_
 
-#include "Likelihoods/Likelihood.h"
+#include "Likelihoods/CvLikelihood.h"
 
 namespace korvel {
 namespace likelihoods {
 
-class LogNormal : public Likelihood {
+class LogNormal : public CvLikelihood {
  public:
-  adouble AdjustErrorValue(const adouble& process_error, const adouble& error_value) override;
-  void GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
-                 const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                 const std::vector<adouble>& process_errors, adouble delta) override;
-  void SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
-                        const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
-                        const std::vector<adouble>& process_errors, adouble delta) override;
+  LogNormal();
+
+  // Draws each year's comparisons, then scales them to sum to 1 within each category.
   void SimulateObserved(Comparisons& comparisons) override;
-  void GetScores(Comparisons& comparisons) override;
+  using CvLikelihood::SimulateObserved;
 
  protected:
   adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                      const adouble& process_error, const adouble& delta, const EntryName& entry) override;
-
- private:
-  // A lognormal draw around the expected value, or no_draw when the expected value or the cv is not positive.
-  double Draw(const adouble& expected, const adouble& error_value, const adouble& process_error, double no_draw);
+  // A lognormal draw with mean and coefficient of variation cv.
+  double Draw(double mean, double cv) const override;
 };
 
 }  // namespace likelihoods

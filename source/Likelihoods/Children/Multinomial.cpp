@@ -18,27 +18,20 @@ adouble Multinomial::AdjustErrorValue(const adouble& process_error, const adoubl
   return SampleSizeInSeries(process_error, error_value);
 }
 
-void Multinomial::GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
-                            const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                            const std::vector<adouble>& process_errors, adouble delta) {
-  ScoreEach(scores, expected, observed, error_values, process_errors, delta);
-}
-
-void Multinomial::GetScores(Comparisons& comparisons) { ScoreEachComparison(comparisons); }
-
 adouble Multinomial::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                                 const adouble& process_error, const adouble& delta, const EntryName& entry) {
   const adouble count = AdjustErrorValue(process_error, error_value) * observed;
   const adouble gamma_argument = count + 1.0;
   if (!(gamma_argument.value() > 0.0))
-    LOG_FATAL() << LogGammaText("multinomial", entry, "N x observed + 1", gamma_argument, &observed, error_value);
+    LOG_FATAL() << location() << ": "
+                << OutOfLogGamma{"multinomial", entry, "N x observed + 1", gamma_argument, &observed, error_value};
   adouble score = LnGamma(gamma_argument);
   // A count of 0 adds 0 x ln(expected), which is 0 whatever the expected value; skipping it keeps a delta of 0
   // and an expected value of 0 from making 0 x infinity.
   if (count.value() != 0.0) {
     const adouble protected_expected = DeltaProtected(expected, delta);
     if (!(protected_expected.value() > 0.0))
-      LOG_FATAL() << NotProtectedText("multinomial", entry, "the expected value", expected, delta);
+      LOG_FATAL() << location() << ": " << Unprotected{"multinomial", entry, "the expected value", expected, delta};
     score = score - count * log(protected_expected);
   }
   return score;
@@ -47,7 +40,8 @@ adouble Multinomial::ScoreEntry(const adouble& expected, const adouble& observed
 adouble Multinomial::GroupTerm(const adouble& process_error, const adouble& error_value, const EntryName& entry) {
   const adouble gamma_argument = AdjustErrorValue(process_error, error_value) + 1.0;
   if (!(gamma_argument.value() > 0.0))
-    LOG_FATAL() << LogGammaText("multinomial", entry, "N + 1", gamma_argument, nullptr, error_value);
+    LOG_FATAL() << location() << ": "
+                << OutOfLogGamma{"multinomial", entry, "N + 1", gamma_argument, nullptr, error_value};
   return -LnGamma(gamma_argument);
 }
 
@@ -69,7 +63,8 @@ adouble Multinomial::GetInitialScore(const std::vector<std::string>& keys, const
 
 adouble Multinomial::GetInitialScore(const Comparisons& comparisons) {
   if (comparisons.size() > 1)
-    LOG_CODE_ERROR() << "comparisons.size() == " << comparisons.size() << "; when it must be 1";
+    LOG_CODE_ERROR() << "the multinomial likelihood scores the comparisons of one year, but was handed those of "
+                     << comparisons.size() << " years";
   adouble score = 0.0;
   if (comparisons.empty()) return score;
   const std::string* group = &kNoKey;
@@ -86,11 +81,12 @@ adouble Multinomial::GetInitialScore(const Comparisons& comparisons) {
 
 void Multinomial::SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
                                    const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
-                                   const std::vector<adouble>& process_errors, adouble) {
+                                   const std::vector<adouble>& process_errors, const adouble&) {
   const std::size_t count = expected.size();
   // The draws land in observed in place, so it must have exactly one entry per expected value.
   if (observed.size() != count)
-    LOG_CODE_ERROR() << "observed.size() (" << observed.size() << ") != expected.size() (" << count << ")";
+    LOG_CODE_ERROR() << "the list of observed values holds " << observed.size() << " entries where the " << count
+                     << " expected values need one each";
   CheckEntries(count, {keys.size(), error_values.size(), process_errors.size()});
   for (adouble& value : observed) value = 0.0;
 

@@ -2,25 +2,21 @@
 #ifndef KORVEL_LIKELIHOODS_CHILDREN_MULTINOMIAL_H_
 #define KORVEL_LIKELIHOODS_CHILDREN_MULTINOMIAL_H_
 
-#include "Likelihoods/Likelihood.h"
+#include "Likelihoods/EntryLikelihood.h"
 
 namespace korvel {
 namespace likelihoods {
 
-class Multinomial : public Likelihood {
+class Multinomial : public EntryLikelihood {
  public:
   adouble AdjustErrorValue(const adouble& process_error, const adouble& error_value) override;
-  void GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
-                 const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                 const std::vector<adouble>& process_errors, adouble delta) override;
   void SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
                         const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
-                        const std::vector<adouble>& process_errors, adouble delta) override;
+                        const std::vector<adouble>& process_errors, const adouble& delta) override;
   adouble GetInitialScore(const std::vector<std::string>& keys, const std::vector<adouble>& process_errors,
                           const std::vector<adouble>& error_values) override;
   void SimulateObserved(Comparisons& comparisons) override;
   adouble GetInitialScore(const Comparisons& comparisons) override;
-  void GetScores(Comparisons& comparisons) override;
 
  protected:
   adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,

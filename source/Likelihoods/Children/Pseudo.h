@@ -16,17 +16,13 @@ class Pseudo : public Likelihood {
   // scores ends with exactly one 0 per expected value, whatever it held.
   void GetScores(std::vector<adouble>& scores, const std::vector<adouble>& expected,
                  const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
-                 const std::vector<adouble>& process_errors, adouble delta) override;
+                 const std::vector<adouble>& process_errors, const adouble& delta) override;
   // Leaves the configured observed values as they are.
   void SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
                         const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
-                        const std::vector<adouble>& process_errors, adouble delta) override;
+                        const std::vector<adouble>& process_errors, const adouble& delta) override;
   // Sets every observed value to 0.
   void SimulateObserved(Comparisons& comparisons) override;
-
- protected:
-  adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                     const adouble& process_error, const adouble& delta, const EntryName& entry) override;
 };
 
 }  // namespace likelihoods

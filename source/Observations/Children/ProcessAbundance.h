@@ -2,25 +2,16 @@
 #ifndef KORVEL_OBSERVATIONS_CHILDREN_PROCESSABUNDANCE_H_
 #define KORVEL_OBSERVATIONS_CHILDREN_PROCESSABUNDANCE_H_
 
-#include <string>
-
 #include "Observations/Children/Abundance/Abundance.h"
+#include "Observations/Children/AroundProcess.h"
 
 namespace korvel {
 namespace observations {
 
-class ProcessAbundance : public Abundance {
+class ProcessAbundance : public AroundProcess<Abundance> {
  public:
   ProcessAbundance();
   ~ProcessAbundance() override = default;
-
- protected:
-  // Checks the proportion, hands it to the observation and subscribes to the process in every year.
-  void DoBuild() override;
-
- private:
-  std::string process_label_;
-  adouble process_proportion_ = 0.5;
 };
 
 }  // namespace observations

@@ -2,25 +2,16 @@
 #ifndef KORVEL_OBSERVATIONS_CHILDREN_PROCESSPROPORTIONSATAGE_H_
 #define KORVEL_OBSERVATIONS_CHILDREN_PROCESSPROPORTIONSATAGE_H_
 
-#include <string>
-
+#include "Observations/Children/AroundProcess.h"
 #include "Observations/Children/ProportionsAtAge/ProportionsAtAge.h"
 
 namespace korvel {
 namespace observations {
 
-class ProcessProportionsAtAge : public ProportionsAtAge {
+class ProcessProportionsAtAge : public AroundProcess<ProportionsAtAge> {
  public:
   ProcessProportionsAtAge();
   ~ProcessProportionsAtAge() override = default;
-
- protected:
-  // Checks the proportion, hands it to the observation and subscribes to the process in its year.
-  void DoBuild() override;
-
- private:
-  std::string process_label_;
-  adouble process_proportion_ = 0.5;
 };
 
 }  // namespace observations

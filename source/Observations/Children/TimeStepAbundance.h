@@ -3,21 +3,15 @@
 #define KORVEL_OBSERVATIONS_CHILDREN_TIMESTEPABUNDANCE_H_
 
 #include "Observations/Children/Abundance/Abundance.h"
+#include "Observations/Children/AtTimeStep.h"
 
 namespace korvel {
 namespace observations {
 
-class TimeStepAbundance : public Abundance {
+class TimeStepAbundance : public AtTimeStep<Abundance> {
  public:
   TimeStepAbundance();
   ~TimeStepAbundance() override = default;
-
- protected:
-  // Checks the proportion, hands it to the observation and subscribes to the time step's block in every year.
-  void DoBuild() override;
-
- private:
-  adouble time_step_proportion_ = 0.5;
 };
 
 }  // namespace observations

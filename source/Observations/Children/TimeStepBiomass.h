@@ -2,22 +2,16 @@
 #ifndef KORVEL_OBSERVATIONS_CHILDREN_TIMESTEPBIOMASS_H_
 #define KORVEL_OBSERVATIONS_CHILDREN_TIMESTEPBIOMASS_H_
 
+#include "Observations/Children/AtTimeStep.h"
 #include "Observations/Children/Biomass/Biomass.h"
 
 namespace korvel {
 namespace observations {
 
-class TimeStepBiomass : public Biomass {
+class TimeStepBiomass : public AtTimeStep<Biomass> {
  public:
   TimeStepBiomass();
   ~TimeStepBiomass() override = default;
-
- protected:
-  // Checks the proportion, hands it to the observation and subscribes to the time step's block in every year.
-  void DoBuild() override;
-
- private:
-  adouble time_step_proportion_ = 0.5;
 };
 
 }  // namespace observations

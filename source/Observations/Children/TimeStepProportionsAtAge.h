@@ -2,22 +2,16 @@
 #ifndef KORVEL_OBSERVATIONS_CHILDREN_TIMESTEPPROPORTIONSATAGE_H_
 #define KORVEL_OBSERVATIONS_CHILDREN_TIMESTEPPROPORTIONSATAGE_H_
 
+#include "Observations/Children/AtTimeStep.h"
 #include "Observations/Children/ProportionsAtAge/ProportionsAtAge.h"
 
 namespace korvel {
 namespace observations {
 
-class TimeStepProportionsAtAge : public ProportionsAtAge {
+class TimeStepProportionsAtAge : public AtTimeStep<ProportionsAtAge> {
  public:
   TimeStepProportionsAtAge();
   ~TimeStepProportionsAtAge() override = default;
-
- protected:
-  // Checks the proportion, hands it to the observation and subscribes to the time step's block in its year.
-  void DoBuild() override;
-
- private:
-  adouble time_step_proportion_ = 0.5;
 };
 
 }  // namespace observations

@@ -28,9 +28,11 @@ class NormalAgeingErrorTest : public testing::ModelFixture {
 
   // The model's ages and plus group, as a run reads them from the model block.
   static void SetModelAges(unsigned min_age, unsigned max_age, bool age_plus) {
-    Load({"@model", "start_year 2000", "final_year 2001", "min_age " + std::to_string(min_age),
-          "max_age " + std::to_string(max_age), std::string("age_plus ") + (age_plus ? "true" : "false"),
-          "time_steps one"});
+    Load(testing::MinimalModel()
+             .Ages(min_age, max_age)
+             .ModelLine(std::string("age_plus ") + (age_plus ? "true" : "false"))
+             .NoCategories()
+             .Lines());
     Model::Instance()->parameters().Populate();
   }
 

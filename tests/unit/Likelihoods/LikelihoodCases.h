@@ -88,15 +88,9 @@ class BareLikelihood : public Likelihood {
 
   adouble AdjustErrorValue(const adouble&, const adouble& error_value) override { return error_value; }
   void GetScores(std::vector<adouble>&, const std::vector<adouble>&, const std::vector<adouble>&,
-                 const std::vector<adouble>&, const std::vector<adouble>&, adouble) override {}
+                 const std::vector<adouble>&, const std::vector<adouble>&, const adouble&) override {}
   void SimulateObserved(const std::vector<std::string>&, std::vector<adouble>&, const std::vector<adouble>&,
-                        const std::vector<adouble>&, const std::vector<adouble>&, adouble) override {}
-
- protected:
-  adouble ScoreEntry(const adouble&, const adouble&, const adouble&, const adouble&, const adouble&,
-                     const EntryName&) override {
-    return 0.0;
-  }
+                        const std::vector<adouble>&, const std::vector<adouble>&, const adouble&) override {}
 };
 
 }  // namespace testing

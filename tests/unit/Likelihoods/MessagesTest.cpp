@@ -14,7 +14,23 @@ namespace {
 
 using testing::Active;
 using testing::MakeComparisons;
-using testing::MakeLikelihood;
+
+// The observation that owns the likelihood: its block opens at line 40 of t.txt.
+class Owner : public base::Object {
+ public:
+  Owner() {
+    label_ = "survey";
+    parameters_.set_defining_file_name("t.txt");
+    parameters_.set_defining_line_number(40);
+  }
+};
+
+// A likelihood of the kind, owned as an observation owns its own.
+std::shared_ptr<Likelihood> MakeLikelihood(const char* kind) {
+  std::shared_ptr<Likelihood> likelihood = testing::MakeLikelihood(kind);
+  likelihood->TakeLocationOf(Owner());
+  return likelihood;
+}
 
 // Scores one list entry (E, O, e, p) with the kind.
 std::function<void()> ScoreEntry(const char* kind, double expected, double observed, double error_value,
@@ -26,6 +42,8 @@ std::function<void()> ScoreEntry(const char* kind, double expected, double obser
   };
 }
 
+// Every error a run ends with begins with the owning observation's location; the coding errors, which no
+// configuration can cause, do not.
 TEST(LikelihoodMessagesTest, EachFailureEndsTheRunWithItsText) {
   struct Case {
     const char* name;
@@ -45,7 +63,8 @@ TEST(LikelihoodMessagesTest, EachFailureEndsTheRunWithItsText) {
              ->SimulateObserved({"a", "b"}, observed, Active({0.5, 0.5}), Active({10, -1}), Active({0, 0}), 1e-10);
        },
        false, "source/Likelihoods/Children/Binomial:SimulateObserved",
-       "At line 0 in file : error_value (-1(a)) was less than 0.0 when simulating an observed value (i = 1)"},
+       "At line 40 in file t.txt: survey: error_value (-1(a)) was less than 0.0 when simulating an observed value (i = "
+       "1)"},
       {"binomial_approx list simulation, negative error value",
        [] {
          std::vector<adouble> observed;
@@ -53,60 +72,75 @@ TEST(LikelihoodMessagesTest, EachFailureEndsTheRunWithItsText) {
              ->SimulateObserved({"a"}, observed, Active({0.5}), Active({-2.5}), Active({0}), 1e-10);
        },
        false, "source/Likelihoods/Children/BinomialApprox:SimulateObserved",
-       "At line 0 in file : error_value (-2.5(a)) was less than 0.0 when simulating an observed value (i = 0)"},
+       "At line 40 in file t.txt: survey: error_value (-2.5(a)) was less than 0.0 when simulating an observed value (i "
+       "= 0)"},
       {"multinomial initial score of two years",
        [] {
          MakeLikelihood("multinomial")
              ->GetInitialScore(
                  MakeComparisons({{2000, "a", 1, 0.5, 0.5, 10, 0, 1e-11}, {2001, "a", 1, 0.5, 0.5, 10, 0, 1e-11}}));
        },
-       true, "source/Likelihoods/Children/Multinomial:GetInitialScore", "comparisons.size() == 2; when it must be 1"},
+       true, "source/Likelihoods/Children/Multinomial:GetInitialScore",
+       "the multinomial likelihood scores the comparisons of one year, but was handed those of 2 years"},
       {"normal, expected 0 and delta 0", ScoreEntry("normal", 0, 1, 0.2, 0, 0), false,
        "source/Likelihoods/Children/Normal:ScoreEntry",
-       "The normal likelihood cannot score entry 0: the standard deviation cv x expected (0)" + cannot_protect},
+       "At line 40 in file t.txt: survey: The normal likelihood cannot score entry 0: the standard deviation cv x "
+       "expected (0)" +
+           cannot_protect},
       {"lognormal comparison, observed 0 and delta 0",
        [] {
          Likelihood::Comparisons comparisons = MakeComparisons({{2001, "male+female", 4, 0.5, 0, 0.2, 0, 0}});
          MakeLikelihood("lognormal")->GetScores(comparisons);
        },
        false, "source/Likelihoods/Children/LogNormal:ScoreEntry",
-       "The lognormal likelihood cannot score the comparison of category male+female at age 4 in year 2001: the "
+       "At line 40 in file t.txt: survey: The lognormal likelihood cannot score the comparison of category male+female "
+       "at age 4 in year 2001: the "
        "observed value (0)" +
            cannot_protect},
       {"lognormal, expected 0 and delta 0", ScoreEntry("lognormal", 0, 0.5, 0.2, 0, 0), false,
        "source/Likelihoods/Children/LogNormal:ScoreEntry",
-       "The lognormal likelihood cannot score entry 0: the expected value (0)" + cannot_protect},
+       "At line 40 in file t.txt: survey: The lognormal likelihood cannot score entry 0: the expected value (0)" +
+           cannot_protect},
       {"lognormal_with_q, cv 0 and delta 0", ScoreEntry("lognormal_with_q", 0.5, 0.5, 0, 0, 0), false,
        "source/Likelihoods/Children/LogNormal:ScoreEntry",
-       "The lognormal likelihood cannot score entry 0: sigma = sqrt(ln(1 + cv^2)) (0)" + cannot_protect},
+       "At line 40 in file t.txt: survey: The lognormal likelihood cannot score entry 0: sigma = sqrt(ln(1 + cv^2)) "
+       "(0)" +
+           cannot_protect},
       {"multinomial, expected 0 and delta 0 with a count", ScoreEntry("multinomial", 0, 0.5, 10, 0, 0), false,
        "source/Likelihoods/Children/Multinomial:ScoreEntry",
-       "The multinomial likelihood cannot score entry 0: the expected value (0)" + cannot_protect},
+       "At line 40 in file t.txt: survey: The multinomial likelihood cannot score entry 0: the expected value (0)" +
+           cannot_protect},
       {"multinomial, negative observed value", ScoreEntry("multinomial", 0.5, -0.5, 10, 0, 1e-11), false,
        "source/Likelihoods/Children/Multinomial:ScoreEntry",
-       "The multinomial likelihood cannot score entry 0: N x observed + 1 (-4) must be above 0 to enter the "
+       "At line 40 in file t.txt: survey: The multinomial likelihood cannot score entry 0: N x observed + 1 (-4) must "
+       "be above 0 to enter the "
        "log-gamma function. Check its observed value (-0.5) and error value (10)"},
       {"multinomial initial score, negative error value",
        [] {
          MakeLikelihood("multinomial")->GetInitialScore({"a", "b"}, Active({0, 0}), Active({10, -3}));
        },
        false, "source/Likelihoods/Children/Multinomial:GroupTerm",
-       "The multinomial likelihood cannot score entry 1: N + 1 (-2) must be above 0 to enter the log-gamma "
+       "At line 40 in file t.txt: survey: The multinomial likelihood cannot score entry 1: N + 1 (-2) must be above 0 "
+       "to enter the log-gamma "
        "function. Check its error value (-3)"},
       {"binomial, observed above 1", ScoreEntry("binomial", 0.5, 1.5, 10, 0, 1e-10), false,
        "source/Likelihoods/Children/Binomial:ScoreEntry",
-       "The binomial likelihood cannot score entry 0: N x (1 - observed) + 1 (-4) must be above 0 to enter the "
+       "At line 40 in file t.txt: survey: The binomial likelihood cannot score entry 0: N x (1 - observed) + 1 (-4) "
+       "must be above 0 to enter the "
        "log-gamma function. Check its observed value (1.5) and error value (10)"},
       {"binomial, expected 1 and delta 0 with failures", ScoreEntry("binomial", 1, 0.5, 10, 0, 0), false,
        "source/Likelihoods/Children/Binomial:ScoreEntry",
-       "The binomial likelihood cannot score entry 0: 1 - the expected value (0)" + cannot_protect},
+       "At line 40 in file t.txt: survey: The binomial likelihood cannot score entry 0: 1 - the expected value (0)" +
+           cannot_protect},
       {"binomial_approx, expected 0 and delta 0", ScoreEntry("binomial_approx", 0, 0.5, 10, 0, 0), false,
        "source/Likelihoods/Children/BinomialApprox:ScoreEntry",
-       "The binomial_approx likelihood cannot score entry 0: sigma = sqrt(expected x (1 - expected) / N) (0)" +
+       "At line 40 in file t.txt: survey: The binomial_approx likelihood cannot score entry 0: sigma = sqrt(expected x "
+       "(1 - expected) / N) (0)" +
            cannot_protect},
       {"binomial_approx, N 0 and delta 0", ScoreEntry("binomial_approx", 0.5, 0.5, 0, 0, 0), false,
        "source/Likelihoods/Children/BinomialApprox:ScoreEntry",
-       "The binomial_approx likelihood cannot score entry 0: the sample size N (0)" + cannot_protect},
+       "At line 40 in file t.txt: survey: The binomial_approx likelihood cannot score entry 0: the sample size N (0)" +
+           cannot_protect},
       {"a list shorter than expected",
        [] {
          std::vector<adouble> scores;
@@ -121,7 +155,8 @@ TEST(LikelihoodMessagesTest, EachFailureEndsTheRunWithItsText) {
          MakeLikelihood("multinomial")
              ->SimulateObserved({"a", "a"}, observed, Active({0.5, 0.5}), Active({10, 10}), Active({0, 0}), 1e-10);
        },
-       true, "source/Likelihoods/Children/Multinomial:SimulateObserved", "observed.size() (1) != expected.size() (2)"},
+       true, "source/Likelihoods/Children/Multinomial:SimulateObserved",
+       "the list of observed values holds 1 entries where the 2 expected values need one each"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

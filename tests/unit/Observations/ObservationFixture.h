@@ -51,30 +51,23 @@ class ObservationFixture : public ModelFixture {
 
   // The model lines, then the observation block; the block's lines are numbered from kFirstObservationLine.
   static std::vector<std::string> ModelLines() {
-    return {"@model",                    // 1
-            "start_year 2000",           // 2
-            "final_year 2001",           // 3
-            "min_age 1",                 // 4
-            "max_age 3",                 // 5
-            "time_steps one",            // 6
-            "@categories",               // 7
-            "format sex",                // 8
-            "names male female",         // 9
-            "@time_step one",            // 10
-            "processes halve",           // 11
-            "@mortality halve",          // 12
-            "type constant_rate",        // 13
-            "categories male female",    // 14
-            "m 0.69314718055994530942",  // 15: ln 2, so exp(-m) = 1/2
-            "selectivities flat",        // 16
-            "@selectivity flat",         // 17
-            "type constant",             // 18
-            "c 1",                       // 19
-            "@selectivity half",         // 20
-            "type constant",             // 21
-            "c 0.5",                     // 22
-            "@catchability q",           // 23
-            "q 0.5"};                    // 24
+    return MinimalModel()
+        .Categories("male female")
+        .Then({"@time_step one",            // 10
+               "processes halve",           // 11
+               "@mortality halve",          // 12
+               "type constant_rate",        // 13
+               "categories male female",    // 14
+               "m 0.69314718055994530942",  // 15: ln 2, so exp(-m) = 1/2
+               "selectivities flat",        // 16
+               "@selectivity flat",         // 17
+               "type constant",             // 18
+               "c 1",                       // 19
+               "@selectivity half",         // 20
+               "type constant",             // 21
+               "c 0.5",                     // 22
+               "@catchability q",           // 23
+               "q 0.5"});                   // 24
   }
   static constexpr unsigned kFirstObservationLine = 25;
 

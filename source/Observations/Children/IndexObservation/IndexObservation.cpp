@@ -11,6 +11,7 @@
 #include "Model/Model.h"
 #include "Partition/Accessors/Cached/CombinedCategories.h"
 #include "Partition/Accessors/CombinedCategories.h"
+#include "Partition/Category.h"
 #include "Selectivities/Selectivity.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
@@ -67,14 +68,21 @@ void IndexObservation::DoValidate() {
     LOG_FATAL_P_FOR(origin_, "error_value")
         << ": error_value length (" << error_values_.size() << ") must be same length as obs (" << obs_count << ")";
   }
-
-  error_values_by_year_.clear();
-  for (std::size_t y = 0; y < year_count; ++y) {
-    for (std::size_t c = 0; c < collection_count; ++c)
-      error_values_by_year_[years_[y]].push_back(error_values_[y * collection_count + c]);
+  // Every likelihood of these observations divides by the error value or takes its logarithm: 0 would score the
+  // pair as infinitely precise, and a negative one would be read as its size.
+  for (const adouble& error_value : error_values_) {
+    if (error_value <= 0.0) {
+      LOG_FATAL_P_FOR(origin_, "error_value")
+          << ": error_value (" << error_value.value() << ") cannot be equal to or less than 0.0";
+    }
   }
 
-  proportions_.clear();
+  error_values_by_year_.assign(year_count, std::vector<adouble>());
+  observed_values_.assign(year_count, std::vector<adouble>());
+  for (std::size_t y = 0; y < year_count; ++y) {
+    for (std::size_t c = 0; c < collection_count; ++c)
+      error_values_by_year_[y].push_back(error_values_[y * collection_count + c]);
+  }
   for (std::size_t y = 0; y < year_count; ++y) {
     for (std::size_t c = 0; c < collection_count; ++c) {
       const std::string& text = obs_[y * collection_count + c];
@@ -83,7 +91,7 @@ void IndexObservation::DoValidate() {
         LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << text << " cannot be converted to a double";
       if (value <= 0.0)
         LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << value << " cannot be less than or equal to 0.0";
-      proportions_[years_[y]].push_back(value);
+      observed_values_[y].push_back(value);
     }
   }
 
@@ -121,32 +129,64 @@ void IndexObservation::DoBuild() {
   for (const std::shared_ptr<Selectivity>& selectivity : selectivities_)
     category_selectivities_.push_back(selectivity.get());
 
+  // Execute finds the position of its year in years_ by the year's offset from the model's first year.
+  first_model_year_ = model_->start_year();
+  const std::vector<unsigned> model_years = model_->years();
+  const unsigned last_model_year = model_years.empty() ? first_model_year_ : model_years.back();
+  year_indexes_.assign(last_model_year - first_model_year_ + 1, kNoData);
+  for (std::size_t y = 0; y < years_.size(); ++y) {
+    if (years_[y] >= first_model_year_ && years_[y] <= last_model_year)
+      year_indexes_[years_[y] - first_model_year_] = y;
+  }
+
   const std::size_t collection_count = category_labels_.size();
-  for (std::vector<adouble>* list : {&expected_, &observed_, &year_error_values_, &process_errors_, &year_scores_})
-    list->reserve(collection_count);
+  process_errors_.assign(collection_count, process_error_);
+  expected_.assign(collection_count, adouble(0.0));
+  simulated_.reserve(collection_count);
+  year_scores_.reserve(collection_count);
 }
 
 void IndexObservation::PreExecute() { cached_partition_->BuildCache(); }
 
+std::size_t IndexObservation::YearIndex(unsigned year) const {
+  const std::size_t offset = year - first_model_year_;
+  const std::size_t index =
+      year >= first_model_year_ && offset < year_indexes_.size() ? year_indexes_[offset] : kNoData;
+  if (index == kNoData)
+    LOG_CODE_ERROR_FOR(origin_) << "the observation ran in " << year
+                                << ", a year for which it holds no observed values";
+  return index;
+}
+
+void IndexObservation::AddSeen(adouble& total, const adouble& selectivity, const badouble& seen,
+                               const partition::Category& category, unsigned year, unsigned age) const {
+  if (weigh_by_mean_weight_)
+    total += selectivity * seen * category.age_size_weight_->mean_weight(year, age);
+  else
+    total += selectivity * seen;
+}
+
 void IndexObservation::Execute() {
   const unsigned year = model_->current_year();
-  const std::vector<adouble>& year_observed = proportions_[year];
-  if (cached_partition_->Size() != year_observed.size())
-    LOG_CODE_ERROR_FOR(origin_) << "cached_partition_->Size() != proportions_.size()";
-  if (partition_->Size() != year_observed.size())
-    LOG_CODE_ERROR_FOR(origin_) << "partition_->Size() != proportions_.size()";
-  const std::vector<adouble>& year_error_values = error_values_by_year_[year];
-
-  expected_.clear();
-  year_error_values_.clear();
-  process_errors_.clear();
-  observed_ = year_observed;
+  const std::size_t y = YearIndex(year);
+  const std::vector<adouble>& observed = observed_values_[y];
+  const std::vector<adouble>& error_values = error_values_by_year_[y];
+  const std::size_t collection_count = observed.size();
+  if (cached_partition_->Size() != collection_count) {
+    LOG_CODE_ERROR_FOR(origin_) << "the snapshot holds " << cached_partition_->Size() << " category collections in "
+                                << year << " where the observation has " << collection_count;
+  }
+  if (partition_->Size() != collection_count) {
+    LOG_CODE_ERROR_FOR(origin_) << "the partition holds " << partition_->Size() << " category collections in " << year
+                                << " where the observation has " << collection_count;
+  }
 
   const adouble q = catchability_->GetQ();
   auto live = partition_->begin();
   auto cached = cached_partition_->begin();
-  for (std::size_t c = 0; c < year_observed.size(); ++c, ++live, ++cached) {
-    adouble expected = 0.0;
+  for (std::size_t c = 0; c < collection_count; ++c, ++live, ++cached) {
+    adouble& expected = expected_[c];
+    expected = 0.0;
     const unsigned first_selectivity = selectivity_offsets_[c];
     for (std::size_t j = 0; j < live->size(); ++j) {
       const partition::Category& after = *(*live)[j];
@@ -156,41 +196,39 @@ void IndexObservation::Execute() {
         const unsigned age = after.min_age_ + static_cast<unsigned>(i);
         const adouble& start = before.data_[i];
         const adouble& end = after.data_[i];
-        adouble seen =
-            interpolate_ ? adouble(start + (end - start) * proportion_) : adouble(fabs(start - end) * proportion_);
-        if (weigh_by_mean_weight_)
-          expected += selectivity.GetResult(age) * seen * after.age_size_weight_->mean_weight(year, age);
+        if (interpolate_)
+          AddSeen(expected, selectivity.GetResult(age), start + (end - start) * proportion_, after, year, age);
         else
-          expected += selectivity.GetResult(age) * seen;
+          AddSeen(expected, selectivity.GetResult(age), fabs(start - end) * proportion_, after, year, age);
       }
     }
     expected *= q;
-    expected_.push_back(expected);
-    year_error_values_.push_back(year_error_values[c]);
-    process_errors_.push_back(process_error_);
   }
 
+  std::vector<observations::Comparison>& year_comparisons = CurrentYearComparisons();
   if (model_->run_mode() == RunMode::kSimulation) {
-    likelihood_->SimulateObserved(category_labels_, observed_, expected_, year_error_values_, process_errors_, delta_);
-    if (observed_.size() > expected_.size())
+    // The draws go to a list of their own: a kind that draws nothing leaves the configured values in it.
+    simulated_.assign(observed.begin(), observed.end());
+    likelihood_->SimulateObserved(category_labels_, simulated_, expected_, error_values, process_errors_, delta_);
+    if (simulated_.size() > collection_count)
       LOG_CODE_ERROR_FOR(origin_) << "The likelihood simulated more observed values than there are expected values";
-    for (std::size_t i = 0; i < observed_.size(); ++i) {
-      SaveComparison(category_labels_[i], expected_[i], observed_[i], process_errors_[i], year_error_values_[i], delta_,
-                     0.0);
+    for (std::size_t i = 0; i < simulated_.size(); ++i) {
+      SaveComparison(year_comparisons, category_labels_[i], 0, expected_[i], simulated_[i], process_errors_[i],
+                     error_values[i], delta_, 0.0);
     }
     return;
   }
 
   year_scores_.clear();
-  likelihood_->GetScores(year_scores_, expected_, observed_, year_error_values_, process_errors_, delta_);
-  if (year_scores_.size() > expected_.size())
+  likelihood_->GetScores(year_scores_, expected_, observed, error_values, process_errors_, delta_);
+  if (year_scores_.size() > collection_count)
     LOG_CODE_ERROR_FOR(origin_) << "The likelihood returned more scores than there are expected values";
   if (year_scores_.empty()) return;
   adouble& year_score = ScoreOf(year);
   for (std::size_t i = 0; i < year_scores_.size(); ++i) {
     year_score += year_scores_[i];
-    SaveComparison(category_labels_[i], expected_[i], observed_[i], process_errors_[i], year_error_values_[i], delta_,
-                   year_scores_[i]);
+    SaveComparison(year_comparisons, category_labels_[i], 0, expected_[i], observed[i], process_errors_[i],
+                   error_values[i], delta_, year_scores_[i]);
   }
 }
 

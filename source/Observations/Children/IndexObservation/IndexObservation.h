@@ -5,26 +5,19 @@
 
 #include "Utilities/Types.h"
 
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Observations/Observation.h"
+#include "Partition/Accessors/Cached/CombinedCategories.h"
+#include "Partition/Accessors/CombinedCategories.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 
 class Catchability;
-
-namespace partition {
-namespace accessors {
-class CombinedCategories;
-namespace cached {
-class CombinedCategories;
-}
-}  // namespace accessors
-}  // namespace partition
 
 namespace observations {
 
@@ -52,11 +45,14 @@ class IndexObservation : public Observation {
   void DoBuild() override;
   void DoReset() override {}
 
+  // The years in which the observation runs, as the variants subscribe it.
+  const std::vector<unsigned>& ObservedYears() const { return years_; }
+
   std::vector<unsigned> years_;
-  // The observed values: per year, one per category collection in collection order.
-  std::map<unsigned, std::vector<adouble>> proportions_;
-  // The error values, laid out as proportions_.
-  std::map<unsigned, std::vector<adouble>> error_values_by_year_;
+  // The observed values: entry y for years_[y], one value per category collection in collection order.
+  std::vector<std::vector<adouble>> observed_values_;
+  // The error values, laid out as observed_values_.
+  std::vector<std::vector<adouble>> error_values_by_year_;
   std::vector<adouble> error_values_;
   std::string catchability_label_;
   std::shared_ptr<Catchability> catchability_;
@@ -68,17 +64,28 @@ class IndexObservation : public Observation {
   std::vector<std::string> obs_;
 
  private:
+  // The position in years_ of the model year being run; a year without data is a coding error, since the
+  // observation is subscribed only in its own years.
+  std::size_t YearIndex(unsigned year) const;
+  // Adds the selected (and for biomass weighed) numbers that the observation sees at one age to total.
+  void AddSeen(adouble& total, const adouble& selectivity, const badouble& seen, const partition::Category& category,
+               unsigned year, unsigned age) const;
+
   utilities::logging::Origin origin_;
   const char* observation_name_;
   bool weigh_by_mean_weight_;
   // Category j of collection c takes category_selectivities_[selectivity_offsets_[c] + j].
   std::vector<unsigned> selectivity_offsets_;
   std::vector<Selectivity*> category_selectivities_;
-  // The lists handed to the likelihood, kept between executions so that an execution allocates nothing.
-  std::vector<adouble> expected_;
-  std::vector<adouble> observed_;
-  std::vector<adouble> year_error_values_;
+  // year_indexes_[year - first_model_year_] is the position of the year in years_, or kNoData.
+  static constexpr std::size_t kNoData = static_cast<std::size_t>(-1);
+  unsigned first_model_year_ = 0;
+  std::vector<std::size_t> year_indexes_;
+  // The lists handed to the likelihood, kept between executions so that an execution allocates nothing: the
+  // process error of every collection, the expected values, the drawn values of a simulation and the scores.
   std::vector<adouble> process_errors_;
+  std::vector<adouble> expected_;
+  std::vector<adouble> simulated_;
   std::vector<adouble> year_scores_;
 };
 

@@ -64,6 +64,10 @@ void ProportionsAtAge::DoValidate() {
     for (const adouble& error_value : error_values_) {
       if (error_value < 0.0)
         LOG_FATAL_P("error_value") << ": error_value (" << error_value.value() << ") cannot be less than 0.0";
+      // A sample of size 0 would score nothing and simulate nothing but zeros.
+      if (error_value == 0.0)
+        LOG_FATAL_P("error_value") << ": error_value (" << error_value.value()
+                                   << ") cannot be equal to 0.0 with the multinomial likelihood";
     }
   } else {
     LOG_FATAL_P("likelihood") << ": likelihood " << likelihood_type_
@@ -73,6 +77,7 @@ void ProportionsAtAge::DoValidate() {
                               << " and "
                               << "multinomial";
   }
+  const bool lognormal = likelihood_type_ == "lognormal";
 
   const std::size_t collection_count = category_labels_.size();
   // Counted in 64 bits so that a wrapped age spread cannot multiply round to the number of values given.
@@ -94,12 +99,20 @@ void ProportionsAtAge::DoValidate() {
         LOG_FATAL_P("obs") << ": obs_ value (" << obs_[index] << ") at index " << index + 1
                            << " in the definition could not be converted to a numeric double";
       }
+      // The lognormal likelihood takes the logarithm of every observed proportion.
+      if (lognormal && value <= 0.0) {
+        LOG_FATAL_P("obs") << ": obs_ value (" << obs_[index] << ") at index " << index + 1
+                           << " cannot be equal to or less than 0.0 with the lognormal likelihood";
+      }
       proportions_[c].push_back(value);
       error_values_by_collection_[c].push_back(error_values_[index]);
       total += value;
     }
   }
 
+  // Scaling by a negative total would flip the sign of every proportion, whatever the tolerance.
+  if (total < 0.0)
+    LOG_FATAL_P("obs") << ": obs total (" << total << ") is less than 0.0 and cannot be auto-scaled to 1.0";
   // The observed values of all collections form one composition of the year, scaled to sum to 1.
   if (fabs(1.0 - total) - tolerance_ > 0.0) {
     // Dividing by a total of 0 (or one beyond the range of a double) would turn the proportions into NaN.
@@ -139,9 +152,14 @@ void ProportionsAtAge::DoBuild() {
 
 void ProportionsAtAge::PreExecute() {
   cached_partition_->BuildCache();
-  if (cached_partition_->Size() != proportions_.size())
-    LOG_CODE_ERROR() << "cached_partition_->Size() != proportions_.size()";
-  if (partition_->Size() != proportions_.size()) LOG_CODE_ERROR() << "partition_->Size() != proportions_.size()";
+  if (cached_partition_->Size() != proportions_.size()) {
+    LOG_CODE_ERROR() << "the snapshot holds " << cached_partition_->Size() << " category collections in "
+                     << model_->current_year() << " where the observation has " << proportions_.size();
+  }
+  if (partition_->Size() != proportions_.size()) {
+    LOG_CODE_ERROR() << "the partition holds " << partition_->Size() << " category collections in "
+                     << model_->current_year() << " where the observation has " << proportions_.size();
+  }
 }
 
 void ProportionsAtAge::Execute() {
@@ -149,6 +167,7 @@ void ProportionsAtAge::Execute() {
   if (category_labels_.empty()) return;
 
   const unsigned last_cell = age_spread_ - 1;
+  std::vector<observations::Comparison>& year_comparisons = CurrentYearComparisons();
   auto live = partition_->begin();
   auto cached = cached_partition_->begin();
   for (std::size_t c = 0; c < proportions_.size(); ++c, ++live, ++cached) {
@@ -178,12 +197,12 @@ void ProportionsAtAge::Execute() {
     }
 
     if (expected_values_.size() != proportions_[c].size()) {
-      LOG_CODE_ERROR() << "expected_values.size(" << expected_values_.size()
-                       << ") != proportions_[category_offset].size(" << proportions_[c].size() << ")";
+      LOG_CODE_ERROR() << "the observation expects " << expected_values_.size() << " age cells of "
+                       << category_labels_[c] << " where it holds " << proportions_[c].size() << " observed values";
     }
     for (unsigned j = 0; j < age_spread_; ++j) {
-      SaveComparison(category_labels_[c], static_cast<int>(min_age_ + j), expected_values_[j], proportions_[c][j],
-                     process_error_, error_values_by_collection_[c][j], delta_, 0.0);
+      SaveComparison(year_comparisons, category_labels_[c], static_cast<int>(min_age_ + j), expected_values_[j],
+                     proportions_[c][j], process_error_, error_values_by_collection_[c][j], delta_, 0.0);
     }
   }
 }

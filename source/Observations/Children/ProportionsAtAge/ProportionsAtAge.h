@@ -10,18 +10,10 @@
 #include <vector>
 
 #include "Observations/Observation.h"
+#include "Partition/Accessors/Cached/CombinedCategories.h"
+#include "Partition/Accessors/CombinedCategories.h"
 
 namespace korvel {
-
-namespace partition {
-namespace accessors {
-class CombinedCategories;
-namespace cached {
-class CombinedCategories;
-}
-}  // namespace accessors
-}  // namespace partition
-
 namespace observations {
 
 class ProportionsAtAge : public Observation {
@@ -47,6 +39,9 @@ class ProportionsAtAge : public Observation {
   // proportion and subscribe.
   void DoBuild() override;
   void DoReset() override {}
+
+  // The one year in which the observation runs, as the variants subscribe it.
+  std::vector<unsigned> ObservedYears() const { return {year_}; }
 
   unsigned year_ = 0;
   unsigned min_age_ = 0;

@@ -259,6 +259,11 @@ TEST_F(IndexObservationTest, ValidationAndBuildMessages) {
        Texts{"time_step one", "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
              "years 2000 2000", "obs 1 1 1 1", "error_value 0.2", "process halve"},
        "years", "year 2000 is listed more than once"},
+      // Every likelihood of these observations divides by the error value or takes its logarithm.
+      {"error value zero", "abundance", with({"obs 1 1 1 1", "error_value 0.2 0 0.2 0.2"}), "error_value",
+       "error_value (0) cannot be equal to or less than 0.0"},
+      {"error value negative", "process_biomass", with({"obs 1 1 1 1", "error_value -0.3", "process halve"}),
+       "error_value", "error_value (-0.3) cannot be equal to or less than 0.0"},
       {"obs count", "abundance", with({"obs 1 1 1", "error_value 0.2"}), "obs",
        "obs values length (3) must match the number of category collections provided (2) * years (2)"},
       {"error value count", "abundance", with({"obs 1 1 1 1", "error_value 0.1 0.2 0.3"}), "error_value",

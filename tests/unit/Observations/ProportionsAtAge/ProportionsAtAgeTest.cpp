@@ -101,6 +101,17 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
        "error_value",
        "error_value (0) cannot be equal to or less than 0.0"},
       {{"error_value 10 -1 10"}, "error_value", "error_value (-1) cannot be less than 0.0"},
+      // A multinomial sample of size 0 would score nothing and simulate only zeros.
+      {{"error_value 10 0 10"},
+       "error_value",
+       "error_value (0) cannot be equal to 0.0 with the multinomial likelihood"},
+      // The lognormal likelihood takes the logarithm of every observed proportion.
+      {{"likelihood lognormal", "error_value 0.2", "obs 0.5 0 0.5"},
+       "obs",
+       "obs_ value (0) at index 2 cannot be equal to or less than 0.0 with the lognormal likelihood"},
+      {{"likelihood lognormal", "error_value 0.2", "obs 0.6 0.6 -0.2"},
+       "obs",
+       "obs_ value (-0.2) at index 3 cannot be equal to or less than 0.0 with the lognormal likelihood"},
       {{"likelihood normal"},
        "likelihood",
        "likelihood normal is not supported by the proportions at age observation. Supported types are lognormal and "
@@ -114,6 +125,11 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
        "obs_ value (x) at index 2 in the definition could not be converted to a numeric double"},
       // A total of 0 is outside the tolerance but cannot be scaled to 1.
       {{"obs 0 0 0"}, "obs", "obs total (0(a)) exceeds tolerance and cannot be auto-scaled to 1.0"},
+      // Scaling by a negative total would flip every sign; a tolerance wide enough to take it changes nothing.
+      {{"obs -0.2 -0.3 0.1"}, "obs", "obs total (-0.4(a)) is less than 0.0 and cannot be auto-scaled to 1.0"},
+      {{"obs -0.2 -0.3 0.1", "tolerance 5"},
+       "obs",
+       "obs total (-0.4(a)) is less than 0.0 and cannot be auto-scaled to 1.0"},
       {{"time_step_proportion 1.5"}, "time_step_proportion", "time_step_proportion (1.5) must be between 0.0 and 1.0"},
       {{"time_step_proportion -0.1"},
        "time_step_proportion",
@@ -154,7 +170,6 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
 
 TEST_F(ProportionsAtAgeTest, AcceptedEdgeValuesBuild) {
   const Texts accepted[] = {
-      {"error_value 10 0 10"},  // multinomial takes a sample size of 0
       {"delta 0"},
       {"time_step_proportion 0"},
       {"time_step_proportion 1"},

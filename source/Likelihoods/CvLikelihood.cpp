@@ -1,0 +1,41 @@
+#include "Likelihoods/CvLikelihood.h"
+
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace likelihoods {
+
+adouble CvLikelihood::AdjustErrorValue(const adouble& process_error, const adouble& error_value) {
+  return CvInQuadrature(process_error, error_value);
+}
+
+void CvLikelihood::SimulateObserved(const std::vector<std::string>&, std::vector<adouble>& observed,
+                                    const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
+                                    const std::vector<adouble>& process_errors, const adouble&) {
+  const std::size_t count = expected.size();
+  CheckEntries(count, {error_values.size(), process_errors.size()});
+  observed.clear();
+  observed.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double mean = expected[i].value();
+    const double cv = AdjustErrorValue(process_errors[i], error_values[i]).value();
+    observed.push_back(mean <= 0.0 || cv <= 0.0 ? 0.0 : Draw(mean, cv));
+  }
+}
+
+void CvLikelihood::SimulateObserved(Comparisons& comparisons) {
+  for (auto& year_comparisons : comparisons) {
+    if (utilities::Logging::DebugEnabled())
+      KORVEL_LOG_RECORD_FOR(kInformation, origin_) << "Simulating values for year: " << year_comparisons.first;
+    for (observations::Comparison& comparison : year_comparisons.second) comparison.observed = DrawOr(comparison, 0.0);
+  }
+}
+
+double CvLikelihood::DrawOr(const observations::Comparison& comparison, double no_draw) {
+  const double mean = comparison.expected.value();
+  const double cv = AdjustErrorValue(comparison.process_error, comparison.error_value).value();
+  return mean <= 0.0 || cv <= 0.0 ? no_draw : Draw(mean, cv);
+}
+
+}  // namespace likelihoods
+}  // namespace korvel

@@ -1,0 +1,39 @@
+// A likelihood whose error value is a coefficient of variation: the process error adds to it in quadrature, and a
+// simulation draws each observed value around its expected value with that cv (normal and lognormal kinds).
+#ifndef KORVEL_LIKELIHOODS_CVLIKELIHOOD_H_
+#define KORVEL_LIKELIHOODS_CVLIKELIHOOD_H_
+
+#include "Likelihoods/EntryLikelihood.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace likelihoods {
+
+class CvLikelihood : public EntryLikelihood {
+ public:
+  // sqrt(e^2 + p^2) when the process error is positive, else the error value.
+  adouble AdjustErrorValue(const adouble& process_error, const adouble& error_value) final;
+  // One draw per entry, or 0 where the expected value or the cv is not positive.
+  void SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
+                        const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
+                        const std::vector<adouble>& process_errors, const adouble& delta) final;
+  // The same into every comparison, left unscaled.
+  void SimulateObserved(Comparisons& comparisons) override;
+
+ protected:
+  // origin is the concrete kind's: the lines the simulation writes name that kind's file.
+  explicit CvLikelihood(utilities::logging::Origin origin) : origin_(origin) {}
+
+  // A draw around mean with coefficient of variation cv, both positive.
+  virtual double Draw(double mean, double cv) const = 0;
+  // Draw of the comparison's expected value and working cv, or no_draw when either is not positive.
+  double DrawOr(const observations::Comparison& comparison, double no_draw);
+
+ private:
+  utilities::logging::Origin origin_;
+};
+
+}  // namespace likelihoods
+}  // namespace korvel
+
+#endif  // KORVEL_LIKELIHOODS_CVLIKELIHOOD_H_

@@ -1,0 +1,43 @@
+#include "Observations/Children/AroundProcess.h"
+
+#include <memory>
+
+#include "Observations/Children/Abundance/Abundance.h"
+#include "Observations/Children/Biomass/Biomass.h"
+#include "Observations/Children/ProportionsAtAge/ProportionsAtAge.h"
+#include "Processes/Manager.h"
+#include "Processes/Process.h"
+
+namespace korvel {
+namespace observations {
+
+template <typename Parent>
+AroundProcess<Parent>::AroundProcess(utilities::logging::Origin origin) : origin_(origin) {
+  parameters_.template Bind<std::string>("process", &process_label_, "Process label");
+  parameters_.template Bind<adouble>("process_proportion", &process_proportion_, "Process proportion", 0.5);
+  // The observation sees the size of the process's change, not a point between two states.
+  this->interpolate_ = false;
+}
+
+template <typename Parent>
+void AroundProcess<Parent>::DoBuild() {
+  Parent::DoBuild();
+  if (process_proportion_ < 0.0 || process_proportion_ > 1.0) {
+    LOG_FATAL_P_FOR(origin_, "process_proportion")
+        << ": process_proportion (" << process_proportion_.value() << ") must be between 0.0 and 1.0";
+  }
+  this->proportion_ = process_proportion_;
+
+  std::shared_ptr<Process> process = processes::Manager::Instance().GetProcess(process_label_);
+  if (!process)
+    LOG_FATAL_P_FOR(origin_, "process") << " " << process_label_ << " could not be found. Have you defined it?";
+  for (unsigned year : this->ObservedYears())
+    process->Subscribe(year, this->time_step_label_, this->shared_from_this());
+}
+
+template class AroundProcess<Abundance>;
+template class AroundProcess<Biomass>;
+template class AroundProcess<ProportionsAtAge>;
+
+}  // namespace observations
+}  // namespace korvel
