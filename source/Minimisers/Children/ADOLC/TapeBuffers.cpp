@@ -1,6 +1,7 @@
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 
 #include <adolc/taping.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,10 @@ constexpr std::size_t kLargest = 0xffffffffu;
 // Room for a later tape to be somewhat longer, as when a branch of the model changes between evaluations.
 std::size_t WithRoom(std::size_t needed) { return std::min(kLargest, needed + needed / 2 + 65536); }
 
+// Blocks up to this size come from the heap (the allocator's largest setting), and this much freed memory stays there.
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
+constexpr int kKeptFreeMemory = 512 * 1024 * 1024;
+
 // The names the library gives the files of a tape that does not fit its buffers.
 const char* const kFilePrefixes[] = {"ADOLC-Operations_", "ADOLC-Locations_", "ADOLC-Values_", "ADOLC-Taylors_"};
 }  // namespace
@@ -26,7 +31,18 @@ const char* const kFilePrefixes[] = {"ADOLC-Operations_", "ADOLC-Locations_", "A
 TapeBuffers::Sizes TapeBuffers::sizes_ = {kFirstGuess, kFirstGuess, kFirstGuess, kFirstGuess};
 bool TapeBuffers::learned_ = false;
 
-TapeBuffers::TapeBuffers(short tag) : tag_(tag) {}
+TapeBuffers::TapeBuffers(short tag) : tag_(tag) {
+  // The library allocates a tape's buffers afresh for every tape and its sweep arrays for every gradient. Blocks of
+  // a few megabytes would each be mapped from the system and returned to it, so that every page of every tape
+  // faulted in anew (a fifth of the time of an estimation or more); kept in the heap, the memory of one tape serves
+  // the next.
+  static const bool keep_memory = [] {
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+    return true;
+  }();
+  (void)keep_memory;
+}
 
 TapeBuffers::~TapeBuffers() {
   // Reached with a recording still open only when an error interrupted the model; the library may fail again here,
