@@ -44,12 +44,6 @@ using minimisers::adolc::TapeBuffers;
 // ---------------------------------------------------------------------------------------------------------------
 // The configuration
 
-// The example once it holds the two observations below; until then the example's model with data of its own.
-std::string ConfigPath() {
-  std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/estimation.txt";
-}
-
 // A configuration file as blocks of keyword lines, enough for the hand-written model to read its data and start
 // values from the same file that korvel loads: "#" comments, "@type label" headers, "a:b" year ranges.
 class Blocks {
@@ -65,6 +59,7 @@ class Blocks {
       if (!(words >> keyword)) continue;
       if (keyword[0] == '@') {
         words >> label;
+        types_[label] = keyword.substr(1);
         continue;
       }
       std::vector<std::string>& values = blocks_[label][keyword];
@@ -97,6 +92,18 @@ class Blocks {
     }
     return result;
   }
+  std::vector<std::string> LabelsOfType(const std::string& type) const {
+    std::vector<std::string> labels;
+    for (const auto& entry : types_) {
+      if (entry.second == type) labels.push_back(entry.first);
+    }
+    return labels;
+  }
+  // The first value of the keyword, or the empty text.
+  std::string Text(const std::string& label, const std::string& keyword) const {
+    const std::vector<std::string>& values = Values(label, keyword);
+    return values.empty() ? std::string() : values[0];
+  }
   // The labels of the blocks that hold keyword with the given first value.
   std::vector<std::string> LabelsWith(const std::string& keyword, const std::string& value) const {
     std::vector<std::string> labels;
@@ -110,7 +117,48 @@ class Blocks {
 
  private:
   std::map<std::string, std::map<std::string, std::vector<std::string>>> blocks_;
+  std::map<std::string, std::string> types_;
 };
+
+// What the hand-written model below covers: a survey biomass index scored lognormal with the catchability
+// survey_q and the logistic selectivity survey, the fishery's proportions at age scored multinomial, all of every
+// category in the summer's mortality, and these four estimates with uniform priors, untransformed.
+const char* const kEstimated[] = {"process[recruitment].r0", "catchability[survey_q].q", "selectivity[fishery].a50",
+                                  "selectivity[fishery].ato95"};
+constexpr const char* kAllCategories = "male.immature+male.mature+female.immature+female.mature";
+
+bool HandWrittenModelCovers(const Blocks& blocks) {
+  const std::vector<std::string> surveys = blocks.LabelsWith("type", "biomass");
+  const std::vector<std::string> compositions = blocks.LabelsWith("type", "proportions_at_age");
+  if (surveys.empty() || compositions.empty()) return false;
+  for (const std::string& label : blocks.LabelsOfType("observation")) {
+    const bool survey = blocks.Text(label, "type") == "biomass";
+    const bool composition = blocks.Text(label, "type") == "proportions_at_age";
+    if (!survey && !composition) return false;
+    if (blocks.Text(label, "likelihood") != (survey ? "lognormal" : "multinomial")) return false;
+    if (blocks.Text(label, "time_step") != "summer" || blocks.Text(label, "categories") != kAllCategories) return false;
+    if (blocks.Text(label, "selectivities") != (survey ? "survey" : "fishery")) return false;
+    if (survey && blocks.Text(label, "catchability") != "survey_q") return false;
+  }
+  std::vector<std::string> estimated;
+  for (const std::string& label : blocks.LabelsOfType("estimate")) {
+    if (blocks.Text(label, "type") != "uniform" || !blocks.Text(label, "transformation").empty()) return false;
+    const std::string parameter = blocks.Text(label, "parameter");
+    estimated.push_back(parameter.empty() ? label : parameter);
+  }
+  std::vector<std::string> covered(std::begin(kEstimated), std::end(kEstimated));
+  std::sort(estimated.begin(), estimated.end());
+  std::sort(covered.begin(), covered.end());
+  return estimated == covered;
+}
+
+// The example once it holds what the hand-written model covers; until then the example's model with data of
+// its own, beside this file.
+std::string ConfigPath() {
+  if (HandWrittenModelCovers(Blocks(KORVEL_EXAMPLE_CONFIG))) return KORVEL_EXAMPLE_CONFIG;
+  const std::string here = __FILE__;
+  return here.substr(0, here.find_last_of('/')) + "/estimation.txt";
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // The hand-written model
@@ -554,6 +602,8 @@ void PrintTape(const char* name, const GradientFigures& figures) {
 void RunEstimationBenchmarks() {
   const std::string path = ConfigPath();
   std::printf("Objective plus gradient (a new tape, then the gradient from it) of %s\n", path.c_str());
+  if (!HandWrittenModelCovers(Blocks(path)))
+    std::printf("  the hand-written model does not cover this configuration: compare the objectives below\n");
   GradientFigures hand_written;
   GradientFigures korvel;
   const bool hand_written_ran = InChild<GradientFigures>([&] { return HandWrittenGradient(path); }, hand_written);
