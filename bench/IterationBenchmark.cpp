@@ -12,6 +12,7 @@
 
 #include "ConfigurationLoader/Loader.h"
 #include "DerivedQuantities/Manager.h"
+#include "EstimationBenchmark.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
 #include "Utilities/Types.h"
@@ -248,6 +249,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // Before anything of korvel is loaded here: the estimation benchmarks measure in processes of their own.
+  korvel::bench::RunEstimationBenchmarks();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

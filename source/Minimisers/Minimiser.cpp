@@ -2,6 +2,10 @@
 
 #include <boost/numeric/ublas/lu.hpp>
 #include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
 
 #include "Estimates/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -43,29 +47,54 @@ void Minimiser::Build() {
   DoBuild();
 }
 
-void Minimiser::BuildCovarianceMatrix() {
+bool Minimiser::BuildCovarianceMatrix() {
   if (!hessian_allocated_)
     LOG_CODE_ERROR() << "Cannot build the covariance matrix as the hessian has not been allocated";
+  covariance_matrix_.resize(0, 0);
+  correlation_matrix_.resize(0, 0);
 
   const unsigned n = hessian_size_;
-  ublas::matrix<double> hessian(n, n);
+  ublas::matrix<double> factored(n, n);
+  std::vector<unsigned> not_finite;
   for (unsigned i = 0; i < n; ++i) {
-    for (unsigned j = 0; j < n; ++j) hessian(i, j) = hessian_[i][j];
+    bool finite = true;
+    for (unsigned j = 0; j < n; ++j) {
+      factored(i, j) = hessian_[i][j];
+      finite = finite && std::isfinite(hessian_[i][j]);
+    }
+    if (!finite) not_finite.push_back(i);
     // Only the diagonal entry changes, so the inversion can go ahead; the rest of the row stays as it was.
-    if (IsZeroRow(hessian_[i])) hessian(i, i) = 1.0;
+    if (IsZeroRow(hessian_[i])) factored(i, i) = 1.0;
+  }
+  if (!not_finite.empty()) {
+    WarnNotInvertible("holds values that are not finite", not_finite);
+    return false;
   }
 
   ublas::permutation_matrix<std::size_t> pivots(n);
-  // A zero pivot is only reported, not stopped at; the substitution would divide by it and fill the covariance
-  // matrix with infinities and NaNs that the MCMC would then draw from.
-  bool singular = ublas::lu_factorize(hessian, pivots) != 0;
-  for (unsigned i = 0; i < n; ++i) singular = singular || !std::isfinite(hessian(i, i));
-  if (singular)
-    LOG_FATAL() << "The covariance matrix cannot be built because the Hessian at the minimum cannot be inverted (it "
-                   "is singular or not finite). Check that every enabled estimate influences the objective function";
-  covariance_matrix_ = ublas::identity_matrix<double>(n);
-  ublas::lu_substitute(hessian, pivots, covariance_matrix_);
+  // The factorisation reports a zero pivot but goes on; the substitution would then divide by it, so it is
+  // consulted here (the library's own check of it is compiled out of optimised builds).
+  if (ublas::lu_factorize(factored, pivots) != 0) {
+    WarnNotInvertible("is singular", DegenerateRows(factored, pivots));
+    return false;
+  }
+  ublas::matrix<double> inverse = ublas::identity_matrix<double>(n);
+  ublas::lu_substitute(factored, pivots, inverse);
+  // A matrix that is singular but for rounding gives an inverse too large to hold.
+  std::vector<unsigned> overflowed;
+  for (unsigned i = 0; i < n; ++i) {
+    for (unsigned j = 0; j < n; ++j) {
+      if (std::isfinite(inverse(i, j))) continue;
+      overflowed.push_back(i);
+      break;
+    }
+  }
+  if (!overflowed.empty()) {
+    WarnNotInvertible("is singular", overflowed);
+    return false;
+  }
 
+  covariance_matrix_ = inverse;
   correlation_matrix_ = covariance_matrix_;
   for (unsigned i = 0; i < n; ++i) {
     const double scale = std::sqrt(correlation_matrix_(i, i));
@@ -74,6 +103,47 @@ void Minimiser::BuildCovarianceMatrix() {
       correlation_matrix_(j, i) /= scale;
     }
   }
+  return true;
+}
+
+std::vector<unsigned> Minimiser::DegenerateRows(const boost::numeric::ublas::matrix<double>& factored,
+                                                const boost::numeric::ublas::permutation_matrix<std::size_t>& pivots) {
+  // The factorisation swapped row i with row pivots(i) at step i; row_of[i] is the Hessian row that ended at i.
+  const std::size_t n = factored.size1();
+  std::vector<unsigned> row_of(n);
+  for (std::size_t i = 0; i < n; ++i) row_of[i] = static_cast<unsigned>(i);
+  for (std::size_t i = 0; i < n; ++i) std::swap(row_of[i], row_of[pivots(i)]);
+
+  // A zero pivot at step i: that row is a combination of the rows its multipliers name.
+  std::vector<bool> degenerate(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (factored(i, i) != 0.0) continue;
+    degenerate[row_of[i]] = true;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (factored(i, j) != 0.0) degenerate[row_of[j]] = true;
+    }
+  }
+  std::vector<unsigned> rows;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (degenerate[i]) rows.push_back(static_cast<unsigned>(i));
+  }
+  return rows;
+}
+
+void Minimiser::WarnNotInvertible(const std::string& fault, const std::vector<unsigned>& rows) const {
+  const std::vector<std::shared_ptr<Estimate>> enabled = estimates::Manager::Instance().GetEnabled();
+  std::ostringstream names;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (k > 0) names << ", ";
+    // The rows follow the enabled estimates, unless some were switched off after the search.
+    if (enabled.size() == hessian_size_)
+      names << enabled[rows[k]]->parameter();
+    else
+      names << "row " << rows[k] + 1;
+  }
+  LOG_WARNING() << "The Hessian of minimiser " << label_ << " " << fault
+                << ", so no covariance matrix has been built from it. The rows of these estimates are degenerate: "
+                << names.str();
 }
 
 }  // namespace korvel

@@ -3,7 +3,9 @@
 #ifndef KORVEL_MINIMISERS_MINIMISER_H_
 #define KORVEL_MINIMISERS_MINIMISER_H_
 
+#include <boost/numeric/ublas/lu.hpp>
 #include <boost/numeric/ublas/matrix.hpp>
+#include <string>
 #include <vector>
 
 #include "BaseClasses/Object.h"
@@ -27,8 +29,10 @@ class Minimiser : public base::Object {
 
   // One complete search from the estimates' current values; leaves them at the result and fills the Hessian.
   virtual void Execute() = 0;
-  // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it.
-  void BuildCovarianceMatrix();
+  // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it. A Hessian that
+  // cannot be inverted is warned about, naming the estimates of its degenerate rows, and leaves both matrices empty:
+  // the result is then false.
+  bool BuildCovarianceMatrix();
 
   bool active() const { return active_; }
   void set_active(bool active) { active_ = active; }
@@ -45,6 +49,11 @@ class Minimiser : public base::Object {
   virtual void DoValidate() = 0;
   virtual void DoBuild() = 0;
   virtual void DoReset() = 0;
+
+  // The Hessian rows that a zero pivot of the factorisation shows to depend on each other.
+  static std::vector<unsigned> DegenerateRows(const boost::numeric::ublas::matrix<double>& factored,
+                                              const boost::numeric::ublas::permutation_matrix<std::size_t>& pivots);
+  void WarnNotInvertible(const std::string& fault, const std::vector<unsigned>& rows) const;
 
   bool active_ = false;
   // Written by the search, in estimate units.

@@ -273,9 +273,25 @@ void Model::IterateBetweenReports(bool calculate_score) {
 }
 
 void Model::RunEstimation() {
-  RequireMinimiser();
+  Minimiser& minimiser = RequireMinimiser();
   LOG_INFO() << "Doing pre-estimation iteration of the model";
   Iterate();
+  LOG_INFO() << "Calling minimiser to begin the estimation";
+  minimiser.Execute();
+  // The fitted model is reported as a basic run would report it, here and at Finalise.
+  run_mode_ = RunMode::kBasic;
+  FullIteration();
+  RunEstimationResultReports();
+}
+
+// The Finalise reports that belong to the estimation but not to a basic run (the estimate values) would never run
+// once the run mode is basic, so they run here, after the fitted model's iteration.
+void Model::RunEstimationResultReports() {
+  for (const auto& report : reports::Manager::Instance().objects()) {
+    const int modes = report->run_mode();
+    if (report->model_state() == State::kFinalise && (modes & RunMode::kEstimation) && !(modes & RunMode::kBasic))
+      report->Execute();
+  }
 }
 
 void Model::RunMCMC() {
@@ -302,8 +318,14 @@ void Model::RunProfiling() {
 
 // The estimation, MCMC and profiling drivers search with the active minimiser; without one
 // there is nothing they could run.
-void Model::RequireMinimiser() {
-  LOG_FATAL() << "No minimiser has been defined. An @minimiser block is required for this run mode";
+Minimiser& Model::RequireMinimiser() {
+  minimisers::Manager& minimisers = minimisers::Manager::Instance();
+  if (minimisers.objects().empty())
+    LOG_FATAL() << "No minimiser has been defined. An @minimiser block is required for this run mode";
+  if (!minimisers.active_minimiser())
+    LOG_FATAL() << "None of the " << minimisers.objects().size()
+                << " @minimiser blocks has active set to true. Set active to true in the one this run mode should use";
+  return *minimisers.active_minimiser();
 }
 
 std::string Model::SimulationSuffix(unsigned candidate, unsigned candidates) {

@@ -13,6 +13,8 @@
 
 namespace korvel {
 
+class Minimiser;
+
 class Model : public base::Object {
  public:
   static const std::shared_ptr<Model>& Instance();
@@ -60,11 +62,13 @@ class Model : public base::Object {
   void IterateBetweenReports(bool calculate_score);
   void RunBasic();
   void RunEstimation();
+  void RunEstimationResultReports();
   void RunMCMC();
   void RunSimulation();
   void RunProfiling();
   void RunProjection();
-  void RequireMinimiser();
+  // The active minimiser; without one the run ends.
+  Minimiser& RequireMinimiser();
 
   RunMode::Type run_mode_ = RunMode::kInvalid;
   State::Type state_ = State::kStartUp;

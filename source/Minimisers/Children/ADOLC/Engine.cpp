@@ -1,5 +1,6 @@
 #include "Minimisers/Children/ADOLC/Engine.h"
 
+#include <adolc/adolc_fatalerror.h>
 #include <adolc/drivers/drivers.h>
 #include <adolc/taping.h>
 
@@ -9,6 +10,7 @@
 
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/FMM.h"
+#include "Minimisers/Children/ADOLC/TapeBuffers.h"
 #include "Reports/Report.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/Math/BoundedTransform.h"
@@ -97,86 +99,106 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     }
   }
 
-  while (search.status() >= 0) {
-    const int status = search.status();
-    if (status == FMM::kFunctionWanted || status == FMM::kStart) {
-      Trace(out) << "About to trace the objective (model)";
-      trace_on(kTape, 0);
-      for (int i = 0; i < n; ++i) scaled[i] <<= scaled[i].value();
-      penalty = 0.0;
+  // Fixed estimates sit at their lower bound; the others are mapped from the search's scale into their bounds,
+  // adding the penalty for leaving [-1, 1].
+  auto map_candidates = [&] {
+    for (int i = 0; i < n; ++i) {
+      if (fixed[i])
+        candidates[i] = lower_bounds[i];
+      else
+        candidates[i] = utilities::math::BoundedTransform(scaled[i], penalty, lower_bounds[i], upper_bounds[i]);
+    }
+  };
+
+  TapeBuffers tape(kTape);
+  adouble result = 0.0;
+  try {
+    while (search.status() >= 0) {
+      const int status = search.status();
+      if (status == FMM::kFunctionWanted || status == FMM::kStart) {
+        Trace(out) << "About to trace the objective (model)";
+        tape.Start();
+        for (int i = 0; i < n; ++i) scaled[i] <<= scaled[i].value();
+        penalty = 0.0;
+        map_candidates();
+        {
+          Trace line(out);
+          line << "candidates (unscaled): ";
+          for (int i = 0; i < n; ++i) line << candidates[i] << ", ";
+        }
+        Trace(out, false) << "Running Model: Start -->";
+        objective = callback(candidates);
+        Trace(out) << " End";
+        objective += penalty;
+        objective >>= score;
+        tape.Finish();
+        Trace(out) << "Finished objective function call with score = " << score << " (inc Penalty: " << penalty << ")";
+      }
+      if (status == FMM::kGradientWanted || status == FMM::kStart) {
+        Trace(out) << "About to eval gradient";
+        {
+          Trace line(out);
+          line << "adolc_x: ";
+          for (int i = 0; i < n; ++i) {
+            taped_point[i] = scaled[i].value();
+            line << taped_point[i] << ", ";
+          }
+        }
+        int gradient_status = gradient(kTape, n, taped_point.data(), gradient_values.data());
+        Trace(out) << "Finished gradient call with status: " << gradient_status;
+        Trace line(out);
+        line << "gradient: ";
+        for (int i = 0; i < n; ++i) line << gradient_values[i] << ", ";
+      }
+
       {
         Trace line(out);
-        line << "candidates (unscaled): ";
+        line << "before: ";
         for (int i = 0; i < n; ++i) {
-          if (fixed[i])
-            candidates[i] = lower_bounds[i];
-          else
-            candidates[i] = utilities::math::BoundedTransform(scaled[i], penalty, lower_bounds[i], upper_bounds[i]);
-          line << candidates[i] << ", ";
+          x[i] = scaled[i].value();
+          line << x[i] << ",";
         }
       }
-      Trace(out, false) << "Running Model: Start -->";
-      objective = callback(candidates);
-      Trace(out) << " End";
-      objective += penalty;
-      objective >>= score;
-      trace_off(0);
-      Trace(out) << "Finished objective function call with score = " << score << " (inc Penalty: " << penalty << ")";
-    }
-    if (status == FMM::kGradientWanted || status == FMM::kStart) {
-      Trace(out) << "About to eval gradient";
+      search.Iterate(x.data(), score, gradient_values.data());
       {
         Trace line(out);
-        line << "adolc_x: ";
+        line << "after: ";
         for (int i = 0; i < n; ++i) {
-          taped_point[i] = scaled[i].value();
-          line << taped_point[i] << ", ";
+          scaled[i] = x[i];
+          line << scaled[i] << ", ";
         }
       }
-      int gradient_status = gradient(kTape, n, taped_point.data(), gradient_values.data());
-      Trace(out) << "Finished gradient call with status: " << gradient_status;
-      Trace line(out);
-      line << "gradient: ";
-      for (int i = 0; i < n; ++i) line << gradient_values[i] << ", ";
+      Trace(out) << "FMM score: " << score;
+      Trace(out) << "FMM Result: " << search.status();
+    }
+    last_tape_ = tape.last_tape();
+    tape.Release();
+
+    switch (search.status()) {
+      case FMM::kConverged:
+        Trace(out) << "VUZ CONVERGENCE";
+        break;
+      case FMM::kLimitReached:
+        Trace(out) << "Max Evaluations";
+        break;
+      case FMM::kFailed:
+        Trace(out) << "Convergence Unclear";
+        break;
+      default:
+        Trace(out) << "UNKNOWN RETURN VALUE: " << search.status();
     }
 
-    {
-      Trace line(out);
-      line << "before: ";
-      for (int i = 0; i < n; ++i) {
-        x[i] = scaled[i].value();
-        line << x[i] << ",";
-      }
-    }
-    search.Iterate(x.data(), score, gradient_values.data());
-    {
-      Trace line(out);
-      line << "after: ";
-      for (int i = 0; i < n; ++i) {
-        scaled[i] = x[i];
-        line << scaled[i] << ", ";
-      }
-    }
-    Trace(out) << "FMM score: " << score;
-    Trace(out) << "FMM Result: " << search.status();
+    // The final run is made where the search stands, its last accepted point: after a limit or a failed line
+    // search the last evaluated point is a rejected trial, worse than the point found. The mapping is the one
+    // every taped evaluation used, so at a converged point the candidates are those of its last evaluation.
+    const std::vector<double>& accepted = search.accepted_point();
+    for (int i = 0; i < n; ++i) scaled[i] = accepted[i];
+    map_candidates();
+    result = callback(candidates);
+  } catch (const ::FatalError& error) {
+    // Errors of the automatic-differentiation library arrive as its exceptions; the run ends as for any other.
+    LOG_FATAL() << "The automatic differentiation library stopped the estimation: " << error.what();
   }
-
-  switch (search.status()) {
-    case FMM::kConverged:
-      Trace(out) << "VUZ CONVERGENCE";
-      break;
-    case FMM::kLimitReached:
-      Trace(out) << "Max Evaluations";
-      break;
-    case FMM::kFailed:
-      Trace(out) << "Convergence Unclear";
-      break;
-    default:
-      Trace(out) << "UNKNOWN RETURN VALUE: " << search.status();
-  }
-
-  // The last evaluated candidates, not a mapping of the search's last point: on a limit they are the last trial.
-  adouble result = callback(candidates);
 
   if (hessian) {
     if (hessian->size() < parameter_count)

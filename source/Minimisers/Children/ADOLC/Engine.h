@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "Minimisers/Children/ADOLC/TapeBuffers.h"
+
 namespace korvel {
 namespace minimisers {
 namespace adolc {
@@ -21,8 +23,8 @@ class Engine {
 
   // Minimises callback over the bounded values, starting from start_values, and writes the estimation trace to
   // standard output. When hessian is given, its first rows and columns receive the Hessian at the end, in estimate
-  // units when scale_hessian is set. Returns the objective of the final model run, made at the candidates of the
-  // last evaluation.
+  // units when scale_hessian is set. Returns the objective of the final model run, made at the search's last
+  // accepted point.
   adouble optimise(CallBack& callback, const std::vector<adouble>& start_values,
                    const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
                    int max_iterations, int max_evaluations, const adouble& gradient_tolerance,
@@ -33,12 +35,15 @@ class Engine {
   const adouble& iterations() const { return iterations_; }
   const adouble& evaluations() const { return evaluations_; }
   const std::vector<adouble>& final_candidates() const { return final_candidates_; }
+  // What the search's last tape held: its operations, locations and values.
+  const TapeBuffers::Statistics& last_tape() const { return last_tape_; }
 
  private:
   adouble result_code_ = 0.0;
   adouble iterations_ = 0.0;
   adouble evaluations_ = 0.0;
   std::vector<adouble> final_candidates_;
+  TapeBuffers::Statistics last_tape_;
 };
 
 }  // namespace adolc

@@ -33,7 +33,8 @@ FMM::FMM(int parameter_count, int max_evaluations, int max_iterations, double gr
       gradient_(parameter_count, 0.0L),
       previous_gradient_(parameter_count, 0.0L),
       relative_lengths_(parameter_count, 0.0L),
-      factor_(parameter_count, Vector(parameter_count, 0.0L)) {
+      factor_(parameter_count, Vector(parameter_count, 0.0L)),
+      accepted_point_(parameter_count, 0.0) {
   // The spacing of doubles at 1, found the portable way.
   epsilon_ = 1.0;
   for (int i = 0; i < 53; ++i) epsilon_ /= 2.0;
@@ -49,6 +50,7 @@ void FMM::Iterate(double* x, double f, const double* g) {
 }
 
 void FMM::StartIteration(double* x, double f, const double* g) {
+  accepted_point_.assign(x, x + n_);
   ++iterations_;
   if (iterations_ == 1) {
     // The first Hessian approximation is max(|f|, 1) times the identity.

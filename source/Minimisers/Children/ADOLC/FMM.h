@@ -32,6 +32,9 @@ class FMM {
   int status() const { return status_; }
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
+  // The last point whose gradient was delivered: the start point, then every point the line search accepted. On
+  // the endings that leave a trial point in x, this is where the search stands.
+  const std::vector<double>& accepted_point() const { return accepted_point_; }
   // Row i of the Cholesky factor; only entries 0 to i are in use.
   const std::vector<long double>& factor_row(int i) const { return factor_[i]; }
 
@@ -77,6 +80,7 @@ class FMM {
   Vector previous_gradient_;
   Vector relative_lengths_;
   Matrix factor_;
+  std::vector<double> accepted_point_;
 
   long double trial_value_ = 0.0L;
   long double current_value_ = 0.0L;

@@ -1,0 +1,15 @@
+// The estimation benchmarks, run before the iteration benchmarks and each in a process of its own.
+#ifndef KORVEL_BENCH_ESTIMATIONBENCHMARK_H_
+#define KORVEL_BENCH_ESTIMATIONBENCHMARK_H_
+
+namespace korvel {
+namespace bench {
+
+// One objective plus gradient through korvel and through the same model written by hand, with both tapes'
+// statistics, then one whole estimation; printed to standard output.
+void RunEstimationBenchmarks();
+
+}  // namespace bench
+}  // namespace korvel
+
+#endif  // KORVEL_BENCH_ESTIMATIONBENCHMARK_H_

@@ -1,0 +1,147 @@
+// The engine on functions of its own: the bounded search, the final run, the Hessian in estimate units, and what
+// it does when the differentiation library fails.
+#include "Minimisers/Children/ADOLC/Engine.h"
+
+#include <adolc/adolc_fatalerror.h>
+#include <adolc/taping.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Minimisers/Children/ADOLC/Callback.h"
+#include "ModelFixture.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+namespace {
+
+using Candidates = std::vector<adouble>;
+
+// Evaluates a function of the candidates in place of the model, and remembers every call.
+class FunctionCallBack : public CallBack {
+ public:
+  explicit FunctionCallBack(std::function<adouble(const Candidates&)> function) : function_(std::move(function)) {}
+  adouble operator()(const Candidates& candidates) override {
+    std::vector<double> values;
+    for (const adouble& candidate : candidates) values.push_back(candidate.value());
+    calls.push_back(values);
+    adouble result = function_(candidates);
+    results.push_back(result.value());
+    return result;
+  }
+
+  std::vector<std::vector<double>> calls;
+  std::vector<double> results;
+
+ private:
+  std::function<adouble(const Candidates&)> function_;
+};
+
+class EngineTest : public testing::ModelFixture {
+ protected:
+  struct Run {
+    adouble result;
+    std::string trace;
+  };
+  // One optimise with the trace and the search's messages captured.
+  static Run Optimise(Engine& engine, CallBack& callback, const Candidates& start, const Candidates& lower,
+                      const Candidates& upper, int evaluations, double tolerance,
+                      std::vector<std::vector<double>>* hessian) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    adouble result = engine.optimise(callback, start, lower, upper, 1000, evaluations, tolerance, hessian, true);
+    ::testing::internal::GetCapturedStderr();
+    return {result, ::testing::internal::GetCapturedStdout()};
+  }
+};
+
+// 5 (c - 3)^2 + 1: its second derivative is 10 in estimate units.
+adouble Parabola(const Candidates& c) { return 5.0 * (c[0] - 3.0) * (c[0] - 3.0) + 1.0; }
+
+TEST_F(EngineTest, FindsTheMinimumWithinTheBoundsAndTheHessianInEstimateUnits) {
+  FunctionCallBack callback(Parabola);
+  Engine engine;
+  std::vector<std::vector<double>> hessian(1, std::vector<double>(1, 0.0));
+  Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, &hessian);
+  EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-6);
+  EXPECT_NEAR(1.0, run.result.value(), 1e-10);
+  EXPECT_EQ(1.0, engine.result_code().value());
+  EXPECT_NE(std::string::npos, run.trace.find("VUZ CONVERGENCE\n"));
+  // The search's curvature on its own scale, carried back through the bounded mapping; the secant estimate of a
+  // one-parameter search is close to, not exactly, the true curvature.
+  EXPECT_NEAR(10.0, hessian[0][0], 0.1);
+  // The last tape held the model and the mapping, in memory.
+  EXPECT_GT(engine.last_tape().operations, 0u);
+  EXPECT_FALSE(engine.last_tape().written_to_file);
+}
+
+TEST_F(EngineTest, FixedEstimatesStayAtTheirBoundAndHaveNoHessian) {
+  // Two candidates, the second with equal bounds.
+  FunctionCallBack callback([](const Candidates& c) { return Parabola(c) + c[1] * c[1]; });
+  Engine engine;
+  std::vector<std::vector<double>> hessian(2, std::vector<double>(2, 7.0));
+  Optimise(engine, callback, {1.0, 2.0}, {0.0, 2.0}, {10.0, 2.0}, 4000, 1e-10, &hessian);
+  for (const std::vector<double>& call : callback.calls) EXPECT_EQ(2.0, call[1]);
+  EXPECT_EQ(0.0, hessian[1][1]);
+  EXPECT_EQ(0.0, hessian[0][1]);
+  EXPECT_EQ(0.0, hessian[1][0]);
+}
+
+TEST_F(EngineTest, NoParametersConvergeAndStillRunTheModelOnce) {
+  FunctionCallBack callback([](const Candidates&) { return adouble(4.0); });
+  Engine engine;
+  std::vector<std::vector<double>> hessian;
+  Run run = Optimise(engine, callback, {}, {}, {}, 4000, 0.02, &hessian);
+  // The taped evaluation, then the final run.
+  EXPECT_EQ(2u, callback.calls.size());
+  EXPECT_EQ(4.0, run.result.value());
+  EXPECT_NE(std::string::npos, run.trace.find("VUZ CONVERGENCE\nfinal: \n"));
+  EXPECT_TRUE(hessian.empty());
+}
+
+TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
+  // Rosenbrock in the candidates: the first Newton trial is far too long and rejected, and the evaluation limit
+  // falls on a trial of the line search.
+  FunctionCallBack callback([](const Candidates& c) {
+    return (1.0 - c[0]) * (1.0 - c[0]) + 100.0 * (c[1] - c[0] * c[0]) * (c[1] - c[0] * c[0]);
+  });
+  Engine engine;
+  Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 6, 1e-10, nullptr);
+  ASSERT_GE(callback.calls.size(), 3u);
+  EXPECT_EQ(0.0, engine.result_code().value());
+  const std::vector<double>& final_point = callback.calls.back();
+  const std::vector<double>& last_trial = callback.calls[callback.calls.size() - 2];
+  EXPECT_NE(last_trial, final_point);
+  // The final run repeats an evaluation the search accepted, no worse than the start.
+  bool repeated = false;
+  for (std::size_t i = 0; i + 2 < callback.calls.size(); ++i) repeated = repeated || callback.calls[i] == final_point;
+  EXPECT_TRUE(repeated);
+  EXPECT_LE(callback.results.back(), callback.results.front());
+  EXPECT_EQ(final_point[0], engine.final_candidates()[0].value());
+}
+
+TEST_F(EngineTest, AnErrorOfTheDifferentiationLibraryEndsTheRunAsAnError) {
+  FunctionCallBack callback([](const Candidates&) -> adouble {
+    throw ::FatalError(-1, "the tape is broken", "operator()", "EngineTest.cpp", 1);
+  });
+  Engine engine;
+  std::string message;
+  ::testing::internal::CaptureStdout();
+  message = FatalMessage([&] { engine.optimise(callback, {1.0}, {0.0}, {2.0}, 10, 10, 0.02, nullptr, true); });
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(
+      "The automatic differentiation library stopped the estimation: errorcode=-1 function=operator() "
+      "file=EngineTest.cpp line=1 what=the tape is broken",
+      message);
+  // The interrupted recording was closed, so the next search can tape.
+  EXPECT_FALSE(isTaping());
+}
+
+}  // namespace
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel

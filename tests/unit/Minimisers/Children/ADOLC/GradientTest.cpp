@@ -1,0 +1,162 @@
+// The gradient that one tape of the model's objective gives, against central finite differences of the objective.
+#include <adolc/drivers/drivers.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Minimisers/Children/ADOLC/Callback.h"
+#include "Minimisers/Children/ADOLC/TapeBuffers.h"
+#include "ModelFixture.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+namespace {
+
+class GradientTest : public testing::ModelFixture {
+ protected:
+  // Six years of a fished stock with an equilibrium start, a lognormal biomass index with an estimated
+  // catchability (with its prior) and a multinomial composition; four estimates, r0 on the log scale.
+  static void LoadModel() {
+    Load(testing::MinimalModel()
+             .Years(2000, 2005)
+             .Ages(1, 6)
+             .ModelLine("age_plus true")
+             .ModelLine("initialisation_phases equilibrium")
+             .Then({
+                 "@initialisation_phase equilibrium",
+                 "type iterative",
+                 "years 30",
+                 "exclude_processes fishing",
+                 "@time_step one",
+                 "processes recruitment mortality fishing ageing",
+                 "@recruitment recruitment",
+                 "type constant",
+                 "categories male",
+                 "proportions 1",
+                 "age 1",
+                 "r0 1000",
+                 "@ageing ageing",
+                 "categories male",
+                 "@mortality mortality",
+                 "type constant_rate",
+                 "categories male",
+                 "m 0.2",
+                 "selectivities flat",
+                 "@mortality fishing",
+                 "type event_biomass",
+                 "categories male",
+                 "selectivities fishery",
+                 "years 2000:2005",
+                 "catches 100 150 200 250 300 300",
+                 "u_max 0.9",
+                 "penalty catch_penalty",
+                 "@penalty catch_penalty",
+                 "type process",
+                 "multiplier 1",
+                 "@selectivity flat",
+                 "type constant",
+                 "c 1",
+                 "@selectivity fishery",
+                 "type logistic",
+                 "a50 3",
+                 "ato95 1.5",
+                 "@catchability survey_q",
+                 "q 0.002",
+                 "@observation survey",
+                 "type biomass",
+                 "time_step one",
+                 "time_step_proportion 0.5",
+                 "likelihood lognormal",
+                 "categories male",
+                 "selectivities flat",
+                 "catchability survey_q",
+                 "years 2000:2005",
+                 "obs 5 4.6 4.4 4.1 3.9 3.5",
+                 "error_value 0.15",
+                 "@observation ages_2003",
+                 "type proportions_at_age",
+                 "time_step one",
+                 "time_step_proportion 0.5",
+                 "likelihood multinomial",
+                 "categories male",
+                 "selectivities fishery",
+                 "min_age 1",
+                 "max_age 6",
+                 "year 2003",
+                 "obs 0.05 0.15 0.3 0.25 0.15 0.1",
+                 "error_value 50",
+                 "@estimate process[recruitment].r0",
+                 "type uniform",
+                 "lower_bound 5",
+                 "upper_bound 9",
+                 "transformation log",
+                 "@estimate catchability[survey_q].q",
+                 "type lognormal",
+                 "mu 0.002",
+                 "cv 0.5",
+                 "lower_bound 1e-5",
+                 "upper_bound 0.1",
+                 "@estimate selectivity[fishery].a50",
+                 "type uniform",
+                 "lower_bound 1",
+                 "upper_bound 6",
+                 "@estimate selectivity[fishery].ato95",
+                 "type uniform",
+                 "lower_bound 0.5",
+                 "upper_bound 5",
+             }));
+    ValidateAndBuild();
+  }
+
+  // The objective at the candidates, as the minimiser's callback computes it, outside any tape.
+  static double Objective(CallBack& callback, const std::vector<double>& point) {
+    std::vector<adouble> candidates(point.begin(), point.end());
+    return callback(candidates).value();
+  }
+
+  // The gradient from one tape of the objective at the point, recorded as the engine records it.
+  static std::vector<double> TapedGradient(CallBack& callback, const std::vector<double>& point) {
+    TapeBuffers tape(0);
+    tape.Start();
+    std::vector<adouble> candidates(point.size());
+    for (std::size_t i = 0; i < point.size(); ++i) candidates[i] <<= point[i];
+    adouble objective = callback(candidates);
+    double value = 0.0;
+    objective >>= value;
+    tape.Finish();
+    EXPECT_FALSE(tape.last_tape().written_to_file);
+    std::vector<double> result(point.size(), 0.0);
+    EXPECT_GE(gradient(0, static_cast<int>(point.size()), point.data(), result.data()), 0);
+    tape.Release();
+    return result;
+  }
+};
+
+TEST_F(GradientTest, TapedGradientAgreesWithCentralDifferences) {
+  LoadModel();
+  CallBack callback;
+  // log r0, q, the fishery's a50 and ato95: the start, and two points elsewhere in the bounds.
+  const std::vector<std::vector<double>> points = {
+      {std::log(1000.0), 0.002, 3.0, 1.5}, {6.0, 0.0015, 2.2, 1.1}, {7.5, 0.003, 4.0, 2.5}};
+  for (const std::vector<double>& point : points) {
+    SCOPED_TRACE("at log r0 = " + std::to_string(point[0]));
+    const std::vector<double> taped = TapedGradient(callback, point);
+    for (std::size_t i = 0; i < point.size(); ++i) {
+      const double step = 1e-5 * std::fabs(point[i]);
+      std::vector<double> above = point;
+      std::vector<double> below = point;
+      above[i] += step;
+      below[i] -= step;
+      const double central = (Objective(callback, above) - Objective(callback, below)) / (above[i] - below[i]);
+      EXPECT_NEAR(central, taped[i], 1e-6 * std::fabs(central)) << "component " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
