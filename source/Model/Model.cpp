@@ -300,12 +300,14 @@ void Model::RunMCMC() {
   // The chain's own settings are checked before the search, which may take long, is started.
   mcmc.Validate();
   mcmc.Build();
-  RequireMinimiser();
-  Minimiser& minimiser = *minimisers::Manager::Instance().active_minimiser();
+  Minimiser& minimiser = RequireMinimiser();
 
   LOG_INFO() << "Calling minimiser to find our minimum and covariance matrix";
   minimiser.Execute();
-  minimiser.BuildCovarianceMatrix();
+  // A singular Hessian has been reported already; its inverse would give the proposals no usable covariance.
+  if (!minimiser.BuildCovarianceMatrix())
+    LOG_FATAL() << "The MCMC cannot start: the Hessian at the minimum is singular, so it gives no covariance matrix "
+                   "for the proposals. Fix or free the estimates named in the warning above";
   LOG_INFO() << "Minimisation complete. Starting MCMC";
   mcmc.Execute();
 }

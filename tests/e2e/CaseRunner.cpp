@@ -290,6 +290,44 @@ std::optional<int> ParseStatus(const std::string& text) {
 
 }  // namespace
 
+// The text as one word for /bin/sh, whatever characters it holds.
+std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs awk on the check program with the text as its input; true when awk exits 0. What awk printed goes to
+// verdict either way.
+bool RunCheck(const fs::path& program, const std::string& text, std::string& verdict) {
+  char input_path[] = "/tmp/korvel_case_check_XXXXXX";
+  int input_fd = mkstemp(input_path);
+  if (input_fd < 0) {
+    verdict = std::string("cannot make a temporary file: ") + std::strerror(errno);
+    return false;
+  }
+  bool written = write(input_fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(input_fd);
+  bool passed = false;
+  if (!written) {
+    verdict = "cannot write the temporary file";
+  } else {
+    std::string command = "awk -f " + ShellQuote(program.string()) + " " + ShellQuote(input_path) + " 2>&1";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      std::size_t count;
+      while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0) verdict.append(buffer, count);
+      int status = pclose(pipe);
+      passed = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    } else {
+      verdict = "cannot start awk";
+    }
+  }
+  unlink(input_path);
+  while (!verdict.empty() && verdict.back() == '\n') verdict.pop_back();
+  return passed;
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: " << argv[0] << " <path-to-korvel> <case-dir>\n";
@@ -321,6 +359,7 @@ int main(int argc, char** argv) {
   const std::vector<fs::path> files = ExpectedFiles(case_dir);
 
   RemoveProducedFiles(case_dir, files);
+
   RunResult run = RunKorvel(korvel, arguments, case_dir);
 
   std::vector<std::string> problems;
@@ -393,6 +432,12 @@ int main(int argc, char** argv) {
     }
   }
   RemoveProducedFiles(case_dir, files);
+
+  // A statistical check that fixed lines cannot express: an awk program reads standard output and passes or fails.
+  if (fs::exists(case_dir / "check.awk")) {
+    std::string verdict;
+    if (!RunCheck(case_dir / "check.awk", run.stdout_text, verdict)) problems.push_back("check.awk failed: " + verdict);
+  }
 
   std::string command_shown = "korvel";
   for (const std::string& argument : arguments) command_shown += " " + argument;
