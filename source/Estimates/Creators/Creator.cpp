@@ -57,8 +57,12 @@ void Creator::CreateEstimates() {
 
   std::vector<std::string> indexes;
   if (!index.empty()) {
-    indexes = utilities::ExpandList(index);
-    if (indexes.empty()) {
+    const utilities::ListExpansion expansion = utilities::ExpandList(index, indexes);
+    if (expansion == utilities::ListExpansion::kTooLarge) {
+      LOG_FATAL_P("parameter") << " holds an index range or list that is too large: " << index << " gives more than "
+                               << utilities::kMaxListValues << " indexes";
+    }
+    if (expansion == utilities::ListExpansion::kMalformed) {
       LOG_FATAL_P("parameter")
           << " could be split up to search for indexes because the format was invalid. "
           << "Please ensure you are using correct indexes and only the operators , and : (range) are "
