@@ -1,6 +1,11 @@
 // The sanitizers' options for the sanitized build (make test-sanitize), linked into every program it builds, so
-// that the options hold however the program is started: by ctest, by the case runner or by hand.
-// Every report ends the program with a failure; the environment's *SAN_OPTIONS still override these.
+// that they hold however the program is started: by ctest, by the case runner or by hand. Any report ends the
+// program with exit status 1, which fails the unit test or the end-to-end case that ran it; the environment's
+// ASAN_OPTIONS and UBSAN_OPTIONS still override single options.
+//
+// ADOL-C, Boost and GoogleTest are linked as built by Debian, without sanitizers: errors inside them go unseen,
+// and they raise no false report in ours (the suite passes with leak detection on and no suppressions), so none
+// is listed here.
 
 extern "C" {
 
@@ -10,9 +15,5 @@ const char* __asan_default_options() {
 }
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
-
-// Leaks that are not ours. A suppression matches when any frame of the allocation's stack lies in the named
-// library, so only libraries that korvel does not call back from are named.
-const char* __lsan_default_suppressions() { return ""; }
 
 }  // extern "C"
