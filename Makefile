@@ -2,10 +2,12 @@
 # BUILD_DIR may be overridden, e.g. `make test BUILD_DIR=/tmp/korvel-build`.
 
 BUILD_DIR ?= build
+# The sanitized build (test-sanitize) keeps its own folder, so it never mixes with the normal build.
+SANITIZE_BUILD_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 ROOT := $(CURDIR)
 
-.PHONY: all build example test bench clean deps
+.PHONY: all build example test test-sanitize bench clean deps
 
 all: build
 
@@ -27,5 +29,14 @@ bench: build
 test: build
 	ctest --test-dir "$(BUILD_DIR)" --output-on-failure -j$(JOBS)
 
+# The whole suite, unit and end-to-end, built with AddressSanitizer and UndefinedBehaviorSanitizer; any report
+# fails the test that raised it.
+test-sanitize: deps
+	@if [ ! -f "$(SANITIZE_BUILD_DIR)/CMakeCache.txt" ]; then \
+	  cmake -S "$(ROOT)" -B "$(SANITIZE_BUILD_DIR)" -DCMAKE_BUILD_TYPE=Release -DKORVEL_SANITIZE=ON; \
+	fi
+	cmake --build "$(SANITIZE_BUILD_DIR)" -j$(JOBS)
+	ctest --test-dir "$(SANITIZE_BUILD_DIR)" --output-on-failure -j$(JOBS)
+
 clean:
-	rm -rf "$(BUILD_DIR)"
+	rm -rf "$(BUILD_DIR)" "$(SANITIZE_BUILD_DIR)"

@@ -51,6 +51,14 @@ void File::Parse() {
       include_name.erase(std::remove(include_name.begin(), include_name.end(), '"'), include_name.end());
       NormaliseWhitespace(include_name);
 
+      // A device, a pipe or a directory is no configuration: /dev/zero would be read for ever and a pipe
+      // would block on opening, so only regular files are opened.
+      std::error_code error;
+      const std::filesystem::file_status status = std::filesystem::status(include_name, error);
+      if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name
+                    << "' is not a regular file. Only files of configuration text can be included";
+      }
       auto included = std::make_shared<File>(loader_, this);
       if (!included->OpenFile(include_name)) {
         LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name

@@ -36,14 +36,20 @@ std::string At(const FileLine& line) {
   return "At line " + std::to_string(line.line_number_) + " of " + line.file_name_ + ": ";
 }
 
+// The refusal of a line that would hold more values than any list may.
+std::string TooManyValues() {
+  return "A line may hold at most " + std::to_string(utilities::kMaxListValues) +
+         " values, counting every value of its ranges and category lists";
+}
+
 bool IsTypeLine(const std::string& text) { return text.size() > 4 && text.compare(0, 4, "type") == 0; }
 
-// Collects one line's values, refusing to grow beyond the operators' limit.
+// Collects one line's values, refusing to grow beyond the list limit.
 class ValueSink {
  public:
   explicit ValueSink(std::vector<std::string>& values) : values_(values) {}
   bool HasRoomFor(std::uint64_t count) const {
-    return count <= Loader::kMaxOperatorValues && values_.size() + count <= Loader::kMaxOperatorValues;
+    return count <= utilities::kMaxListValues && values_.size() + count <= utilities::kMaxListValues;
   }
   void Append(const std::string& value) { values_.push_back(value); }
 
@@ -196,15 +202,36 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
   for (const FileLine& record : block) {
     if (record.line_.empty() || record.line_[0] == '@') continue;
 
+    // Every space starts one more value, so an overlong list is refused before it is split and copied.
+    if (static_cast<std::size_t>(std::count(record.line_.begin(), record.line_.end(), ' ')) > utilities::kMaxListValues)
+      LOG_FATAL() << At(record) << TooManyValues();
+
     FileLine file_line = record;
     HandleInlineDefinitions(file_line, label.empty() ? block_type : label);
 
     std::vector<std::string> words = SplitAt(file_line.line_, ' ');
     std::string name = utilities::ToLowercase(words[0]);
     std::vector<std::string> values(words.begin() + 1, words.end());
-    if (name != "parameter" && !HandleOperators(values)) {
-      LOG_FATAL() << At(file_line)
-                  << "Line could not be processed properly for operators(+ , -). Please check the format of your line";
+    if (name != "parameter") {
+      std::string faulty_value;
+      switch (ExpandOperators(values, faulty_value)) {
+        case OperatorsFault::kNone:
+          break;
+        case OperatorsFault::kRangeEndNotInteger:
+          LOG_FATAL() << At(file_line)
+                      << "Line could not be processed properly for operators(+ , -). Please check the format of your "
+                         "line";
+          break;
+        case OperatorsFault::kRangeTooLarge:
+          LOG_FATAL() << At(file_line) << "The range " << faulty_value << " is too large. " << TooManyValues();
+          break;
+        case OperatorsFault::kCategoryListTooLarge:
+          LOG_FATAL() << At(file_line) << "The category list " << faulty_value << " is too large. " << TooManyValues();
+          break;
+        case OperatorsFault::kTooManyValues:
+          LOG_FATAL() << At(file_line) << TooManyValues();
+          break;
+      }
     }
 
     if (in_table && table_columns_missing) {
@@ -341,6 +368,11 @@ void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_l
 }
 
 bool Loader::HandleOperators(std::vector<std::string>& values) {
+  std::string faulty_value;
+  return ExpandOperators(values, faulty_value) == OperatorsFault::kNone;
+}
+
+Loader::OperatorsFault Loader::ExpandOperators(std::vector<std::string>& values, std::string& faulty_value) {
   std::string text = boost::algorithm::join(values, " ");
   values.clear();
   static const std::pair<const char*, const char*> kGlue[] = {{" +", "+"}, {"+ ", "+"}, {" .", "."}, {". ", "."},
@@ -349,32 +381,36 @@ bool Loader::HandleOperators(std::vector<std::string>& values) {
 
   ValueSink sink(values);
   for (const std::string& token : SplitAt(text, ' ')) {
-    bool expanded = true;
-    if (token.find(':') != std::string::npos) {
+    OperatorsFault fault = OperatorsFault::kNone;
+    if (token.find(':') != std::string::npos && SplitAt(token, ':').size() == 2 &&
+        token.find('e') == std::string::npos) {
       std::vector<std::string> ends = SplitAt(token, ':');
-      if (ends.size() == 2 && token.find('e') == std::string::npos) {
-        int first = 0;
-        int last = 0;
-        expanded = utilities::To(ends[0], first) && utilities::To(ends[1], last) && ExpandRange(first, last, sink);
-      } else {
-        sink.Append(token);
-      }
-    } else if (token.find(',') != std::string::npos && token.find('.') != std::string::npos) {
+      int first = 0;
+      int last = 0;
+      if (!utilities::To(ends[0], first) || !utilities::To(ends[1], last))
+        fault = OperatorsFault::kRangeEndNotInteger;
+      else if (!ExpandRange(first, last, sink))
+        fault = OperatorsFault::kRangeTooLarge;
+    } else if (token.find(':') == std::string::npos && token.find(',') != std::string::npos &&
+               token.find('.') != std::string::npos) {
       std::vector<std::string> entries;
-      expanded = ExpandCategoryList(token, sink, entries);
+      if (!ExpandCategoryList(token, sink, entries)) fault = OperatorsFault::kCategoryListTooLarge;
       for (const std::string& entry : entries) {
         LOG_INFO() << "Adding: " << entry << " as a list item when splitting up a category list";
         sink.Append(entry);
       }
-    } else {
+    } else if (sink.HasRoomFor(1)) {
       sink.Append(token);
+    } else {
+      fault = OperatorsFault::kTooManyValues;
     }
-    if (!expanded) {
+    if (fault != OperatorsFault::kNone) {
       values.clear();
-      return false;
+      faulty_value = token;
+      return fault;
     }
   }
-  return true;
+  return OperatorsFault::kNone;
 }
 
 }  // namespace configuration

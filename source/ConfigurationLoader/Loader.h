@@ -19,8 +19,8 @@ class Loader {
   // Makes the object of a block from its block type and sub-type; empty when none fits.
   using ObjectCreator = std::function<std::shared_ptr<base::Object>(std::string& block_type, std::string& sub_type)>;
 
-  // The most values the operators may produce for one line; more would only exhaust memory.
-  static constexpr std::size_t kMaxOperatorValues = 1000000;
+  // What the operators found wrong with a line's values.
+  enum class OperatorsFault { kNone, kRangeEndNotInteger, kRangeTooLarge, kCategoryListTooLarge, kTooManyValues };
 
   Loader();
   virtual ~Loader() = default;
@@ -34,6 +34,9 @@ class Loader {
   void HandleInlineDefinitions(FileLine& line, const std::string& parent_label);
   // Glues values around "+ . , :" and expands integer ranges and category lists; false on a bad range.
   bool HandleOperators(std::vector<std::string>& values);
+  // As HandleOperators, saying why it refused the values and, for a range or a category list, which value; a line
+  // may hold at most utilities::kMaxListValues values once its ranges and lists are expanded.
+  OperatorsFault ExpandOperators(std::vector<std::string>& values, std::string& faulty_value);
 
   const std::vector<FileLine>& file_lines() const { return file_lines_; }
   // Tests replace the top-level factory with one that knows their own objects.

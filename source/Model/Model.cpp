@@ -32,8 +32,6 @@
 namespace korvel {
 
 namespace {
-// A span the partition and every year-keyed record can hold; a mistyped year fails here, located.
-constexpr unsigned kMaxYears = 100000;
 
 // The three life-cycle calls of one family's manager.
 struct FamilySteps {
@@ -174,11 +172,20 @@ void Model::Validate() {
                                          << kMaxYears << " or more years after start_year (" << start_year_ << ")";
   } else if (min_age_ > max_age_) {
     LOG_FATAL_P("min_age") << " (" << min_age_ << ") has been defined as greater than max_age (" << max_age_ << ")";
+  } else if (std::uint64_t(max_age_) - min_age_ + 1 > kMaxAgeSpan) {
+    // Counted in 64 bits: min_age 0 and max_age 4294967295 would wrap to a span of no ages.
+    LOG_FATAL_P("max_age") << ": max_age (" << max_age_ << ") is " << kMaxAgeSpan
+                           << " or more years older than min_age (" << min_age_ << "); the partition holds at most "
+                           << kMaxAgeSpan << " ages";
   } else if (run_mode_ == RunMode::kProjection &&
              (projection_final_year_ <= start_year_ || projection_final_year_ <= final_year_)) {
-    LOG_FATAL_P("projection_final_year") << "(" << projection_final_year_
-                                         << ") cannot be less than or equal to start_year (" << start_year_
-                                         << ") or final_year (" << final_year_ << ")";
+    // Left out, projection_final_year has no line of its own, so the model block's header stands for it.
+    const std::string location = parameters_.Get("projection_final_year")->values().empty()
+                                     ? "At line " + std::to_string(parameters_.defining_line_number()) + " of file " +
+                                           parameters_.defining_file_name() + ": projection_final_year"
+                                     : parameters_.location("projection_final_year");
+    LOG_FATAL() << location << "(" << projection_final_year_ << ") cannot be less than or equal to start_year ("
+                << start_year_ << ") or final_year (" << final_year_ << ")";
   }
 
   Categories::Instance()->Validate();

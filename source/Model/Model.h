@@ -17,6 +17,13 @@ class Minimiser;
 
 class Model : public base::Object {
  public:
+  // The most years a model or an initialisation phase may run: far beyond any assessment, and few enough that
+  // every year-keyed record fits in memory, so a mistyped year fails validation, located, instead of the run.
+  static constexpr unsigned kMaxYears = 100000;
+  // The most ages the partition may span: no fish stock comes near a thousand ages, and the partition, the
+  // selectivities and the ageing-error matrices (ages by ages) stay small.
+  static constexpr unsigned kMaxAgeSpan = 1000;
+
   static const std::shared_ptr<Model>& Instance();
   Model();
   ~Model() override = default;

@@ -1,5 +1,6 @@
 #include "Utilities/To.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <locale>
@@ -8,8 +9,6 @@
 namespace korvel {
 namespace utilities {
 namespace {
-
-constexpr std::uint64_t kMaxExpandedValues = 1000000;
 
 // Reads an optional sign and decimal digits; the magnitude must fit in 64 bits.
 bool ReadInteger(const std::string& text, bool& negative, std::uint64_t& magnitude) {
@@ -113,8 +112,11 @@ bool To(int value, std::string& target) {
   return true;
 }
 
-std::vector<std::string> ExpandList(const std::string& text) {
-  std::vector<std::string> result;
+ListExpansion ExpandList(const std::string& text, std::vector<std::string>& result) {
+  result.clear();
+  // Every piece gives at least one value, so a text of too many pieces is refused before it is split.
+  if (static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) >= kMaxListValues)
+    return ListExpansion::kTooLarge;
   std::vector<std::string> pieces;
   std::size_t start = 0;
   while (true) {
@@ -124,26 +126,35 @@ std::vector<std::string> ExpandList(const std::string& text) {
     start = comma + 1;
   }
 
+  std::vector<std::string> values;
   for (const std::string& piece : pieces) {
     std::size_t colon = piece.find(':');
     if (colon == std::string::npos) {
-      result.push_back(piece);
+      if (values.size() == kMaxListValues) return ListExpansion::kTooLarge;
+      values.push_back(piece);
       continue;
     }
-    if (piece.find(':', colon + 1) != std::string::npos) return {};
+    if (piece.find(':', colon + 1) != std::string::npos) return ListExpansion::kMalformed;
     unsigned first = 0;
     unsigned last = 0;
-    if (!To(piece.substr(0, colon), first) || !To(piece.substr(colon + 1), last)) return {};
-    // Refuse ranges that would fill memory rather than the configuration's intent.
+    if (!To(piece.substr(0, colon), first) || !To(piece.substr(colon + 1), last)) return ListExpansion::kMalformed;
+    // Counted before anything is appended, so a range of four billion values costs nothing.
     std::uint64_t count = (first <= last ? last - first : first - last) + 1ull;
-    if (count + result.size() > kMaxExpandedValues) return {};
+    if (count + values.size() > kMaxListValues) return ListExpansion::kTooLarge;
     // Step with a wider integer so that ranges ending at 0 or at the largest value stop.
     std::int64_t step = first <= last ? 1 : -1;
     for (std::int64_t value = first;; value += step) {
-      result.push_back(std::to_string(static_cast<unsigned>(value)));
+      values.push_back(std::to_string(static_cast<unsigned>(value)));
       if (value == static_cast<std::int64_t>(last)) break;
     }
   }
+  result.swap(values);
+  return ListExpansion::kExpanded;
+}
+
+std::vector<std::string> ExpandList(const std::string& text) {
+  std::vector<std::string> result;
+  ExpandList(text, result);
   return result;
 }
 

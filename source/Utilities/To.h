@@ -4,6 +4,7 @@
 
 #include "Utilities/Types.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,18 @@ Target ToInline(const Source& value) {
   return result;
 }
 
-// Expands "1,3:5" into 1 3 4 5; an empty result means the text was malformed.
+// The most values one list may hold, written out or made by ranges: far more than any model needs (a century of
+// years by a hundred ages is 10,000 values), and few enough that a runaway list is refused long before it fills
+// memory or takes minutes to convert.
+constexpr std::size_t kMaxListValues = 1000000;
+
+// How ExpandList ended.
+enum class ListExpansion { kExpanded, kMalformed, kTooLarge };
+
+// Expands "1,3:5" into 1 3 4 5 in result; result is empty unless the text expanded. A list of more than
+// kMaxListValues values is too large.
+ListExpansion ExpandList(const std::string& text, std::vector<std::string>& result);
+// The same, for callers that need not tell why: an empty result means the text was malformed or too large.
 std::vector<std::string> ExpandList(const std::string& text);
 
 }  // namespace utilities

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTimeoutSeconds = 60;
+constexpr int kDefaultTimeoutSeconds = 60;
 constexpr int kUsageError = 2;
 
 // What one run of korvel left behind.
@@ -124,7 +124,8 @@ bool Drain(int fd, std::string& out) {
 
 // Starts korvel in case_dir with stdin from /dev/null, collects both output
 // streams until it ends, and kills its process group after the timeout.
-RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& arguments, const fs::path& case_dir) {
+RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& arguments, const fs::path& case_dir,
+                    int timeout_seconds) {
   RunResult result;
   int out_pipe[2];
   int err_pipe[2];
@@ -169,7 +170,7 @@ RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& a
   fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
   fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   bool out_open = true;
   bool err_open = true;
   while (out_open || err_open) {
@@ -288,7 +289,15 @@ std::optional<int> ParseStatus(const std::string& text) {
   return static_cast<int>(value & 0xff);  // -1 as written in code is 255 as seen by the shell
 }
 
-}  // namespace
+// A whole number of seconds from 1 to the default timeout.
+std::optional<int> ParseSeconds(const std::string& text) {
+  std::vector<std::string> words = SplitWords(text);
+  if (words.size() != 1) return std::nullopt;
+  char* end = nullptr;
+  long value = std::strtol(words[0].c_str(), &end, 10);
+  if (end == words[0].c_str() || *end != '\0' || value < 1 || value > kDefaultTimeoutSeconds) return std::nullopt;
+  return static_cast<int>(value);
+}
 
 // The text as one word for /bin/sh, whatever characters it holds.
 std::string ShellQuote(const std::string& text) {
@@ -328,6 +337,8 @@ bool RunCheck(const fs::path& program, const std::string& text, std::string& ver
   return passed;
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: " << argv[0] << " <path-to-korvel> <case-dir>\n";
@@ -354,17 +365,28 @@ int main(int argc, char** argv) {
     }
     expected_status = *parsed;
   }
+  // A case whose korvel must end quickly, such as one that would otherwise read without end, says how quickly.
+  int timeout_seconds = kDefaultTimeoutSeconds;
+  if (std::optional<std::string> timeout_text = ReadFile(case_dir / "timeout")) {
+    std::optional<int> parsed = ParseSeconds(*timeout_text);
+    if (!parsed) {
+      std::cerr << "korvel_case_runner: " << (case_dir / "timeout") << " must hold one number of seconds from 1 to "
+                << kDefaultTimeoutSeconds << "\n";
+      return kUsageError;
+    }
+    timeout_seconds = *parsed;
+  }
   const std::vector<LinePattern> expected = ReadPatterns(case_dir / "expected");
   const std::vector<LinePattern> absent = ReadPatterns(case_dir / "expected_absent");
   const std::vector<fs::path> files = ExpectedFiles(case_dir);
 
   RemoveProducedFiles(case_dir, files);
 
-  RunResult run = RunKorvel(korvel, arguments, case_dir);
+  RunResult run = RunKorvel(korvel, arguments, case_dir, timeout_seconds);
 
   std::vector<std::string> problems;
   if (!run.launch_error.empty()) problems.push_back("korvel could not be run: " + run.launch_error);
-  if (run.timed_out) problems.push_back("korvel was killed after " + std::to_string(kTimeoutSeconds) + " s");
+  if (run.timed_out) problems.push_back("korvel was killed after " + std::to_string(timeout_seconds) + " s");
 
   if (!run.exited) {
     if (!run.timed_out && run.launch_error.empty())

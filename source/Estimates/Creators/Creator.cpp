@@ -56,8 +56,12 @@ void Creator::CreateEstimates() {
 
   std::vector<std::string> indexes;
   if (!target.index.empty()) {
-    indexes = utilities::ExpandList(target.index);
-    if (indexes.empty()) {
+    const utilities::ListExpansion expansion = utilities::ExpandList(target.index, indexes);
+    if (expansion == utilities::ListExpansion::kTooLarge) {
+      LOG_FATAL_P("parameter") << " holds an index range or list that is too large: " << target.index
+                               << " gives more than " << utilities::kMaxListValues << " indexes";
+    }
+    if (expansion == utilities::ListExpansion::kMalformed) {
       LOG_FATAL_P("parameter")
           << " could be split up to search for indexes because the format was invalid. "
           << "Please ensure you are using correct indexes and only the operators , and : (range) are "

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Model/Model.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -33,6 +34,10 @@ Iterative::Iterative() {
 void Iterative::Execute() { timesteps::Manager::Instance().ExecuteInitialisation(label_, years_); }
 
 void Iterative::DoValidate() {
+  if (years_ > Model::kMaxYears) {
+    LOG_FATAL_P("years") << ": years (" << years_ << ") is more than " << Model::kMaxYears
+                         << ", the most years a model or an initialisation phase may run";
+  }
   for (const std::string& value : insert_processes_) {
     std::vector<std::string> pieces = SplitInsertion(value);
     if (pieces.size() < 2 || pieces.size() > 3) {

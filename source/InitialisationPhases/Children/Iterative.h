@@ -22,7 +22,8 @@ class Iterative : public InitialisationPhase {
   void Execute() override;
 
  protected:
-  // Every "insert_processes" value must split into two or three pieces.
+  // "years" may be at most the model's limit of years; every "insert_processes" value must split into two or
+  // three pieces.
   void DoValidate() override;
   // Gives every ordered time step its list for this phase: its processes, then the insertions, then the
   // exclusions, in that order, so an inserted process can be excluded again.

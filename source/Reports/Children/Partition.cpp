@@ -1,5 +1,7 @@
 #include "Reports/Children/Partition.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <iomanip>
 
 #include "Model/Model.h"
@@ -17,15 +19,18 @@ void Partition::DoBuild() {
   partition::accessors::All all_categories;
   categories_.assign(all_categories.begin(), all_categories.end());
 
-  lowest_age_ = 9999;
-  highest_age_ = 0;
+  // From the categories themselves, so the columns begin at the youngest age whatever it is.
+  lowest_age_ = categories_.empty() ? 0 : categories_.front()->min_age_;
+  highest_age_ = categories_.empty() ? 0 : categories_.front()->max_age_;
   for (const partition::Category* category : categories_) {
     if (category->min_age_ < lowest_age_) lowest_age_ = category->min_age_;
     if (category->max_age_ > highest_age_) highest_age_ = category->max_age_;
   }
 
   age_header_ = "category";
-  for (unsigned age = lowest_age_; age <= highest_age_; ++age) age_header_ += " " + std::to_string(age);
+  if (!categories_.empty()) {
+    for (std::uint64_t age = lowest_age_; age <= highest_age_; ++age) age_header_ += " " + std::to_string(age);
+  }
   age_header_ += "\n";
 }
 
@@ -40,9 +45,10 @@ void Partition::DoExecute() {
   for (const partition::Category* category : categories_) {
     cache_ << category->name_;
     // An age outside the category's own range keeps its column with "null", so the numbers stay under their ages.
-    for (unsigned age = lowest_age_; age <= highest_age_; ++age) {
+    // Counted in 64 bits, so that a highest age of 4294967295 still ends the row.
+    for (std::uint64_t age = lowest_age_; age <= highest_age_; ++age) {
       if (age >= category->min_age_ && age <= category->max_age_)
-        cache_ << " " << category->data_[age - category->min_age_];
+        cache_ << " " << category->data_[static_cast<std::size_t>(age - category->min_age_)];
       else
         cache_ << " null";
     }

@@ -1,5 +1,7 @@
 #include "Reports/Children/PartitionMeanWeight.h"
 
+#include <cstdint>
+
 #include "AgeSizes/AgeSize.h"
 #include "Model/Model.h"
 #include "Partition/Accessors/All.h"
@@ -38,7 +40,9 @@ template <typename MeanAtAge>
 void PartitionMeanWeight::WriteRows(const partition::Category& category, MeanAtAge mean_at_age) {
   for (unsigned year : model_years_) {
     cache_ << year << ": ";
-    for (unsigned age = category.min_age_; age <= category.max_age_; ++age) cache_ << mean_at_age(year, age) << " ";
+    // Counted in 64 bits, so that a maximum age of 4294967295 still ends the row.
+    for (std::uint64_t age = category.min_age_; age <= category.max_age_; ++age)
+      cache_ << mean_at_age(year, static_cast<unsigned>(age)) << " ";
     cache_ << "\n";
   }
 }

@@ -1,5 +1,7 @@
 #include "Reports/Children/Selectivity.h"
 
+#include <cstdint>
+
 #include "Model/Model.h"
 #include "Selectivities/Manager.h"
 #include "Selectivities/Selectivity.h"
@@ -33,8 +35,9 @@ void Selectivity::DoExecute() {
   }
   cache_ << "Age Value\n";
   const std::shared_ptr<Model>& model = Model::Instance();
-  for (unsigned age = model->min_age(); age <= model->max_age(); ++age)
-    cache_ << age << " " << selectivity_->GetResult(age) << "\n";
+  // Counted in 64 bits, so that a maximum age of 4294967295 still ends the table.
+  for (std::uint64_t age = model->min_age(); age <= model->max_age(); ++age)
+    cache_ << age << " " << selectivity_->GetResult(static_cast<unsigned>(age)) << "\n";
   ready_for_writing_ = true;
 }
 

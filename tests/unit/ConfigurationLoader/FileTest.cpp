@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,26 @@ TEST_F(FileTest, IncludeErrorsAreLocatedAtTheIncludeLine) {
   EXPECT_EQ("At line: 3 of " + Path("b.txt") + ": Include file '" + directory_ +
                 "./a.txt' is already being read. Files cannot include themselves",
             ReadError("a.txt"));
+}
+
+// Only a regular file is opened: a device would be read for ever, a pipe would block and a directory holds no
+// lines. A link to a regular file is a regular file.
+TEST_F(FileTest, IncludesNameRegularFiles) {
+  ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
+  std::filesystem::create_directory(Path("folder"));
+  for (const std::string& name : {std::string("/dev/zero"), Path("folder"), Path("pipe")}) {
+    loader_ = Loader();
+    Write("main.txt", "first\n!include " + name + "\n");
+    EXPECT_EQ("At line: 2 of " + Path("main.txt") + ": Include file '" + name +
+                  "' is not a regular file. Only files of configuration text can be included",
+              ReadError("main.txt"));
+  }
+
+  loader_ = Loader();
+  Write("target.txt", "x 1\n");
+  std::filesystem::create_symlink(Path("target.txt"), Path("link.txt"));
+  Write("main.txt", "!include " + Path("link.txt") + "\n");
+  ExpectLines({{"link.txt", 1, "x 1"}}, Read("main.txt"), "link");
 }
 
 TEST_F(FileTest, IncludesNestAtMostFiftyFilesDeep) {

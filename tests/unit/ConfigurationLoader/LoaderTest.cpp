@@ -330,6 +330,36 @@ TEST_F(LoaderTest, OperatorsRefuseBadAndOverlongRanges) {
   }
 }
 
+// A line past the list limit is refused with what made it too long: a range, a category list or plain values
+// (checked before the line is split, also on "parameter" lines and table rows, which the operators skip).
+TEST_F(LoaderTest, OverlongLinesSayWhatIsTooLarge) {
+  const std::string limit =
+      "A line may hold at most 1000000 values, counting every value of its ranges and category lists";
+  std::string million = "1";
+  for (int i = 1; i < 1000000; ++i) million += " 1";
+  std::string twenty_groups = "a,b";
+  for (int i = 1; i < 20; ++i) twenty_groups += ".a,b";
+  struct Case {
+    std::vector<std::string> lines;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"@test", "values 1:1000001"}, "At line 2 of t.txt: The range 1:1000001 is too large. " + limit},
+      {{"@test", "values 1 : 2000000000"}, "At line 2 of t.txt: The range 1:2000000000 is too large. " + limit},
+      {{"@test", "values " + twenty_groups},
+       "At line 2 of t.txt: The category list " + twenty_groups + " is too large. " + limit},
+      {{"@test", "values 0:999998 a b"}, "At line 2 of t.txt: " + limit},
+      {{"@test", "values " + million + " 1"}, "At line 2 of t.txt: " + limit},
+      {{"@test", "parameter " + million + " 1"}, "At line 2 of t.txt: " + limit},
+      {{"@test", "table data", "year value", million + " 1 1"}, "At line 4 of t.txt: " + limit},
+      {{"@test", "values " + million}, "no error"},
+  };
+  for (const Case& test : cases) {
+    Reset();
+    EXPECT_EQ(test.message, LoadError(test.lines)) << test.lines[1].substr(0, 30);
+  }
+}
+
 }  // namespace
 }  // namespace configuration
 }  // namespace korvel

@@ -103,6 +103,29 @@ TEST(ToTest, ExpandList) {
   EXPECT_EQ(ExpandList("1:1000000").size(), 1000000u);
 }
 
+// A well-formed list past the limit is told apart from a malformed one, whether ranges or plain values make it.
+TEST(ToTest, ExpandListTellsTooLargeFromMalformed) {
+  std::string million_values = "0";
+  for (int value = 1; value < 1000000; ++value) million_values += ",0";
+  const std::vector<std::pair<std::string, ListExpansion>> cases = {
+      {"1:4000000000", ListExpansion::kTooLarge},
+      {"4294967295:0", ListExpansion::kTooLarge},
+      {"1:500000,1:500001", ListExpansion::kTooLarge},
+      {million_values, ListExpansion::kExpanded},
+      {million_values + ",0", ListExpansion::kTooLarge},
+      {million_values.substr(2) + ",7:8", ListExpansion::kTooLarge},  // 999,999 values then two
+      {"1:x", ListExpansion::kMalformed},
+      {"1:2:3", ListExpansion::kMalformed},
+  };
+  for (const auto& test : cases) {
+    std::vector<std::string> result = {"left over"};
+    EXPECT_EQ(ExpandList(test.first, result), test.second) << test.first.substr(0, 20);
+    if (test.second != ListExpansion::kExpanded) {
+      EXPECT_TRUE(result.empty()) << test.first.substr(0, 20);
+    }
+  }
+}
+
 TEST(ToTest, Lowercase) { EXPECT_EQ(ToLowercase("Size_Weight.BASIC"), "size_weight.basic"); }
 
 }  // namespace

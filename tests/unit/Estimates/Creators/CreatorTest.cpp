@@ -154,6 +154,10 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
        {"@estimate", "type uniform", "parameter selectivity[shape].v(1:2:3)", "lower_bound 0", "upper_bound 1"},
        "At line 3 of file t.txt: parameter could be split up to search for indexes because the format was invalid. "
        "Please ensure you are using correct indexes and only the operators , and : (range) are supported"},
+      {"a well-formed range too large to expand",
+       {"@estimate", "type uniform", "parameter selectivity[shape].v(1:4000000000)", "lower_bound 0", "upper_bound 1"},
+       "At line 3 of file t.txt: parameter holds an index range or list that is too large: 1:4000000000 gives more "
+       "than 1000000 indexes"},
       {"two bounds for one target",
        {"@estimate process[recruitment].r0", "type uniform", "lower_bound 0 1", "upper_bound 2000"},
        "At line 3 of file t.txt: lower_bound values specified (2 must match number of target estimables (1)"},

@@ -97,6 +97,23 @@ TEST_F(IterativeTest, ChangesBelongToTheirPhaseOnly) {
   EXPECT_EQ(expected, Lines(log_.begin(), log_.begin() + expected.size()));
 }
 
+// A phase may run as many years as a model, 100,000, and no more.
+TEST_F(IterativeTest, YearsStopAtTheModelsLimit) {
+  const std::string refused = " is more than 100000, the most years a model or an initialisation phase may run";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"100000", "no error"},
+      {"100001", "At line 2 of file t.txt: years: years (100001)" + refused},
+      {"4294967295", "At line 2 of file t.txt: years: years (4294967295)" + refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    SetUp();
+    Lines lines = Configuration({});
+    lines[1] = "years " + c.first;
+    EXPECT_EQ(c.second, BuildError(lines));
+  }
+}
+
 TEST_F(IterativeTest, InsertionsAndExclusionsThatDoNotFitAreErrors) {
   struct Case {
     Lines phase_lines;

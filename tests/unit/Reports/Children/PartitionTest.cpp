@@ -67,6 +67,30 @@ TEST_F(PartitionReportTest, AgesOutsideACategoryAreNull) {
       << text;
 }
 
+// The columns begin at the youngest age of the categories, however old, and the last column ends the row even
+// at the largest age there is.
+TEST_F(PartitionReportTest, ColumnsRunOverTheCategoriesAgesWhereverTheyLie) {
+  const std::vector<std::vector<std::string>> cases = {{"10000", "10001", "10002"},
+                                                       {"4294967293", "4294967294", "4294967295"}};
+  for (const std::vector<std::string>& ages : cases) {
+    SCOPED_TRACE(ages.front());
+    SetUp();
+    AddGrowAndCatch();
+    Lines lines = Join(ModelLines("one", ""), {"@time_step one", "processes grow", "@report numbers", "type partition",
+                                               "time_step one", "years 2000"});
+    lines[3] = "min_age " + ages.front();
+    lines[4] = "max_age " + ages.back();
+    Build(lines);
+    testing::ModelAccess::SetRunMode(RunMode::kBasic);
+    testing::ModelAccess::SetCurrentYear(2000);
+
+    const std::string zeros = " 0.000000(a) 0.000000(a) 0.000000(a)\n";
+    EXPECT_EQ("*numbers\nreport.type: partition\nyear: 2000\ntime_step: one\ncategory " + ages[0] + " " + ages[1] +
+                  " " + ages[2] + "\nmale" + zeros + "female" + zeros + "*end\n\n",
+              Written("numbers"));
+  }
+}
+
 // Filed under its time step, it runs after that step in the years it lists, only in basic and projection runs.
 // Step one adds a fish at every age and step two halves them: 1 after step one of 2000, 1.5 in 2001, 1.75 in 2002.
 TEST_F(PartitionReportTest, RunsAfterItsTimeStepInItsYearsAndRunModes) {
