@@ -9,12 +9,14 @@
 
 #include "BaseClasses/Executor.h"
 #include "BaseClasses/Object.h"
+#include "Partition/Accessors/YearLists.h"
 #include "Processes/Process.h"
 
 namespace korvel {
 
 class TimeStep : public base::Object {
   using Executors = std::vector<std::shared_ptr<base::Executor>>;
+  using ExecutorsByYear = partition::accessors::YearLists<Executors>;
 
  public:
   TimeStep();
@@ -50,12 +52,12 @@ class TimeStep : public base::Object {
   const std::vector<std::shared_ptr<Process>>& processes() const { return processes_; }
 
  private:
-  static const Executors& ForYear(const std::map<unsigned, Executors>& executors, unsigned year);
-
   std::vector<std::string> process_labels_;
   std::vector<std::shared_ptr<Process>> processes_;
-  std::map<unsigned, Executors> executors_;
-  std::map<unsigned, Executors> block_executors_;
+  // The executors subscribed to each process for this step, found once while building.
+  std::vector<const Process::Subscribers*> process_subscribers_;
+  ExecutorsByYear executors_;
+  ExecutorsByYear block_executors_;
   Executors initialisation_executors_;
   unsigned mortality_block_start_ = 0;
   unsigned mortality_block_end_ = 0;

@@ -75,10 +75,11 @@ adouble* CatchEvent::CatchOf(unsigned year) const {
 
 adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vulnerable) {
   // 999999999999999.9 is the double nearest to 1 / 1e-15: the floor is 5e-16 for an empty stock.
-  adouble denominator = vulnerable;
-  if (vulnerable < 1e-15) denominator = 1e-15 / (2.0 - vulnerable * 999999999999999.9);
-
-  adouble exploitation = catch_amount / denominator;
+  adouble exploitation;
+  if (vulnerable < 1e-15)
+    exploitation = catch_amount / (1e-15 / (2.0 - vulnerable * 999999999999999.9));
+  else
+    exploitation = catch_amount / vulnerable;
   if (exploitation - u_max_ > 0.0) {
     exploitation = u_max_;
     if (penalty_) {
