@@ -39,11 +39,9 @@ void DerivedQuantity::Build() {
   partition_.Init(category_labels_);
 
   selectivities_.clear();
-  for (const std::string& label : selectivity_labels_) {
-    std::shared_ptr<Selectivity> selectivity = selectivities::Manager::Instance().GetSelectivity(label);
-    if (!selectivity) LOG_FATAL_P("selectivities") << " (" << label << ") could not be found. Have you defined it?";
-    selectivities_.push_back(selectivity);
-  }
+  if (const std::string* missing =
+          selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
+    LOG_FATAL_P("selectivities") << " (" << *missing << ") could not be found. Have you defined it?";
 
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
   std::shared_ptr<TimeStep> time_step = time_steps.GetTimeStep(time_step_label_);

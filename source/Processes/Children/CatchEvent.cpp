@@ -45,13 +45,9 @@ void CatchEvent::CheckCategories() {
 void CatchEvent::DoBuild() {
   partition_.Init(category_labels_);
 
-  selectivities::Manager& selectivity_manager = selectivities::Manager::Instance();
-  for (const std::string& label : selectivity_labels_) {
-    std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
-    if (!selectivity)
-      LOG_FATAL_P("selectivities") << ": selectivity " << label << " does not exist. Have you defined it?";
-    selectivities_.push_back(selectivity);
-  }
+  if (const std::string* missing =
+          selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
+    LOG_FATAL_P("selectivities") << ": selectivity " << *missing << " does not exist. Have you defined it?";
 
   if (!penalty_label_.empty()) {
     penalty_ = penalties::Manager::Instance().GetProcessPenalty(penalty_label_);
