@@ -105,6 +105,12 @@ const TimeStep::InitialisationList& TimeStep::GetInitialisationList(const std::s
   return found == initialisation_lists_.end() ? none : found->second;
 }
 
+const TimeStep::InitialisationList* TimeStep::InitialisationListFor(const std::string& phase_label) {
+  InitialisationList& list = initialisation_lists_[phase_label];
+  list.phase_label = phase_label;
+  return &list;
+}
+
 void TimeStep::ExecuteForInitialisation(const std::string& phase_label) {
   ExecuteForInitialisation(GetInitialisationList(phase_label));
 }

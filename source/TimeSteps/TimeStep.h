@@ -44,8 +44,11 @@ class TimeStep : public base::Object {
     std::vector<std::shared_ptr<Process>> processes;
     unsigned block_end = 0;
   };
-  // Found once per run of a phase; an empty list for a phase this step does not run.
+  // An empty list for a phase this step does not run.
   const InitialisationList& GetInitialisationList(const std::string& phase_label) const;
+  // The list of a phase as BuildInitialisationProcesses will fill it: a phase finds its lists once, while it
+  // builds, before they are resolved.
+  const InitialisationList* InitialisationListFor(const std::string& phase_label);
   void ExecuteForInitialisation(const InitialisationList& list);
 
   const std::vector<std::string>& process_labels() const { return process_labels_; }
