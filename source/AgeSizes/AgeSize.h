@@ -34,27 +34,7 @@ class AgeSize : public base::Object {
   // The fraction of a year by which the age is advanced during the running time step.
   const adouble& time_step_proportion() const;
 
-  // Curves that do not depend on the year compute the size and weight of every model age in every
-  // time step once per build and reset, from the current parameter values; the iteration then
-  // only reads them. They supply SizeAt and WeightAt.
-  void CacheByTimeStep();
-  virtual adouble SizeAt(unsigned age, const adouble& proportion) const;
-  virtual adouble WeightAt(unsigned age, const adouble& size) const;
-  // False for an age and time step whose value would end the run: it is then computed, and the
-  // run ended, only if the iteration asks for it.
-  virtual bool CanCache(unsigned, const adouble&) const { return true; }
-  // At the running time step; null when the age is not cached.
-  const adouble* cached_size(unsigned age) const;
-  const adouble* cached_weight(unsigned age) const;
-
   std::vector<adouble> time_step_proportions_;
-
- private:
-  unsigned cache_min_age_ = 0;
-  unsigned cache_ages_ = 0;
-  std::vector<std::vector<adouble>> sizes_by_time_step_;
-  std::vector<std::vector<adouble>> weights_by_time_step_;
-  std::vector<std::vector<char>> cached_by_time_step_;
 };
 
 }  // namespace korvel

@@ -39,11 +39,9 @@ void DerivedQuantity::Build() {
   partition_.Init(category_labels_);
 
   selectivities_.clear();
-  for (const std::string& label : selectivity_labels_) {
-    std::shared_ptr<Selectivity> selectivity = selectivities::Manager::Instance().GetSelectivity(label);
-    if (!selectivity) LOG_FATAL_P("selectivities") << " (" << label << ") could not be found. Have you defined it?";
-    selectivities_.push_back(selectivity);
-  }
+  if (const std::string* missing =
+          selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
+    LOG_FATAL_P("selectivities") << " (" << *missing << ") could not be found. Have you defined it?";
 
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
   std::shared_ptr<TimeStep> time_step = time_steps.GetTimeStep(time_step_label_);
@@ -71,6 +69,8 @@ void DerivedQuantity::Build() {
 }
 
 void DerivedQuantity::Reset() {
+  // Written at every reset, so that on a tape it is a constant of that tape.
+  zero_ = 0.0;
   for (std::vector<adouble>& phase_values : initialisation_values_) phase_values.clear();
   initialisation_list_count_ = 0;
   year_recorded_.assign(year_recorded_.size(), false);
@@ -97,7 +97,7 @@ void DerivedQuantity::Record(const adouble& value) {
   if (position >= recorded_years_end_) recorded_years_end_ = position + 1;
 }
 
-adouble DerivedQuantity::GetValue(unsigned year) {
+const adouble& DerivedQuantity::GetValue(unsigned year) {
   unsigned position = year - first_year_;
   if (year >= first_year_ && position < values_.size() && year_recorded_[position]) return values_[position];
 
@@ -105,28 +105,25 @@ adouble DerivedQuantity::GetValue(unsigned year) {
     LOG_FATAL() << "Trying to get a value from the derived quantity " << label_ << " for year " << year
                 << " when the latest year calculated is " << first_year_ + recorded_years_end_ - 1;
   }
-  if (initialisation_list_count_ == 0) return 0.0;
+  if (initialisation_list_count_ == 0) return zero_;
 
   // Before start_year, look back through the latest phase that recorded: one year back is its last value.
   const std::vector<adouble>& latest = initialisation_values_[initialisation_list_count_ - 1];
   unsigned size = static_cast<unsigned>(latest.size());
   // A year after start_year wraps to a very large number, which no phase list can satisfy.
   unsigned years_to_go_back = model_->start_year() - year;
-  adouble result;
   if (years_to_go_back == 0) {
     LOG_WARNING() << "Years to go back is 0 in derived quantity " << label_ << " when it shouldn't be";
-    result = latest.back();
   } else if (years_to_go_back > size) {
     LOG_CODE_ERROR() << "this should be going back in to another init phase if possible (" << label_ << ")";
-  } else {
-    result = latest[size - years_to_go_back];
   }
+  const adouble& result = years_to_go_back == 0 ? latest.back() : latest[size - years_to_go_back];
   LOG_INFO() << "years_to_go_back: " << years_to_go_back << "; year: " << year << "; result: " << result
              << "; .begin(): " << latest.back() << ": .size(): " << size;
   return result;
 }
 
-adouble DerivedQuantity::GetLastValueFromInitialisation(unsigned phase) {
+const adouble& DerivedQuantity::GetLastValueFromInitialisation(unsigned phase) {
   if (phase >= initialisation_list_count_ || initialisation_values_[phase].empty())
     LOG_FATAL() << "No values have been calculated for the initialisation value in phase: " << phase;
   return initialisation_values_[phase].back();

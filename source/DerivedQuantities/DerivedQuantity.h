@@ -34,9 +34,9 @@ class DerivedQuantity : public base::Executor {
 
   // The value of a model or projection year; before start_year, the value that many years back in the
   // initialisation.
-  adouble GetValue(unsigned year);
+  const adouble& GetValue(unsigned year);
   // The last value recorded in a phase, by its position among the ordered phases.
-  adouble GetLastValueFromInitialisation(unsigned phase);
+  const adouble& GetLastValueFromInitialisation(unsigned phase);
   // The value at a position of a phase's list, with fallbacks for a phase or position that holds none.
   adouble GetInitialisationValue(unsigned phase, unsigned index);
 
@@ -47,17 +47,17 @@ class DerivedQuantity : public base::Executor {
   const std::string& time_step_label() const { return time_step_label_; }
 
  protected:
-  // The sum over the listed categories of the current year and their ages of term(N x S, record, age), where N
-  // is the number at age and S the category's selectivity at that age.
-  template <typename Term>
-  adouble SumOverPartition(Term term) {
+  // The sum over the listed categories of the current year and their ages: add(total, N, S, record, age) adds
+  // the term of one age to total, N being the number at age and S the category's selectivity at that age.
+  template <typename AddTerm>
+  adouble SumOverPartition(AddTerm add) {
     adouble total = 0.0;
     unsigned position = 0;
     for (partition::Category* record : partition_) {
       Selectivity& selectivity = *selectivities_[position];
       for (unsigned j = 0; j < record->data_.size(); ++j) {
         unsigned age = record->min_age_ + j;
-        total += term(record->data_[j] * selectivity.GetResult(age), *record, age);
+        add(total, record->data_[j], selectivity.GetResult(age), *record, age);
       }
       ++position;
     }
@@ -81,6 +81,8 @@ class DerivedQuantity : public base::Executor {
   unsigned first_year_ = 0;
   // One past the position of the latest recorded year; 0 when none is recorded.
   unsigned recorded_years_end_ = 0;
+  // What GetValue answers when nothing has been recorded at all.
+  adouble zero_ = 0.0;
   std::vector<std::string> selectivity_labels_;
   std::vector<std::shared_ptr<Selectivity>> selectivities_;
   std::vector<std::string> category_labels_;

@@ -31,7 +31,8 @@ void Partition::Build() {
     } else {
       // Every category gets a neutral age size of its own; the age-size manager builds it later.
       new_category.age_size_weight_ = agesizes::Factory::Create("age_size", "none");
-      if (!new_category.age_size_weight_) LOG_CODE_ERROR() << "if (!new_category.age_size_weight_)";
+      if (!new_category.age_size_weight_)
+        LOG_CODE_ERROR() << "The age-size factory made no age size of type none for the category " << name;
     }
     partition_[name] = new_category;
   }

@@ -14,26 +14,27 @@ void Process::Validate() {
 }
 
 void Process::Execute(unsigned year, const std::string& time_step_label) {
-  // Most processes have no subscriber: skip the look-ups entirely.
-  if (executors_.empty()) {
+  auto found = executors_.find(time_step_label);
+  Execute(year, found == executors_.end() ? nullptr : &found->second);
+}
+
+void Process::Execute(unsigned year, const Subscribers* subscribers) {
+  if (subscribers == nullptr) {
     DoExecute();
     return;
   }
-  const std::vector<std::shared_ptr<base::Executor>>* executors = nullptr;
-  auto for_year = executors_.find(year);
-  if (for_year != executors_.end()) {
-    auto for_step = for_year->second.find(time_step_label);
-    if (for_step != for_year->second.end()) executors = &for_step->second;
-  }
-  if (executors != nullptr)
-    for (const auto& executor : *executors) executor->PreExecute();
+  const Executors& executors = (*subscribers)[year];
+  for (const auto& executor : executors) executor->PreExecute();
   DoExecute();
-  if (executors != nullptr)
-    for (const auto& executor : *executors) executor->Execute();
+  for (const auto& executor : executors) executor->Execute();
 }
 
 void Process::Subscribe(unsigned year, const std::string& time_step_label, std::shared_ptr<base::Executor> executor) {
-  executors_[year][time_step_label].push_back(executor);
+  executors_[time_step_label].Extend(year).push_back(executor);
+}
+
+const Process::Subscribers* Process::SubscribersFor(const std::string& time_step_label) {
+  return &executors_[time_step_label];
 }
 
 }  // namespace korvel

@@ -9,11 +9,16 @@
 
 #include "BaseClasses/Executor.h"
 #include "BaseClasses/Object.h"
+#include "Partition/Accessors/YearLists.h"
 
 namespace korvel {
 
 class Process : public base::Object {
  public:
+  using Executors = std::vector<std::shared_ptr<base::Executor>>;
+  // The executors subscribed for one time step, by year.
+  using Subscribers = partition::accessors::YearLists<Executors>;
+
   Process();
   ~Process() override = default;
 
@@ -22,7 +27,13 @@ class Process : public base::Object {
   void Reset() { DoReset(); }
   // Runs the executors subscribed for this year and time step around the process's own work.
   void Execute(unsigned year, const std::string& time_step_label);
+  // The same with the time step's subscribers already found (SubscribersFor); null runs no executor, as during
+  // the initialisation phases.
+  void Execute(unsigned year, const Subscribers* subscribers);
   void Subscribe(unsigned year, const std::string& time_step_label, std::shared_ptr<base::Executor> executor);
+  // The executors subscribed for the time step with this label, now and later: a time step finds its own once,
+  // while it builds, before anything has subscribed.
+  const Subscribers* SubscribersFor(const std::string& time_step_label);
 
   bool is_mortality_process() const { return is_mortality_process_; }
   bool print_report() const { return print_report_; }
@@ -37,7 +48,8 @@ class Process : public base::Object {
   std::string type_;
   bool is_mortality_process_ = false;
   bool print_report_ = false;
-  std::map<unsigned, std::map<std::string, std::vector<std::shared_ptr<base::Executor>>>> executors_;
+  // By time-step label; map nodes keep their addresses, so the time steps hold on to their entries.
+  std::map<std::string, Subscribers> executors_;
 };
 
 }  // namespace korvel

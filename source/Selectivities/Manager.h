@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BaseClasses/Manager.h"
 #include "Selectivities/Selectivity.h"
@@ -18,6 +19,10 @@ class Manager : public oldbase::Manager<Manager, Selectivity> {
 
   // The first curve created with exactly this label (case counts), or an empty pointer; reports nothing.
   std::shared_ptr<Selectivity> GetSelectivity(const std::string& label) const;
+  // Appends the curve of each label, in order, to selectivities, and stops at the first label that no curve has:
+  // that label is returned for the caller to report, or null when every label was found.
+  const std::string* GetSelectivities(const std::vector<std::string>& labels,
+                                      std::vector<std::shared_ptr<Selectivity>>* selectivities) const;
 };
 
 }  // namespace selectivities

@@ -39,15 +39,22 @@ void Manager::Execute(unsigned year) {
 }
 
 void Manager::ExecuteInitialisation(const std::string& phase_label, unsigned years) {
-  LOG_TRACE();
-  // Each step's list for the phase is found once, not in every year.
   initialisation_lists_.clear();
   for (const auto& time_step : ordered_time_steps_)
     initialisation_lists_.push_back(&time_step->GetInitialisationList(phase_label));
+  ExecuteInitialisation(initialisation_lists_, years);
+}
+
+void Manager::ExecuteInitialisation(const std::vector<const TimeStep::InitialisationList*>& lists, unsigned years) {
+  LOG_TRACE();
+  if (lists.size() != ordered_time_steps_.size()) {
+    LOG_CODE_ERROR() << "An initialisation phase brought lists for " << lists.size() << " time steps to a year of "
+                     << ordered_time_steps_.size() << " time steps";
+  }
   for (unsigned year = 0; year < years; ++year) {
     for (unsigned i = 0; i < ordered_time_steps_.size(); ++i) {
       current_time_step_ = i;
-      ordered_time_steps_[i]->ExecuteForInitialisation(*initialisation_lists_[i]);
+      ordered_time_steps_[i]->ExecuteForInitialisation(*lists[i]);
     }
   }
   current_time_step_ = 0;

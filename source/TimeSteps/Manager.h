@@ -23,6 +23,8 @@ class Manager : public oldbase::Manager<timesteps::Manager, TimeStep> {
   void Execute(unsigned year);
   // Years of one initialisation phase: the steps' phase process lists, without reports.
   void ExecuteInitialisation(const std::string& phase_label, unsigned years);
+  // The same with the phase's list of each ordered step already found (TimeStep::InitialisationListFor).
+  void ExecuteInitialisation(const std::vector<const TimeStep::InitialisationList*>& lists, unsigned years);
 
   std::shared_ptr<TimeStep> GetTimeStep(const std::string& label) const;
   unsigned GetTimeStepIndex(const std::string& label) const;
@@ -34,7 +36,7 @@ class Manager : public oldbase::Manager<timesteps::Manager, TimeStep> {
 
  private:
   std::vector<std::shared_ptr<TimeStep>> ordered_time_steps_;
-  // Kept between phases so that running a phase does not allocate.
+  // The lists found for a phase given by its label.
   std::vector<const TimeStep::InitialisationList*> initialisation_lists_;
   unsigned current_time_step_ = 0;
 };

@@ -18,6 +18,7 @@ void TimeStep::Build() {
     std::shared_ptr<Process> process = manager.GetProcess(label);
     if (!process) LOG_FATAL_P("processes") << ": process " << label << " does not exist. Have you defined it?";
     processes_.push_back(process);
+    process_subscribers_.push_back(process->SubscribersFor(label_));
   }
   LOG_INFO() << "Time step " << label_ << " has " << processes_.size() << " processes";
 
@@ -36,22 +37,16 @@ void TimeStep::Build() {
   mortality_block_end_ = end;
 }
 
-const TimeStep::Executors& TimeStep::ForYear(const std::map<unsigned, Executors>& executors, unsigned year) {
-  static const Executors none;
-  auto found = executors.find(year);
-  return found == executors.end() ? none : found->second;
-}
-
 void TimeStep::Execute(unsigned year) {
   LOG_TRACE();
-  const Executors& step_executors = ForYear(executors_, year);
-  const Executors& block_executors = ForYear(block_executors_, year);
+  const Executors& step_executors = executors_[year];
+  const Executors& block_executors = block_executors_[year];
 
   for (const auto& executor : step_executors) executor->PreExecute();
   for (unsigned i = 0; i < processes_.size(); ++i) {
     if (i == mortality_block_start_)
       for (const auto& executor : block_executors) executor->PreExecute();
-    processes_[i]->Execute(year, label_);
+    processes_[i]->Execute(year, process_subscribers_[i]);
     if (i == mortality_block_end_)
       for (const auto& executor : block_executors) executor->Execute();
   }
@@ -59,15 +54,15 @@ void TimeStep::Execute(unsigned year) {
 }
 
 void TimeStep::Subscribe(std::shared_ptr<base::Executor> executor, unsigned year) {
-  executors_[year].push_back(executor);
+  executors_.Extend(year).push_back(executor);
 }
 
 void TimeStep::SubscribeToBlock(std::shared_ptr<base::Executor> executor, unsigned year) {
-  block_executors_[year].push_back(executor);
+  block_executors_.Extend(year).push_back(executor);
 }
 
 void TimeStep::SubscribeToBlock(std::shared_ptr<base::Executor> executor) {
-  for (unsigned year : Model::Instance()->years()) block_executors_[year].push_back(executor);
+  for (unsigned year : Model::Instance()->years()) block_executors_.Extend(year).push_back(executor);
 }
 
 void TimeStep::SubscribeToInitialisationBlock(std::shared_ptr<base::Executor> executor) {
@@ -110,6 +105,12 @@ const TimeStep::InitialisationList& TimeStep::GetInitialisationList(const std::s
   return found == initialisation_lists_.end() ? none : found->second;
 }
 
+const TimeStep::InitialisationList* TimeStep::InitialisationListFor(const std::string& phase_label) {
+  InitialisationList& list = initialisation_lists_[phase_label];
+  list.phase_label = phase_label;
+  return &list;
+}
+
 void TimeStep::ExecuteForInitialisation(const std::string& phase_label) {
   ExecuteForInitialisation(GetInitialisationList(phase_label));
 }
@@ -119,9 +120,9 @@ void TimeStep::ExecuteForInitialisation(const InitialisationList& list) {
              << initialisation_executors_.size() << " executors";
   LOG_INFO() << "initialisation_block_end_process_index_: " << list.block_end;
 
-  static const std::string no_time_step;
+  // No executor subscribed to a process runs during initialisation.
   for (unsigned k = 0; k < list.processes.size(); ++k) {
-    list.processes[k]->Execute(0, no_time_step);
+    list.processes[k]->Execute(0, nullptr);
     if (k == list.block_end)
       for (const auto& executor : initialisation_executors_) executor->Execute();
   }

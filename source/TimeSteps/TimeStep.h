@@ -9,12 +9,14 @@
 
 #include "BaseClasses/Executor.h"
 #include "BaseClasses/Object.h"
+#include "Partition/Accessors/YearLists.h"
 #include "Processes/Process.h"
 
 namespace korvel {
 
 class TimeStep : public base::Object {
   using Executors = std::vector<std::shared_ptr<base::Executor>>;
+  using ExecutorsByYear = partition::accessors::YearLists<Executors>;
 
  public:
   TimeStep();
@@ -42,20 +44,23 @@ class TimeStep : public base::Object {
     std::vector<std::shared_ptr<Process>> processes;
     unsigned block_end = 0;
   };
-  // Found once per run of a phase; an empty list for a phase this step does not run.
+  // An empty list for a phase this step does not run.
   const InitialisationList& GetInitialisationList(const std::string& phase_label) const;
+  // The list of a phase as BuildInitialisationProcesses will fill it: a phase finds its lists once, while it
+  // builds, before they are resolved.
+  const InitialisationList* InitialisationListFor(const std::string& phase_label);
   void ExecuteForInitialisation(const InitialisationList& list);
 
   const std::vector<std::string>& process_labels() const { return process_labels_; }
   const std::vector<std::shared_ptr<Process>>& processes() const { return processes_; }
 
  private:
-  static const Executors& ForYear(const std::map<unsigned, Executors>& executors, unsigned year);
-
   std::vector<std::string> process_labels_;
   std::vector<std::shared_ptr<Process>> processes_;
-  std::map<unsigned, Executors> executors_;
-  std::map<unsigned, Executors> block_executors_;
+  // The executors subscribed to each process for this step, found once while building.
+  std::vector<const Process::Subscribers*> process_subscribers_;
+  ExecutorsByYear executors_;
+  ExecutorsByYear block_executors_;
   Executors initialisation_executors_;
   unsigned mortality_block_start_ = 0;
   unsigned mortality_block_end_ = 0;

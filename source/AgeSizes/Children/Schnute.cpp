@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "SizeWeights/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -18,18 +17,14 @@ adouble PowerOfNonNegative(const adouble& base, const adouble& exponent) {
 
 }  // namespace
 
-Schnute::Schnute() {
+Schnute::Schnute() : GrowthCurve(KORVEL_ORIGIN()) {
   parameters_.Bind<adouble>("y1", &y1_, "TBA");
   parameters_.Bind<adouble>("y2", &y2_, "TBA");
   parameters_.Bind<adouble>("tau1", &tau1_, "TBA");
   parameters_.Bind<adouble>("tau2", &tau2_, "TBA");
   parameters_.Bind<adouble>("a", &a_, "TBA");
   parameters_.Bind<adouble>("b", &b_, "TBA");
-  parameters_.Bind<std::string>("size_weight", &size_weight_label_, "TBA");
-  parameters_.Bind<adouble>("cv", &cv_, "TBA", 0.0);
-  parameters_.Bind<std::string>("distribution", &distribution_, "TBA", "normal");
-  // Accepted for symmetry with von Bertalanffy; the Schnute mean weight does not read it.
-  parameters_.Bind<bool>("by_length", &by_length_, "TBA", true);
+  BindSizeWeight();
 
   RegisterAsEstimable("y1", &y1_);
   RegisterAsEstimable("y2", &y2_);
@@ -37,7 +32,6 @@ Schnute::Schnute() {
   RegisterAsEstimable("tau2", &tau2_);
   RegisterAsEstimable("a", &a_);
   RegisterAsEstimable("b", &b_);
-  RegisterAsEstimable("cv", &cv_);
 }
 
 void Schnute::DoValidate() {
@@ -50,25 +44,6 @@ void Schnute::DoValidate() {
   if (tau1_ == tau2_) {
     LOG_FATAL_P("tau2") << "(" << tau2_ << ") cannot be equal to tau1 (" << tau1_ << ")";
   }
-}
-
-void Schnute::DoBuild() {
-  size_weight_ = sizeweights::Manager::Instance().GetSizeWeight(size_weight_label_);
-  if (!size_weight_) {
-    LOG_FATAL_P("size_weight") << "(" << size_weight_label_ << ") could not be found. Have you defined it?";
-  }
-  spread_ = SizeWeight::SpreadOf(distribution_);
-  CacheByTimeStep();
-}
-
-adouble Schnute::mean_size(unsigned, unsigned age) const {
-  const adouble* cached = cached_size(age);
-  return cached != nullptr ? *cached : SizeAt(age, time_step_proportion());
-}
-
-adouble Schnute::mean_weight(unsigned, unsigned age) const {
-  const adouble* cached = cached_weight(age);
-  return cached != nullptr ? *cached : WeightAt(age, SizeAt(age, time_step_proportion()));
 }
 
 // With the values validation lets through (a > 0, b >= 1, tau1 != tau2, y1 and y2 >= 0) the curve is a finite

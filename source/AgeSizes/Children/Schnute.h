@@ -2,27 +2,20 @@
 #ifndef KORVEL_AGESIZES_CHILDREN_SCHNUTE_H_
 #define KORVEL_AGESIZES_CHILDREN_SCHNUTE_H_
 
-#include <memory>
-#include <string>
+#include "Utilities/Types.h"
 
-#include "AgeSizes/AgeSize.h"
-#include "SizeWeights/SizeWeight.h"
+#include "AgeSizes/Children/GrowthCurve.h"
 
 namespace korvel {
 namespace agesizes {
 
-class Schnute : public AgeSize {
+class Schnute : public GrowthCurve {
  public:
   Schnute();
   ~Schnute() override = default;
 
-  adouble mean_size(unsigned year, unsigned age) const override;
-  adouble mean_weight(unsigned year, unsigned age) const override;
-
  protected:
   void DoValidate() override;
-  void DoBuild() override;
-  void DoReset() override { CacheByTimeStep(); }
   adouble SizeAt(unsigned age, const adouble& proportion) const override;
   adouble WeightAt(unsigned age, const adouble& size) const override;
   // The fraction of the growth from y1 to y2 reached at the fractional age.
@@ -34,13 +27,6 @@ class Schnute : public AgeSize {
   adouble tau2_;
   adouble a_;
   adouble b_;
-  std::string size_weight_label_;
-  adouble cv_;
-  std::string distribution_;
-  bool by_length_ = true;
-  std::shared_ptr<SizeWeight> size_weight_;
-  // distribution_ as the size weight reads it, settled once while building.
-  SizeWeight::Spread spread_ = SizeWeight::Spread::kIgnored;
 };
 
 }  // namespace agesizes

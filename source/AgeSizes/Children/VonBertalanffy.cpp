@@ -1,48 +1,24 @@
 #include "AgeSizes/Children/VonBertalanffy.h"
 
-#include "SizeWeights/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace agesizes {
 
-VonBertalanffy::VonBertalanffy() {
+VonBertalanffy::VonBertalanffy() : GrowthCurve(KORVEL_ORIGIN()) {
   parameters_.Bind<adouble>("linf", &linf_, "TBA");
   parameters_.Bind<adouble>("k", &k_, "TBA");
   parameters_.Bind<adouble>("t0", &t0_, "TBA");
-  parameters_.Bind<std::string>("size_weight", &size_weight_label_, "TBA");
-  parameters_.Bind<adouble>("cv", &cv_, "TBA", 0.0);
-  parameters_.Bind<std::string>("distribution", &distribution_, "TBA", "normal");
-  parameters_.Bind<bool>("by_length", &by_length_, "TBA", true);
+  BindSizeWeight();
 
   RegisterAsEstimable("linf", &linf_);
   RegisterAsEstimable("k", &k_);
   RegisterAsEstimable("t0", &t0_);
-  RegisterAsEstimable("cv", &cv_);
 }
 
 void VonBertalanffy::DoValidate() {
   if (linf_ <= 0.0) LOG_FATAL_P("linf") << "(" << linf_ << ") cannot be less than or equal to 0.0";
   if (k_ <= 0.0) LOG_FATAL_P("k") << "(" << k_ << ") cannot be less than or equal to 0.0";
-}
-
-void VonBertalanffy::DoBuild() {
-  size_weight_ = sizeweights::Manager::Instance().GetSizeWeight(size_weight_label_);
-  if (!size_weight_) {
-    LOG_FATAL_P("size_weight") << "(" << size_weight_label_ << ") could not be found. Have you defined it?";
-  }
-  spread_ = SizeWeight::SpreadOf(distribution_);
-  CacheByTimeStep();
-}
-
-adouble VonBertalanffy::mean_size(unsigned, unsigned age) const {
-  const adouble* cached = cached_size(age);
-  return cached != nullptr ? *cached : SizeAt(age, time_step_proportion());
-}
-
-adouble VonBertalanffy::mean_weight(unsigned, unsigned age) const {
-  const adouble* cached = cached_weight(age);
-  return cached != nullptr ? *cached : WeightAt(age, SizeAt(age, time_step_proportion()));
 }
 
 bool VonBertalanffy::CanCache(unsigned age, const adouble& proportion) const {

@@ -4,8 +4,8 @@ namespace korvel {
 namespace derivedquantities {
 
 void Abundance::Execute() {
-  Record(SumOverPartition(
-      [](const adouble& selected, const partition::Category&, unsigned) -> adouble { return selected; }));
+  Record(SumOverPartition([](adouble& total, const adouble& number, const adouble& selectivity,
+                             const partition::Category&, unsigned) { total += number * selectivity; }));
 }
 
 }  // namespace derivedquantities

@@ -10,9 +10,9 @@ namespace derivedquantities {
 void Biomass::Execute() {
   LOG_TRACE();
   unsigned year = model_->current_year();
-  Record(SumOverPartition([year](const adouble& selected, const partition::Category& record, unsigned age) -> adouble {
-    return selected * record.age_size_weight_->mean_weight(year, age);
-  }));
+  Record(SumOverPartition(
+      [year](adouble& total, const adouble& number, const adouble& selectivity, const partition::Category& record,
+             unsigned age) { total += (number * selectivity) * record.age_size_weight_->mean_weight(year, age); }));
 }
 
 }  // namespace derivedquantities

@@ -31,7 +31,7 @@ Iterative::Iterative() {
                                 "The processes to exclude from all time steps", parameterlist::Presence::kOptional);
 }
 
-void Iterative::Execute() { timesteps::Manager::Instance().ExecuteInitialisation(label_, years_); }
+void Iterative::Execute() { timesteps::Manager::Instance().ExecuteInitialisation(lists_, years_); }
 
 void Iterative::DoValidate() {
   if (years_ > Model::kMaxYears) {
@@ -58,8 +58,11 @@ void Iterative::DoValidate() {
 void Iterative::DoBuild() {
   // By default the phase runs every process of every time step.
   time_steps_ = timesteps::Manager::Instance().ordered_time_steps();
-  for (const auto& time_step : time_steps_)
+  lists_.clear();
+  for (const auto& time_step : time_steps_) {
     time_step->SetInitialisationProcessLabels(label_, time_step->process_labels());
+    lists_.push_back(time_step->InitialisationListFor(label_));
+  }
 
   for (const std::string& value : insert_processes_) {
     std::vector<std::string> pieces = SplitInsertion(value);

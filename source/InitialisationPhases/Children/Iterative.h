@@ -34,6 +34,8 @@ class Iterative : public InitialisationPhase {
   std::vector<std::string> insert_processes_;
   std::vector<std::string> exclude_processes_;
   std::vector<std::shared_ptr<TimeStep>> time_steps_;
+  // This phase's list of each of time_steps_, found while building and resolved by the time steps later.
+  std::vector<const TimeStep::InitialisationList*> lists_;
 };
 
 }  // namespace initialisationphases

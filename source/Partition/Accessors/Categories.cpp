@@ -9,8 +9,6 @@ namespace korvel {
 namespace partition {
 namespace accessors {
 
-Categories::Categories() : model_(Model::Instance()) {}
-
 void Categories::Init(const std::vector<std::string>& category_labels) {
   LOG_TRACE();
   model_ = Model::Instance();
@@ -28,8 +26,6 @@ void Categories::Init(const std::vector<std::string>& category_labels) {
     }
   }
 }
-
-unsigned Categories::current_year() const { return model_->current_year(); }
 
 }  // namespace accessors
 }  // namespace partition

@@ -10,8 +10,7 @@ namespace partition {
 namespace accessors {
 
 CategoriesWithAge::CategoriesWithAge(const std::vector<std::string>& category_labels, unsigned age,
-                                     const std::string& location)
-    : model_(Model::Instance()) {
+                                     const std::string& location) {
   LOG_TRACE();
   std::vector<unsigned> years = korvel::Categories::RunYears();
   data_.Cover(years);
@@ -29,8 +28,6 @@ CategoriesWithAge::CategoriesWithAge(const std::vector<std::string>& category_la
     }
   }
 }
-
-unsigned CategoriesWithAge::current_year() const { return model_->current_year(); }
 
 }  // namespace accessors
 }  // namespace partition

@@ -12,7 +12,7 @@ namespace korvel {
 namespace partition {
 namespace accessors {
 
-CombinedCategories::CombinedCategories(const std::vector<std::string>& collection_labels) : model_(Model::Instance()) {
+CombinedCategories::CombinedCategories(const std::vector<std::string>& collection_labels) {
   LOG_TRACE();
   std::vector<unsigned> years = korvel::Categories::RunYears();
   LOG_INFO() << "Model details: start_year: " << model_->start_year()
@@ -36,8 +36,6 @@ CombinedCategories::CombinedCategories(const std::vector<std::string>& collectio
     }
   }
 }
-
-unsigned CombinedCategories::current_year() const { return model_->current_year(); }
 
 }  // namespace accessors
 }  // namespace partition

@@ -55,8 +55,8 @@ void Ageing::DoBuild() {
 void Ageing::DoExecute() {
   unsigned time_step = time_steps_->current_time_step();
   if (time_step >= time_step_proportions_by_index_.size() || std::isnan(time_step_proportions_by_index_[time_step])) {
-    LOG_CODE_ERROR() << "time_step_proportions_by_index_.find(" << time_step
-                     << ") == time_step_proportions_by_index_.end()";
+    LOG_CODE_ERROR() << "The ageing process " << label_ << " has no proportion for the time step of index " << time_step
+                     << ", which does not list it";
   }
   const double proportion = time_step_proportions_by_index_[time_step];
   const bool plus_group = model_->age_plus();

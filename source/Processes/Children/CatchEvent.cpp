@@ -45,13 +45,9 @@ void CatchEvent::CheckCategories() {
 void CatchEvent::DoBuild() {
   partition_.Init(category_labels_);
 
-  selectivities::Manager& selectivity_manager = selectivities::Manager::Instance();
-  for (const std::string& label : selectivity_labels_) {
-    std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
-    if (!selectivity)
-      LOG_FATAL_P("selectivities") << ": selectivity " << label << " does not exist. Have you defined it?";
-    selectivities_.push_back(selectivity);
-  }
+  if (const std::string* missing =
+          selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
+    LOG_FATAL_P("selectivities") << ": selectivity " << *missing << " does not exist. Have you defined it?";
 
   if (!penalty_label_.empty()) {
     penalty_ = penalties::Manager::Instance().GetProcessPenalty(penalty_label_);
@@ -75,10 +71,11 @@ adouble* CatchEvent::CatchOf(unsigned year) const {
 
 adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vulnerable) {
   // 999999999999999.9 is the double nearest to 1 / 1e-15: the floor is 5e-16 for an empty stock.
-  adouble denominator = vulnerable;
-  if (vulnerable < 1e-15) denominator = 1e-15 / (2.0 - vulnerable * 999999999999999.9);
-
-  adouble exploitation = catch_amount / denominator;
+  adouble exploitation;
+  if (vulnerable < 1e-15)
+    exploitation = catch_amount / (1e-15 / (2.0 - vulnerable * 999999999999999.9));
+  else
+    exploitation = catch_amount / vulnerable;
   if (exploitation - u_max_ > 0.0) {
     exploitation = u_max_;
     if (penalty_) {

@@ -46,13 +46,9 @@ void CategoryTransfer::DoBuild() {
   from_partition_.Init(from_);
   to_partition_.Init(to_);
 
-  selectivities::Manager& selectivity_manager = selectivities::Manager::Instance();
-  for (const std::string& label : selectivity_labels_) {
-    std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
-    if (!selectivity)
-      LOG_FATAL_P("selectivities") << ": Selectivity " << label << " does not exist. Have you defined it?";
-    selectivities_.push_back(selectivity);
-  }
+  if (const std::string* missing =
+          selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
+    LOG_FATAL_P("selectivities") << ": Selectivity " << *missing << " does not exist. Have you defined it?";
 }
 
 }  // namespace processes

@@ -65,13 +65,9 @@ void MortalityConstantRate::DoValidate() {
 void MortalityConstantRate::DoBuild() {
   partition_.Init(category_labels_);
 
-  selectivities::Manager& selectivity_manager = selectivities::Manager::Instance();
-  for (const std::string& label : selectivity_labels_) {
-    std::shared_ptr<Selectivity> selectivity = selectivity_manager.GetSelectivity(label);
-    if (!selectivity)
-      LOG_FATAL_P("selectivities") << ": selectivity " << label << " does not exist. Have you defined it?";
-    selectivities_.push_back(selectivity);
-  }
+  if (const std::string* missing =
+          selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
+    LOG_FATAL_P("selectivities") << ": selectivity " << *missing << " does not exist. Have you defined it?";
 
   std::vector<unsigned> time_steps = timesteps_manager_->GetTimeStepIndexesForProcess(label_);
   LOG_INFO() << "time_steps.size(): " << timesteps_manager_->ordered_time_steps().size();

@@ -143,6 +143,12 @@ void RecruitmentBevertonHolt::DoReset() {
         << "standardised to a mean of 1";
   }
   for (std::size_t position : standardise_positions_) ycs_values_[position] = ycs_values_[position] / mean;
+
+  // The steepness changes only between model runs, so the curve's shape is settled once per reset. A steepness of
+  // 0 (which only an estimate can set) is refused when the curve is used.
+  if (steepness_ != 0.0) curve_b_ = (-1.0 + 5.0 * steepness_) / (4.0 * steepness_);
+  // Written here too, so that on a tape it is a constant of that tape.
+  unit_ycs_ = 1.0;
 }
 
 void RecruitmentBevertonHolt::TakeB0() {
@@ -154,40 +160,34 @@ void RecruitmentBevertonHolt::TakeB0() {
   }
 }
 
-RecruitmentBevertonHolt::Curve RecruitmentBevertonHolt::BevertonHolt(const adouble& ycs, const adouble& ssb) const {
-  Curve curve;
+void RecruitmentBevertonHolt::FollowCurve(const adouble& ycs, const adouble& ssb) {
   // Without a spawning stock there are no recruits, whatever the steepness (at steepness 1 the curve is 0 / 0).
   if (ssb == 0.0) {
-    curve.ssb_ratio = 0.0;
-    curve.true_ycs = 0.0;
-    return curve;
+    ssb_ratio_ = 0.0;
+    true_ycs_ = 0.0;
+    return;
   }
-  curve.ssb_ratio = ssb / b0_;
-  adouble a = 1.0 - curve.ssb_ratio;
+  ssb_ratio_ = ssb / b0_;
   if (steepness_ == 0.0) LOG_FATAL() << location() << ": steepness is 0, so the recruitment cannot be calculated";
-  adouble b = (-1.0 + 5.0 * steepness_) / (4.0 * steepness_);
-  adouble c = 1.0 - b * a;
-  if (c == 0.0) {
+  adouble denominator = 1.0 - curve_b_ * (1.0 - ssb_ratio_);
+  if (denominator == 0.0) {
     LOG_FATAL() << location() << ": the Beverton-Holt denominator 1 - b x (1 - SSB / B0) is 0 (steepness " << steepness_
-                << ", SSB / B0 " << curve.ssb_ratio << "), so the recruitment cannot be calculated";
+                << ", SSB / B0 " << ssb_ratio_ << "), so the recruitment cannot be calculated";
   }
-  curve.true_ycs = (ycs * curve.ssb_ratio) / c;
-  return curve;
+  true_ycs_ = (ycs * ssb_ratio_) / denominator;
 }
 
 void RecruitmentBevertonHolt::DoExecute() {
-  adouble amount = 0.0;
   if (model_->state() == State::kInitialise) {
     // Every phase up to and including the one right after the B0 phase recruits R0.
     if (phases_->last_executed_phase_index() > phase_b0_) {
       TakeB0();
-      adouble ssb = derived_quantity_->GetValue(model_->start_year() - actual_ssb_offset_);
-      Curve curve = BevertonHolt(1.0, ssb);
-      amount = r0_ * curve.true_ycs;
-      LOG_INFO() << "b0_: " << b0_ << "; ssb_ratio: " << curve.ssb_ratio << "; true_ycs: " << curve.true_ycs
-                 << "; amount_per: " << amount;
+      FollowCurve(unit_ycs_, derived_quantity_->GetValue(model_->start_year() - actual_ssb_offset_));
+      amount_ = r0_ * true_ycs_;
+      LOG_INFO() << "b0_: " << b0_ << "; ssb_ratio: " << ssb_ratio_ << "; true_ycs: " << true_ycs_
+                 << "; amount_per: " << amount_;
     } else {
-      amount = r0_;
+      amount_ = r0_;
     }
   } else {
     const unsigned year = model_->current_year();
@@ -195,18 +195,17 @@ void RecruitmentBevertonHolt::DoExecute() {
                << "; model_->start_year(): " << model_->start_year();
     // A projection year has no year class strength of its own, so its recruitment follows the curve.
     const unsigned position = year - model_->start_year();
-    adouble ycs = position < ycs_values_.size() ? ycs_values_[position] : adouble(1.0);
+    const adouble& ycs = position < ycs_values_.size() ? ycs_values_[position] : unit_ycs_;
     TakeB0();
-    adouble ssb = derived_quantity_->GetValue(year - actual_ssb_offset_);
-    Curve curve = BevertonHolt(ycs, ssb);
-    amount = r0_ * curve.true_ycs;
-    LOG_INFO() << "year = " << year << "; ycs = " << ycs << "; b0_ = " << b0_ << "; ssb_ratio = " << curve.ssb_ratio
-               << "; true_ycs = " << curve.true_ycs << "; amount_per = " << amount;
+    FollowCurve(ycs, derived_quantity_->GetValue(year - actual_ssb_offset_));
+    amount_ = r0_ * true_ycs_;
+    LOG_INFO() << "year = " << year << "; ycs = " << ycs << "; b0_ = " << b0_ << "; ssb_ratio = " << ssb_ratio_
+               << "; true_ycs = " << true_ycs_ << "; amount_per = " << amount_;
   }
 
   std::size_t i = 0;
   for (auto entry = partition_->begin(); entry != partition_->end(); ++entry, ++i)
-    *entry->second += amount * proportions_[i];
+    *entry->second += amount_ * proportions_[i];
 }
 
 }  // namespace processes

@@ -36,15 +36,11 @@ class RecruitmentBevertonHolt : public Process {
   void DoExecute() override;
 
  private:
-  // The stock-recruitment curve at one spawning biomass: the ratio to B0 and the year class strength it turns
-  // ycs into.
-  struct Curve {
-    adouble ssb_ratio;
-    adouble true_ycs;
-  };
   // Reads B0 from the end of its phase; a B0 of 0 ends the run.
   void TakeB0();
-  Curve BevertonHolt(const adouble& ycs, const adouble& ssb) const;
+  // The stock-recruitment curve at one spawning biomass: sets ssb_ratio_, the ratio to B0, and true_ycs_, the
+  // year class strength that it turns ycs into.
+  void FollowCurve(const adouble& ycs, const adouble& ssb);
 
   std::shared_ptr<Model> model_;
   // The number at age_ of each category of the year, in the order of category_labels_.
@@ -71,6 +67,15 @@ class RecruitmentBevertonHolt : public Process {
   // The positions in ycs_years_ of the years of standardise_ycs_, fixed once built.
   std::vector<std::size_t> standardise_positions_;
   const initialisationphases::Manager* phases_ = nullptr;
+
+  // b = (5 h - 1) / 4 h of the steepness h, and a year class strength of 1 for the years without one; both
+  // set at every reset.
+  adouble curve_b_;
+  adouble unit_ycs_;
+  // Found by each execution: kept, so that a run makes no new active numbers.
+  adouble ssb_ratio_;
+  adouble true_ycs_;
+  adouble amount_;
 };
 
 }  // namespace processes

@@ -8,12 +8,7 @@ namespace selectivities {
 
 AllValuesBounded::AllValuesBounded() : AllValuesBounded(Model::Instance()) {}
 
-AllValuesBounded::AllValuesBounded(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<unsigned>("l", &l_, "L");
-  parameters_.Bind<unsigned>("h", &h_, "H");
-  parameters_.Bind<adouble>("v", &v_, "V", parameterlist::Presence::kRequired);
-  RegisterAsEstimable("v", &v_);
-}
+AllValuesBounded::AllValuesBounded(std::shared_ptr<Model> model) : AgeRangeValues(model, "L", "H") {}
 
 void AllValuesBounded::DoValidate() {
   unsigned min_age = model_->min_age();

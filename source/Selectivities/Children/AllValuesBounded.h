@@ -5,14 +5,13 @@
 #include "Utilities/Types.h"
 
 #include <memory>
-#include <vector>
 
-#include "Selectivities/Selectivity.h"
+#include "Selectivities/Children/AgeRangeValues.h"
 
 namespace korvel {
 namespace selectivities {
 
-class AllValuesBounded : public Selectivity {
+class AllValuesBounded : public AgeRangeValues {
  public:
   AllValuesBounded();
   explicit AllValuesBounded(std::shared_ptr<Model> model);
@@ -21,11 +20,6 @@ class AllValuesBounded : public Selectivity {
  protected:
   void DoValidate() override;
   void DoReset() override;
-
- private:
-  unsigned l_ = 0;
-  unsigned h_ = 0;
-  std::vector<adouble> v_;
 };
 
 }  // namespace selectivities

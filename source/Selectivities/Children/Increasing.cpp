@@ -8,12 +8,8 @@ namespace selectivities {
 
 Increasing::Increasing() : Increasing(Model::Instance()) {}
 
-Increasing::Increasing(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<unsigned>("l", &l_, "Low");
-  parameters_.Bind<unsigned>("h", &h_, "High");
-  parameters_.Bind<adouble>("v", &v_, "V", parameterlist::Presence::kRequired);
+Increasing::Increasing(std::shared_ptr<Model> model) : AgeRangeValues(model, "Low", "High") {
   parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
-  RegisterAsEstimable("v", &v_);
 }
 
 void Increasing::DoValidate() {

@@ -5,14 +5,13 @@
 #include "Utilities/Types.h"
 
 #include <memory>
-#include <vector>
 
-#include "Selectivities/Selectivity.h"
+#include "Selectivities/Children/AgeRangeValues.h"
 
 namespace korvel {
 namespace selectivities {
 
-class Increasing : public Selectivity {
+class Increasing : public AgeRangeValues {
  public:
   Increasing();
   explicit Increasing(std::shared_ptr<Model> model);
@@ -23,9 +22,6 @@ class Increasing : public Selectivity {
   void DoReset() override;
 
  private:
-  unsigned l_ = 0;
-  unsigned h_ = 0;
-  std::vector<adouble> v_;
   adouble alpha_;
 };
 

@@ -9,12 +9,7 @@ namespace selectivities {
 
 InverseLogistic::InverseLogistic() : InverseLogistic(Model::Instance()) {}
 
-InverseLogistic::InverseLogistic(std::shared_ptr<Model> model) : LogisticShape(model, "aTo95") {}
-
-void InverseLogistic::DoValidate() {
-  std::string error = ParameterError();
-  if (!error.empty()) LOG_FATAL() << error;
-}
+InverseLogistic::InverseLogistic(std::shared_ptr<Model> model) : LogisticShape(KORVEL_ORIGIN(), model, "aTo95") {}
 
 // The mirror image of the logistic: alpha where the logistic is 0 and 0 where it is alpha.
 void InverseLogistic::DoReset() {

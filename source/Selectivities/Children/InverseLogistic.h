@@ -18,7 +18,6 @@ class InverseLogistic : public LogisticShape {
   ~InverseLogistic() override = default;
 
  protected:
-  void DoValidate() override;
   void DoReset() override;
 };
 

@@ -8,12 +8,7 @@ namespace selectivities {
 
 Logistic::Logistic() : Logistic(Model::Instance()) {}
 
-Logistic::Logistic(std::shared_ptr<Model> model) : LogisticShape(model, "Ato95") {}
-
-void Logistic::DoValidate() {
-  std::string error = ParameterError();
-  if (!error.empty()) LOG_FATAL() << error;
-}
+Logistic::Logistic(std::shared_ptr<Model> model) : LogisticShape(KORVEL_ORIGIN(), model, "Ato95") {}
 
 void Logistic::DoReset() {
   StoreEveryAge([this](unsigned age) { return Value(a50_, ato95_, alpha_, age); });

@@ -21,7 +21,6 @@ class Logistic : public LogisticShape {
   static adouble Value(const adouble& a50, const adouble& ato95, const adouble& alpha, unsigned age);
 
  protected:
-  void DoValidate() override;
   void DoReset() override;
 };
 

@@ -8,14 +8,9 @@ namespace selectivities {
 
 LogisticProducing::LogisticProducing() : LogisticProducing(Model::Instance()) {}
 
-LogisticProducing::LogisticProducing(std::shared_ptr<Model> model) : LogisticShape(model, "Ato95") {
+LogisticProducing::LogisticProducing(std::shared_ptr<Model> model) : LogisticShape(KORVEL_ORIGIN(), model, "Ato95") {
   parameters_.Bind<unsigned>("l", &l_, "Low");
   parameters_.Bind<unsigned>("h", &h_, "High");
-}
-
-void LogisticProducing::DoValidate() {
-  std::string error = ParameterError();
-  if (!error.empty()) LOG_FATAL() << error;
 }
 
 // The tests run in this order, so a curve with h <= l is 0 below l and alpha from l up.

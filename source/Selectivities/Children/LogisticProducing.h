@@ -18,7 +18,6 @@ class LogisticProducing : public LogisticShape {
   ~LogisticProducing() override = default;
 
  protected:
-  void DoValidate() override;
   void DoReset() override;
 
  private:

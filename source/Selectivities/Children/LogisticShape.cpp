@@ -1,11 +1,11 @@
 #include "Selectivities/Children/LogisticShape.h"
 
-#include <sstream>
-
 namespace korvel {
 namespace selectivities {
 
-LogisticShape::LogisticShape(std::shared_ptr<Model> model, const std::string& ato95_description) : Selectivity(model) {
+LogisticShape::LogisticShape(utilities::logging::Origin origin, std::shared_ptr<Model> model,
+                             const std::string& ato95_description)
+    : Selectivity(model), origin_(origin) {
   parameters_.Bind<adouble>("a50", &a50_, "A50");
   parameters_.Bind<adouble>("ato95", &ato95_, ato95_description);
   parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
@@ -14,13 +14,11 @@ LogisticShape::LogisticShape(std::shared_ptr<Model> model, const std::string& at
   RegisterAsEstimable("alpha", &alpha_);
 }
 
-std::string LogisticShape::ParameterError() const {
-  std::ostringstream error;
+void LogisticShape::DoValidate() {
   if (alpha_ <= 0.0)
-    error << parameters_.location("alpha") << ": alpha (" << alpha_.value() << ") cannot be less than or equal to 0.0";
-  else if (ato95_ <= 0.0)
-    error << parameters_.location("ato95") << ": ato95 (" << ato95_.value() << ") cannot be less than or equal to 0.0";
-  return error.str();
+    LOG_FATAL_P_FOR(origin_, "alpha") << ": alpha (" << alpha_.value() << ") cannot be less than or equal to 0.0";
+  if (ato95_ <= 0.0)
+    LOG_FATAL_P_FOR(origin_, "ato95") << ": ato95 (" << ato95_.value() << ") cannot be less than or equal to 0.0";
 }
 
 }  // namespace selectivities

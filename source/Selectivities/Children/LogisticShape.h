@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Selectivities/Selectivity.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace selectivities {
@@ -17,14 +18,18 @@ class LogisticShape : public Selectivity {
   ~LogisticShape() override = default;
 
  protected:
-  // The curves name ato95 in their own words in the query output.
-  LogisticShape(std::shared_ptr<Model> model, const std::string& ato95_description);
-  // Each curve reports these from its own DoValidate, so the error names the curve's source.
-  std::string ParameterError() const;
+  // origin is the concrete curve's, which its messages name; the curves name ato95 in their own words in the
+  // query output.
+  LogisticShape(utilities::logging::Origin origin, std::shared_ptr<Model> model, const std::string& ato95_description);
+  // alpha, then ato95, must be above 0.
+  void DoValidate() override;
 
   adouble a50_;
   adouble ato95_;
   adouble alpha_;
+
+ private:
+  utilities::logging::Origin origin_;
 };
 
 }  // namespace selectivities

@@ -23,10 +23,11 @@ class AgeSizeFixture : public ModelFixture {
   }
 
   // The age-size lines come first, so that their line numbers in "t.txt" are their positions in lines; the model
-  // and the size weights follow. The model's keywords are populated as the model's validation would.
-  static void Load(const std::vector<std::string>& lines, const std::vector<std::string>& model_lines) {
+  // (without categories) and the size weights follow. The model's keywords are populated as the model's
+  // validation would.
+  static void Load(const std::vector<std::string>& lines, MinimalModel model) {
     std::vector<std::string> all = lines;
-    all.push_back("@model");
+    std::vector<std::string> model_lines = model.NoCategories().Lines();
     all.insert(all.end(), model_lines.begin(), model_lines.end());
     std::vector<std::string> size_weights = SizeWeightLines();
     all.insert(all.end(), size_weights.begin(), size_weights.end());
@@ -36,16 +37,15 @@ class AgeSizeFixture : public ModelFixture {
 
   // The model has no categories and no time step blocks, so only the age sizes and the size weights validate, in
   // the model's order; the build is the model's. Returns the age size "growth".
-  static std::shared_ptr<AgeSize> Built(const std::vector<std::string>& lines,
-                                        const std::vector<std::string>& model_lines) {
-    Load(lines, model_lines);
+  static std::shared_ptr<AgeSize> Built(const std::vector<std::string>& lines, const MinimalModel& model) {
+    Load(lines, model);
     ValidatePiecesAndBuild(agesizes::Manager::Instance(), sizeweights::Manager::Instance());
     return agesizes::Manager::Instance().GetAgeSize("growth");
   }
 
-  static std::string BuildError(const std::vector<std::string>& lines, const std::vector<std::string>& model_lines) {
+  static std::string BuildError(const std::vector<std::string>& lines, const MinimalModel& model) {
     Clear();
-    return FatalMessage([&] { Built(lines, model_lines); });
+    return FatalMessage([&] { Built(lines, model); });
   }
 };
 

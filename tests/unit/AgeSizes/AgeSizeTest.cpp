@@ -15,10 +15,11 @@ namespace korvel {
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::MinimalModel;
 
 // Ages 0 to 10 in one time step.
-const Lines kOneStep = {"start_year 2000", "final_year 2001", "min_age 0", "max_age 10", "time_steps one"};
-const Lines kThreeSteps = {"start_year 2000", "final_year 2001", "min_age 0", "max_age 10", "time_steps a b c"};
+const MinimalModel kOneStep = MinimalModel().Years(2000, 2001).Ages(0, 10).TimeSteps("one");
+const MinimalModel kThreeSteps = MinimalModel().Years(2000, 2001).Ages(0, 10).TimeSteps("a b c");
 
 // ln 2, so that exp(-k (t - t0)) is a power of one half.
 const std::string kLn2 = "0.6931471805599453";
@@ -114,7 +115,7 @@ TEST_F(AgeSizeTest, EnormousExponentEndsTheRun) {
 TEST_F(AgeSizeTest, ValidationAndBuildMessages) {
   struct ErrorCase {
     Lines lines;
-    Lines model;
+    MinimalModel model;
     std::string message;
   };
   const Lines vb = {"linf 100", "k 0.3", "t0 0", "size_weight unit"};

@@ -14,7 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Sizes = std::vector<double>;
 
-const Lines kModel = {"start_year 1998", "final_year 2006", "min_age 1", "max_age 3", "time_steps one"};
+const testing::MinimalModel kModel = testing::MinimalModel().Years(1998, 2006).Ages(1, 3).TimeSteps("one");
 const Lines kTwoRows = {"2000 10 20 30", "2004 14 24 34"};
 
 // The data block is lines 1 to 5, "table data" is line 6, its header line 7 and its rows from line 8.

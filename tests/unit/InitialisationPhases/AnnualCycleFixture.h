@@ -98,12 +98,11 @@ class AnnualCycleFixture : public ModelFixture {
 
   // Years 2000 to 2002, ages 1 to 3, the categories male and female, with age sizes when given.
   static Lines ModelLines(const std::string& time_steps, const std::string& phases, const std::string& age_sizes = "") {
-    Lines lines = {"@model",    "start_year 2000", "final_year 2002",
-                   "min_age 1", "max_age 3",       "time_steps " + time_steps};
-    if (!phases.empty()) lines.push_back("initialisation_phases " + phases);
-    lines.insert(lines.end(), {"@categories", "format sex", "names male female"});
-    if (!age_sizes.empty()) lines.push_back("age_sizes " + age_sizes);
-    return lines;
+    MinimalModel model;
+    model.Years(2000, 2002).Ages(1, 3).TimeSteps(time_steps).Categories("male female");
+    if (!phases.empty()) model.ModelLine("initialisation_phases " + phases);
+    if (!age_sizes.empty()) model.CategoriesLine("age_sizes " + age_sizes);
+    return model.Lines();
   }
   static Lines Join(Lines first, const Lines& second) {
     first.insert(first.end(), second.begin(), second.end());

@@ -154,6 +154,25 @@ TEST_F(ProcessTest, SubscribedExecutorsRunAroundTheProcessForTheirYearAndStepOnl
   }
 }
 
+TEST_F(ProcessTest, SubscribersFoundBeforeAnySubscriptionSeeTheLaterOnes) {
+  // A time step finds its subscribers while it builds, before the observations subscribe.
+  using Log = std::vector<std::string>;
+  Log log;
+  LoggingProcess process(&log);
+  const Process::Subscribers* step_one = process.SubscribersFor("one");
+  process.Subscribe(2000, "one", std::make_shared<LoggingExecutor>("first", &log));
+  process.Subscribe(2000, "two", std::make_shared<LoggingExecutor>("other step", &log));
+
+  process.Execute(2000, step_one);
+  EXPECT_EQ((Log{"before first", "process", "after first"}), log);
+  // No subscribers at all, as during initialisation, and a year nothing subscribed for.
+  for (unsigned year : {2000u, 2001u}) {
+    log.clear();
+    process.Execute(year, year == 2000 ? nullptr : step_one);
+    EXPECT_EQ((Log{"process"}), log) << year;
+  }
+}
+
 TEST_F(ProcessTest, AYearOnTheTapeCarriesTheGradientToR0AndM) {
   LoadModel(2000, 2000, 1, 3, true, {"one"});
   AddTimeStep("one", {"recruitment", "ageing", "mortality"});

@@ -19,21 +19,23 @@ Categories::Categories(const std::vector<std::string>& category_labels)
 
 void Categories::BuildCache() {
   unsigned year = model_->current_year();
-  // The copies are made once and then assigned over, so that a snapshot allocates nothing.
-  if (data_.size() != records_.size()) {
-    data_.clear();
-    for (const partition::Category* record : records_) data_.push_back(*record);
-  }
   unsigned loaded = 0;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    LOG_INFO() << "Category: " << records_[i]->name_ << " has " << records_[i]->years_.size() << " years loaded";
-    if (!records_[i]->ExistsIn(year)) continue;
-    data_[loaded++] = *records_[i];
+  for (const partition::Category* record : records_) {
+    LOG_INFO() << "Category: " << record->name_ << " has " << record->years_.size() << " years loaded";
+    if (record->ExistsIn(year)) ++loaded;
   }
   if (loaded != records_.size()) {
     LOG_CODE_ERROR() << "Number of categories loaded is not the same as the number provided (" << loaded
                      << " != " << records_.size() << ")";
   }
+  // The whole records are copied once; after that a snapshot copies only the numbers at age, which are all that
+  // change, into the same places, so that it allocates nothing.
+  if (data_.size() != records_.size()) {
+    data_.clear();
+    for (const partition::Category* record : records_) data_.push_back(*record);
+    return;
+  }
+  for (std::size_t i = 0; i < records_.size(); ++i) data_[i].data_ = records_[i]->data_;
 }
 
 }  // namespace cached

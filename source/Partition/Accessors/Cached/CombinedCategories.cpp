@@ -26,19 +26,25 @@ CombinedCategories::CombinedCategories(const std::vector<std::string>& collectio
 
 void CombinedCategories::BuildCache() {
   unsigned year = model_->current_year();
-  // The copies are made once and then assigned over, so that a snapshot allocates nothing.
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    for (const partition::Category* record : records_[i]) {
+      if (!record->ExistsIn(year)) {
+        LOG_CODE_ERROR() << "The category " << record->name_ << " of collection " << i << " does not exist in the year "
+                         << year << ", so the snapshot cannot hold it";
+      }
+    }
+  }
+  // The whole records are copied once; after that a snapshot copies only the numbers at age, which are all that
+  // change, into the same places, so that it allocates nothing.
   if (data_.size() != records_.size()) {
     data_.assign(records_.size(), Collection());
     for (std::size_t i = 0; i < records_.size(); ++i) {
       for (const partition::Category* record : records_[i]) data_[i].push_back(*record);
     }
+    return;
   }
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    for (std::size_t j = 0; j < records_[i].size(); ++j) {
-      if (!records_[i][j]->ExistsIn(year))
-        LOG_CODE_ERROR() << "data_[i].size() != category_labels_[i].size() | i = " << i;
-      data_[i][j] = *records_[i][j];
-    }
+    for (std::size_t j = 0; j < records_[i].size(); ++j) data_[i][j].data_ = records_[i][j]->data_;
   }
 }
 

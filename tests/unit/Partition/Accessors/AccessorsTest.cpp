@@ -155,7 +155,8 @@ TEST_F(AccessorsTest, CachedCategoriesKeepsItsSnapshotUntilTheNext) {
 TEST_F(AccessorsTest, SnapshotsOutsideTheCategoryYearsAreCodingErrors) {
   Build(1);
   partition::accessors::cached::CombinedCategories combined({"male+female"});
-  EXPECT_EQ("data_[i].size() != category_labels_[i].size() | i = 0", FatalMessage([&] { combined.BuildCache(); }));
+  EXPECT_EQ("The category male of collection 0 does not exist in the year 0, so the snapshot cannot hold it",
+            FatalMessage([&] { combined.BuildCache(); }));
   partition::accessors::cached::Categories categories({"male", "female"});
   EXPECT_EQ("Number of categories loaded is not the same as the number provided (0 != 2)",
             FatalMessage([&] { categories.BuildCache(); }));

@@ -59,5 +59,18 @@ TEST(YearListsTest, CoveringMoreYearsKeepsTheListsAlreadyFilled) {
   EXPECT_TRUE(lists[2005].empty());
 }
 
+TEST(YearListsTest, ExtendMakesAYearsListAndKeepsAFarYearApart) {
+  Lists lists;
+  lists.Extend(2000).push_back(2000);
+  lists.Extend(1998).push_back(1998);
+  lists.Extend(2000).push_back(1);
+  // Thousands of years beyond the others: held on its own rather than by stretching the run.
+  lists.Extend(4000000000u).push_back(4);
+  EXPECT_EQ((std::vector<int>{2000, 1}), lists[2000]);
+  EXPECT_EQ(std::vector<int>{1998}, lists[1998]);
+  EXPECT_EQ(std::vector<int>{4}, lists[4000000000u]);
+  for (unsigned year : {1997u, 1999u, 2001u, 3999999999u}) EXPECT_TRUE(lists[year].empty()) << "year " << year;
+}
+
 }  // namespace
 }  // namespace korvel

@@ -145,7 +145,7 @@ TEST_F(AgeingTest, AnInitialisationStepThatDoesNotListTheProcessHasNoProportion)
     RunInitialisationYear({"ageing"});
     ADD_FAILURE() << "no error";
   } catch (const utilities::FatalError& error) {
-    EXPECT_EQ("time_step_proportions_by_index_.find(0) == time_step_proportions_by_index_.end()",
+    EXPECT_EQ("The ageing process ageing has no proportion for the time step of index 0, which does not list it",
               std::string(error.what()));
     EXPECT_NE(std::string::npos, error.block().find("A coding error"));
   }

@@ -117,6 +117,18 @@ TEST_F(RecruitmentBevertonHoltTest, SteepnessOneRecruitsR0TimesTheYearClassStren
   testing::ExpectNumbers({1000, 500, 1000, 1500}, recruits_);
 }
 
+TEST_F(RecruitmentBevertonHoltTest, ASteepnessSetBetweenRunsShapesTheCurveFromTheNextReset) {
+  Build(Configuration({{"steepness", "0.75"}}));
+  Model::Instance()->Iterate();
+  testing::ExpectNumbers({1000, 1000, kRecruitsAtHalf, 750}, recruits_);
+
+  // As an estimate would: steepness 1 makes b = 1, so every year recruits R0 x its strength of 1.
+  *processes::Manager::Instance().GetProcess("rec")->GetEstimable("steepness") = 1.0;
+  recruits_.clear();
+  Model::Instance()->FullIteration();
+  testing::ExpectNumbers({1000, 1000, 1000, 1000}, recruits_);
+}
+
 TEST_F(RecruitmentBevertonHoltTest, NoSpawningStockMeansNoRecruits) {
   // At steepness 1 the curve alone would be 0 / 0.
   for (const char* steepness : {"0.75", "1"}) {
