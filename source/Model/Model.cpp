@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "AdditionalPriors/Manager.h"
 #include "AgeSizes/Manager.h"
@@ -320,9 +322,35 @@ void Model::RunMCMC() {
 }
 
 void Model::RunProfiling() {
-  RequireMinimiser();
+  Minimiser& minimiser = RequireMinimiser();
   LOG_INFO() << "Doing pre-profile iteration of the model";
   Iterate();
+
+  LOG_INFO() << "Entering the Profiling Sub-System";
+  estimates::Manager& estimates = estimates::Manager::Instance();
+  reports::Manager& reports = reports::Manager::Instance();
+  const std::vector<std::shared_ptr<Profile>> profiles = profiles::Manager::Instance().objects();
+  LOG_INFO() << "Working with " << profiles.size() << " profiles";
+  for (const std::shared_ptr<Profile>& profile : profiles) {
+    // The profiled value is held where the profile puts it while the minimiser moves every other estimate.
+    LOG_INFO() << "Disabling estiSmate: " << profile->parameter();
+    estimates.DisableEstimate(profile->parameter());
+    LOG_INFO() << "First-Stepping profile";
+    profile->FirstStep();
+    // The bounds and the steps between them; counted in 64 bits, so that no step count wraps round.
+    const std::uint64_t points = std::uint64_t(profile->steps()) + 2;
+    for (std::uint64_t point = 0; point < points; ++point) {
+      LOG_INFO() << "Calling minimiser to begin the estimation (profling)";
+      minimiser.Execute();
+      LOG_INFO() << "Model: State change to Iteration Complete";
+      reports.Execute(State::kIterationComplete);
+      // The point's report text goes out before the next search writes its trace, so neither splits the other.
+      reports.WaitUntilWritten();
+      profile->NextStep();
+    }
+    profile->RestoreOriginalValue();
+    estimates.EnableEstimate(profile->parameter());
+  }
 }
 
 // The estimation, MCMC and profiling drivers search with the active minimiser; without one

@@ -149,9 +149,18 @@ void Manager::NotifyReportReady() { report_ready_.notify_one(); }
 
 void Manager::set_report_suffix(const std::string& suffix) {
   std::unique_lock<std::mutex> lock(Report::report_mutex);
+  WaitUntilWritten(lock);
+  report_suffix_ = suffix;
+}
+
+void Manager::WaitUntilWritten() {
+  std::unique_lock<std::mutex> lock(Report::report_mutex);
+  WaitUntilWritten(lock);
+}
+
+void Manager::WaitUntilWritten(std::unique_lock<std::mutex>& lock) {
   // After the stop no report thread writes anything more, so there is nothing to wait for.
   reports_written_.wait(lock, [this] { return !keep_flushing_ || !AnyReportReady(); });
-  report_suffix_ = suffix;
 }
 
 }  // namespace reports

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,15 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   // Model thread: waits until every ready report has been written out, so each text reaches the
   // files of the suffix it was produced under, then changes the suffix.
   void set_report_suffix(const std::string& suffix);
+  // Model thread: waits until every ready report has been written out (at once after the stop).
+  void WaitUntilWritten();
 
  private:
   void ExecuteFiled(unsigned year, const std::string& time_step_label, const std::vector<ReportPtr>& filed);
   // Both under Report::report_mutex.
   // A popped report counts until its text is written, so a new suffix cannot catch it mid-way.
   bool AnyReportReady() const { return !ready_reports_.empty() || writing_; }
+  void WaitUntilWritten(std::unique_lock<std::mutex>& lock);
   // Returns keep_flushing_ after waiting for a ready report or for the stop.
   bool WaitForReadyReports();
   void FlushReadyReports();

@@ -6,6 +6,7 @@
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
 #include "Model/Model.h"
+#include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Profiles/Manager.h"
 #include "Profiles/Profile.h"
 
@@ -17,6 +18,11 @@ EstimateValue::EstimateValue() {
   model_state_ = State::kFinalise;
 }
 
+void EstimateValue::DoBuild() {
+  // Once at the end a profiling run would give one row, at the restored values; the profile is a row per point.
+  if (Model::Instance()->run_mode() == RunMode::kProfiling) model_state_ = State::kIterationComplete;
+}
+
 void EstimateValue::DoExecute() {
   const bool profiling = Model::Instance()->run_mode() == RunMode::kProfiling;
   const std::vector<std::shared_ptr<Estimate>>& estimates = estimates::Manager::Instance().objects();
@@ -26,15 +32,20 @@ void EstimateValue::DoExecute() {
     first_run_ = false;
     cache_ << "[" << label_ << "]\n";
     for (const std::shared_ptr<Estimate>& estimate : estimates) cache_ << estimate->parameter() << " ";
-    if (profiling)
+    if (profiling) {
       for (const std::shared_ptr<Profile>& profile : profiles) cache_ << profile->parameter() << " ";
+      cache_ << "total_score ";
+    }
     cache_ << "\n";
   }
 
   // Estimates plain; a profiled value in the active-number form, so a profiled estimate shows in both forms.
   for (const std::shared_ptr<Estimate>& estimate : estimates) cache_ << estimate->target()->value() << " ";
-  if (profiling)
+  if (profiling) {
     for (const std::shared_ptr<Profile>& profile : profiles) cache_ << *profile->target() << " ";
+    // The minimiser's final model run was made at the point it found, so the objective is the point's.
+    cache_ << ObjectiveFunction::Instance()->score().value() << " ";
+  }
   cache_ << "\n";
   ready_for_writing_ = true;
 }

@@ -1,5 +1,6 @@
-// Prints the current values of all estimates as a table: their names once, then one row per execution; a
-// profiling run adds a column for each profiled value.
+// Prints the current values of all estimates as a table: their names once, then one row per execution. In a
+// profiling run it is the profile itself: one row after each profile point's minimisation, with a column for each
+// profiled value and the objective at the point.
 #ifndef KORVEL_REPORTS_CHILDREN_ESTIMATEVALUE_H_
 #define KORVEL_REPORTS_CHILDREN_ESTIMATEVALUE_H_
 
@@ -15,7 +16,8 @@ class EstimateValue : public Report {
 
  protected:
   void DoValidate() override {}
-  void DoBuild() override {}
+  // In a profiling run the report runs after every profile point instead of once at the end.
+  void DoBuild() override;
   void DoExecute() override;
 
  private:
