@@ -21,7 +21,7 @@ build: deps
 	cmake --build "$(BUILD_DIR)" -j$(JOBS)
 
 example: build
-	cd examples/simple && "$(abspath $(BUILD_DIR))/korvel" -r -c korvel.txt
+	cd examples/simple && "$(abspath $(BUILD_DIR))/korvel" -e -c korvel.txt
 
 bench: build
 	"$(abspath $(BUILD_DIR))/korvel_bench"

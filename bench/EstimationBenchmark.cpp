@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConfigurationLoader/Loader.h"
@@ -45,111 +46,185 @@ using minimisers::adolc::TapeBuffers;
 // The configuration
 
 // A configuration file as blocks of keyword lines, enough for the hand-written model to read its data and start
-// values from the same file that korvel loads: "#" comments, "@type label" headers, "a:b" year ranges.
+// values from the same file that korvel loads: "#" comments, "@type label" headers, "a:b" ranges of whole numbers.
+// Blocks are known by type and label together, since a label names one block of each type.
 class Blocks {
  public:
   explicit Blocks(const std::string& path) {
     std::ifstream file(path);
     std::string line;
-    std::string label;
+    Key key;
     while (std::getline(file, line)) {
       line = line.substr(0, line.find('#'));
       std::istringstream words(line);
       std::string keyword;
       if (!(words >> keyword)) continue;
       if (keyword[0] == '@') {
-        words >> label;
-        types_[label] = keyword.substr(1);
+        key = {keyword.substr(1), ""};
+        words >> key.second;
+        labels_[key.first].push_back(key.second);
         continue;
       }
-      std::vector<std::string>& values = blocks_[label][keyword];
+      std::vector<std::string>& values = blocks_[key][keyword];
       for (std::string value; words >> value;) values.push_back(value);
     }
   }
-  const std::vector<std::string>& Values(const std::string& label, const std::string& keyword) const {
-    static const std::vector<std::string> none;
-    auto block = blocks_.find(label);
-    if (block == blocks_.end()) return none;
-    auto values = block->second.find(keyword);
-    return values == block->second.end() ? none : values->second;
-  }
-  double Number(const std::string& label, const std::string& keyword) const {
-    const std::vector<std::string>& values = Values(label, keyword);
-    return values.empty() ? 0.0 : std::stod(values[0]);
-  }
-  std::vector<double> Numbers(const std::string& label, const std::string& keyword) const {
-    std::vector<double> result;
-    for (const std::string& value : Values(label, keyword)) result.push_back(std::stod(value));
-    return result;
-  }
-  std::vector<unsigned> Years(const std::string& label, const std::string& keyword) const {
-    std::vector<unsigned> result;
-    for (const std::string& value : Values(label, keyword)) {
-      std::size_t colon = value.find(':');
-      unsigned first = std::stoul(value.substr(0, colon));
-      unsigned last = colon == std::string::npos ? first : std::stoul(value.substr(colon + 1));
-      for (unsigned year = first; year <= last; ++year) result.push_back(year);
-    }
-    return result;
-  }
-  std::vector<std::string> LabelsOfType(const std::string& type) const {
-    std::vector<std::string> labels;
-    for (const auto& entry : types_) {
-      if (entry.second == type) labels.push_back(entry.first);
-    }
-    return labels;
+  // The labels of the blocks of a type, in the order of the file.
+  const std::vector<std::string>& Labels(const std::string& type) const { return Find(labels_, type); }
+  const std::vector<std::string>& Values(const std::string& type, const std::string& label,
+                                         const std::string& keyword) const {
+    auto block = blocks_.find({type, label});
+    if (block == blocks_.end()) return None();
+    return Find(block->second, keyword);
   }
   // The first value of the keyword, or the empty text.
-  std::string Text(const std::string& label, const std::string& keyword) const {
-    const std::vector<std::string>& values = Values(label, keyword);
+  std::string Text(const std::string& type, const std::string& label, const std::string& keyword) const {
+    const std::vector<std::string>& values = Values(type, label, keyword);
     return values.empty() ? std::string() : values[0];
   }
-  // The labels of the blocks that hold keyword with the given first value.
-  std::vector<std::string> LabelsWith(const std::string& keyword, const std::string& value) const {
-    std::vector<std::string> labels;
-    for (const auto& block : blocks_) {
-      auto found = block.second.find(keyword);
-      if (found != block.second.end() && !found->second.empty() && found->second[0] == value)
-        labels.push_back(block.first);
+  double Number(const std::string& type, const std::string& label, const std::string& keyword,
+                double fallback = 0.0) const {
+    const std::vector<std::string>& values = Values(type, label, keyword);
+    return values.empty() ? fallback : std::stod(values[0]);
+  }
+  std::vector<double> Numbers(const std::string& type, const std::string& label, const std::string& keyword) const {
+    std::vector<double> result;
+    for (const std::string& value : Values(type, label, keyword)) result.push_back(std::stod(value));
+    return result;
+  }
+  std::vector<unsigned> WholeNumbers(const std::string& type, const std::string& label,
+                                     const std::string& keyword) const {
+    std::vector<unsigned> result;
+    for (const std::string& value : Values(type, label, keyword)) Expand(value, result);
+    return result;
+  }
+  // "a:b" as every whole number from a to b, "a,b" as a and b.
+  static void Expand(const std::string& text, std::vector<unsigned>& result) {
+    std::istringstream pieces(text);
+    for (std::string piece; std::getline(pieces, piece, ',');) {
+      std::size_t separator = piece.find(':');
+      unsigned first = std::stoul(piece.substr(0, separator));
+      unsigned last = separator == std::string::npos ? first : std::stoul(piece.substr(separator + 1));
+      for (unsigned value = first; value <= last; ++value) result.push_back(value);
     }
-    return labels;
   }
 
  private:
-  std::map<std::string, std::map<std::string, std::vector<std::string>>> blocks_;
-  std::map<std::string, std::string> types_;
+  using Key = std::pair<std::string, std::string>;
+  static const std::vector<std::string>& None() {
+    static const std::vector<std::string> none;
+    return none;
+  }
+  static const std::vector<std::string>& Find(const std::map<std::string, std::vector<std::string>>& map,
+                                              const std::string& key) {
+    auto found = map.find(key);
+    return found == map.end() ? None() : found->second;
+  }
+  std::map<Key, std::map<std::string, std::vector<std::string>>> blocks_;
+  std::map<std::string, std::vector<std::string>> labels_;
 };
 
-// What the hand-written model below covers: a survey biomass index scored lognormal with the catchability
-// survey_q and the logistic selectivity survey, the fishery's proportions at age scored multinomial, all of every
-// category in the summer's mortality, and these four estimates with uniform priors, untransformed.
-const char* const kEstimated[] = {"process[recruitment].r0", "catchability[survey_q].q", "selectivity[fishery].a50",
-                                  "selectivity[fishery].ato95"};
+// One estimate of the hand-written model, in korvel's order of the estimates (that of the blocks, then of each
+// block's targets).
+struct Estimated {
+  enum class Kind { kR0, kQ, kA50, kAto95, kYearClass };
+  Kind kind;
+  bool log = false;       // searched on the logarithm of the value
+  unsigned position = 0;  // a year class strength's element of ycs_values, counted from 0
+  double mu = 0.0;        // a year class strength's lognormal prior: its mean and cv
+  double cv = 0.0;
+};
+
+// The estimates that the hand-written model covers: r0 and the catchability, each as it is or on its logarithm,
+// the fishery selectivity's a50 and ato95, all with uniform priors; and year class strengths with lognormal
+// priors. False for anything else.
+bool ReadEstimated(const Blocks& blocks, std::vector<Estimated>& estimated) {
+  static const std::pair<const char*, Estimated::Kind> kSingles[] = {
+      {"process[recruitment].r0", Estimated::Kind::kR0},
+      {"catchability[survey_q].q", Estimated::Kind::kQ},
+      {"selectivity[fishery].a50", Estimated::Kind::kA50},
+      {"selectivity[fishery].ato95", Estimated::Kind::kAto95}};
+  const std::string year_classes = "process[recruitment].ycs_values(";
+  for (const std::string& label : blocks.Labels("estimate")) {
+    std::string target = blocks.Text("estimate", label, "parameter");
+    if (target.empty()) target = label;
+    const std::string type = blocks.Text("estimate", label, "type");
+    const std::string transformation = blocks.Text("estimate", label, "transformation");
+    bool found = false;
+    for (const auto& single : kSingles) {
+      if (target != single.first) continue;
+      const bool may_be_log = single.second == Estimated::Kind::kR0 || single.second == Estimated::Kind::kQ;
+      if (type != "uniform" || !(transformation.empty() || (may_be_log && transformation == "log"))) return false;
+      Estimated estimate;
+      estimate.kind = single.second;
+      estimate.log = transformation == "log";
+      estimated.push_back(estimate);
+      found = true;
+    }
+    if (found) continue;
+    if (target.rfind(year_classes, 0) != 0 || target.back() != ')') return false;
+    if (type != "lognormal" || !transformation.empty()) return false;
+    std::vector<unsigned> elements;
+    Blocks::Expand(target.substr(year_classes.size(), target.size() - year_classes.size() - 1), elements);
+    const std::vector<double> mu = blocks.Numbers("estimate", label, "mu");
+    const std::vector<double> cv = blocks.Numbers("estimate", label, "cv");
+    if (mu.size() < elements.size() || cv.size() < elements.size()) return false;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      Estimated estimate;
+      estimate.kind = Estimated::Kind::kYearClass;
+      estimate.position = elements[i] - 1;
+      estimate.mu = mu[i];
+      estimate.cv = cv[i];
+      estimated.push_back(estimate);
+    }
+  }
+  return true;
+}
+
 constexpr const char* kAllCategories = "male.immature+male.mature+female.immature+female.mature";
 
+// What the hand-written model below covers: a survey biomass index scored lognormal with the catchability
+// survey_q and the logistic selectivity survey; compositions at age scored multinomial, either of the partition
+// through the fishery selectivity or of the fishing process's whole catch; all of every category in the summer's
+// mortality; r0, q, a50 and ato95 estimated, with year class strengths outside the standardised years if any.
 bool HandWrittenModelCovers(const Blocks& blocks) {
-  const std::vector<std::string> surveys = blocks.LabelsWith("type", "biomass");
-  const std::vector<std::string> compositions = blocks.LabelsWith("type", "proportions_at_age");
-  if (surveys.empty() || compositions.empty()) return false;
-  for (const std::string& label : blocks.LabelsOfType("observation")) {
-    const bool survey = blocks.Text(label, "type") == "biomass";
-    const bool composition = blocks.Text(label, "type") == "proportions_at_age";
-    if (!survey && !composition) return false;
-    if (blocks.Text(label, "likelihood") != (survey ? "lognormal" : "multinomial")) return false;
-    if (blocks.Text(label, "time_step") != "summer" || blocks.Text(label, "categories") != kAllCategories) return false;
-    if (blocks.Text(label, "selectivities") != (survey ? "survey" : "fishery")) return false;
-    if (survey && blocks.Text(label, "catchability") != "survey_q") return false;
+  bool survey = false;
+  bool composition = false;
+  for (const std::string& label : blocks.Labels("observation")) {
+    auto text = [&](const char* keyword) { return blocks.Text("observation", label, keyword); };
+    const std::string type = text("type");
+    if (text("time_step") != "summer" || text("categories") != kAllCategories) return false;
+    if (type == "biomass") {
+      survey = true;
+      if (text("likelihood") != "lognormal" || text("selectivities") != "survey" || text("catchability") != "survey_q")
+        return false;
+    } else if (type == "proportions_at_age" || type == "process_proportions_at_age") {
+      composition = true;
+      if (text("likelihood") != "multinomial") return false;
+      const bool catches = type == "process_proportions_at_age";
+      if (text("selectivities") != (catches ? "all" : "fishery")) return false;
+      if (catches && (text("process") != "fishing" || blocks.Number("observation", label, "process_proportion") != 1.0))
+        return false;
+    } else {
+      return false;
+    }
   }
-  std::vector<std::string> estimated;
-  for (const std::string& label : blocks.LabelsOfType("estimate")) {
-    if (blocks.Text(label, "type") != "uniform" || !blocks.Text(label, "transformation").empty()) return false;
-    const std::string parameter = blocks.Text(label, "parameter");
-    estimated.push_back(parameter.empty() ? label : parameter);
+  std::vector<Estimated> estimated;
+  if (!survey || !composition || !ReadEstimated(blocks, estimated)) return false;
+  int singles[4] = {0, 0, 0, 0};
+  const std::vector<unsigned> standardised = blocks.WholeNumbers("recruitment", "recruitment", "standardise_ycs_years");
+  const double first_year_class =
+      blocks.Number("model", "", "start_year") - blocks.Number("recruitment", "recruitment", "ssb_offset");
+  for (const Estimated& estimate : estimated) {
+    if (estimate.kind != Estimated::Kind::kYearClass) {
+      ++singles[static_cast<int>(estimate.kind)];
+      continue;
+    }
+    // Standardising would rescale an estimated strength with the others; without a list every year is standardised.
+    const unsigned year_class = static_cast<unsigned>(first_year_class) + estimate.position;
+    if (standardised.empty() || std::count(standardised.begin(), standardised.end(), year_class) != 0) return false;
   }
-  std::vector<std::string> covered(std::begin(kEstimated), std::end(kEstimated));
-  std::sort(estimated.begin(), estimated.end());
-  std::sort(covered.begin(), covered.end());
-  return estimated == covered;
+  return singles[0] == 1 && singles[1] == 1 && singles[2] == 1 && singles[3] == 1;
 }
 
 // The example once it holds what the hand-written model covers; until then the example's model with data of
@@ -171,6 +246,7 @@ constexpr unsigned kAges = 30;
 constexpr unsigned kInitialisationYears = 120;
 constexpr unsigned kStartYear = 1975;
 constexpr unsigned kModelYears = 50;
+constexpr unsigned kSsbOffset = 2;
 constexpr double kSteepness = 0.75;
 const double kM[kCategories] = {0.12, 0.12, 0.10, 0.10};
 const unsigned kSex[kCategories] = {0, 0, 1, 1};
@@ -211,53 +287,104 @@ double LnGamma(double x) {
   return std::log(2.5066282746310007 * ser / x) - tmp;
 }
 
-// A biomass index scored lognormal, and compositions at age scored multinomial, seen part way through the summer's
-// mortality; read from the configuration.
+// A biomass index scored lognormal and compositions at age scored multinomial, seen in the summer's mortality; the
+// estimates and their start values; read from the configuration.
 struct Data {
   double survey_proportion = 0.5;
   std::map<unsigned, std::pair<double, double>> survey;  // year -> observed, cv
   double survey_delta = 1e-10;
   struct Composition {
     unsigned year;
+    // The fishing process's catch, or the partition through the fishery selectivity part way through the mortality.
+    bool catches;
     double proportion;
+    unsigned min_age;
+    unsigned max_age;
+    bool age_plus;
     std::vector<double> observed;
     double sample_size;
   };
   std::vector<Composition> compositions;
   double composition_delta = 1e-11;
   std::vector<double> survey_a50_ato95;
-  // Start values of the four estimates: r0, q, the fishery's a50 and ato95.
+  // The year class strengths as configured, those of the standardised years scaled to a mean of 1.
+  std::vector<double> year_classes;
+  std::vector<Estimated> estimated;
+  // The start values on the scale of the search, in the order of estimated.
   std::vector<double> start;
 };
 
 Data ReadData(const Blocks& blocks) {
   Data data;
-  for (const std::string& label : blocks.LabelsWith("type", "biomass")) {
-    data.survey_proportion = blocks.Number(label, "time_step_proportion");
-    std::vector<unsigned> years = blocks.Years(label, "years");
-    std::vector<double> observed = blocks.Numbers(label, "obs");
-    std::vector<double> cvs = blocks.Numbers(label, "error_value");
-    for (std::size_t i = 0; i < years.size(); ++i)
-      data.survey[years[i]] = {observed[i], cvs.size() == 1 ? cvs[0] : cvs[i]};
-  }
-  for (const std::string& label : blocks.LabelsWith("type", "proportions_at_age")) {
+  for (const std::string& label : blocks.Labels("observation")) {
+    const std::string type = blocks.Text("observation", label, "type");
+    if (type == "biomass") {
+      data.survey_proportion = blocks.Number("observation", label, "time_step_proportion", 0.5);
+      std::vector<unsigned> years = blocks.WholeNumbers("observation", label, "years");
+      std::vector<double> observed = blocks.Numbers("observation", label, "obs");
+      std::vector<double> cvs = blocks.Numbers("observation", label, "error_value");
+      for (std::size_t i = 0; i < years.size(); ++i)
+        data.survey[years[i]] = {observed[i], cvs.size() == 1 ? cvs[0] : cvs[i]};
+      continue;
+    }
     Data::Composition composition;
-    composition.year = static_cast<unsigned>(blocks.Number(label, "year"));
-    composition.proportion = blocks.Number(label, "time_step_proportion");
-    composition.observed = blocks.Numbers(label, "obs");
-    composition.sample_size = blocks.Number(label, "error_value");
+    composition.year = static_cast<unsigned>(blocks.Number("observation", label, "year"));
+    composition.catches = type == "process_proportions_at_age";
+    composition.proportion = composition.catches ? blocks.Number("observation", label, "process_proportion", 0.5)
+                                                 : blocks.Number("observation", label, "time_step_proportion", 0.5);
+    composition.min_age = static_cast<unsigned>(blocks.Number("observation", label, "min_age"));
+    composition.max_age = static_cast<unsigned>(blocks.Number("observation", label, "max_age"));
+    composition.age_plus = blocks.Text("observation", label, "age_plus") != "false";
+    composition.observed = blocks.Numbers("observation", label, "obs");
+    composition.sample_size = blocks.Number("observation", label, "error_value");
     data.compositions.push_back(composition);
   }
   std::sort(data.compositions.begin(), data.compositions.end(),
             [](const Data::Composition& a, const Data::Composition& b) { return a.year < b.year; });
-  data.survey_a50_ato95 = {blocks.Number("survey", "a50"), blocks.Number("survey", "ato95")};
-  data.start = {blocks.Number("recruitment", "r0"), blocks.Number("survey_q", "q"), blocks.Number("fishery", "a50"),
-                blocks.Number("fishery", "ato95")};
+  data.survey_a50_ato95 = {blocks.Number("selectivity", "survey", "a50"),
+                           blocks.Number("selectivity", "survey", "ato95")};
+
+  data.year_classes = blocks.Numbers("recruitment", "recruitment", "ycs_values");
+  std::vector<unsigned> standardised = blocks.WholeNumbers("recruitment", "recruitment", "standardise_ycs_years");
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < data.year_classes.size(); ++i) {
+    const unsigned year_class = kStartYear + static_cast<unsigned>(i) - kSsbOffset;
+    if (standardised.empty() || std::count(standardised.begin(), standardised.end(), year_class) != 0)
+      positions.push_back(i);
+  }
+  double mean = 0.0;
+  for (std::size_t position : positions) mean += data.year_classes[position];
+  mean /= static_cast<double>(positions.size());
+  for (std::size_t position : positions) data.year_classes[position] /= mean;
+
+  ReadEstimated(blocks, data.estimated);
+  for (const Estimated& estimate : data.estimated) {
+    double value = 0.0;
+    switch (estimate.kind) {
+      case Estimated::Kind::kR0:
+        value = blocks.Number("recruitment", "recruitment", "r0");
+        break;
+      case Estimated::Kind::kQ:
+        value = blocks.Number("catchability", "survey_q", "q");
+        break;
+      case Estimated::Kind::kA50:
+        value = blocks.Number("selectivity", "fishery", "a50");
+        break;
+      case Estimated::Kind::kAto95:
+        value = blocks.Number("selectivity", "fishery", "ato95");
+        break;
+      case Estimated::Kind::kYearClass:
+        value = data.year_classes[estimate.position];
+        break;
+    }
+    data.start.push_back(estimate.log ? std::log(value) : value);
+  }
   return data;
 }
 
-// The example's dynamics with the fit's likelihoods, written as one would by hand: adouble only for what depends
-// on the estimates (r0, the catchability, the fishery selectivity), plain numbers for every constant.
+// The example's dynamics with the fit's likelihoods and priors, written as one would by hand: adouble only for
+// what depends on the estimates (r0, the catchability, the fishery selectivity, the estimated year class
+// strengths), plain numbers for every constant.
 class HandWrittenModel {
  public:
   explicit HandWrittenModel(const Data& data) : data_(data) {
@@ -274,15 +401,51 @@ class HandWrittenModel {
     for (unsigned c = 0; c < kCategories; ++c) {
       for (unsigned i = 0; i < kAges; ++i) survival_[c][i] = std::exp(natural_selectivity_[i] * -kM[c]);
     }
+    for (const Estimated& estimate : data.estimated) {
+      if (estimate.kind == Estimated::Kind::kYearClass)
+        year_class_prior_sigma_.push_back(std::sqrt(std::log(1.0 + estimate.cv * estimate.cv)));
+    }
   }
 
-  // The objective: the likelihoods of the survey and of the compositions, and the catch penalty.
-  adouble Objective(const adouble& r0, const adouble& q, const adouble& a50, const adouble& ato95) {
+  // The objective at the estimates x (in the order of the data's estimates, on the search's scale): the
+  // likelihoods of the survey and of the compositions, the catch penalty and the priors.
+  adouble Objective(const std::vector<adouble>& x) {
+    adouble r0;
+    adouble q;
+    adouble a50;
+    adouble ato95;
+    adouble objective = 0.0;
+    for (const adouble*& strength : estimated_year_class_) strength = nullptr;
+    auto sigma = year_class_prior_sigma_.begin();
+    for (std::size_t i = 0; i < data_.estimated.size(); ++i) {
+      const Estimated& estimate = data_.estimated[i];
+      switch (estimate.kind) {
+        case Estimated::Kind::kR0:
+          r0 = estimate.log ? exp(x[i]) : x[i];
+          break;
+        case Estimated::Kind::kQ:
+          q = estimate.log ? exp(x[i]) : x[i];
+          break;
+        case Estimated::Kind::kA50:
+          a50 = x[i];
+          break;
+        case Estimated::Kind::kAto95:
+          ato95 = x[i];
+          break;
+        case Estimated::Kind::kYearClass: {
+          estimated_year_class_[estimate.position] = &x[i];
+          adouble z = log(x[i] / estimate.mu) / *sigma + 0.5 * *sigma;
+          objective += log(x[i]) + 0.5 * (z * z);
+          ++sigma;
+          break;
+        }
+      }
+    }
+
     for (unsigned i = 0; i < kAges; ++i) fishery_[i] = Logistic<adouble>(kMinAge + i, a50, ato95);
     for (auto& category : numbers_) {
       for (adouble& number : category) number = 0.0;
     }
-    adouble objective = 0.0;
     adouble b0 = 0.0;
     for (unsigned year = 0; year < kInitialisationYears; ++year) {
       Recruit(r0);
@@ -297,24 +460,39 @@ class HandWrittenModel {
     for (unsigned year = kStartYear; year < kStartYear + kModelYears; ++year) {
       adouble ssb_ratio = previous_biomass / b0;
       const double b = (-1.0 + 5.0 * kSteepness) / (4.0 * kSteepness);
-      Recruit(r0 * (ssb_ratio / (1.0 - b * (1.0 - ssb_ratio))));
+      adouble recruits = r0 * (ssb_ratio / (1.0 - b * (1.0 - ssb_ratio)));
+      const unsigned position = year - kStartYear;
+      if (estimated_year_class_[position] != nullptr)
+        recruits *= *estimated_year_class_[position];
+      else if (data_.year_classes[position] != 1.0)
+        recruits *= data_.year_classes[position];
+      Recruit(recruits);
       Mature();
 
       auto survey = data_.survey.find(year);
       const bool composition_year = composition != data_.compositions.end() && composition->year == year;
+      const bool partition_composition = composition_year && !composition->catches;
       adouble survey_before;
       if (survey != data_.survey.end()) survey_before = SurveyBiomass();
-      if (composition_year) AtAge(composition_before_);
+      if (partition_composition) AtAge(composition_before_);
 
       NaturalMortality();
-      objective += Fish(Catch(year));
+      objective += Fish(Catch(year), composition_year && composition->catches);
 
       if (survey != data_.survey.end()) {
         adouble seen = survey_before + (SurveyBiomass() - survey_before) * data_.survey_proportion;
         objective += LogNormal(q * seen, survey->second.first, survey->second.second, data_.survey_delta);
       }
       if (composition_year) {
-        AtAge(composition_after_);
+        if (partition_composition) {
+          AtAge(composition_after_);
+          for (unsigned i = 0; i < kAges; ++i) {
+            composition_after_[i] =
+                composition_before_[i] + (composition_after_[i] - composition_before_[i]) * composition->proportion;
+          }
+        } else if (composition->proportion != 1.0) {
+          for (adouble& caught : composition_after_) caught *= composition->proportion;
+        }
         objective += Multinomial(*composition);
         ++composition;
       }
@@ -334,19 +512,23 @@ class HandWrittenModel {
     adouble z = log(observed / DeltaProtected(expected, delta)) / sigma + sigma / 2.0;
     return std::log(sigma) + 0.5 * (z * z);
   }
+  // The composition's expected numbers at age are in composition_after_; they are gathered into its age cells.
   adouble Multinomial(const Data::Composition& composition) {
-    adouble total = 0.0;
+    const unsigned cells = composition.max_age - composition.min_age + 1;
+    for (unsigned j = 0; j < cells; ++j) cells_[j] = 0.0;
     for (unsigned i = 0; i < kAges; ++i) {
-      composition_after_[i] =
-          composition_before_[i] + (composition_after_[i] - composition_before_[i]) * composition.proportion;
-      total += composition_after_[i];
+      const unsigned age = kMinAge + i;
+      if (age < composition.min_age || (age > composition.max_age && !composition.age_plus)) continue;
+      cells_[std::min(age, composition.max_age) - composition.min_age] += composition_after_[i];
     }
+    adouble total = 0.0;
+    for (unsigned j = 0; j < cells; ++j) total += cells_[j];
     double constant = -LnGamma(composition.sample_size + 1.0);
     adouble score = 0.0;
-    for (unsigned i = 0; i < kAges; ++i) {
-      const double count = composition.sample_size * composition.observed[i];
+    for (unsigned j = 0; j < cells; ++j) {
+      const double count = composition.sample_size * composition.observed[j];
       constant += LnGamma(count + 1.0);
-      if (count != 0.0) score -= count * log(DeltaProtected(composition_after_[i] / total, data_.composition_delta));
+      if (count != 0.0) score -= count * log(DeltaProtected(cells_[j] / total, data_.composition_delta));
     }
     return score + constant;
   }
@@ -369,9 +551,15 @@ class HandWrittenModel {
       for (unsigned i = 0; i < kAges; ++i) numbers_[c][i] *= survival_[c][i];
     }
   }
-  // The catch taken by weight, with the penalty for a catch the stock cannot give.
-  adouble Fish(double catch_amount) {
-    if (catch_amount == 0.0) return 0.0;
+  // The catch taken by weight, with the penalty for a catch the stock cannot give; the catch in numbers at age
+  // goes to composition_after_ when it is observed.
+  adouble Fish(double catch_amount, bool observed) {
+    if (catch_amount == 0.0) {
+      if (observed) {
+        for (adouble& caught : composition_after_) caught = 0.0;
+      }
+      return 0.0;
+    }
     adouble vulnerable = 0.0;
     for (unsigned c = 0; c < kCategories; ++c) {
       for (unsigned i = 0; i < kAges; ++i) vulnerable += numbers_[c][i] * (fishery_[i] * weight_[kSex[c]][i]);
@@ -384,7 +572,9 @@ class HandWrittenModel {
       penalty = shortfall * shortfall;
     }
     for (unsigned i = 0; i < kAges; ++i) {
-      adouble survival = 1.0 - fishery_[i] * exploitation;
+      adouble rate = fishery_[i] * exploitation;
+      if (observed) composition_after_[i] = (numbers_[0][i] + numbers_[1][i] + numbers_[2][i] + numbers_[3][i]) * rate;
+      adouble survival = 1.0 - rate;
       for (unsigned c = 0; c < kCategories; ++c) numbers_[c][i] *= survival;
     }
     return penalty;
@@ -425,10 +615,13 @@ class HandWrittenModel {
   double survey_selectivity_[kAges];
   double weight_[2][kAges];
   double survival_[kCategories][kAges];
+  std::vector<double> year_class_prior_sigma_;
+  const adouble* estimated_year_class_[kModelYears];
   adouble fishery_[kAges];
   adouble numbers_[kCategories][kAges];
   adouble composition_before_[kAges];
   adouble composition_after_[kAges];
+  adouble cells_[kAges];
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -496,8 +689,7 @@ GradientFigures KorvelGradient(const std::string& path) {
 GradientFigures HandWrittenGradient(const std::string& path) {
   Data data = ReadData(Blocks(path));
   HandWrittenModel model(data);
-  return MeasureGradient(data.start,
-                         [&](const std::vector<adouble>& x) { return model.Objective(x[0], x[1], x[2], x[3]); });
+  return MeasureGradient(data.start, [&](const std::vector<adouble>& x) { return model.Objective(x); });
 }
 
 struct EstimationFigures {

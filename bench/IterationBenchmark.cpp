@@ -28,16 +28,18 @@ namespace {
 double korvel_biomass = 0.0;
 double plain_biomass = 0.0;
 
-// The example's settings: examples/simple/korvel.txt. Categories: male immature, male mature,
-// female immature, female mature.
+// The example's settings (examples/simple/korvel.txt; r0 and the fishery selectivity as configured, where its
+// estimation starts). Categories: male immature, male mature, female immature, female mature.
 constexpr unsigned kCategories = 4;
 constexpr unsigned kMinAge = 1;
 constexpr unsigned kAges = 30;
 constexpr unsigned kInitialisationYears = 120;
 constexpr unsigned kStartYear = 1975;
 constexpr unsigned kModelYears = 50;
-constexpr double kR0 = 2000000;
+constexpr double kR0 = 2500000;
 constexpr double kSteepness = 0.75;
+constexpr double kFisheryA50 = 6.0;
+constexpr double kFisheryAto95 = 3.0;
 const double kM[kCategories] = {0.12, 0.12, 0.10, 0.10};
 const unsigned kSex[kCategories] = {0, 0, 1, 1};
 const double kLinf[2] = {80, 90};
@@ -84,7 +86,7 @@ class PlainModel {
     for (unsigned i = 0; i < kAges; ++i) {
       natural_selectivity_[i] = Logistic(kMinAge + i, 4.0, 3.0);
       maturity_[i] = Logistic(kMinAge + i, 6.0, 2.5);
-      fishery_[i] = Logistic(kMinAge + i, 7.0, 2.0);
+      fishery_[i] = Logistic(kMinAge + i, kFisheryA50, kFisheryAto95);
     }
     // The weights at age by time step, from the growth and size-weight parameters.
     for (unsigned sex = 0; sex < 2; ++sex) {
