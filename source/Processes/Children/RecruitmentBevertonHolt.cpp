@@ -118,16 +118,20 @@ void RecruitmentBevertonHolt::DoBuild() {
 
   ycs_years_.clear();
   standardise_positions_.clear();
+  standardised_entry_.clear();
   for (unsigned year = model_->start_year(); year <= model_->final_year(); ++year) {
     const unsigned ycs_year = year - ssb_offset_;
+    standardised_entry_.push_back(kNotStandardised);
     for (unsigned standardise_year : standardise_ycs_) {
       if (standardise_year == ycs_year) {
+        standardised_entry_.back() = standardise_positions_.size();
         standardise_positions_.push_back(ycs_years_.size());
         break;
       }
     }
     ycs_years_.push_back(ycs_year);
   }
+  standardised_ycs_.assign(standardise_positions_.size(), 0.0);
 
   DoReset();
 }
@@ -142,13 +146,20 @@ void RecruitmentBevertonHolt::DoReset() {
         << " the year class strengths of the standardise_ycs_years have a mean of 0, so they cannot be "
         << "standardised to a mean of 1";
   }
-  for (std::size_t position : standardise_positions_) ycs_values_[position] = ycs_values_[position] / mean;
+  for (std::size_t i = 0; i < standardise_positions_.size(); ++i)
+    standardised_ycs_[i] = ycs_values_[standardise_positions_[i]] / mean;
 
   // The steepness changes only between model runs, so the curve's shape is settled once per reset. A steepness of
   // 0 (which only an estimate can set) is refused when the curve is used.
   if (steepness_ != 0.0) curve_b_ = (-1.0 + 5.0 * steepness_) / (4.0 * steepness_);
   // Written here too, so that on a tape it is a constant of that tape.
   unit_ycs_ = 1.0;
+}
+
+const adouble& RecruitmentBevertonHolt::YearClassStrength(std::size_t position) const {
+  if (position < standardised_entry_.size() && standardised_entry_[position] != kNotStandardised)
+    return standardised_ycs_[standardised_entry_[position]];
+  return position < ycs_values_.size() ? ycs_values_[position] : unit_ycs_;
 }
 
 void RecruitmentBevertonHolt::TakeB0() {
@@ -195,7 +206,7 @@ void RecruitmentBevertonHolt::DoExecute() {
                << "; model_->start_year(): " << model_->start_year();
     // A projection year has no year class strength of its own, so its recruitment follows the curve.
     const unsigned position = year - model_->start_year();
-    const adouble& ycs = position < ycs_values_.size() ? ycs_values_[position] : unit_ycs_;
+    const adouble& ycs = YearClassStrength(position);
     TakeB0();
     FollowCurve(ycs, derived_quantity_->GetValue(year - actual_ssb_offset_));
     amount_ = r0_ * true_ycs_;

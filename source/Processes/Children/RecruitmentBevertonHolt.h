@@ -28,10 +28,14 @@ class RecruitmentBevertonHolt : public Process {
   RecruitmentBevertonHolt();
   ~RecruitmentBevertonHolt() override = default;
 
+  // The year class strength the model uses in the model year at position (0 for start_year): the standardised
+  // value for a standardised year, else ycs_values_ as given (a projection may append to it), else 1.
+  const adouble& YearClassStrength(std::size_t position) const;
+
  protected:
   void DoValidate() override;
   void DoBuild() override;
-  // Standardises the year class strengths of the chosen years to a mean of 1, in place.
+  // Standardises the year class strengths of the chosen years to a mean of 1 into standardised_ycs_.
   void DoReset() override;
   void DoExecute() override;
 
@@ -59,13 +63,20 @@ class RecruitmentBevertonHolt : public Process {
   unsigned actual_ssb_offset_ = 0;
   // The year class of each model year: year - ssb_offset_.
   std::vector<unsigned> ycs_years_;
-  // One per model year, position 0 for start_year; standardised in place at every reset.
+  // One per model year, position 0 for start_year: the values given, or set by an estimate. The reset leaves them
+  // as they are; standardising them in place would divide a value no estimate sets again at every reset, so the
+  // model would depend on how often it had been reset.
   std::vector<adouble> ycs_values_;
   std::vector<unsigned> standardise_ycs_;
   std::shared_ptr<DerivedQuantity> derived_quantity_;
 
   // The positions in ycs_years_ of the years of standardise_ycs_, fixed once built.
   std::vector<std::size_t> standardise_positions_;
+  // Per position of ycs_years_: its entry in standardised_ycs_, or kNotStandardised.
+  static constexpr std::size_t kNotStandardised = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> standardised_entry_;
+  // The strengths of standardise_positions_, in that order, scaled to a mean of 1 at every reset.
+  std::vector<adouble> standardised_ycs_;
   const initialisationphases::Manager* phases_ = nullptr;
 
   // b = (5 h - 1) / 4 h of the steepness h, and a year class strength of 1 for the years without one; both

@@ -75,9 +75,13 @@ class RecruitmentBevertonHoltTest : public testing::AnnualCycleFixture {
   static std::vector<adouble>& YcsValues() {
     return *processes::Manager::Instance().GetProcess("rec")->GetEstimableVector("ycs_values");
   }
-  static Values Doubles(const std::vector<adouble>& values) {
+  // The year class strengths the recruitment uses in the three model years.
+  static Values YearClassStrengths() {
+    const auto& recruitment =
+        dynamic_cast<const processes::RecruitmentBevertonHolt&>(*processes::Manager::Instance().GetProcess("rec"));
     Values result;
-    for (const adouble& value : values) result.push_back(value.value());
+    for (std::size_t position = 0; position < 3; ++position)
+      result.push_back(recruitment.YearClassStrength(position).value());
     return result;
   }
 
@@ -177,7 +181,9 @@ TEST_F(RecruitmentBevertonHoltTest, StandardisesTheChosenYearClassesToAMeanOfOne
     Keywords changes = {{"ycs_values", "2 4 6"}};
     if (!c.standardise.empty()) changes.push_back({"standardise_ycs_years", c.standardise});
     Build(Configuration(changes));
-    testing::ExpectNumbers(c.standardised, Doubles(YcsValues()));
+    testing::ExpectNumbers(c.standardised, YearClassStrengths());
+    // The values given stay as they are.
+    testing::ExpectNumbers({2, 4, 6}, {YcsValues()[0].value(), YcsValues()[1].value(), YcsValues()[2].value()});
   }
 
   // An estimate writes 1, 1 and 4; the next reset standardises them over every year (mean 2).
@@ -185,7 +191,19 @@ TEST_F(RecruitmentBevertonHoltTest, StandardisesTheChosenYearClassesToAMeanOfOne
   Build(Configuration({}));
   YcsValues() = {1.0, 1.0, 4.0};
   processes::Manager::Instance().Reset();
-  testing::ExpectNumbers({0.5, 0.5, 2}, Doubles(YcsValues()));
+  testing::ExpectNumbers({0.5, 0.5, 2}, YearClassStrengths());
+
+  // An estimate sets only the second of 2, 4, 6 with the second and third standardised. Each reset standardises
+  // what was given, however often it runs: 2, 3 / 4.5, 6 / 4.5 (mean 4.5), every time. Dividing in place would
+  // give 2, 3 / 2.1, 1.2 / 2.1 at the first reset after the estimate (the third already divided by 5).
+  SetUp();
+  Build(Configuration({{"ycs_values", "2 4 6"}, {"standardise_ycs_years", "2000 2001"}}));
+  for (int reset = 0; reset < 3; ++reset) {
+    SCOPED_TRACE(reset);
+    YcsValues()[1] = 3.0;
+    processes::Manager::Instance().Reset();
+    testing::ExpectNumbers({2, 3 / 4.5, 6 / 4.5}, YearClassStrengths());
+  }
 }
 
 TEST_F(RecruitmentBevertonHoltTest, RefusesWhatItCannotCalculate) {
