@@ -24,7 +24,9 @@ class AgeSize : public base::Object {
 
   // At the running time step; the age is a true age between the model's min_age and max_age.
   virtual adouble mean_size(unsigned year, unsigned age) const = 0;
-  virtual adouble mean_weight(unsigned year, unsigned age) const = 0;
+  // A value the age size holds, so that the iteration multiplies by it without a copy on the tape. The reference
+  // stays valid until a weight of another year or time step is asked for, or the model resets.
+  virtual const adouble& mean_weight(unsigned year, unsigned age) const = 0;
 
  protected:
   virtual void DoValidate() = 0;

@@ -13,12 +13,16 @@ class None : public AgeSize {
   ~None() override = default;
 
   adouble mean_size(unsigned, unsigned) const override { return 1.0; }
-  adouble mean_weight(unsigned, unsigned) const override { return 1.0; }
+  const adouble& mean_weight(unsigned, unsigned) const override { return weight_; }
 
  protected:
   void DoValidate() override {}
-  void DoBuild() override {}
-  void DoReset() override {}
+  void DoBuild() override { weight_ = 1.0; }
+  // Set again at every reset, so that no tape reads a value that an earlier tape left.
+  void DoReset() override { weight_ = 1.0; }
+
+ private:
+  adouble weight_ = 1.0;
 };
 
 }  // namespace agesizes

@@ -28,8 +28,9 @@ class TestAgeSize : public AgeSize {
  public:
   explicit TestAgeSize(double scale) : scale_(scale) {}
   adouble mean_size(unsigned, unsigned) const override { return 0.0; }
-  adouble mean_weight(unsigned year, unsigned age) const override {
-    return scale_ * (age + 10.0 * (static_cast<double>(year) - 2000.0));
+  const adouble& mean_weight(unsigned year, unsigned age) const override {
+    weight_ = scale_ * (age + 10.0 * (static_cast<double>(year) - 2000.0));
+    return weight_;
   }
 
  protected:
@@ -38,6 +39,8 @@ class TestAgeSize : public AgeSize {
   void DoReset() override {}
 
  private:
+  // The weight last asked for, which the reference handed out points at.
+  mutable adouble weight_;
   double scale_;
 };
 
