@@ -42,6 +42,9 @@ void DerivedQuantity::Build() {
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
     LOG_FATAL_P("selectivities") << " (" << *missing << ") could not be found. Have you defined it?";
+  selectivity_is_one_.clear();
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_)
+    selectivity_is_one_.push_back(selectivity->IsOneAtEveryAge());
 
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
   std::shared_ptr<TimeStep> time_step = time_steps.GetTimeStep(time_step_label_);

@@ -48,16 +48,18 @@ class DerivedQuantity : public base::Executor {
 
  protected:
   // The sum over the listed categories of the current year and their ages: add(total, N, S, record, age) adds
-  // the term of one age to total, N being the number at age and S the category's selectivity at that age.
+  // the term of one age to total, N being the number at age and S the category's selectivity at that age, or null
+  // for a selectivity that is 1 at every age and that no estimate changes, by which N x S is N exactly.
   template <typename AddTerm>
   adouble SumOverPartition(AddTerm add) {
     adouble total = 0.0;
     unsigned position = 0;
     for (partition::Category* record : partition_) {
       Selectivity& selectivity = *selectivities_[position];
+      const bool unit = selectivity_is_one_[position];
       for (unsigned j = 0; j < record->data_.size(); ++j) {
         unsigned age = record->min_age_ + j;
-        add(total, record->data_[j], selectivity.GetResult(age), *record, age);
+        add(total, record->data_[j], unit ? nullptr : &selectivity.GetResult(age), *record, age);
       }
       ++position;
     }
@@ -85,6 +87,8 @@ class DerivedQuantity : public base::Executor {
   adouble zero_ = 0.0;
   std::vector<std::string> selectivity_labels_;
   std::vector<std::shared_ptr<Selectivity>> selectivities_;
+  // By position in selectivities_: the selectivity is 1 at every age and no estimate changes it.
+  std::vector<char> selectivity_is_one_;
   std::vector<std::string> category_labels_;
   partition::accessors::Categories partition_;
 };

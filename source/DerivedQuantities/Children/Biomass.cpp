@@ -10,9 +10,14 @@ namespace derivedquantities {
 void Biomass::Execute() {
   LOG_TRACE();
   unsigned year = model_->current_year();
-  Record(SumOverPartition(
-      [year](adouble& total, const adouble& number, const adouble& selectivity, const partition::Category& record,
-             unsigned age) { total += (number * selectivity) * record.age_size_weight_->mean_weight(year, age); }));
+  Record(SumOverPartition([year](adouble& total, const adouble& number, const adouble* selectivity,
+                                 const partition::Category& record, unsigned age) {
+    const adouble& weight = record.age_size_weight_->mean_weight(year, age);
+    if (selectivity == nullptr)
+      total += number * weight;
+    else
+      total += (number * *selectivity) * weight;
+  }));
 }
 
 }  // namespace derivedquantities
