@@ -47,24 +47,11 @@ class DerivedQuantity : public base::Executor {
   const std::string& time_step_label() const { return time_step_label_; }
 
  protected:
-  // The sum over the listed categories of the current year and their ages: add(total, N, S, record, age) adds
-  // the term of one age to total, N being the number at age and S the category's selectivity at that age, or null
-  // for a selectivity that is 1 at every age and that no estimate changes, by which N x S is N exactly.
-  template <typename AddTerm>
-  adouble SumOverPartition(AddTerm add) {
-    adouble total = 0.0;
-    unsigned position = 0;
-    for (partition::Category* record : partition_) {
-      Selectivity& selectivity = *selectivities_[position];
-      const bool unit = selectivity_is_one_[position];
-      for (unsigned j = 0; j < record->data_.size(); ++j) {
-        unsigned age = record->min_age_ + j;
-        add(total, record->data_[j], unit ? nullptr : &selectivity.GetResult(age), *record, age);
-      }
-      ++position;
-    }
-    return total;
-  }
+  // The sum over the listed categories of the current year and their ages of N x S, or of (N x S) x W when weigh
+  // is set: N the number at age, S the category's selectivity at that age and W the mean weight at that age of the
+  // category's age size. A selectivity that is 1 at every age and that no estimate changes is left out, since
+  // N x S is then N exactly.
+  adouble SumOverPartition(bool weigh);
   // Files the value under the running phase during initialisation, else under the current year.
   void Record(const adouble& value);
 

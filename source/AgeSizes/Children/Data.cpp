@@ -248,24 +248,33 @@ void Data::CacheWeights() {
   held_position_ = kNothingHeld;
 }
 
-const adouble& Data::mean_weight(unsigned year, unsigned age) const {
+const std::vector<adouble>* Data::HeldWeights(unsigned year) const {
   const std::size_t step_count = time_step_proportions_.size();
   const unsigned step = timesteps::Manager::Instance().current_time_step();
-  const std::size_t age_index = age - min_age_;
-  if (year >= first_model_year_ && year - first_model_year_ < weights_by_model_year_.size() && step < step_count) {
-    const std::vector<double>& weights = weights_by_model_year_[year - first_model_year_][step];
-    if (age_index < weights.size()) {
-      const std::size_t position = (year - first_model_year_) * step_count + step;
-      if (held_position_ != position) {
-        held_weights_.resize(weights.size());
-        for (std::size_t i = 0; i < weights.size(); ++i) held_weights_[i] = weights[i];
-        held_position_ = position;
-      }
-      return held_weights_[age_index];
-    }
+  if (year < first_model_year_ || year - first_model_year_ >= weights_by_model_year_.size() || step >= step_count)
+    return nullptr;
+  const std::vector<double>& weights = weights_by_model_year_[year - first_model_year_][step];
+  const std::size_t position = (year - first_model_year_) * step_count + step;
+  if (held_position_ != position) {
+    held_weights_.resize(weights.size());
+    for (std::size_t i = 0; i < weights.size(); ++i) held_weights_[i] = weights[i];
+    held_position_ = position;
   }
+  return &held_weights_;
+}
+
+const adouble& Data::mean_weight(unsigned year, unsigned age) const {
+  const std::vector<adouble>* held = HeldWeights(year);
+  const std::size_t age_index = age - min_age_;
+  if (held != nullptr && age_index < held->size()) return (*held)[age_index];
   other_weight_ = size_weight_->mean_weight(mean_size(year, age), spread_, cv_);
   return other_weight_;
+}
+
+const adouble* Data::mean_weights(unsigned year) const {
+  const std::vector<adouble>* held = HeldWeights(year);
+  if (held != nullptr && held->size() == Model::Instance()->age_spread()) return held->data();
+  return AgeSize::mean_weights(year);
 }
 
 }  // namespace agesizes

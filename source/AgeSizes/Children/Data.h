@@ -22,6 +22,7 @@ class Data : public AgeSize {
   adouble mean_size(unsigned year, unsigned age) const override;
   // From the weights worked out while building, held for one year and time step at a time.
   const adouble& mean_weight(unsigned year, unsigned age) const override;
+  const adouble* mean_weights(unsigned year) const override;
 
  protected:
   void DoValidate() override;
@@ -46,6 +47,9 @@ class Data : public AgeSize {
   static adouble SizeAt(const std::vector<adouble>& sizes, std::size_t age_index, const adouble& proportion);
   // The weight of every age of every model year in every time step, which depend on nothing an estimate reaches.
   void CacheWeights();
+  // The weights of a model year in the running time step as active values, or null for a year or time step
+  // without them.
+  const std::vector<adouble>* HeldWeights(unsigned year) const;
 
   std::shared_ptr<parameters::Table> data_table_;
   std::string external_gaps_;

@@ -34,6 +34,13 @@ adouble GrowthCurve::mean_size(unsigned, unsigned age) const {
   return SizeAt(age, time_step_proportion());
 }
 
+const adouble* GrowthCurve::mean_weights(unsigned year) const {
+  const unsigned step = time_steps_ == nullptr ? 0 : time_steps_->current_time_step();
+  if (step < every_age_cached_.size() && every_age_cached_[step]) return held_weights_[step].data();
+  // An age the cache lacks ends the run when its weight is asked for.
+  return AgeSize::mean_weights(year);
+}
+
 const adouble& GrowthCurve::mean_weight(unsigned, unsigned age) const {
   unsigned step = 0;
   unsigned index = 0;
@@ -44,11 +51,13 @@ const adouble& GrowthCurve::mean_weight(unsigned, unsigned age) const {
 
 void GrowthCurve::CacheByTimeStep() {
   const std::shared_ptr<Model>& model = Model::Instance();
+  time_steps_ = &timesteps::Manager::Instance();
   cache_min_age_ = model->min_age();
   cache_ages_ = model->age_spread();
   sizes_by_time_step_.resize(time_step_proportions_.size());
   weights_by_time_step_.resize(time_step_proportions_.size());
   cached_by_time_step_.resize(time_step_proportions_.size());
+  every_age_cached_.assign(time_step_proportions_.size(), 1);
   for (unsigned step = 0; step < time_step_proportions_.size(); ++step) {
     std::vector<double>& sizes = sizes_by_time_step_[step];
     std::vector<double>& weights = weights_by_time_step_[step];
@@ -58,7 +67,10 @@ void GrowthCurve::CacheByTimeStep() {
     cached.assign(cache_ages_, 0);
     for (unsigned i = 0; i < cache_ages_; ++i) {
       unsigned age = cache_min_age_ + i;
-      if (!CanCache(age, time_step_proportions_[step])) continue;
+      if (!CanCache(age, time_step_proportions_[step])) {
+        every_age_cached_[step] = 0;
+        continue;
+      }
       // Worked out on active numbers, as an uncached age is, so that both give the same values.
       adouble size = SizeAt(age, time_step_proportions_[step]);
       sizes[i] = size.value();
@@ -81,7 +93,7 @@ void GrowthCurve::HoldWeights() {
 
 bool GrowthCurve::CachedAt(unsigned age, unsigned& step, unsigned& index) const {
   if (age < cache_min_age_ || age - cache_min_age_ >= cache_ages_) return false;
-  step = timesteps::Manager::Instance().current_time_step();
+  step = time_steps_->current_time_step();
   index = age - cache_min_age_;
   return step < cached_by_time_step_.size() && cached_by_time_step_[step][index];
 }

@@ -16,6 +16,10 @@
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
+namespace timesteps {
+class Manager;
+}
+
 namespace agesizes {
 
 class GrowthCurve : public AgeSize {
@@ -25,6 +29,7 @@ class GrowthCurve : public AgeSize {
   // From the cache, or computed when the cache could not hold the age (the computation then ends the run).
   adouble mean_size(unsigned year, unsigned age) const override;
   const adouble& mean_weight(unsigned year, unsigned age) const override;
+  const adouble* mean_weights(unsigned year) const override;
 
  protected:
   // origin is the concrete curve's, which its messages name.
@@ -62,11 +67,14 @@ class GrowthCurve : public AgeSize {
   bool CachedAt(unsigned age, unsigned& step, unsigned& index) const;
 
   utilities::logging::Origin origin_;
+  const timesteps::Manager* time_steps_ = nullptr;
   unsigned cache_min_age_ = 0;
   unsigned cache_ages_ = 0;
   std::vector<std::vector<double>> sizes_by_time_step_;
   std::vector<std::vector<double>> weights_by_time_step_;
   std::vector<std::vector<char>> cached_by_time_step_;
+  // Whether the cache holds every model age of the time step.
+  std::vector<char> every_age_cached_;
   std::vector<std::vector<adouble>> held_weights_;
   // The weight of an age the cache does not hold, for the moment between its computation and its use.
   mutable adouble uncached_weight_;
