@@ -36,6 +36,14 @@ void AgeSize::Build() {
   DoBuild();
 }
 
+const adouble* AgeSize::mean_weights(unsigned year) const {
+  const std::shared_ptr<Model>& model = Model::Instance();
+  gathered_weights_.resize(model->age_spread());
+  for (unsigned i = 0; i < gathered_weights_.size(); ++i)
+    gathered_weights_[i] = mean_weight(year, model->min_age() + i);
+  return gathered_weights_.data();
+}
+
 const adouble& AgeSize::time_step_proportion() const {
   unsigned time_step = timesteps::Manager::Instance().current_time_step();
   if (time_step >= time_step_proportions_.size()) {

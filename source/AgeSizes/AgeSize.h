@@ -24,7 +24,13 @@ class AgeSize : public base::Object {
 
   // At the running time step; the age is a true age between the model's min_age and max_age.
   virtual adouble mean_size(unsigned year, unsigned age) const = 0;
-  virtual adouble mean_weight(unsigned year, unsigned age) const = 0;
+  // A value the age size holds, so that the iteration multiplies by it without a copy on the tape. The reference
+  // stays valid until a weight of another year or time step is asked for, or the model resets.
+  virtual const adouble& mean_weight(unsigned year, unsigned age) const = 0;
+  // The mean weights of every model age, the youngest (the model's min_age) first, at the running time step of the
+  // year: what mean_weight hands out, in one place, so that a loop over a category's ages asks once. Valid as long
+  // as those references are.
+  virtual const adouble* mean_weights(unsigned year) const;
 
  protected:
   virtual void DoValidate() = 0;
@@ -35,6 +41,10 @@ class AgeSize : public base::Object {
   const adouble& time_step_proportion() const;
 
   std::vector<adouble> time_step_proportions_;
+
+ private:
+  // The weights gathered from mean_weight, for a type that holds none of its own in one place.
+  mutable std::vector<adouble> gathered_weights_;
 };
 
 }  // namespace korvel

@@ -1,5 +1,6 @@
 #include "DerivedQuantities/DerivedQuantity.h"
 
+#include "AgeSizes/AgeSize.h"
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
 #include "Selectivities/Manager.h"
@@ -42,6 +43,9 @@ void DerivedQuantity::Build() {
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
     LOG_FATAL_P("selectivities") << " (" << *missing << ") could not be found. Have you defined it?";
+  selectivity_is_one_.clear();
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_)
+    selectivity_is_one_.push_back(selectivity->IsOneAtEveryAge());
 
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
   std::shared_ptr<TimeStep> time_step = time_steps.GetTimeStep(time_step_label_);
@@ -75,6 +79,32 @@ void DerivedQuantity::Reset() {
   initialisation_list_count_ = 0;
   year_recorded_.assign(year_recorded_.size(), false);
   recorded_years_end_ = 0;
+}
+
+adouble DerivedQuantity::SumOverPartition(bool weigh) {
+  const unsigned year = model_->current_year();
+  const unsigned first_age = model_->min_age();
+  adouble total = 0.0;
+  unsigned position = 0;
+  for (partition::Category* record : partition_) {
+    Selectivity& selectivity = *selectivities_[position];
+    const bool unit = selectivity_is_one_[position];
+    const adouble* weights = weigh ? record->age_size_weight_->mean_weights(year) : nullptr;
+    const std::vector<adouble>& numbers = record->data_;
+    for (unsigned j = 0; j < numbers.size(); ++j) {
+      const unsigned age = record->min_age_ + j;
+      if (weights == nullptr && unit)
+        total += numbers[j];
+      else if (weights == nullptr)
+        total += numbers[j] * selectivity.GetResult(age);
+      else if (unit)
+        total += numbers[j] * weights[age - first_age];
+      else
+        total += (numbers[j] * selectivity.GetResult(age)) * weights[age - first_age];
+    }
+    ++position;
+  }
+  return total;
 }
 
 void DerivedQuantity::Record(const adouble& value) {

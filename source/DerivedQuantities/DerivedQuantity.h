@@ -47,22 +47,11 @@ class DerivedQuantity : public base::Executor {
   const std::string& time_step_label() const { return time_step_label_; }
 
  protected:
-  // The sum over the listed categories of the current year and their ages: add(total, N, S, record, age) adds
-  // the term of one age to total, N being the number at age and S the category's selectivity at that age.
-  template <typename AddTerm>
-  adouble SumOverPartition(AddTerm add) {
-    adouble total = 0.0;
-    unsigned position = 0;
-    for (partition::Category* record : partition_) {
-      Selectivity& selectivity = *selectivities_[position];
-      for (unsigned j = 0; j < record->data_.size(); ++j) {
-        unsigned age = record->min_age_ + j;
-        add(total, record->data_[j], selectivity.GetResult(age), *record, age);
-      }
-      ++position;
-    }
-    return total;
-  }
+  // The sum over the listed categories of the current year and their ages of N x S, or of (N x S) x W when weigh
+  // is set: N the number at age, S the category's selectivity at that age and W the mean weight at that age of the
+  // category's age size. A selectivity that is 1 at every age and that no estimate changes is left out, since
+  // N x S is then N exactly.
+  adouble SumOverPartition(bool weigh);
   // Files the value under the running phase during initialisation, else under the current year.
   void Record(const adouble& value);
 
@@ -85,6 +74,8 @@ class DerivedQuantity : public base::Executor {
   adouble zero_ = 0.0;
   std::vector<std::string> selectivity_labels_;
   std::vector<std::shared_ptr<Selectivity>> selectivities_;
+  // By position in selectivities_: the selectivity is 1 at every age and no estimate changes it.
+  std::vector<char> selectivity_is_one_;
   std::vector<std::string> category_labels_;
   partition::accessors::Categories partition_;
 };

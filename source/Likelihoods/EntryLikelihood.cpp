@@ -12,7 +12,8 @@ void EntryLikelihood::GetScores(std::vector<adouble>& scores, const std::vector<
   EntryName entry;
   for (entry.index = 0; entry.index < count; ++entry.index) {
     const std::size_t i = entry.index;
-    scores.push_back(ScoreEntry(expected[i], observed[i], error_values[i], process_errors[i], delta, entry));
+    scores.emplace_back();
+    ScoreEntry(expected[i], observed[i], error_values[i], process_errors[i], delta, entry, scores.back());
   }
 }
 
@@ -22,8 +23,8 @@ void EntryLikelihood::GetScores(Comparisons& comparisons) {
     entry.year = year_comparisons.first;
     for (observations::Comparison& comparison : year_comparisons.second) {
       entry.comparison = &comparison;
-      comparison.score = ScoreEntry(comparison.expected, comparison.observed, comparison.error_value,
-                                    comparison.process_error, comparison.delta, entry);
+      ScoreEntry(comparison.expected, comparison.observed, comparison.error_value, comparison.process_error,
+                 comparison.delta, entry, comparison.score);
     }
   }
 }

@@ -20,9 +20,11 @@ class EntryLikelihood : public Likelihood {
   void GetScores(Comparisons& comparisons) final;
 
  protected:
-  // The score of one entry; entry names it in an error that ends the run.
-  virtual adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                             const adouble& process_error, const adouble& delta, const EntryName& entry) = 0;
+  // Writes the score of one entry into score, which saves a copy on the tape; entry names it in an error that
+  // ends the run.
+  virtual void ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                          const adouble& process_error, const adouble& delta, const EntryName& entry,
+                          adouble& score) = 0;
 };
 
 }  // namespace likelihoods

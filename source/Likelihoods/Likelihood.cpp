@@ -23,39 +23,18 @@ adouble Likelihood::GetInitialScore(const Comparisons&) { return 0.0; }
 
 void Likelihood::GetScores(Comparisons&) {}
 
-adouble Likelihood::DeltaProtected(const adouble& x, const adouble& delta) {
-  if (x.value() - delta.value() >= 0.0) return x;
-  // The formula's limit for a delta of 0; computing it would put 0 * infinity into the derivatives.
-  if (delta.value() == 0.0) return 0.0;
-  return delta / (2.0 - x / delta);
-}
-
-adouble Likelihood::PositiveOrProtected(const adouble& x, const adouble& delta) {
-  return x.value() > 0.0 ? x : DeltaProtected(x, delta);
-}
-
-adouble Likelihood::LnGamma(const adouble& x) {
+double Likelihood::LnGamma(double x) {
   static const double kCoefficients[] = {76.18009172947146,  -86.50532032941678,   24.01409824083091,
                                          -1.231739572450155, 0.001208650973866179, -5.395239384953e-6};
-  adouble tmp = x + 5.5;
-  tmp = tmp - (x + 0.5) * log(tmp);
-  adouble ser = 1.000000000190015;
-  adouble y = x;
+  double tmp = x + 5.5;
+  tmp = tmp - (x + 0.5) * std::log(tmp);
+  double ser = 1.000000000190015;
+  double y = x;
   for (double coefficient : kCoefficients) {
     y = y + 1.0;
     ser = ser + coefficient / y;
   }
-  return log(2.5066282746310007 * ser / x) - tmp;
-}
-
-adouble Likelihood::CvInQuadrature(const adouble& process_error, const adouble& error_value) {
-  if (process_error.value() > 0.0) return sqrt(error_value * error_value + process_error * process_error);
-  return error_value;
-}
-
-adouble Likelihood::SampleSizeInSeries(const adouble& process_error, const adouble& error_value) {
-  if (error_value.value() > 0.0 && process_error.value() > 0.0) return 1.0 / (1.0 / error_value + 1.0 / process_error);
-  return error_value;
+  return std::log(2.5066282746310007 * ser / x) - tmp;
 }
 
 void Likelihood::CheckEntries(std::size_t count, std::initializer_list<std::size_t> sizes) {
@@ -95,13 +74,13 @@ std::ostream& operator<<(std::ostream& out, const Likelihood::EntryName& entry) 
 
 std::ostream& operator<<(std::ostream& out, const Likelihood::Unprotected& text) {
   return out << "The " << text.kind << " likelihood cannot score " << text.entry << ": " << text.quantity << " ("
-             << text.value.value() << ") must be above 0 to enter a logarithm or a divisor, and a delta of "
-             << text.delta.value() << " cannot keep it there. Give the observation a delta above 0";
+             << text.value << ") must be above 0 to enter a logarithm or a divisor, and a delta of " << text.delta
+             << " cannot keep it there. Give the observation a delta above 0";
 }
 
 std::ostream& operator<<(std::ostream& out, const Likelihood::OutOfLogGamma& text) {
-  out << "The " << text.kind << " likelihood cannot score " << text.entry << ": " << text.quantity << " ("
-      << text.value.value() << ") must be above 0 to enter the log-gamma function. Check its ";
+  out << "The " << text.kind << " likelihood cannot score " << text.entry << ": " << text.quantity << " (" << text.value
+      << ") must be above 0 to enter the log-gamma function. Check its ";
   if (text.observed != nullptr) out << "observed value (" << text.observed->value() << ") and ";
   return out << "error value (" << text.error_value.value() << ")";
 }

@@ -4,6 +4,7 @@
 
 #include "Utilities/Types.h"
 
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <map>
@@ -66,14 +67,14 @@ class Likelihood : public base::Object {
     const char* kind;
     const EntryName& entry;
     const char* quantity;
-    const adouble& value;
-    const adouble& delta;
+    double value;
+    double delta;
   };
   struct OutOfLogGamma {
     const char* kind;
     const EntryName& entry;
     const char* quantity;
-    const adouble& value;
+    double value;
     const adouble* observed;
     const adouble& error_value;
   };
@@ -81,18 +82,44 @@ class Likelihood : public base::Object {
   friend std::ostream& operator<<(std::ostream& out, const Unprotected& text);
   friend std::ostream& operator<<(std::ostream& out, const OutOfLogGamma& text);
 
+  // The helpers below serve active values and plain numbers alike: observed values, error values, process errors
+  // and deltas are data that no estimate reaches, so the terms made of them alone are worked out on plain numbers
+  // and kept off the tape, with the same values.
+  static double ValueOf(double x) { return x; }
+  static double ValueOf(const badouble& x) { return x.value(); }
+
   // x itself when x - delta >= 0, else delta / (2 - x / delta): continuous at delta, delta / 2 at 0, positive for a
   // positive delta, so it can stand in a divisor or a logarithm. A delta of 0 protects nothing: x below it gives 0.
-  static adouble DeltaProtected(const adouble& x, const adouble& delta);
+  template <typename Real>
+  static Real DeltaProtected(const Real& x, const Real& delta) {
+    if (ValueOf(x) - ValueOf(delta) >= 0.0) return x;
+    // The formula's limit for a delta of 0; computing it would put 0 * infinity into the derivatives.
+    if (ValueOf(delta) == 0.0) return 0.0;
+    return delta / (2.0 - x / delta);
+  }
   // x itself when it is positive, else its delta-protected value: for values whose formula takes them unprotected
   // but which a logarithm or a divisor cannot take at 0 or below.
-  static adouble PositiveOrProtected(const adouble& x, const adouble& delta);
-  // ln of the gamma function for x > 0, by the Lanczos series of gammln.
-  static adouble LnGamma(const adouble& x);
+  template <typename Real>
+  static Real PositiveOrProtected(const Real& x, const Real& delta) {
+    return ValueOf(x) > 0.0 ? x : DeltaProtected(x, delta);
+  }
+  // ln of the gamma function for x > 0, by the Lanczos series of gammln. Its arguments are made of observed
+  // values and sample sizes alone.
+  static double LnGamma(double x);
   // sqrt(e^2 + p^2) when the process error p is positive, else the error value e itself.
-  static adouble CvInQuadrature(const adouble& process_error, const adouble& error_value);
+  template <typename Real>
+  static Real CvInQuadrature(const Real& process_error, const Real& error_value) {
+    using std::sqrt;
+    if (ValueOf(process_error) > 0.0) return sqrt(error_value * error_value + process_error * process_error);
+    return error_value;
+  }
   // 1 / (1/e + 1/p) when both are positive: the process error acts as a second sample size in series; else e itself.
-  static adouble SampleSizeInSeries(const adouble& process_error, const adouble& error_value);
+  template <typename Real>
+  static Real SampleSizeInSeries(const Real& process_error, const Real& error_value) {
+    if (ValueOf(error_value) > 0.0 && ValueOf(process_error) > 0.0)
+      return 1.0 / (1.0 / error_value + 1.0 / process_error);
+    return error_value;
+  }
 
   // Ends the run (coding error) when a list the caller handed over holds fewer than count entries.
   static void CheckEntries(std::size_t count, std::initializer_list<std::size_t> sizes);

@@ -138,6 +138,19 @@ void Observation::SaveComparison(std::vector<observations::Comparison>& year_com
   comparison.score = score;
 }
 
+adouble& Observation::Seen(const adouble& start, const adouble& end) {
+  if (interpolate_) {
+    seen_ = end;
+    seen_ -= start;
+    seen_ *= proportion_;
+    seen_ += start;
+  } else {
+    seen_ = fabs(start - end);
+    seen_ *= proportion_;
+  }
+  return seen_;
+}
+
 adouble& Observation::ScoreOf(unsigned year) {
   return EntryOf(scores_, spare_scores_, year, [](adouble& score) { score = 0.0; });
 }

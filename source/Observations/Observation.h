@@ -64,6 +64,12 @@ class Observation : public base::Executor {
                              const adouble& error_value, const adouble& delta, const adouble& score);
   // The year's entry of scores_, made at 0 when the year has none yet.
   adouble& ScoreOf(unsigned year);
+  // The number the observation sees at one age, from its number in the snapshot (start) and in the partition
+  // (end): start + (end - start) x proportion_ at a time step, |start - end| x proportion_ around a process. It is
+  // worked out in a value the observation keeps, which the caller may go on to scale in place until the next call:
+  // the library records no temporary for an operation on a value that already exists, and every temporary costs
+  // it more than an operation does.
+  adouble& Seen(const adouble& start, const adouble& end);
 
   std::shared_ptr<Model> model_;
   // The block's "type" line; the sub-type field of the base object stays empty.
@@ -88,6 +94,8 @@ class Observation : public base::Executor {
   // The year's list of comparisons, made empty when the year has none yet.
   std::vector<observations::Comparison>& ComparisonsOf(unsigned year);
 
+  // What Seen works in.
+  adouble seen_;
   // The map entries of earlier iterations, kept by Reset so that the next iteration makes its entries without
   // allocating; each comparison list keeps its capacity.
   std::vector<Scores::node_type> spare_scores_;

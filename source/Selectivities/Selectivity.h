@@ -30,6 +30,9 @@ class Selectivity : public base::Object {
   // gains an entry of 0, which stays until a reset computes that age. The reference stays valid while the model's
   // ages stay as they were at the first build.
   virtual const adouble& GetResult(unsigned age);
+  // True when the curve is 1 at every age and no estimate can change that, so that a caller may leave out a
+  // multiplication by it; the estimates must have been made (the model has validated).
+  virtual bool IsOneAtEveryAge() const { return false; }
 
  protected:
   virtual void DoValidate() = 0;

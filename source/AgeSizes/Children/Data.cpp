@@ -5,6 +5,7 @@
 
 #include "Model/Model.h"
 #include "SizeWeights/Manager.h"
+#include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -106,6 +107,7 @@ void Data::DoBuild() {
     FillInternalGapsWithInterpolation();
 
   IndexModelYears(years);
+  CacheWeights();
 }
 
 void Data::LoadTable() {
@@ -208,27 +210,71 @@ void Data::IndexModelYears(const std::vector<unsigned>& years) {
   for (unsigned year : years) sizes_by_model_year_.push_back(&data_by_year_[year]);
 }
 
-adouble Data::mean_size(unsigned year, unsigned age) const {
-  const std::vector<adouble>* sizes = nullptr;
-  if (year >= first_model_year_ && year - first_model_year_ < sizes_by_model_year_.size()) {
-    sizes = sizes_by_model_year_[year - first_model_year_];
-  } else {
-    // Only table years outside the model years can be asked for here, never by the model itself.
-    auto found = data_by_year_.find(year);
-    if (found == data_by_year_.end())
-      LOG_CODE_ERROR() << "The age size " << label_ << " holds no sizes for the year " << year;
-    sizes = &found->second;
-  }
-
-  std::size_t age_index = age - min_age_;
-  const adouble& size = (*sizes)[age_index];
-  // The oldest age has no older neighbour to grow towards.
-  const adouble& next = sizes->size() > age_index + 1 ? (*sizes)[age_index + 1] : size;
-  return size + (next - size) * time_step_proportion();
+const std::vector<adouble>& Data::SizesOf(unsigned year) const {
+  if (year >= first_model_year_ && year - first_model_year_ < sizes_by_model_year_.size())
+    return *sizes_by_model_year_[year - first_model_year_];
+  // Only table years outside the model years can be asked for here, never by the model itself.
+  auto found = data_by_year_.find(year);
+  if (found == data_by_year_.end())
+    LOG_CODE_ERROR() << "The age size " << label_ << " holds no sizes for the year " << year;
+  return found->second;
 }
 
-adouble Data::mean_weight(unsigned year, unsigned age) const {
-  return size_weight_->mean_weight(mean_size(year, age), spread_, cv_);
+adouble Data::SizeAt(const std::vector<adouble>& sizes, std::size_t age_index, const adouble& proportion) {
+  const adouble& size = sizes[age_index];
+  // The oldest age has no older neighbour to grow towards.
+  const adouble& next = sizes.size() > age_index + 1 ? sizes[age_index + 1] : size;
+  return size + (next - size) * proportion;
+}
+
+adouble Data::mean_size(unsigned year, unsigned age) const {
+  return SizeAt(SizesOf(year), age - min_age_, time_step_proportion());
+}
+
+void Data::CacheWeights() {
+  const std::size_t step_count = time_step_proportions_.size();
+  const std::size_t age_count = Model::Instance()->age_spread();
+  weights_by_model_year_.assign(sizes_by_model_year_.size(), std::vector<std::vector<double>>(step_count));
+  for (std::size_t position = 0; position < sizes_by_model_year_.size(); ++position) {
+    const std::vector<adouble>& sizes = *sizes_by_model_year_[position];
+    for (std::size_t step = 0; step < step_count; ++step) {
+      std::vector<double>& weights = weights_by_model_year_[position][step];
+      for (std::size_t i = 0; i < age_count && i < sizes.size(); ++i) {
+        adouble size = SizeAt(sizes, i, time_step_proportions_[step]);
+        weights.push_back(size_weight_->mean_weight(size, spread_, cv_).value());
+      }
+    }
+  }
+  held_position_ = kNothingHeld;
+}
+
+const std::vector<adouble>* Data::HeldWeights(unsigned year) const {
+  const std::size_t step_count = time_step_proportions_.size();
+  const unsigned step = timesteps::Manager::Instance().current_time_step();
+  if (year < first_model_year_ || year - first_model_year_ >= weights_by_model_year_.size() || step >= step_count)
+    return nullptr;
+  const std::vector<double>& weights = weights_by_model_year_[year - first_model_year_][step];
+  const std::size_t position = (year - first_model_year_) * step_count + step;
+  if (held_position_ != position) {
+    held_weights_.resize(weights.size());
+    for (std::size_t i = 0; i < weights.size(); ++i) held_weights_[i] = weights[i];
+    held_position_ = position;
+  }
+  return &held_weights_;
+}
+
+const adouble& Data::mean_weight(unsigned year, unsigned age) const {
+  const std::vector<adouble>* held = HeldWeights(year);
+  const std::size_t age_index = age - min_age_;
+  if (held != nullptr && age_index < held->size()) return (*held)[age_index];
+  other_weight_ = size_weight_->mean_weight(mean_size(year, age), spread_, cv_);
+  return other_weight_;
+}
+
+const adouble* Data::mean_weights(unsigned year) const {
+  const std::vector<adouble>* held = HeldWeights(year);
+  if (held != nullptr && held->size() == Model::Instance()->age_spread()) return held->data();
+  return AgeSize::mean_weights(year);
 }
 
 }  // namespace agesizes

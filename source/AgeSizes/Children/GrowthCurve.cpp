@@ -28,51 +28,74 @@ void GrowthCurve::DoBuild() {
 }
 
 adouble GrowthCurve::mean_size(unsigned, unsigned age) const {
-  const adouble* cached = cached_size(age);
-  return cached != nullptr ? *cached : SizeAt(age, time_step_proportion());
+  unsigned step = 0;
+  unsigned index = 0;
+  if (CachedAt(age, step, index)) return sizes_by_time_step_[step][index];
+  return SizeAt(age, time_step_proportion());
 }
 
-adouble GrowthCurve::mean_weight(unsigned, unsigned age) const {
-  const adouble* cached = cached_weight(age);
-  return cached != nullptr ? *cached : WeightAt(age, SizeAt(age, time_step_proportion()));
+const adouble* GrowthCurve::mean_weights(unsigned year) const {
+  const unsigned step = time_steps_ == nullptr ? 0 : time_steps_->current_time_step();
+  if (step < every_age_cached_.size() && every_age_cached_[step]) return held_weights_[step].data();
+  // An age the cache lacks ends the run when its weight is asked for.
+  return AgeSize::mean_weights(year);
+}
+
+const adouble& GrowthCurve::mean_weight(unsigned, unsigned age) const {
+  unsigned step = 0;
+  unsigned index = 0;
+  if (CachedAt(age, step, index)) return held_weights_[step][index];
+  uncached_weight_ = WeightAt(age, SizeAt(age, time_step_proportion()));
+  return uncached_weight_;
 }
 
 void GrowthCurve::CacheByTimeStep() {
   const std::shared_ptr<Model>& model = Model::Instance();
+  time_steps_ = &timesteps::Manager::Instance();
   cache_min_age_ = model->min_age();
   cache_ages_ = model->age_spread();
   sizes_by_time_step_.resize(time_step_proportions_.size());
   weights_by_time_step_.resize(time_step_proportions_.size());
   cached_by_time_step_.resize(time_step_proportions_.size());
+  every_age_cached_.assign(time_step_proportions_.size(), 1);
   for (unsigned step = 0; step < time_step_proportions_.size(); ++step) {
-    std::vector<adouble>& sizes = sizes_by_time_step_[step];
-    std::vector<adouble>& weights = weights_by_time_step_[step];
+    std::vector<double>& sizes = sizes_by_time_step_[step];
+    std::vector<double>& weights = weights_by_time_step_[step];
     std::vector<char>& cached = cached_by_time_step_[step];
-    sizes.resize(cache_ages_);
-    weights.resize(cache_ages_);
+    sizes.assign(cache_ages_, 0.0);
+    weights.assign(cache_ages_, 0.0);
     cached.assign(cache_ages_, 0);
     for (unsigned i = 0; i < cache_ages_; ++i) {
       unsigned age = cache_min_age_ + i;
-      if (!CanCache(age, time_step_proportions_[step])) continue;
-      sizes[i] = SizeAt(age, time_step_proportions_[step]);
-      weights[i] = WeightAt(age, sizes[i]);
+      if (!CanCache(age, time_step_proportions_[step])) {
+        every_age_cached_[step] = 0;
+        continue;
+      }
+      // Worked out on active numbers, as an uncached age is, so that both give the same values.
+      adouble size = SizeAt(age, time_step_proportions_[step]);
+      sizes[i] = size.value();
+      weights[i] = WeightAt(age, size).value();
       cached[i] = 1;
     }
   }
+  HoldWeights();
 }
 
-const adouble* GrowthCurve::cached_size(unsigned age) const {
-  if (age < cache_min_age_ || age - cache_min_age_ >= cache_ages_) return nullptr;
-  unsigned step = timesteps::Manager::Instance().current_time_step();
-  if (step >= cached_by_time_step_.size() || !cached_by_time_step_[step][age - cache_min_age_]) return nullptr;
-  return &sizes_by_time_step_[step][age - cache_min_age_];
+void GrowthCurve::HoldWeights() {
+  held_weights_.resize(weights_by_time_step_.size());
+  for (std::size_t step = 0; step < weights_by_time_step_.size(); ++step) {
+    const std::vector<double>& weights = weights_by_time_step_[step];
+    std::vector<adouble>& held = held_weights_[step];
+    held.resize(weights.size());
+    for (std::size_t i = 0; i < weights.size(); ++i) held[i] = weights[i];
+  }
 }
 
-const adouble* GrowthCurve::cached_weight(unsigned age) const {
-  const adouble* size = cached_size(age);
-  return size == nullptr
-             ? nullptr
-             : &weights_by_time_step_[timesteps::Manager::Instance().current_time_step()][age - cache_min_age_];
+bool GrowthCurve::CachedAt(unsigned age, unsigned& step, unsigned& index) const {
+  if (age < cache_min_age_ || age - cache_min_age_ >= cache_ages_) return false;
+  step = time_steps_->current_time_step();
+  index = age - cache_min_age_;
+  return step < cached_by_time_step_.size() && cached_by_time_step_[step][index];
 }
 
 }  // namespace agesizes

@@ -1,6 +1,7 @@
 // What the growth curves share: a size at every fractional age from the curve's own parameters, weighed by a
 // size-weight relationship with a cv and a distribution, and the sizes and weights of every model age in every
-// time step cached once per build and reset, since they depend on neither the year nor the partition.
+// time step worked out once when the curve builds, since they depend on neither the year nor the partition, and no
+// estimate or project can reach an age size.
 #ifndef KORVEL_AGESIZES_CHILDREN_GROWTHCURVE_H_
 #define KORVEL_AGESIZES_CHILDREN_GROWTHCURVE_H_
 
@@ -15,6 +16,10 @@
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
+namespace timesteps {
+class Manager;
+}
+
 namespace agesizes {
 
 class GrowthCurve : public AgeSize {
@@ -23,7 +28,8 @@ class GrowthCurve : public AgeSize {
 
   // From the cache, or computed when the cache could not hold the age (the computation then ends the run).
   adouble mean_size(unsigned year, unsigned age) const override;
-  adouble mean_weight(unsigned year, unsigned age) const override;
+  const adouble& mean_weight(unsigned year, unsigned age) const override;
+  const adouble* mean_weights(unsigned year) const override;
 
  protected:
   // origin is the concrete curve's, which its messages name.
@@ -33,7 +39,8 @@ class GrowthCurve : public AgeSize {
   void BindSizeWeight();
   // Resolves the size weight, then fills the cache.
   void DoBuild() override;
-  void DoReset() override { CacheByTimeStep(); }
+  // The held weights are set again from the cache, so that no tape reads a value that an earlier tape left.
+  void DoReset() override { HoldWeights(); }
 
   // The size at age + proportion, and the weight of that size at the age.
   virtual adouble SizeAt(unsigned age, const adouble& proportion) const = 0;
@@ -54,16 +61,23 @@ class GrowthCurve : public AgeSize {
  private:
   // The sizes and weights of every model age in every time step, from the current parameter values.
   void CacheByTimeStep();
-  // At the running time step; null when the age is not cached.
-  const adouble* cached_size(unsigned age) const;
-  const adouble* cached_weight(unsigned age) const;
+  // Copies the cached weights into the active values that mean_weight hands out.
+  void HoldWeights();
+  // The position of the age in the running time step's cache; false when the age is not cached.
+  bool CachedAt(unsigned age, unsigned& step, unsigned& index) const;
 
   utilities::logging::Origin origin_;
+  const timesteps::Manager* time_steps_ = nullptr;
   unsigned cache_min_age_ = 0;
   unsigned cache_ages_ = 0;
-  std::vector<std::vector<adouble>> sizes_by_time_step_;
-  std::vector<std::vector<adouble>> weights_by_time_step_;
+  std::vector<std::vector<double>> sizes_by_time_step_;
+  std::vector<std::vector<double>> weights_by_time_step_;
   std::vector<std::vector<char>> cached_by_time_step_;
+  // Whether the cache holds every model age of the time step.
+  std::vector<char> every_age_cached_;
+  std::vector<std::vector<adouble>> held_weights_;
+  // The weight of an age the cache does not hold, for the moment between its computation and its use.
+  mutable adouble uncached_weight_;
 };
 
 }  // namespace agesizes

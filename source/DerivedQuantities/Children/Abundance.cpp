@@ -3,10 +3,7 @@
 namespace korvel {
 namespace derivedquantities {
 
-void Abundance::Execute() {
-  Record(SumOverPartition([](adouble& total, const adouble& number, const adouble& selectivity,
-                             const partition::Category&, unsigned) { total += number * selectivity; }));
-}
+void Abundance::Execute() { Record(SumOverPartition(false)); }
 
 }  // namespace derivedquantities
 }  // namespace korvel

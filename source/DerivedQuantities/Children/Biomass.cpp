@@ -1,7 +1,5 @@
 #include "DerivedQuantities/Children/Biomass.h"
 
-#include "AgeSizes/AgeSize.h"
-#include "Model/Model.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -9,10 +7,7 @@ namespace derivedquantities {
 
 void Biomass::Execute() {
   LOG_TRACE();
-  unsigned year = model_->current_year();
-  Record(SumOverPartition(
-      [year](adouble& total, const adouble& number, const adouble& selectivity, const partition::Category& record,
-             unsigned age) { total += (number * selectivity) * record.age_size_weight_->mean_weight(year, age); }));
+  Record(SumOverPartition(true));
 }
 
 }  // namespace derivedquantities

@@ -7,18 +7,21 @@ namespace likelihoods {
 
 BinomialApprox::BinomialApprox() : BinomialLikelihood(KORVEL_ORIGIN()) {}
 
-adouble BinomialApprox::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                                   const adouble& process_error, const adouble& delta, const EntryName& entry) {
+void BinomialApprox::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                                const adouble& process_error, const adouble& delta, const EntryName& entry,
+                                adouble& score) {
   // A sample size of 0 or below would divide by 0 or take the root of a negative number.
   const adouble trials = PositiveOrProtected(AdjustErrorValue(process_error, error_value), delta);
   if (!(trials.value() > 0.0))
-    LOG_FATAL() << location() << ": " << Unprotected{"binomial_approx", entry, "the sample size N", trials, delta};
-  const adouble sigma = sqrt(DeltaProtected(expected, delta) * DeltaProtected(1.0 - expected, delta) / trials);
+    LOG_FATAL() << location() << ": "
+                << Unprotected{"binomial_approx", entry, "the sample size N", trials.value(), delta.value()};
+  const adouble sigma = sqrt(DeltaProtected(expected, delta) * DeltaProtected<adouble>(1.0 - expected, delta) / trials);
   if (!(sigma.value() > 0.0))
     LOG_FATAL() << location() << ": "
-                << Unprotected{"binomial_approx", entry, "sigma = sqrt(expected x (1 - expected) / N)", sigma, delta};
+                << Unprotected{"binomial_approx", entry, "sigma = sqrt(expected x (1 - expected) / N)", sigma.value(),
+                               delta.value()};
   const adouble standardised = (observed - expected) / sigma;
-  return log(sigma) + 0.5 * (standardised * standardised);
+  score = log(sigma) + 0.5 * (standardised * standardised);
 }
 
 }  // namespace likelihoods

@@ -12,8 +12,8 @@ class BinomialApprox : public BinomialLikelihood {
   BinomialApprox();
 
  protected:
-  adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                     const adouble& process_error, const adouble& delta, const EntryName& entry) override;
+  void ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                  const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) override;
 };
 
 }  // namespace likelihoods

@@ -1,5 +1,7 @@
 #include "Likelihoods/Children/LogNormal.h"
 
+#include <cmath>
+
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/RandomNumberGenerator.h"
 
@@ -8,21 +10,28 @@ namespace likelihoods {
 
 LogNormal::LogNormal() : CvLikelihood(KORVEL_ORIGIN()) {}
 
-adouble LogNormal::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                              const adouble& process_error, const adouble& delta, const EntryName& entry) {
-  const adouble cv = AdjustErrorValue(process_error, error_value);
+void LogNormal::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                           const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) {
+  const double plain_delta = delta.value();
+  const double cv = CvInQuadrature(process_error.value(), error_value.value());
   // A cv of 0 gives sigma 0, and an observed proportion of 0 has no logarithm: both take their protected values.
-  const adouble sigma = PositiveOrProtected(sqrt(log(1.0 + cv * cv)), delta);
+  const double sigma = PositiveOrProtected(std::sqrt(std::log(1.0 + cv * cv)), plain_delta);
+  const double positive_observed = PositiveOrProtected(observed.value(), plain_delta);
   const adouble protected_expected = DeltaProtected(expected, delta);
-  const adouble positive_observed = PositiveOrProtected(observed, delta);
-  if (!(sigma.value() > 0.0))
-    LOG_FATAL() << location() << ": " << Unprotected{"lognormal", entry, "sigma = sqrt(ln(1 + cv^2))", sigma, delta};
+  if (!(sigma > 0.0))
+    LOG_FATAL() << location() << ": "
+                << Unprotected{"lognormal", entry, "sigma = sqrt(ln(1 + cv^2))", sigma, plain_delta};
   if (!(protected_expected.value() > 0.0))
-    LOG_FATAL() << location() << ": " << Unprotected{"lognormal", entry, "the expected value", expected, delta};
-  if (!(positive_observed.value() > 0.0))
-    LOG_FATAL() << location() << ": " << Unprotected{"lognormal", entry, "the observed value", observed, delta};
-  const adouble z = log(positive_observed / protected_expected) / sigma + sigma / 2.0;
-  return log(sigma) + 0.5 * (z * z);
+    LOG_FATAL() << location() << ": "
+                << Unprotected{"lognormal", entry, "the expected value", expected.value(), plain_delta};
+  if (!(positive_observed > 0.0))
+    LOG_FATAL() << location() << ": "
+                << Unprotected{"lognormal", entry, "the observed value", observed.value(), plain_delta};
+  // The library divides by a plain number as it multiplies by its reciprocal; sigma is held as an active value so
+  // that the quotient is the true one.
+  const adouble active_sigma = sigma;
+  const adouble z = log(positive_observed / protected_expected) / active_sigma + sigma / 2.0;
+  score = std::log(sigma) + 0.5 * (z * z);
 }
 
 double LogNormal::Draw(double mean, double cv) const {

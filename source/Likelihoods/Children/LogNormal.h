@@ -16,8 +16,8 @@ class LogNormal : public CvLikelihood {
   using CvLikelihood::SimulateObserved;
 
  protected:
-  adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                     const adouble& process_error, const adouble& delta, const EntryName& entry) override;
+  void ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                  const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) override;
   // A lognormal draw with mean and coefficient of variation cv.
   double Draw(double mean, double cv) const override;
 };

@@ -18,28 +18,31 @@ adouble Multinomial::AdjustErrorValue(const adouble& process_error, const adoubl
   return SampleSizeInSeries(process_error, error_value);
 }
 
-adouble Multinomial::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                                const adouble& process_error, const adouble& delta, const EntryName& entry) {
-  const adouble count = AdjustErrorValue(process_error, error_value) * observed;
-  const adouble gamma_argument = count + 1.0;
-  if (!(gamma_argument.value() > 0.0))
+void Multinomial::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                             const adouble& process_error, const adouble& delta, const EntryName& entry,
+                             adouble& score) {
+  const double count = SampleSizeInSeries(process_error.value(), error_value.value()) * observed.value();
+  const double gamma_argument = count + 1.0;
+  if (!(gamma_argument > 0.0))
     LOG_FATAL() << location() << ": "
                 << OutOfLogGamma{"multinomial", entry, "N x observed + 1", gamma_argument, &observed, error_value};
-  adouble score = LnGamma(gamma_argument);
+  const double log_gamma = LnGamma(gamma_argument);
   // A count of 0 adds 0 x ln(expected), which is 0 whatever the expected value; skipping it keeps a delta of 0
   // and an expected value of 0 from making 0 x infinity.
-  if (count.value() != 0.0) {
-    const adouble protected_expected = DeltaProtected(expected, delta);
-    if (!(protected_expected.value() > 0.0))
-      LOG_FATAL() << location() << ": " << Unprotected{"multinomial", entry, "the expected value", expected, delta};
-    score = score - count * log(protected_expected);
+  if (count == 0.0) {
+    score = log_gamma;
+    return;
   }
-  return score;
+  const adouble protected_expected = DeltaProtected(expected, delta);
+  if (!(protected_expected.value() > 0.0))
+    LOG_FATAL() << location() << ": "
+                << Unprotected{"multinomial", entry, "the expected value", expected.value(), delta.value()};
+  score = log_gamma - count * log(protected_expected);
 }
 
-adouble Multinomial::GroupTerm(const adouble& process_error, const adouble& error_value, const EntryName& entry) {
-  const adouble gamma_argument = AdjustErrorValue(process_error, error_value) + 1.0;
-  if (!(gamma_argument.value() > 0.0))
+double Multinomial::GroupTerm(const adouble& process_error, const adouble& error_value, const EntryName& entry) {
+  const double gamma_argument = SampleSizeInSeries(process_error.value(), error_value.value()) + 1.0;
+  if (!(gamma_argument > 0.0))
     LOG_FATAL() << location() << ": "
                 << OutOfLogGamma{"multinomial", entry, "N + 1", gamma_argument, nullptr, error_value};
   return -LnGamma(gamma_argument);
@@ -49,7 +52,7 @@ adouble Multinomial::GetInitialScore(const std::vector<std::string>& keys, const
                                      const std::vector<adouble>& error_values) {
   const std::size_t count = keys.size();
   CheckEntries(count, {process_errors.size(), error_values.size()});
-  adouble score = 0.0;
+  double score = 0.0;
   const std::string* group = &kNoKey;
   EntryName entry;
   for (entry.index = 0; entry.index < count; ++entry.index) {
@@ -65,7 +68,7 @@ adouble Multinomial::GetInitialScore(const Comparisons& comparisons) {
   if (comparisons.size() > 1)
     LOG_CODE_ERROR() << "the multinomial likelihood scores the comparisons of one year, but was handed those of "
                      << comparisons.size() << " years";
-  adouble score = 0.0;
+  double score = 0.0;
   if (comparisons.empty()) return score;
   const std::string* group = &kNoKey;
   EntryName entry;

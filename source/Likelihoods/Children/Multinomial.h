@@ -19,12 +19,12 @@ class Multinomial : public EntryLikelihood {
   adouble GetInitialScore(const Comparisons& comparisons) override;
 
  protected:
-  adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                     const adouble& process_error, const adouble& delta, const EntryName& entry) override;
+  void ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                  const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) override;
 
  private:
   // -lnGamma(N + 1) of the first entry of a category group.
-  adouble GroupTerm(const adouble& process_error, const adouble& error_value, const EntryName& entry);
+  double GroupTerm(const adouble& process_error, const adouble& error_value, const EntryName& entry);
 };
 
 }  // namespace likelihoods

@@ -12,8 +12,8 @@ class Normal : public CvLikelihood {
   Normal();
 
  protected:
-  adouble ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
-                     const adouble& process_error, const adouble& delta, const EntryName& entry) override;
+  void ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
+                  const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) override;
   // A normal draw with mean and standard deviation mean x cv.
   double Draw(double mean, double cv) const override;
 };

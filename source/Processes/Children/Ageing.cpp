@@ -61,6 +61,15 @@ void Ageing::DoExecute() {
   const double proportion = time_step_proportions_by_index_[time_step];
   const bool plus_group = model_->age_plus();
 
+  // N - N x 0 + 0 is N, so a proportion of 0 leaves every number as it is.
+  if (proportion == 0.0) return;
+  // With a proportion of 1 each age keeps N - N x 1 + carry, which is the carry itself, and the plus group adds its
+  // own numbers back: the same values, moved up one age without taping the arithmetic that cancels.
+  if (proportion == 1.0) {
+    for (partition::Category* category : partition_) MoveWholeAgeClasses(category->data_, plus_group);
+    return;
+  }
+
   // Two buffers trade roles at every age, so the fish moving out of one age never need copying.
   adouble first_buffer;
   adouble second_buffer;
@@ -81,6 +90,24 @@ void Ageing::DoExecute() {
     }
     if (plus_group) numbers[age_count - 1] += *carry;
   }
+}
+
+void Ageing::MoveWholeAgeClasses(std::vector<adouble>& numbers, bool plus_group) {
+  const std::size_t age_count = numbers.size();
+  if (age_count == 0) return;
+  const std::size_t oldest = age_count - 1;
+  // Oldest first, so that each age is read before it is overwritten. The plus group keeps its own fish and gains
+  // the age below it; without one, the oldest age's fish leave.
+  if (age_count == 1) {
+    if (!plus_group) numbers[0] = 0.0;
+    return;
+  }
+  if (plus_group)
+    numbers[oldest] += numbers[oldest - 1];
+  else
+    numbers[oldest] = numbers[oldest - 1];
+  for (std::size_t i = oldest - 1; i > 0; --i) numbers[i] = numbers[i - 1];
+  numbers[0] = 0.0;
 }
 
 }  // namespace processes

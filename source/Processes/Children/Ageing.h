@@ -32,6 +32,9 @@ class Ageing : public Process {
   void DoExecute() override;
 
  private:
+  // Every age class moves up one whole age, as a proportion of 1 moves it.
+  static void MoveWholeAgeClasses(std::vector<adouble>& numbers, bool plus_group);
+
   std::shared_ptr<Model> model_;
   partition::accessors::Categories partition_;
   std::vector<std::string> category_labels_;

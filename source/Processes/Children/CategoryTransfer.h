@@ -35,8 +35,10 @@ class CategoryTransfer : public Process {
   void CheckSameAgeRanges();
   void DoBuild() override;
 
-  // For each pair b of the current year and each age position i, at that age: moved = amount(b, i, age, from
-  // number), taken from the "from" category and added to the "to" category.
+  // For each pair b of the current year and each age position i, at that age: amount(b, i, age, from number,
+  // moved) writes the amount into moved, which is taken from the "from" category and added to the "to" category.
+  // moved is a value the process keeps: the library records no temporary for an operation on a value that already
+  // exists, and every temporary costs it more than an operation does.
   template <typename Amount>
   void Transfer(Amount amount) {
     partition::accessors::Categories::iterator from = from_partition_.begin();
@@ -48,9 +50,9 @@ class CategoryTransfer : public Process {
       std::vector<adouble>& to_numbers = (*to)->data_;
       unsigned age = (*from)->min_age_;
       for (std::size_t i = 0; i < from_numbers.size(); ++i, ++age) {
-        adouble moved = amount(b, i, age, from_numbers[i]);
-        from_numbers[i] -= moved;
-        to_numbers[i] += moved;
+        amount(b, i, age, from_numbers[i], moved_);
+        from_numbers[i] -= moved_;
+        to_numbers[i] += moved_;
       }
     }
   }
@@ -61,6 +63,9 @@ class CategoryTransfer : public Process {
   partition::accessors::Categories from_partition_;
   partition::accessors::Categories to_partition_;
   std::vector<std::shared_ptr<Selectivity>> selectivities_;
+
+ private:
+  adouble moved_;
 };
 
 }  // namespace processes

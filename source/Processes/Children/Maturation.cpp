@@ -56,11 +56,11 @@ void Maturation::DoExecute() {
   const adouble& rate =
       position < rate_by_year_index_.size() ? *rate_by_year_index_[position] : *rate_of_greatest_year_;
 
-  Transfer([&](std::size_t b, std::size_t, unsigned age, const adouble& from_number) {
-    adouble amount = rate * selectivities_[b]->GetResult(age);
+  Transfer([&](std::size_t b, std::size_t, unsigned age, const adouble& from_number, adouble& amount) {
+    amount = rate;
+    amount *= selectivities_[b]->GetResult(age);
     // The amount does not scale with the numbers, so it is held to the fish there are.
     if (amount > from_number) amount = from_number;
-    return amount;
   });
 }
 

@@ -74,8 +74,10 @@ void MaturationRate::DoExecute() {
     proportions_at_age_filled_ = b > 0;
   }
 
-  Transfer([this](std::size_t b, std::size_t i, unsigned, const adouble& from_number) {
-    return proportions_at_age_[b][i] * from_number;
+  // proportion at age x N, multiplied the other way round: the same value.
+  Transfer([this](std::size_t b, std::size_t i, unsigned, const adouble& from_number, adouble& amount) {
+    amount = from_number;
+    amount *= proportions_at_age_[b][i];
   });
 }
 

@@ -1,8 +1,5 @@
 #include "Processes/Children/MortalityConstantRate.h"
 
-#include <cmath>
-#include <limits>
-
 #include "Categories/Categories.h"
 #include "Model/Model.h"
 #include "Selectivities/Manager.h"
@@ -87,9 +84,39 @@ void MortalityConstantRate::DoBuild() {
     for (adouble& ratio : ratios_) ratio = ratio / ratio_sum;
   }
 
-  ratio_by_time_step_index_.assign(timesteps_manager_->ordered_time_steps().size(),
-                                   std::numeric_limits<double>::quiet_NaN());
-  for (unsigned i = 0; i < time_steps.size(); ++i) ratio_by_time_step_index_[time_steps[i]] = ratios_[i].value();
+  slot_ratios_.assign(1, 1.0);
+  slot_by_time_step_index_.assign(timesteps_manager_->ordered_time_steps().size(), kNoSlot);
+  for (unsigned i = 0; i < time_steps.size(); ++i) {
+    const double ratio = ratios_[i].value();
+    std::size_t slot = 0;
+    while (slot < slot_ratios_.size() && slot_ratios_[slot] != ratio) ++slot;
+    if (slot == slot_ratios_.size()) slot_ratios_.push_back(ratio);
+    slot_by_time_step_index_[time_steps[i]] = slot;
+  }
+
+  removal_fractions_.assign(slot_ratios_.size(), std::vector<std::vector<adouble>>(category_labels_.size()));
+  DoReset();
+}
+
+void MortalityConstantRate::DoReset() { slot_filled_.assign(slot_ratios_.size(), 0); }
+
+void MortalityConstantRate::FillRemovalFractions(std::size_t slot) {
+  // exp(-s x (m x ratio)) is computed as exp(s x (m x -ratio)): the same value, one active operation fewer.
+  const double negative_ratio = -slot_ratios_[slot];
+  std::vector<std::vector<adouble>>& fractions = removal_fractions_[slot];
+  adouble negative_scaled_m;
+  std::size_t k = 0;
+  for (partition::Category* category : partition_) {
+    Selectivity& selectivity = *selectivities_[k];
+    negative_scaled_m = m_[k] * negative_ratio;
+    std::vector<adouble>& at_age = fractions[k];
+    at_age.resize(category->data_.size());
+    unsigned age = category->min_age_;
+    for (std::size_t i = 0; i < at_age.size(); ++i, ++age)
+      at_age[i] = 1.0 - exp(selectivity.GetResult(age) * negative_scaled_m);
+    ++k;
+  }
+  slot_filled_[slot] = k > 0;
 }
 
 void MortalityConstantRate::DoExecute() {
@@ -98,25 +125,21 @@ void MortalityConstantRate::DoExecute() {
   LOG_INFO() << "Ratios.size() " << ratios_.size() << " : time_step: " << time_step;
 
   // An initialisation phase applies the whole of m whatever the ratios say.
-  double ratio = 1.0;
+  std::size_t slot = 0;
   if (model_->state() != State::kInitialise) {
-    if (time_step >= ratio_by_time_step_index_.size() || std::isnan(ratio_by_time_step_index_[time_step]))
+    if (time_step >= slot_by_time_step_index_.size() || slot_by_time_step_index_[time_step] == kNoSlot)
       LOG_CODE_ERROR() << "No time step ratio for the time step index " << time_step;
-    ratio = ratio_by_time_step_index_[time_step];
+    slot = slot_by_time_step_index_[time_step];
   }
+  if (!slot_filled_[slot]) FillRemovalFractions(slot);
 
-  // exp(-s x (m x ratio)) is computed as exp(s x (m x -ratio)): the same value, one active operation fewer.
-  const double negative_ratio = -ratio;
-  adouble negative_scaled_m;
+  // removed = N x (1 - exp(-s x (m x ratio))), taken from N.
+  const std::vector<std::vector<adouble>>& fractions = removal_fractions_[slot];
   std::size_t k = 0;
   for (partition::Category* category : partition_) {
-    Selectivity& selectivity = *selectivities_[k];
-    negative_scaled_m = m_[k] * negative_ratio;
+    const std::vector<adouble>& at_age = fractions[k];
     std::vector<adouble>& numbers = category->data_;
-    unsigned age = category->min_age_;
-    for (std::size_t i = 0; i < numbers.size(); ++i, ++age) {
-      numbers[i] -= numbers[i] * (1.0 - exp(selectivity.GetResult(age) * negative_scaled_m));
-    }
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] -= numbers[i] * at_age[i];
     ++k;
   }
 }

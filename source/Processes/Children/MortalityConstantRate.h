@@ -30,7 +30,9 @@ class MortalityConstantRate : public Process {
  protected:
   void DoValidate() override;
   void DoBuild() override;
-  void DoReset() override {}
+  // The removal fractions depend on m and the selectivities, which an estimate may have changed since the last
+  // run; they are worked out afresh at the first execution after the reset, once the selectivities have reset too.
+  void DoReset() override;
   void DoExecute() override;
 
  private:
@@ -44,9 +46,20 @@ class MortalityConstantRate : public Process {
   std::vector<std::shared_ptr<Selectivity>> selectivities_;
   std::shared_ptr<Model> model_;
   const timesteps::Manager* timesteps_manager_ = nullptr;
-  // The ratio of each of the model's ordered time steps, by step index; NaN for a step that does not hold the
+  // Fills the removal fractions of one ratio for the categories of the current year.
+  void FillRemovalFractions(std::size_t slot);
+
+  // The distinct ratios the process runs with: slot 0 is the whole of m that an initialisation phase applies,
+  // then one slot per other ratio of a time step that holds the process.
+  std::vector<double> slot_ratios_;
+  // The slot of each of the model's ordered time steps, by step index; kNoSlot for a step that does not hold the
   // process, so that running there is caught.
-  std::vector<double> ratio_by_time_step_index_;
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> slot_by_time_step_index_;
+  // 1 - exp(-s x (m x ratio)) by slot, category position and age position: the share of the fish each age loses,
+  // the same in every year of a run. A slot is filled at its first use after a build or a reset.
+  std::vector<std::vector<std::vector<adouble>>> removal_fractions_;
+  std::vector<char> slot_filled_;
 };
 
 }  // namespace processes

@@ -39,15 +39,16 @@ void MortalityEventBiomass::DoExecute() {
   if (catch_amount == nullptr || *catch_amount == 0.0) return;
   LOG_TRACE();
 
+  const unsigned first_age = model_->min_age();
   adouble vulnerable = 0.0;
   std::size_t k = 0;
   for (partition::Category* category : partition_) {
     Selectivity& selectivity = *selectivities_[k];
-    const AgeSize& age_size = *category->age_size_weight_;
+    const adouble* weights = category->age_size_weight_->mean_weights(year);
     const std::vector<adouble>& numbers = category->data_;
     unsigned age = category->min_age_;
     for (std::size_t i = 0; i < numbers.size(); ++i, ++age)
-      vulnerable += (numbers[i] * selectivity.GetResult(age)) * age_size.mean_weight(year, age);
+      vulnerable += (numbers[i] * selectivity.GetResult(age)) * weights[age - first_age];
     ++k;
   }
 

@@ -1,5 +1,6 @@
 #include "Selectivities/Children/Constant.h"
 
+#include "Estimates/Manager.h"
 #include "Model/Model.h"
 
 namespace korvel {
@@ -15,6 +16,8 @@ Constant::Constant(std::shared_ptr<Model> model) : Selectivity(model) {
 void Constant::DoValidate() {}
 
 void Constant::DoReset() {}
+
+bool Constant::IsOneAtEveryAge() const { return c_ == 1.0 && !estimates::Manager::Instance().EstimateOf(&c_); }
 
 }  // namespace selectivities
 }  // namespace korvel

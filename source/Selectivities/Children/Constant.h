@@ -20,6 +20,7 @@ class Constant : public Selectivity {
   // Nothing to cache: the value is c at every age.
   void Reset() override {}
   const adouble& GetResult(unsigned) override { return c_; }
+  bool IsOneAtEveryAge() const override;
 
  protected:
   void DoValidate() override;

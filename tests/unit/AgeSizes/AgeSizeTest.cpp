@@ -219,10 +219,10 @@ TEST_F(AgeSizeTest, ProportionsAtBothEndsAreAccepted) {
 TEST_F(AgeSizeTest, EstimablesAreRegistered) {
   auto vb = Built(Curve("von_bertalanffy", {"linf 100", "k 0.3", "t0 0", "size_weight unit"}), kOneStep);
   for (const char* name : {"linf", "k", "t0", "cv"}) EXPECT_EQ(Estimable::kSingle, vb->GetEstimableType(name));
-  // Changing linf through its estimable changes the size from the next reset on, as the model
-  // resets before every iteration: 200 (1 - e^-0.3).
+  // The estimable is linf itself: the sizes the curve works out when it builds follow it, 200 (1 - e^-0.3). No
+  // estimate or project can reach an age size, so its sizes are worked out only then.
   *vb->GetEstimable("linf") = 200.0;
-  vb->Reset();
+  vb->Build();
   EXPECT_NEAR(200.0 * (1.0 - 0.7408182206817179), vb->mean_size(2000, 1).value(), 1e-9);
 
   Clear();

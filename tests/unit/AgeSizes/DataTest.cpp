@@ -120,6 +120,22 @@ TEST_F(DataTest, SizeGrowsTowardsTheNextAgeThroughTheYear) {
   EXPECT_NEAR(225, growth->mean_weight(2000, 1).value(), 1e-9);
 }
 
+TEST_F(DataTest, EachYearIsWeighedFromItsOwnSizes) {
+  Lines lines = DataBlock("mean", "interpolate", kTwoRows);
+  lines[2] = "size_weight square";
+  auto growth = Built(lines, kModel);
+  // 1000 x 0.001 x size^2, the years asked in turn: 10^2, 14^2, (30 + 8/3)^2 for 2002 at age 3, then 20^2.
+  const struct {
+    unsigned year;
+    unsigned age;
+    double weight;
+  } asked[] = {{2000, 1, 100}, {2004, 1, 196}, {2002, 3, (30 + 8.0 / 3) * (30 + 8.0 / 3)}, {2000, 2, 400}};
+  for (const auto& ask : asked) {
+    SCOPED_TRACE("year " + std::to_string(ask.year) + ", age " + std::to_string(ask.age));
+    EXPECT_NEAR(ask.weight, growth->mean_weight(ask.year, ask.age).value(), 1e-9);
+  }
+}
+
 TEST_F(DataTest, ValidationAndBuildMessages) {
   struct ErrorCase {
     Lines lines;

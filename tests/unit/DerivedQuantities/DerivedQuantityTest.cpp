@@ -3,6 +3,8 @@
 // with the look-back into the initialisation, and by phase; the messages of validation and building.
 #include "DerivedQuantities/DerivedQuantity.h"
 
+#include <adolc/drivers/drivers.h>
+#include <adolc/taping.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +17,7 @@
 #include "Factory.h"
 #include "InitialisationPhases/AnnualCycleFixture.h"
 #include "Reports/TestReport.h"
+#include "Selectivities/Manager.h"
 
 namespace korvel {
 namespace {
@@ -28,8 +31,9 @@ class TestAgeSize : public AgeSize {
  public:
   explicit TestAgeSize(double scale) : scale_(scale) {}
   adouble mean_size(unsigned, unsigned) const override { return 0.0; }
-  adouble mean_weight(unsigned year, unsigned age) const override {
-    return scale_ * (age + 10.0 * (static_cast<double>(year) - 2000.0));
+  const adouble& mean_weight(unsigned year, unsigned age) const override {
+    weight_ = scale_ * (age + 10.0 * (static_cast<double>(year) - 2000.0));
+    return weight_;
   }
 
  protected:
@@ -38,6 +42,8 @@ class TestAgeSize : public AgeSize {
   void DoReset() override {}
 
  private:
+  // The weight last asked for, which the reference handed out points at.
+  mutable adouble weight_;
   double scale_;
 };
 
@@ -137,6 +143,37 @@ TEST_F(DerivedQuantityTest, SelectivityAndWeightAtAgeOfEachCategory) {
 }
 
 // Phases of 2 and 5 years, one value a year: 4.5 and 9, then 13.5, 18, 22.5, 27, 31.5; then 36, 40.5, 45.
+// A selectivity that is 1 at every age is left out of the sum only while no estimate can change it: once an
+// estimate targets it, the value on a tape carries its derivative.
+TEST_F(DerivedQuantityTest, AnEstimatedSelectivityOfOneStaysInTheSum) {
+  const Lines quantity = {"@time_step one", "processes grow",           "@initialisation_phase init",
+                          "years 1",        "@derived_quantity weight", "type biomass",
+                          "time_step one",  "categories male female",   "selectivities all all"};
+  const Lines estimate = {"@estimate selectivity[all].c", "type uniform", "lower_bound 0", "upper_bound 2"};
+  // 2 fish at each of the 3 ages of both categories in 2000, each weighing 1: 12 c.
+  for (bool estimated : {false, true}) {
+    SCOPED_TRACE(estimated ? "estimated" : "not estimated");
+    Clear();
+    AddGrowAndCatch();
+    Build(Configuration("one", "init", estimated ? Join(quantity, estimate) : quantity));
+    const short tag = 102;
+    trace_on(tag);
+    *selectivities::Manager::Instance().GetSelectivity("all")->GetEstimable("c") <<= 1.0;
+    Model::Instance()->Iterate();
+    adouble value = Quantity("weight")->GetValue(2000) * 1.0;
+    double output = 0.0;
+    value >>= output;
+    trace_off();
+    EXPECT_DOUBLE_EQ(12.0, output);
+    double c = 1.0;
+    double derivative = 0.0;
+    ASSERT_GE(gradient(tag, 1, &c, &derivative), 0);
+    if (estimated) {
+      EXPECT_DOUBLE_EQ(12.0, derivative);
+    }
+  }
+}
+
 TEST_F(DerivedQuantityTest, ReadsBackByYearAndByPhase) {
   AddGrowAndCatch();
   Build(Configuration("one", "first second",

@@ -33,12 +33,14 @@ TEST(LikelihoodTest, DeltaProtectedValue) {
       {-2.0, 0.0, 0.0},             // ... and gives 0 below it, not 0 / infinity
       {3.0, 0.0, 3.0},
   };
+  // Expected values are protected as active values, data as plain numbers, by the same formula.
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.x) + ", delta " + std::to_string(c.delta));
-    EXPECT_DOUBLE_EQ(c.protected_value, BareLikelihood::DeltaProtected(c.x, c.delta).value());
+    EXPECT_DOUBLE_EQ(c.protected_value, BareLikelihood::DeltaProtected(adouble(c.x), adouble(c.delta)).value());
+    EXPECT_DOUBLE_EQ(c.protected_value, BareLikelihood::DeltaProtected(c.x, c.delta));
   }
   // The branch at x = delta agrees from both sides.
-  EXPECT_NEAR(0.1, BareLikelihood::DeltaProtected(0.1 - 1e-12, 0.1).value(), 1e-11);
+  EXPECT_NEAR(0.1, BareLikelihood::DeltaProtected(0.1 - 1e-12, 0.1), 1e-11);
 }
 
 TEST(LikelihoodTest, LnGammaFollowsTheFactorials) {
@@ -52,7 +54,7 @@ TEST(LikelihoodTest, LnGammaFollowsTheFactorials) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.x));
-    EXPECT_NEAR(c.ln_gamma, BareLikelihood::LnGamma(c.x).value(), 1e-10);
+    EXPECT_NEAR(c.ln_gamma, BareLikelihood::LnGamma(c.x), 1e-10);
   }
 }
 

@@ -26,12 +26,19 @@ namespace testing {
 class WeightIsAge : public AgeSize {
  public:
   adouble mean_size(unsigned, unsigned) const override { return 0.0; }
-  adouble mean_weight(unsigned, unsigned age) const override { return static_cast<double>(age); }
+  const adouble& mean_weight(unsigned, unsigned age) const override {
+    weight_ = static_cast<double>(age);
+    return weight_;
+  }
 
  protected:
   void DoValidate() override {}
   void DoBuild() override {}
   void DoReset() override {}
+
+ private:
+  // The weight last asked for, which the reference handed out points at.
+  mutable adouble weight_;
 };
 
 class ObservationFixture : public ModelFixture {

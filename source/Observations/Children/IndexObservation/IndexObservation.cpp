@@ -158,14 +158,6 @@ std::size_t IndexObservation::YearIndex(unsigned year) const {
   return index;
 }
 
-void IndexObservation::AddSeen(adouble& total, const adouble& selectivity, const badouble& seen,
-                               const partition::Category& category, unsigned year, unsigned age) const {
-  if (weigh_by_mean_weight_)
-    total += selectivity * seen * category.age_size_weight_->mean_weight(year, age);
-  else
-    total += selectivity * seen;
-}
-
 void IndexObservation::Execute() {
   const unsigned year = model_->current_year();
   const std::size_t y = YearIndex(year);
@@ -182,6 +174,7 @@ void IndexObservation::Execute() {
   }
 
   const adouble q = catchability_->GetQ();
+  const unsigned first_age = model_->min_age();
   auto live = partition_->begin();
   auto cached = cached_partition_->begin();
   for (std::size_t c = 0; c < collection_count; ++c, ++live, ++cached) {
@@ -192,14 +185,14 @@ void IndexObservation::Execute() {
       const partition::Category& after = *(*live)[j];
       const partition::Category& before = (*cached)[j];
       Selectivity& selectivity = *category_selectivities_[first_selectivity + j];
+      const adouble* weights = weigh_by_mean_weight_ ? after.age_size_weight_->mean_weights(year) : nullptr;
       for (std::size_t i = 0; i < after.data_.size(); ++i) {
         const unsigned age = after.min_age_ + static_cast<unsigned>(i);
-        const adouble& start = before.data_[i];
-        const adouble& end = after.data_[i];
-        if (interpolate_)
-          AddSeen(expected, selectivity.GetResult(age), start + (end - start) * proportion_, after, year, age);
-        else
-          AddSeen(expected, selectivity.GetResult(age), fabs(start - end) * proportion_, after, year, age);
+        // s x seen, for biomass then x w, in that order.
+        adouble& seen = Seen(before.data_[i], after.data_[i]);
+        seen *= selectivity.GetResult(age);
+        if (weights != nullptr) seen *= weights[age - first_age];
+        expected += seen;
       }
     }
     expected *= q;

@@ -67,9 +67,6 @@ class IndexObservation : public Observation {
   // The position in years_ of the model year being run; a year without data is a coding error, since the
   // observation is subscribed only in its own years.
   std::size_t YearIndex(unsigned year) const;
-  // Adds the selected (and for biomass weighed) numbers that the observation sees at one age to total.
-  void AddSeen(adouble& total, const adouble& selectivity, const badouble& seen, const partition::Category& category,
-               unsigned year, unsigned age) const;
 
   utilities::logging::Origin origin_;
   const char* observation_name_;

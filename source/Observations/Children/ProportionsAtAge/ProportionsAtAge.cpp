@@ -187,12 +187,9 @@ void ProportionsAtAge::Execute() {
           if (!age_plus_) break;
           cell = last_cell;
         }
-        const adouble& start = before.data_[i];
-        const adouble& end = after.data_[i];
-        if (interpolate_)
-          expected_values_[cell] += (start + (end - start) * proportion_) * selectivity.GetResult(age);
-        else
-          expected_values_[cell] += fabs(start - end) * proportion_ * selectivity.GetResult(age);
+        adouble& seen = Seen(before.data_[i], after.data_[i]);
+        seen *= selectivity.GetResult(age);
+        expected_values_[cell] += seen;
       }
     }
 

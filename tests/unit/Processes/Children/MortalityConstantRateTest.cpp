@@ -150,6 +150,26 @@ TEST_F(MortalityConstantRateTest, OneMAndOneSelectivityServeEveryCategory) {
   testing::ExpectNumbers({female, female, female}, Values("female"));
 }
 
+// The shares each age loses are worked out once a run, so a run after the reset must see an m that an estimate
+// changed in between, in the model years and in the initialisation alike.
+TEST_F(MortalityConstantRateTest, ARunAfterTheResetUsesTheNewM) {
+  std::shared_ptr<Process> process =
+      Mortality({{"mortality"}}, {{"categories", {"male"}}, {"m", {"0.2"}}, {"selectivities", {"by_age"}}});
+  Build();
+  SetNumbers("male", {100, 100, 100});
+  RunInitialisationYear({"mortality"});
+  RunYear(2000);
+  testing::ExpectNumbers(Left(0.4), Values("male"));
+
+  (*process->GetEstimableVector("m"))[0] = 0.5;
+  processes::Manager::Instance().Reset();
+  selectivities::Manager::Instance().Reset();
+  SetNumbers("male", {100, 100, 100});
+  RunInitialisationYear({"mortality"});
+  RunYear(2000);
+  testing::ExpectNumbers(Left(1.0), Values("male"));
+}
+
 TEST_F(MortalityConstantRateTest, RefusesWhatItCannotApply) {
   struct Case {
     const char* name;

@@ -18,8 +18,9 @@ namespace {
 class TestAgeSize : public AgeSize {
  public:
   explicit TestAgeSize(double scale) : scale_(scale) {}
-  adouble mean_weight(unsigned year, unsigned age) const override {
-    return scale_ * (age + 10.0 * (static_cast<double>(year) - 2000.0));
+  const adouble& mean_weight(unsigned year, unsigned age) const override {
+    weight_ = scale_ * (age + 10.0 * (static_cast<double>(year) - 2000.0));
+    return weight_;
   }
   adouble mean_size(unsigned year, unsigned age) const override {
     return age * 1e6 / 3.0 * (static_cast<double>(year) - 1999.0);
@@ -31,6 +32,8 @@ class TestAgeSize : public AgeSize {
   void DoReset() override {}
 
  private:
+  // The weight last asked for, which the reference handed out points at.
+  mutable adouble weight_;
   double scale_;
 };
 
