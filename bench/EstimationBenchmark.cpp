@@ -7,6 +7,7 @@
 // so a model loaded before would be paid for by the hand-written tape, and korvel's objects would outlive their
 // measurement into the iteration benchmarks that follow.
 #include "EstimationBenchmark.h"
+#include "ExampleSettings.h"
 
 #include <adolc/drivers/drivers.h>
 #include <adolc/taping.h>
@@ -238,31 +239,9 @@ std::string ConfigPath() {
 // ---------------------------------------------------------------------------------------------------------------
 // The hand-written model
 
-// The example's population settings (examples/simple/korvel.txt); categories male immature, male mature, female
-// immature, female mature.
-constexpr unsigned kCategories = 4;
-constexpr unsigned kMinAge = 1;
-constexpr unsigned kAges = 30;
-constexpr unsigned kInitialisationYears = 120;
-constexpr unsigned kStartYear = 1975;
-constexpr unsigned kModelYears = 50;
+using namespace example;
 constexpr unsigned kSsbOffset = 2;
-constexpr double kSteepness = 0.75;
-const double kM[kCategories] = {0.12, 0.12, 0.10, 0.10};
-const unsigned kSex[kCategories] = {0, 0, 1, 1};
-const double kLinf[2] = {80, 90};
-const double kK[2] = {0.22, 0.2};
-const double kT0[2] = {-0.5, -0.4};
-constexpr double kGrowthProportion = 0.25;  // of the year at the summer time step
-constexpr double kA = 1.2e-11;
-constexpr double kB = 3.0;
-constexpr double kUMax = 0.7;
-
-double Catch(unsigned year) {
-  if (year < 1980) return 0.0;
-  if (year < 2000) return std::round(4000.0 * (year - 1979) / 20.0);
-  return 4000.0;
-}
+constexpr double kGrowthProportion = kGrowthProportions[0];  // of the year at the summer time step
 
 template <typename Real>
 Real Logistic(unsigned age, const Real& a50, const Real& ato95) {

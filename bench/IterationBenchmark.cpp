@@ -13,6 +13,7 @@
 #include "ConfigurationLoader/Loader.h"
 #include "DerivedQuantities/Manager.h"
 #include "EstimationBenchmark.h"
+#include "ExampleSettings.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
 #include "Utilities/Types.h"
@@ -28,33 +29,11 @@ namespace {
 double korvel_biomass = 0.0;
 double plain_biomass = 0.0;
 
-// The example's settings (examples/simple/korvel.txt; r0 and the fishery selectivity as configured, where its
-// estimation starts). Categories: male immature, male mature, female immature, female mature.
-constexpr unsigned kCategories = 4;
-constexpr unsigned kMinAge = 1;
-constexpr unsigned kAges = 30;
-constexpr unsigned kInitialisationYears = 120;
-constexpr unsigned kStartYear = 1975;
-constexpr unsigned kModelYears = 50;
+using namespace korvel::bench::example;
+// Where the example's estimation starts: r0 and the fishery selectivity as configured.
 constexpr double kR0 = 2500000;
-constexpr double kSteepness = 0.75;
 constexpr double kFisheryA50 = 6.0;
 constexpr double kFisheryAto95 = 3.0;
-const double kM[kCategories] = {0.12, 0.12, 0.10, 0.10};
-const unsigned kSex[kCategories] = {0, 0, 1, 1};
-const double kLinf[2] = {80, 90};
-const double kK[2] = {0.22, 0.2};
-const double kT0[2] = {-0.5, -0.4};
-const double kGrowthProportion[2] = {0.25, 0.75};  // of the year, by time step
-constexpr double kA = 1.2e-11;
-constexpr double kB = 3.0;
-constexpr double kUMax = 0.7;
-
-double Catch(unsigned year) {
-  if (year < 1980) return 0.0;
-  if (year < 2000) return std::round(4000.0 * (year - 1979) / 20.0);
-  return 4000.0;
-}
 
 // The same arithmetic as the model's processes, on either number type.
 template <typename Real>
@@ -93,7 +72,7 @@ class PlainModel {
       for (unsigned step = 0; step < 2; ++step) {
         for (unsigned i = 0; i < kAges; ++i) {
           unsigned age = kMinAge + i;
-          Real size = kLinf[sex] * (1.0 - exp(-kK[sex] * ((age + kGrowthProportion[step]) - kT0[sex])));
+          Real size = kLinf[sex] * (1.0 - exp(-kK[sex] * ((age + kGrowthProportions[step]) - kT0[sex])));
           Real cv = (1.0 / age) * (size * 0.0);
           Real weight = 1000.0 * (kA * pow(size, kB));
           weight_[sex][step][i] = weight * pow(1.0 + cv * cv, 0.5 * (kB * (kB - 1.0)));
