@@ -140,8 +140,8 @@ void Observation::SaveComparison(std::vector<observations::Comparison>& year_com
 
 adouble& Observation::Seen(const adouble& start, const adouble& end) {
   if (interpolate_) {
-    seen_ = end;
-    seen_ -= start;
+    // A difference assigned to a kept value is recorded as one operation that writes that value.
+    seen_ = end - start;
     seen_ *= proportion_;
     seen_ += start;
   } else {

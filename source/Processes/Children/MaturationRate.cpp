@@ -74,10 +74,10 @@ void MaturationRate::DoExecute() {
     proportions_at_age_filled_ = b > 0;
   }
 
-  // proportion at age x N, multiplied the other way round: the same value.
+  // N x proportion at age, written straight into the kept amount: one operation, and the same value as the
+  // product the other way round.
   Transfer([this](std::size_t b, std::size_t i, unsigned, const adouble& from_number, adouble& amount) {
-    amount = from_number;
-    amount *= proportions_at_age_[b][i];
+    amount = from_number * proportions_at_age_[b][i];
   });
 }
 

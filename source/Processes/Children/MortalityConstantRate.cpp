@@ -94,16 +94,16 @@ void MortalityConstantRate::DoBuild() {
     slot_by_time_step_index_[time_steps[i]] = slot;
   }
 
-  removal_fractions_.assign(slot_ratios_.size(), std::vector<std::vector<adouble>>(category_labels_.size()));
+  survival_fractions_.assign(slot_ratios_.size(), std::vector<std::vector<adouble>>(category_labels_.size()));
   DoReset();
 }
 
 void MortalityConstantRate::DoReset() { slot_filled_.assign(slot_ratios_.size(), 0); }
 
-void MortalityConstantRate::FillRemovalFractions(std::size_t slot) {
+void MortalityConstantRate::FillSurvivalFractions(std::size_t slot) {
   // exp(-s x (m x ratio)) is computed as exp(s x (m x -ratio)): the same value, one active operation fewer.
   const double negative_ratio = -slot_ratios_[slot];
-  std::vector<std::vector<adouble>>& fractions = removal_fractions_[slot];
+  std::vector<std::vector<adouble>>& fractions = survival_fractions_[slot];
   adouble negative_scaled_m;
   std::size_t k = 0;
   for (partition::Category* category : partition_) {
@@ -113,7 +113,7 @@ void MortalityConstantRate::FillRemovalFractions(std::size_t slot) {
     at_age.resize(category->data_.size());
     unsigned age = category->min_age_;
     for (std::size_t i = 0; i < at_age.size(); ++i, ++age)
-      at_age[i] = 1.0 - exp(selectivity.GetResult(age) * negative_scaled_m);
+      at_age[i] = exp(selectivity.GetResult(age) * negative_scaled_m);
     ++k;
   }
   slot_filled_[slot] = k > 0;
@@ -131,15 +131,15 @@ void MortalityConstantRate::DoExecute() {
       LOG_CODE_ERROR() << "No time step ratio for the time step index " << time_step;
     slot = slot_by_time_step_index_[time_step];
   }
-  if (!slot_filled_[slot]) FillRemovalFractions(slot);
+  if (!slot_filled_[slot]) FillSurvivalFractions(slot);
 
-  // removed = N x (1 - exp(-s x (m x ratio))), taken from N.
-  const std::vector<std::vector<adouble>>& fractions = removal_fractions_[slot];
+  // N - N x (1 - exp(-s x (m x ratio))) is N x exp(-s x (m x ratio)): the fish that survive, in one operation.
+  const std::vector<std::vector<adouble>>& fractions = survival_fractions_[slot];
   std::size_t k = 0;
   for (partition::Category* category : partition_) {
     const std::vector<adouble>& at_age = fractions[k];
     std::vector<adouble>& numbers = category->data_;
-    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] -= numbers[i] * at_age[i];
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] *= at_age[i];
     ++k;
   }
 }

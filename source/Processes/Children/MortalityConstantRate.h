@@ -30,7 +30,7 @@ class MortalityConstantRate : public Process {
  protected:
   void DoValidate() override;
   void DoBuild() override;
-  // The removal fractions depend on m and the selectivities, which an estimate may have changed since the last
+  // The survival fractions depend on m and the selectivities, which an estimate may have changed since the last
   // run; they are worked out afresh at the first execution after the reset, once the selectivities have reset too.
   void DoReset() override;
   void DoExecute() override;
@@ -46,8 +46,8 @@ class MortalityConstantRate : public Process {
   std::vector<std::shared_ptr<Selectivity>> selectivities_;
   std::shared_ptr<Model> model_;
   const timesteps::Manager* timesteps_manager_ = nullptr;
-  // Fills the removal fractions of one ratio for the categories of the current year.
-  void FillRemovalFractions(std::size_t slot);
+  // Fills the survival fractions of one ratio for the categories of the current year.
+  void FillSurvivalFractions(std::size_t slot);
 
   // The distinct ratios the process runs with: slot 0 is the whole of m that an initialisation phase applies,
   // then one slot per other ratio of a time step that holds the process.
@@ -56,9 +56,9 @@ class MortalityConstantRate : public Process {
   // process, so that running there is caught.
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
   std::vector<std::size_t> slot_by_time_step_index_;
-  // 1 - exp(-s x (m x ratio)) by slot, category position and age position: the share of the fish each age loses,
-  // the same in every year of a run. A slot is filled at its first use after a build or a reset.
-  std::vector<std::vector<std::vector<adouble>>> removal_fractions_;
+  // exp(-s x (m x ratio)) by slot, category position and age position: the share of the fish each age keeps, the
+  // same in every year of a run. A slot is filled at its first use after a build or a reset.
+  std::vector<std::vector<std::vector<adouble>>> survival_fractions_;
   std::vector<char> slot_filled_;
 };
 

@@ -33,6 +33,19 @@ void MortalityEventBiomass::DoValidate() {
   CheckCategories();
 }
 
+void MortalityEventBiomass::DoBuild() {
+  CatchEvent::DoBuild();
+  survival_row_of_category_.clear();
+  survival_row_selectivities_.clear();
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) {
+    std::size_t row = 0;
+    while (row < survival_row_selectivities_.size() && survival_row_selectivities_[row] != selectivity.get()) ++row;
+    if (row == survival_row_selectivities_.size()) survival_row_selectivities_.push_back(selectivity.get());
+    survival_row_of_category_.push_back(row);
+  }
+  survival_at_age_.assign(survival_row_selectivities_.size(), std::vector<adouble>(model_->age_spread()));
+}
+
 void MortalityEventBiomass::DoExecute() {
   const unsigned year = model_->current_year();
   const adouble* catch_amount = CatchOf(year);
@@ -55,14 +68,19 @@ void MortalityEventBiomass::DoExecute() {
   adouble exploitation = Exploitation(*catch_amount, vulnerable);
   LOG_INFO() << "year: " << year << "; exploitation: " << exploitation.value();
 
-  // The rate found from weights is applied to the numbers, recomputed from the current numbers.
+  // The rate found from weights is applied to the numbers: N - (N x s) x U is N x (1 - s x U), one operation per
+  // number once the survival of each selectivity's ages is known.
+  for (std::size_t row = 0; row < survival_at_age_.size(); ++row) {
+    Selectivity& selectivity = *survival_row_selectivities_[row];
+    std::vector<adouble>& survival = survival_at_age_[row];
+    for (std::size_t i = 0; i < survival.size(); ++i)
+      survival[i] = 1.0 - selectivity.GetResult(first_age + static_cast<unsigned>(i)) * exploitation;
+  }
   k = 0;
   for (partition::Category* category : partition_) {
-    Selectivity& selectivity = *selectivities_[k];
+    const adouble* survival = survival_at_age_[survival_row_of_category_[k]].data() + (category->min_age_ - first_age);
     std::vector<adouble>& numbers = category->data_;
-    unsigned age = category->min_age_;
-    for (std::size_t i = 0; i < numbers.size(); ++i, ++age)
-      numbers[i] -= (numbers[i] * selectivity.GetResult(age)) * exploitation;
+    for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] *= survival[i];
     ++k;
   }
 }

@@ -15,7 +15,17 @@ class MortalityEventBiomass : public CatchEvent {
 
  protected:
   void DoValidate() override;
+  void DoBuild() override;
   void DoExecute() override;
+
+ private:
+  // The share of the fish each age keeps, 1 - s x U, is the same for every category of one selectivity, so it is
+  // worked out once per selectivity: the row of survival_at_age_ of each category position.
+  std::vector<std::size_t> survival_row_of_category_;
+  // The selectivity of each row.
+  std::vector<Selectivity*> survival_row_selectivities_;
+  // 1 - s x U by row and by age from the model's minimum age, for the year being run.
+  std::vector<std::vector<adouble>> survival_at_age_;
 };
 
 }  // namespace processes

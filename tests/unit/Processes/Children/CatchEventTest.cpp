@@ -124,6 +124,26 @@ TEST_F(CatchEventTest, RemovesTheExploitationRateTimesSelectivityCappedAtUMax) {
   }
 }
 
+TEST_F(CatchEventTest, EachCategoryLosesTheShareOfItsOwnSelectivity) {
+  for (const std::string& type : kTypes) {
+    SCOPED_TRACE(type);
+    Clear();
+    Fishing(type, {{"categories", {"male", "female"}},
+                   {"years", {"2000"}},
+                   {"catches", {"55"}},
+                   {"selectivities", {"by_age", "flat"}}});
+    Build();
+    SetNumbers("male", {100, 100, 100});
+    SetNumbers("female", {100, 100, 100});
+
+    // Vulnerable 50 + 100 + 100 (male) + 300 (female) = 550, so U = 55 / 550 = 0.1: the males keep 1 - 0.1 x 0.5
+    // at age 1 and 1 - 0.1 at ages 2 and 3, the females 1 - 0.1 at every age.
+    RunYear(2000);
+    testing::ExpectNumbers({95, 90, 90}, Values("male"));
+    testing::ExpectNumbers({90, 90, 90}, Values("female"));
+  }
+}
+
 TEST_F(CatchEventTest, TheBiomassEventFindsTheRateFromWeightsAndTakesItFromTheNumbers) {
   Fishing("event_biomass",
           {{"categories", {"male"}}, {"years", {"2000"}}, {"catches", {"60"}}, {"selectivities", {"flat"}}});
