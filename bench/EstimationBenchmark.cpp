@@ -228,14 +228,6 @@ bool HandWrittenModelCovers(const Blocks& blocks) {
   return singles[0] == 1 && singles[1] == 1 && singles[2] == 1 && singles[3] == 1;
 }
 
-// The example once it holds what the hand-written model covers; until then the example's model with data of
-// its own, beside this file.
-std::string ConfigPath() {
-  if (HandWrittenModelCovers(Blocks(KORVEL_EXAMPLE_CONFIG))) return KORVEL_EXAMPLE_CONFIG;
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/estimation.txt";
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // The hand-written model
 
@@ -771,7 +763,7 @@ void PrintTape(const char* name, const GradientFigures& figures) {
 }  // namespace
 
 void RunEstimationBenchmarks() {
-  const std::string path = ConfigPath();
+  const std::string path = KORVEL_EXAMPLE_CONFIG;
   std::printf("Objective plus gradient (a new tape, then the gradient from it) of %s\n", path.c_str());
   if (!HandWrittenModelCovers(Blocks(path)))
     std::printf("  the hand-written model does not cover this configuration: compare the objectives below\n");

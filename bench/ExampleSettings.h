@@ -26,6 +26,10 @@ constexpr double kGrowthProportions[2] = {0.25, 0.75};
 constexpr double kA = 1.2e-11;
 constexpr double kB = 3.0;
 constexpr double kUMax = 0.7;
+// Where the example's estimation starts: r0 and the fishery selectivity as configured.
+constexpr double kR0 = 2500000;
+constexpr double kFisheryA50 = 6.0;
+constexpr double kFisheryAto95 = 3.0;
 
 // The fishery's catch: none before 1980, rising to 4000 in 2000 and held there.
 inline double Catch(unsigned year) {

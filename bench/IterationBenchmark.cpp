@@ -30,10 +30,6 @@ double korvel_biomass = 0.0;
 double plain_biomass = 0.0;
 
 using namespace korvel::bench::example;
-// Where the example's estimation starts: r0 and the fishery selectivity as configured.
-constexpr double kR0 = 2500000;
-constexpr double kFisheryA50 = 6.0;
-constexpr double kFisheryAto95 = 3.0;
 
 // The same arithmetic as the model's processes, on either number type.
 template <typename Real>

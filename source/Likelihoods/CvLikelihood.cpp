@@ -16,11 +16,8 @@ void CvLikelihood::SimulateObserved(const std::vector<std::string>&, std::vector
   CheckEntries(count, {error_values.size(), process_errors.size()});
   observed.clear();
   observed.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double mean = expected[i].value();
-    const double cv = AdjustErrorValue(process_errors[i], error_values[i]).value();
-    observed.push_back(mean <= 0.0 || cv <= 0.0 ? 0.0 : Draw(mean, cv));
-  }
+  for (std::size_t i = 0; i < count; ++i)
+    observed.push_back(DrawOr(expected[i], error_values[i], process_errors[i], 0.0));
 }
 
 void CvLikelihood::SimulateObserved(Comparisons& comparisons) {
@@ -31,9 +28,10 @@ void CvLikelihood::SimulateObserved(Comparisons& comparisons) {
   }
 }
 
-double CvLikelihood::DrawOr(const observations::Comparison& comparison, double no_draw) {
-  const double mean = comparison.expected.value();
-  const double cv = AdjustErrorValue(comparison.process_error, comparison.error_value).value();
+double CvLikelihood::DrawOr(const adouble& expected, const adouble& error_value, const adouble& process_error,
+                            double no_draw) {
+  const double mean = expected.value();
+  const double cv = AdjustErrorValue(process_error, error_value).value();
   return mean <= 0.0 || cv <= 0.0 ? no_draw : Draw(mean, cv);
 }
 

@@ -26,8 +26,11 @@ class CvLikelihood : public EntryLikelihood {
 
   // A draw around mean with coefficient of variation cv, both positive.
   virtual double Draw(double mean, double cv) const = 0;
-  // Draw of the comparison's expected value and working cv, or no_draw when either is not positive.
-  double DrawOr(const observations::Comparison& comparison, double no_draw);
+  // Draw of the expected value and the working cv, or no_draw when either is not positive.
+  double DrawOr(const adouble& expected, const adouble& error_value, const adouble& process_error, double no_draw);
+  double DrawOr(const observations::Comparison& comparison, double no_draw) {
+    return DrawOr(comparison.expected, comparison.error_value, comparison.process_error, no_draw);
+  }
 
  private:
   utilities::logging::Origin origin_;

@@ -290,17 +290,9 @@ void Model::RunEstimation() {
   // The fitted model is reported as a basic run would report it, here and at Finalise.
   run_mode_ = RunMode::kBasic;
   FullIteration();
-  RunEstimationResultReports();
-}
-
-// The Finalise reports that belong to the estimation but not to a basic run (the estimate values) would never run
-// once the run mode is basic, so they run here, after the fitted model's iteration.
-void Model::RunEstimationResultReports() {
-  for (const auto& report : reports::Manager::Instance().objects()) {
-    const int modes = report->run_mode();
-    if (report->model_state() == State::kFinalise && (modes & RunMode::kEstimation) && !(modes & RunMode::kBasic))
-      report->Execute();
-  }
+  // The Finalise reports that belong to the estimation but not to a basic run (the estimate values) would never run
+  // once the run mode is basic, so they run here, after the fitted model's iteration.
+  reports::Manager::Instance().ExecuteOnlyFor(State::kFinalise, RunMode::kEstimation, RunMode::kBasic);
 }
 
 void Model::RunMCMC() {

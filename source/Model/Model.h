@@ -69,7 +69,6 @@ class Model : public base::Object {
   void IterateBetweenReports(bool calculate_score);
   void RunBasic();
   void RunEstimation();
-  void RunEstimationResultReports();
   void RunMCMC();
   void RunSimulation();
   void RunProfiling();

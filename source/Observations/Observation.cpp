@@ -96,12 +96,9 @@ void Observation::Validate() {
 void Observation::Build() {
   LOG_TRACE();
   selectivities_.clear();
-  for (const std::string& label : selectivity_labels_) {
-    std::shared_ptr<Selectivity> selectivity = selectivities::Manager::Instance().GetSelectivity(label);
-    if (!selectivity)
-      LOG_FATAL_P("selectivities") << ": Selectivity " << label << " does not exist. Have you defined it?";
-    selectivities_.push_back(selectivity);
-  }
+  if (const std::string* missing =
+          selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
+    LOG_FATAL_P("selectivities") << ": Selectivity " << *missing << " does not exist. Have you defined it?";
 
   likelihood_ = likelihoods::Factory::Create(likelihood_type_);
   if (!likelihood_)

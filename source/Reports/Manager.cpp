@@ -66,6 +66,12 @@ void Manager::Execute(State::Type state) {
   }
 }
 
+void Manager::ExecuteOnlyFor(State::Type state, RunMode::Type run_mode, RunMode::Type excluded) {
+  for (const ReportPtr& report : state_reports_[state]) {
+    if (HoldsRunMode(*report, run_mode) && !HoldsRunMode(*report, excluded)) report->Execute();
+  }
+}
+
 void Manager::Execute(unsigned year, const std::string& time_step_label) {
   static const std::vector<ReportPtr> none;
   auto filed = time_step_reports_.find(time_step_label);

@@ -31,6 +31,9 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   void Build() override;
   // The reports filed for the state whose run-mode mask holds the model's run mode.
   void Execute(State::Type state);
+  // The reports filed for the state whose mask holds run_mode but not excluded: those of one run mode that a run
+  // reporting as another still owes.
+  void ExecuteOnlyFor(State::Type state, RunMode::Type run_mode, RunMode::Type excluded);
   // The reports filed under the time step whose mask holds the run mode and whose years hold the year.
   void Execute(unsigned year, const std::string& time_step_label);
   // The same for the ordered time step at that position, found without a look-up by label.

@@ -111,10 +111,6 @@ const TimeStep::InitialisationList* TimeStep::InitialisationListFor(const std::s
   return &list;
 }
 
-void TimeStep::ExecuteForInitialisation(const std::string& phase_label) {
-  ExecuteForInitialisation(GetInitialisationList(phase_label));
-}
-
 void TimeStep::ExecuteForInitialisation(const InitialisationList& list) {
   LOG_INFO() << "Executing for initialisation phase: " << list.phase_label << " with "
              << initialisation_executors_.size() << " executors";

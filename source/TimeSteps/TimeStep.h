@@ -36,7 +36,6 @@ class TimeStep : public base::Object {
   void SetInitialisationProcessLabels(const std::string& phase_label, const std::vector<std::string>& labels);
   std::vector<std::string> GetInitialisationProcessLabels(const std::string& phase_label) const;
   void BuildInitialisationProcesses();
-  void ExecuteForInitialisation(const std::string& phase_label);
 
   // One phase's resolved processes and the position after which the initialisation executors run.
   struct InitialisationList {

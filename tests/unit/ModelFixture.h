@@ -162,6 +162,12 @@ class ModelFixture : public ::testing::Test {
     ModelAccess::BuildModel();
   }
 
+  // The lines of first followed by those of second.
+  static std::vector<std::string> Join(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  }
+
   // The message of the fatal error that call ends with, or "no error".
   static std::string FatalMessage(const std::function<void()>& call) {
     try {

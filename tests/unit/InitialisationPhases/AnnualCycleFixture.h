@@ -104,10 +104,6 @@ class AnnualCycleFixture : public ModelFixture {
     if (!age_sizes.empty()) model.CategoriesLine("age_sizes " + age_sizes);
     return model.Lines();
   }
-  static Lines Join(Lines first, const Lines& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-  }
 
   std::vector<std::string> log_;
 };

@@ -101,10 +101,6 @@ class MCMCFixture : public ModelFixture {
     lines.insert(lines.end(), further.begin(), further.end());
     return lines;
   }
-  static Lines Join(Lines first, const Lines& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-  }
 
   // A model of one category that only ages, with the blocks given; validated and built as a run does it.
   static void BuildModel(const Lines& blocks) {

@@ -55,6 +55,7 @@ TapeBuffers::~TapeBuffers() {
 }
 
 void TapeBuffers::Start() {
+  held_ = true;
   trace_on(tag_, 0, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
            static_cast<uint>(sizes_.values), static_cast<uint>(sizes_.taylors));
 }
@@ -94,6 +95,8 @@ void TapeBuffers::Finish() {
 }
 
 void TapeBuffers::Release() {
+  if (!held_) return;
+  held_ = false;
   removeTape(tag_, ADOLC_REMOVE_COMPLETELY);
   if (!spilled_) return;
   // The library leaves some of a tape's files behind when it removes the tape.

@@ -39,22 +39,23 @@ class TapeBuffers {
   void Start();
   // Stops recording and sizes later tapes to what this one needed, with room to spare.
   void Finish();
-  // Releases the tape from memory and removes whatever file of it the library wrote.
+  // Releases the tape from memory and removes whatever file of it the library wrote; nothing once released.
   void Release();
 
-  // The sizes the next tape gets. The first tape of a run gets generous ones: a buffer's memory is taken from the
-  // system only where the tape writes, so unused room costs address space alone.
-  static const Sizes& sizes() { return sizes_; }
   const Statistics& last_tape() const { return last_tape_; }
 
+ private:
   // Reads the statistics of a recorded tape.
   static Statistics Read(short tag);
 
- private:
   const short tag_;
   Statistics last_tape_;
   bool spilled_ = false;
-  // Learned from every tape of the process, so a later search starts at the size an earlier one found.
+  // Whether a tape was recorded since the last release.
+  bool held_ = false;
+  // The sizes the next tape gets, learned from every tape of the process, so a later search starts at the size an
+  // earlier one found. The first tape of a run gets generous ones: a buffer's memory is taken from the system only
+  // where the tape writes, so unused room costs address space alone.
   static Sizes sizes_;
   static bool learned_;
 };

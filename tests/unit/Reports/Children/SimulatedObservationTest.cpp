@@ -71,10 +71,6 @@ class SimulatedObservationTest : public testing::ModelFixture {
             "error_value 30"};
   }
 
-  static Lines Join(Lines first, const Lines& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-  }
   // Through a file, as a user would read it back: the loader drops the comment lines while it reads a file.
   static void LoadFile(const std::string& name, const Lines& lines, const std::string& text) {
     std::string contents;
