@@ -7,6 +7,7 @@
 #include "Likelihoods/Factory.h"
 #include "Likelihoods/Likelihood.h"
 #include "Model/Model.h"
+#include "Model/YearsOutsideRun.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -107,6 +108,7 @@ void Observation::Build() {
   likelihood_->TakeLocationOf(*this);
 
   DoBuild();
+  model::WarnOfYearsOutsideRun(*this, ObservedYears(), KORVEL_CALLER());
 }
 
 void Observation::Reset() {

@@ -53,6 +53,8 @@ class Observation : public base::Executor {
   virtual void DoValidate() = 0;
   virtual void DoBuild() = 0;
   virtual void DoReset() = 0;
+  // The years in which the observation has data, as the variants subscribe it; none for a kind without years.
+  virtual std::vector<unsigned> ObservedYears() const { return {}; }
 
   // The list of comparisons of the model's current year, made empty when the year has none yet. An execution looks
   // its year up once and appends all its pairs to what it got.

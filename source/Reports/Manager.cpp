@@ -1,5 +1,9 @@
 #include "Reports/Manager.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -21,6 +25,7 @@ void Manager::RemoveAllObjects() {
   ordered_time_step_reports_.clear();
   ready_reports_.clear();
   report_suffix_.clear();
+  written_files_.clear();
   keep_flushing_ = true;
 }
 
@@ -29,8 +34,16 @@ void Manager::Build() {
   for (auto& reports : state_reports_) reports.clear();
   time_step_reports_.clear();
 
+  // A simulation writes every file with the suffix of its candidate, the first candidate's first.
+  std::string first_suffix;
+  const auto candidates = static_cast<unsigned>(GlobalConfiguration::Instance()->simulation_candidates());
+  if (Model::Instance()->run_mode() == RunMode::kSimulation && candidates > 0)
+    first_suffix = Model::SimulationSuffix(1, candidates);
+
   for (const ReportPtr& report : objects_) {
     report->Build();
+    // Every report, whatever its run modes: some write their opening and closing text in every run.
+    report->CheckFileOpens(first_suffix);
     if ((report->run_mode() & RunMode::kInvalid) == RunMode::kInvalid)
       LOG_CODE_ERROR() << "Report: " << report->label() << " has not been properly configured to have a run mode";
 
@@ -162,6 +175,14 @@ void Manager::set_report_suffix(const std::string& suffix) {
 void Manager::WaitUntilWritten() {
   std::unique_lock<std::mutex> lock(Report::report_mutex);
   WaitUntilWritten(lock);
+}
+
+bool Manager::FirstWriteOutTo(const std::string& file_name) {
+  // Made absolute first: a relative name of a file that does not exist yet would come back unchanged.
+  std::error_code failed;
+  std::filesystem::path path = std::filesystem::absolute(file_name, failed);
+  if (!failed) path = std::filesystem::weakly_canonical(path, failed);
+  return written_files_.insert(failed ? file_name : path.string()).second;
 }
 
 void Manager::WaitUntilWritten(std::unique_lock<std::mutex>& lock) {

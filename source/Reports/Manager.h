@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   void set_report_suffix(const std::string& suffix);
   // Model thread: waits until every ready report has been written out (at once after the stop).
   void WaitUntilWritten();
+  // Under Report::report_mutex: true at the run's first write-out to the file (the name with its suffix), which
+  // then starts the file afresh where the report's overwrite says so; every later write-out to it appends.
+  bool FirstWriteOutTo(const std::string& file_name);
 
  private:
   void ExecuteFiled(unsigned year, const std::string& time_step_label, const std::vector<ReportPtr>& filed);
@@ -77,6 +81,8 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   // By position in the model's ordered time steps.
   std::vector<const std::vector<ReportPtr>*> ordered_time_step_reports_;
   std::string report_suffix_;
+  // Under Report::report_mutex: every file written this run, each as its one path however its name was spelt.
+  std::set<std::string> written_files_;
   // Under Report::report_mutex: the ready reports in the order they became ready.
   std::deque<Report*> ready_reports_;
   bool writing_ = false;

@@ -1,13 +1,26 @@
 #include "Reports/Report.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 #include "Reports/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
+
+namespace {
+
+// What the system said about the last failed file operation, as " (reason)", or nothing when it said nothing.
+std::string FailureReason() {
+  if (errno == 0) return "";
+  return " (" + std::generic_category().message(errno) + ")";
+}
+
+}  // namespace
 
 std::mutex Report::report_mutex;
 
@@ -49,16 +62,7 @@ void Report::FlushCache() {
   std::lock_guard<std::mutex> lock(report_mutex);
 
   if (!file_name_.empty()) {
-    const std::string& suffix = reports::Manager::Instance().report_suffix();
-    // A new run or a new simulation candidate starts its file afresh; later write-outs append.
-    bool truncate = overwrite_ && (!file_written_ || suffix != last_suffix_);
-    std::string full_name = file_name_ + suffix;
-    std::ofstream file(full_name, truncate ? std::ios::out | std::ios::trunc : std::ios::out | std::ios::app);
-    if (!file.is_open()) LOG_FATAL() << "Unable to open file: " << full_name;
-    last_suffix_ = suffix;
-    file_written_ = true;
-    file << cache_.str();
-    file.close();
+    WriteToFile(cache_.str());
   } else {
     // One piece, so that log lines of the model thread cannot split a report.
     std::string text = cache_.str();
@@ -71,6 +75,44 @@ void Report::FlushCache() {
   cache_.str("");
   cache_.clear();
   ready_for_writing_ = false;
+}
+
+void Report::WriteToFile(const std::string& text) {
+  reports::Manager& manager = reports::Manager::Instance();
+  const std::string full_name = file_name_ + manager.report_suffix();
+  // Only the run's first write-out to a file may start it afresh: every other one, of this report or of another
+  // sharing the file, appends, so that no report's text replaces another's.
+  const bool truncate = manager.FirstWriteOutTo(full_name) && overwrite_;
+  std::ofstream file = OpenFile(full_name, truncate ? std::ios::trunc : std::ios::app, KORVEL_CALLER());
+  errno = 0;
+  file << text;
+  file.close();
+  if (file.fail()) {
+    LOG_FATAL_P("file_name") << ": report " << label_ << " could not write to its file " << full_name << FailureReason()
+                             << "; its output is incomplete";
+  }
+}
+
+void Report::CheckFileOpens(const std::string& suffix) const {
+  if (file_name_.empty()) return;
+  const std::string full_name = file_name_ + suffix;
+  std::error_code ignored;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(full_name, ignored));
+  // Opened to append, so an existing file keeps what it holds; a file made here is removed again, so that a report
+  // that writes nothing in this run leaves no file behind.
+  OpenFile(full_name, std::ios::app, KORVEL_CALLER()).close();
+  if (!existed) std::filesystem::remove(full_name, ignored);
+}
+
+std::ofstream Report::OpenFile(const std::string& full_name, std::ios::openmode mode,
+                               const utilities::logging::Origin& caller) const {
+  errno = 0;
+  std::ofstream file(full_name, std::ios::out | mode);
+  if (!file.is_open()) {
+    LOG_FATAL_P_FOR(caller, "file_name") << ": report " << label_ << " cannot open its file " << full_name
+                                         << " for writing" << FailureReason();
+  }
+  return file;
 }
 
 }  // namespace korvel

@@ -3,6 +3,7 @@
 #define KORVEL_REPORTS_REPORT_H_
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -12,6 +13,11 @@
 #include "Model/RunMode.h"
 
 namespace korvel {
+namespace utilities {
+namespace logging {
+struct Origin;
+}
+}  // namespace utilities
 
 class Report : public base::Object {
  public:
@@ -33,6 +39,9 @@ class Report : public base::Object {
   void Finalise();
   // Writes the cache to the report's file or to standard output and empties it. Report thread.
   void FlushCache();
+  // Ends the run, located, when the report's file (with the suffix of its first write-out) cannot be opened for
+  // writing, so that a fault of the configuration is found before the run's work and not after it.
+  void CheckFileOpens(const std::string& suffix) const;
   // False for every year when no years were given.
   bool HasYear(unsigned year) const;
 
@@ -57,7 +66,6 @@ class Report : public base::Object {
   std::string time_step_;
   std::string file_name_;
   bool overwrite_ = true;
-  std::string last_suffix_;
   std::vector<unsigned> years_;
   std::ostringstream cache_;
   // Read by the report thread without the mutex to decide whether to write the report out.
@@ -67,10 +75,12 @@ class Report : public base::Object {
 
  private:
   void RunLocked(void (Report::*operation)());
-
-  // Whether this run has written the file yet: the first write-out of a run truncates when
-  // overwrite_ is set, so a second run never appends to the results of the first.
-  bool file_written_ = false;
+  // Under report_mutex: appends text to the report's file, or starts the file afresh with it (see the reports
+  // manager's FirstWriteOutTo); a failed write ends the run.
+  void WriteToFile(const std::string& text);
+  // The file opened for writing with the mode (append or truncate); ends the run when it cannot be opened.
+  std::ofstream OpenFile(const std::string& full_name, std::ios::openmode mode,
+                         const utilities::logging::Origin& caller) const;
 };
 
 }  // namespace korvel

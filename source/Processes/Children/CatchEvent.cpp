@@ -2,6 +2,7 @@
 
 #include "Categories/Categories.h"
 #include "Model/Model.h"
+#include "Model/YearsOutsideRun.h"
 #include "Penalties/Children/Process.h"
 #include "Penalties/Manager.h"
 #include "Selectivities/Manager.h"
@@ -53,6 +54,8 @@ void CatchEvent::DoBuild() {
     penalty_ = penalties::Manager::Instance().GetProcessPenalty(penalty_label_);
     if (!penalty_) LOG_FATAL_P("penalty") << ": penalty " << penalty_label_ << " does not exist. Have you defined it?";
   }
+
+  model::WarnOfYearsOutsideRun(*this, years_, KORVEL_CALLER());
 
   std::vector<unsigned> years = model_->years();
   first_catch_year_ = model_->start_year();

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "GlobalConfiguration/GlobalConfiguration.h"
 #include "ModelFixture.h"
 #include "Reports/TestReport.h"
 #include "Utilities/Logging/Logging.h"
@@ -99,13 +101,15 @@ TEST_F(ReportsManagerTest, ReportThreadSleepsWhileNothingIsReady) {
   EXPECT_EQ("", output.text());
 }
 
-// Each candidate's text must reach that candidate's file, however far the report thread lags behind.
-// A file left from an earlier run is started afresh by the candidate's first write-out.
+// Each candidate's text must reach that candidate's file, however far the report thread lags behind, and every
+// report sharing the file lands in it. A file left from an earlier run is started afresh by the candidate's first
+// write-out.
 TEST_F(ReportsManagerTest, EachSimulationCandidateWritesItsOwnFile) {
   ScratchDirectory directory;
   std::string file_name = directory.File("out.txt");
   WriteFile(file_name + ".2", "left from an earlier run\n");
   auto report = AddReport("simulated", {{"file_name", file_name}});
+  auto sharing = AddReport("sharing", {{"file_name", file_name}});
 
   std::thread report_thread([this] { manager_.FlushReports(); });
   for (int candidate = 1; candidate <= 3; ++candidate) {
@@ -114,15 +118,48 @@ TEST_F(ReportsManagerTest, EachSimulationCandidateWritesItsOwnFile) {
       report->set_text("candidate " + std::to_string(candidate) + " line " + std::to_string(line) + "\n");
       report->Execute();
     }
+    sharing->set_text("candidate " + std::to_string(candidate) + " shared\n");
+    sharing->Execute();
   }
   manager_.StopFlushing();
   report_thread.join();
 
   for (int candidate = 1; candidate <= 3; ++candidate) {
     std::string number = std::to_string(candidate);
-    EXPECT_EQ("candidate " + number + " line 1\ncandidate " + number + " line 2\n", ReadFile(file_name + "." + number));
+    EXPECT_EQ("candidate " + number + " line 1\ncandidate " + number + " line 2\ncandidate " + number + " shared\n",
+              ReadFile(file_name + "." + number));
   }
   EXPECT_EQ(".3", manager_.report_suffix());
+}
+
+// A simulation writes every file with its candidate's suffix, so the build checks the first candidate's file: a
+// folder named as the file is refused in a basic run but not in a simulation, whose files sit beside it.
+TEST_F(ReportsManagerTest, BuildChecksEveryReportFileWithTheSuffixOfItsFirstWriteOut) {
+  ScratchDirectory directory;
+  std::filesystem::create_directory(directory.File("folder"));
+  const int candidates = GlobalConfiguration::Instance()->simulation_candidates();
+  GlobalConfiguration::Instance()->set_simulation_candidates(12);
+  struct Case {
+    RunMode::Type run_mode;
+    bool refused;
+  };
+  for (const Case& c : {Case{RunMode::kBasic, true}, Case{RunMode::kSimulation, false}}) {
+    manager_.RemoveAllObjects();
+    testing::ModelAccess::SetRunMode(c.run_mode);
+    // The report's own run modes do not matter: every report may write opening and closing text.
+    AddReport("folder", {{"file_name", directory.File("folder")}}, RunMode::kMCMC);
+    try {
+      manager_.Build();
+      EXPECT_FALSE(c.refused) << "no error in run mode " << c.run_mode;
+    } catch (const utilities::FatalError& error) {
+      EXPECT_TRUE(c.refused) << error.what();
+      EXPECT_EQ("At line 3 of file test.txt: file_name: report folder cannot open its file " +
+                    directory.File("folder") + " for writing (Is a directory)",
+                std::string(error.what()));
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory.File("folder.01")));
+  GlobalConfiguration::Instance()->set_simulation_candidates(candidates);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Writing a report's text out: standard-output framing, files, overwrite and the open error.
+// Writing a report's text out: standard-output framing, files, overwrite, shared files and the open and write errors.
 #include "Reports/Report.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ModelFixture.h"
@@ -66,8 +67,9 @@ TEST_F(ReportTest, FileGetsTheTextWithoutEndTagAndNothingGoesToStandardOutput) {
   EXPECT_FALSE(report.ready_for_writing());
 }
 
-// Each run is a new report object on the same file, as in a new process. With overwrite the first
-// write-out of every run starts the file afresh; without it, every write-out appends.
+// Each run is a new report object on the same file, as in a new process, which starts with an empty reports
+// manager. With overwrite the first write-out of every run starts the file afresh; without it, every write-out
+// appends.
 TEST_F(ReportTest, OverwriteTruncatesAtTheFirstWriteOutOfEveryRunElseAppends) {
   struct Case {
     const char* overwrite;
@@ -89,6 +91,7 @@ TEST_F(ReportTest, OverwriteTruncatesAtTheFirstWriteOutOfEveryRunElseAppends) {
     }
     EXPECT_EQ(c.after_first_run, ReadFile(file_name)) << "overwrite " << c.overwrite;
 
+    reports::Manager::Instance().RemoveAllObjects();
     TestReport second_run("run", {{"file_name", file_name}, {"overwrite", c.overwrite}});
     second_run.set_text("three\n");
     second_run.Execute();
@@ -97,7 +100,80 @@ TEST_F(ReportTest, OverwriteTruncatesAtTheFirstWriteOutOfEveryRunElseAppends) {
   }
 }
 
-TEST_F(ReportTest, FileInAMissingDirectoryIsAFatalErrorNamingTheFile) {
+// Whatever overwrite each one says, only the run's first write-out to the file may start it afresh, and only when
+// its own report says so; the same file spelt another way is the same file.
+TEST_F(ReportTest, ReportsSharingAFileAllLandInItInTheOrderWritten) {
+  struct Case {
+    const char* first_overwrite;
+    const char* kept_from_before;
+  };
+  for (const Case& c : {Case{"true", ""}, Case{"false", "left over\n"}}) {
+    reports::Manager::Instance().RemoveAllObjects();
+    ScratchDirectory directory;
+    WriteFile(directory.File("out.txt"), "left over\n");
+    TestReport first("first", {{"file_name", directory.File("out.txt")}, {"overwrite", c.first_overwrite}});
+    TestReport second("second", {{"file_name", directory.File("./out.txt")}, {"overwrite", "true"}});
+    TestReport third("third", {{"file_name", directory.File("out.txt")}, {"overwrite", "false"}});
+    for (TestReport* report : {&first, &second, &first, &third, &second}) {
+      report->set_text(report->label() + "\n");
+      report->Execute();
+      report->FlushCache();
+    }
+    EXPECT_EQ(std::string(c.kept_from_before) + "first\nsecond\nfirst\nthird\nsecond\n",
+              ReadFile(directory.File("out.txt")))
+        << "first overwrite " << c.first_overwrite;
+  }
+}
+
+TEST_F(ReportTest, FailedWriteIsAFatalErrorNamingTheReportAndItsFile) {
+  TestReport report("full", {{"file_name", "/dev/full"}});
+  report.set_text("text that cannot be written\n");
+  report.Execute();
+  try {
+    report.FlushCache();
+    FAIL() << "no error for a write to /dev/full";
+  } catch (const utilities::FatalError& error) {
+    EXPECT_EQ(
+        "At line 3 of file test.txt: file_name: report full could not write to its file /dev/full (No space left on "
+        "device); its output is incomplete",
+        std::string(error.what()));
+    EXPECT_NE(std::string::npos, error.block().find("Source: source/Reports/Report:WriteToFile"));
+  }
+}
+
+// The check opens the file as the first write-out would, with its suffix, but changes nothing: a file it had to
+// make is gone again and an existing one keeps what it holds.
+TEST_F(ReportTest, FileThatCannotBeOpenedIsFoundBeforeTheRunAndAnOpenableOneIsLeftAsItWas) {
+  ScratchDirectory directory;
+  WriteFile(directory.File("existing.txt"), "kept\n");
+  std::filesystem::create_directory(directory.File("folder"));
+  struct Case {
+    const char* file_name;
+    const char* suffix;
+    const char* reason;  // null: the file opens
+  };
+  for (const Case& c :
+       {Case{"missing/out.txt", "", "No such file or directory"}, Case{"folder", "", "Is a directory"},
+        Case{"folder", ".1", nullptr}, Case{"new.txt", "", nullptr}, Case{"existing.txt", "", nullptr}}) {
+    const std::string file_name = directory.File(c.file_name);
+    TestReport report("checked", {{"file_name", file_name}});
+    try {
+      report.CheckFileOpens(c.suffix);
+      EXPECT_EQ(nullptr, c.reason) << "no error for " << c.file_name << c.suffix;
+    } catch (const utilities::FatalError& error) {
+      ASSERT_NE(nullptr, c.reason) << error.what();
+      EXPECT_EQ("At line 3 of file test.txt: file_name: report checked cannot open its file " + file_name + c.suffix +
+                    " for writing (" + c.reason + ")",
+                std::string(error.what()));
+      EXPECT_NE(std::string::npos, error.block().find("Source: source/Reports/Report:CheckFileOpens"));
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory.File("new.txt")));
+  EXPECT_FALSE(std::filesystem::exists(directory.File("folder.1")));
+  EXPECT_EQ("kept\n", ReadFile(directory.File("existing.txt")));
+}
+
+TEST_F(ReportTest, FileInAMissingDirectoryAtAWriteOutIsAFatalErrorNamingTheReportAndTheFile) {
   ScratchDirectory directory;
   std::string file_name = directory.File("missing/out.txt");
   TestReport report("lost", {{"file_name", file_name}});
@@ -107,8 +183,10 @@ TEST_F(ReportTest, FileInAMissingDirectoryIsAFatalErrorNamingTheFile) {
     report.FlushCache();
     FAIL() << "no error for " << file_name;
   } catch (const utilities::FatalError& error) {
-    EXPECT_EQ("Unable to open file: " + file_name, std::string(error.what()));
-    EXPECT_NE(std::string::npos, error.block().find("Source: source/Reports/Report:FlushCache"));
+    EXPECT_EQ("At line 3 of file test.txt: file_name: report lost cannot open its file " + file_name +
+                  " for writing (No such file or directory)",
+              std::string(error.what()));
+    EXPECT_NE(std::string::npos, error.block().find("Source: source/Reports/Report:WriteToFile"));
     EXPECT_NE(std::string::npos, error.block().find("[ERROR] - An error has been encountered"));
   }
 }

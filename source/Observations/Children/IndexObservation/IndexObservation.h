@@ -45,8 +45,7 @@ class IndexObservation : public Observation {
   void DoBuild() override;
   void DoReset() override {}
 
-  // The years in which the observation runs, as the variants subscribe it.
-  const std::vector<unsigned>& ObservedYears() const { return years_; }
+  std::vector<unsigned> ObservedYears() const override { return years_; }
 
   std::vector<unsigned> years_;
   // The observed values: entry y for years_[y], one value per category collection in collection order.

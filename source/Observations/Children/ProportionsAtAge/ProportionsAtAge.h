@@ -40,8 +40,8 @@ class ProportionsAtAge : public Observation {
   void DoBuild() override;
   void DoReset() override {}
 
-  // The one year in which the observation runs, as the variants subscribe it.
-  std::vector<unsigned> ObservedYears() const { return {year_}; }
+  // The one year.
+  std::vector<unsigned> ObservedYears() const override { return {year_}; }
 
   unsigned year_ = 0;
   unsigned min_age_ = 0;
