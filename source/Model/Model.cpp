@@ -324,9 +324,10 @@ void Model::RunProfiling() {
   const std::vector<std::shared_ptr<Profile>> profiles = profiles::Manager::Instance().objects();
   LOG_INFO() << "Working with " << profiles.size() << " profiles";
   for (const std::shared_ptr<Profile>& profile : profiles) {
-    // The profiled value is held where the profile puts it while the minimiser moves every other estimate.
+    // The profiled value is held where the profile puts it while the minimiser moves every other estimate; a value
+    // that is not estimated has no estimate to switch off.
     LOG_INFO() << "Disabling estiSmate: " << profile->parameter();
-    estimates.DisableEstimate(profile->parameter());
+    if (profile->estimate()) estimates.DisableEstimate(*profile->estimate());
     LOG_INFO() << "First-Stepping profile";
     profile->FirstStep();
     // The bounds and the steps between them; counted in 64 bits, so that no step count wraps round.
@@ -341,7 +342,7 @@ void Model::RunProfiling() {
       profile->NextStep();
     }
     profile->RestoreOriginalValue();
-    estimates.EnableEstimate(profile->parameter());
+    if (profile->estimate()) estimates.EnableEstimate(*profile->estimate());
   }
 }
 
