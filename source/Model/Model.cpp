@@ -112,6 +112,12 @@ void Model::Start(RunMode::Type run_mode) {
   LOG_INFO() << "Model: State Change to Validate";
   state_ = State::kValidate;
   Validate();
+  // Set before the model builds, so that every object builds from them as from the configured values.
+  const std::string& estimate_value_file = GlobalConfiguration::Instance()->estimate_value_file();
+  if (!estimate_value_file.empty()) {
+    estimate_values_.Load(estimate_value_file);
+    estimate_values_.Apply(0);
+  }
   reports.Execute(state_);
 
   LOG_INFO() << "Model: State Change to Build";
@@ -151,10 +157,14 @@ void Model::Start(RunMode::Type run_mode) {
   }
 
   LOG_INFO() << "Finalising Reports";
+  FinaliseRun();
+  reports.Finalise();
+}
+
+void Model::FinaliseRun() {
   state_ = State::kFinalise;
   RunExecutors(State::kFinalise);
-  reports.Execute(state_);
-  reports.Finalise();
+  reports::Manager::Instance().Execute(state_);
 }
 
 void Model::Validate() {
@@ -268,6 +278,14 @@ void Model::FullIteration() {
 void Model::RunBasic() {
   LOG_TRACE();
   IterateBetweenReports(true);
+  // Each further row of estimate values is one more run, reported as the first, its Finalise reports included;
+  // the last run's are those of the end of the run.
+  for (std::size_t row = 1; row < estimate_values_.row_count(); ++row) {
+    FinaliseRun();
+    estimate_values_.Apply(row);
+    Reset();
+    IterateBetweenReports(true);
+  }
 }
 
 void Model::IterateBetweenReports(bool calculate_score) {
