@@ -1,5 +1,7 @@
 #include "Estimates/Estimate.h"
 
+#include <sstream>
+
 #include "Estimates/Transformations/Factory.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -49,6 +51,21 @@ void Estimate::SetValue(const adouble& value) {
     *target_ = transformation_->Untransform(value);
   else
     *target_ = value;
+}
+
+std::string Estimate::BoundsFault(double value) const {
+  const double scaled = transformation_ ? transformation_->Transform(value).value() : value;
+  const double lower = lower_bound_.value();
+  const double upper = upper_bound_.value();
+  if (scaled >= lower && scaled <= upper) return "";
+  std::ostringstream fault;
+  if (transformation_) {
+    fault << " is " << scaled << " on the " << transformation_names_[0]
+          << " scale its estimate's bounds are given on, outside them (" << lower << " to " << upper << ")";
+  } else {
+    fault << " lies outside the bounds of its estimate (" << lower << " to " << upper << ")";
+  }
+  return fault.str();
 }
 
 }  // namespace korvel

@@ -37,6 +37,9 @@ class Estimate : public base::Object {
   void SetValue(const adouble& value);
   // The prior's score of the target's current value.
   virtual adouble GetScore() = 0;
+  // Empty when the model's value lies within the bounds, on the scale they are given on (a transformed estimate's
+  // bounds are transformed values); otherwise what follows the value in a message saying where it lies.
+  std::string BoundsFault(double value) const;
 
   adouble* target() const { return target_; }
   void set_target(adouble* target) { target_ = target; }

@@ -33,6 +33,9 @@ class Manager : public oldbase::Manager<estimates::Manager, Estimate> {
   void EnableEstimate(const std::string& name) { SetEnabled(name, true); }
   void DisableEstimate(const std::string& name) { SetEnabled(name, false); }
   bool HasEstimate(const std::string& name) const;
+  // Switch one estimate: how a profile holds its estimated value fixed.
+  void EnableEstimate(Estimate& estimate) { estimate.set_enabled(true); }
+  void DisableEstimate(Estimate& estimate) { estimate.set_enabled(false); }
   // The first estimate whose parameter text is the name; empty, after listing every estimate, when there is none.
   std::shared_ptr<Estimate> GetEstimate(const std::string& name) const;
   // The estimate that points at the value, or empty.

@@ -27,6 +27,9 @@ class GlobalConfiguration : public base::Object {
   std::vector<std::string>& command_line_parameters() { return command_line_parameters_; }
   int simulation_candidates() const { return simulation_candidates_; }
   void set_simulation_candidates(int value) { simulation_candidates_ = value; }
+  // The file of estimate values named by -i; empty without one.
+  const std::string& estimate_value_file() const { return estimate_value_file_; }
+  void set_estimate_value_file(const std::string& file_name) { estimate_value_file_ = file_name; }
 
   GlobalConfiguration();
 
@@ -36,6 +39,7 @@ class GlobalConfiguration : public base::Object {
   enum class DebugFlag { kUnread, kOn, kOff } debug_flag_ = DebugFlag::kUnread;
   std::vector<std::string> command_line_parameters_;
   int simulation_candidates_ = 1;
+  std::string estimate_value_file_;
 };
 
 }  // namespace korvel

@@ -112,6 +112,12 @@ void Model::Start(RunMode::Type run_mode) {
   LOG_INFO() << "Model: State Change to Validate";
   state_ = State::kValidate;
   Validate();
+  // Set before the model builds, so that every object builds from them as from the configured values.
+  const std::string& estimate_value_file = GlobalConfiguration::Instance()->estimate_value_file();
+  if (!estimate_value_file.empty()) {
+    estimate_values_.Load(estimate_value_file);
+    estimate_values_.Apply(0);
+  }
   reports.Execute(state_);
 
   LOG_INFO() << "Model: State Change to Build";
@@ -151,10 +157,14 @@ void Model::Start(RunMode::Type run_mode) {
   }
 
   LOG_INFO() << "Finalising Reports";
+  FinaliseRun();
+  reports.Finalise();
+}
+
+void Model::FinaliseRun() {
   state_ = State::kFinalise;
   RunExecutors(State::kFinalise);
-  reports.Execute(state_);
-  reports.Finalise();
+  reports::Manager::Instance().Execute(state_);
 }
 
 void Model::Validate() {
@@ -268,6 +278,14 @@ void Model::FullIteration() {
 void Model::RunBasic() {
   LOG_TRACE();
   IterateBetweenReports(true);
+  // Each further row of estimate values is one more run, reported as the first, its Finalise reports included;
+  // the last run's are those of the end of the run.
+  for (std::size_t row = 1; row < estimate_values_.row_count(); ++row) {
+    FinaliseRun();
+    estimate_values_.Apply(row);
+    Reset();
+    IterateBetweenReports(true);
+  }
 }
 
 void Model::IterateBetweenReports(bool calculate_score) {
@@ -324,9 +342,10 @@ void Model::RunProfiling() {
   const std::vector<std::shared_ptr<Profile>> profiles = profiles::Manager::Instance().objects();
   LOG_INFO() << "Working with " << profiles.size() << " profiles";
   for (const std::shared_ptr<Profile>& profile : profiles) {
-    // The profiled value is held where the profile puts it while the minimiser moves every other estimate.
+    // The profiled value is held where the profile puts it while the minimiser moves every other estimate; a value
+    // that is not estimated has no estimate to switch off.
     LOG_INFO() << "Disabling estiSmate: " << profile->parameter();
-    estimates.DisableEstimate(profile->parameter());
+    if (profile->estimate()) estimates.DisableEstimate(*profile->estimate());
     LOG_INFO() << "First-Stepping profile";
     profile->FirstStep();
     // The bounds and the steps between them; counted in 64 bits, so that no step count wraps round.
@@ -341,7 +360,7 @@ void Model::RunProfiling() {
       profile->NextStep();
     }
     profile->RestoreOriginalValue();
-    estimates.EnableEstimate(profile->parameter());
+    if (profile->estimate()) estimates.EnableEstimate(*profile->estimate());
   }
 }
 

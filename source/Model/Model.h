@@ -9,6 +9,7 @@
 
 #include "BaseClasses/Executor.h"
 #include "BaseClasses/Object.h"
+#include "Estimates/ValueFile.h"
 #include "Model/RunMode.h"
 
 namespace korvel {
@@ -59,6 +60,8 @@ class Model : public base::Object {
   void Verify();
   void Reset();
   void RunExecutors(State::Type state);
+  // The Finalise executors and the Finalise reports, which end each run.
+  void FinaliseRun();
   // The initialisation phases, from the start year in state Initialise; leaves the state at Execute.
   void Initialise();
   // What a run mode does around each year besides its time steps.
@@ -88,6 +91,9 @@ class Model : public base::Object {
   std::vector<std::string> initialisation_phases_;
   std::vector<std::string> time_steps_;
   std::map<State::Type, std::vector<std::shared_ptr<base::Executor>>> executors_;
+  // The estimate values given with -i: the first row is set before the model builds, and a basic run runs once
+  // more for each further row.
+  estimates::ValueFile estimate_values_;
 };
 
 }  // namespace korvel

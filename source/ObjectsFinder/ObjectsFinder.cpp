@@ -1,10 +1,12 @@
 #include "ObjectsFinder/ObjectsFinder.h"
 
+#include <map>
 #include <vector>
 
 #include "Catchabilities/Manager.h"
 #include "Processes/Manager.h"
 #include "Selectivities/Manager.h"
+#include "Utilities/OrderedMap.h"
 #include "Utilities/To.h"
 
 namespace korvel {
@@ -101,14 +103,11 @@ Target Find(const std::string& name) {
 
 std::shared_ptr<base::Object> FindObject(const std::string& name) { return Find(name).object; }
 
-adouble* Value(const Target& target) {
-  if (target.index.empty()) return target.object->GetEstimable(target.estimable);
-  return target.object->GetEstimable(target.estimable, target.index);
-}
-
 adouble* FindEstimable(const std::string& name) {
   Target target = Find(name);
-  return target.object ? Value(target) : nullptr;
+  if (!target.object) return nullptr;
+  if (target.index.empty()) return target.object->GetEstimable(target.estimable);
+  return target.object->GetEstimable(target.estimable, target.index);
 }
 
 void TakeLabelAsParameter(base::Object& owner, std::string& parameter) {
@@ -145,6 +144,82 @@ void RequireRegistered(const base::Object& owner, const Target& target, const ut
   LOG_FATAL_FOR(caller) << owner.parameters().location("parameter") << ": the estimable " << target.estimable
                         << " is not one of " << target.type << "[" << target.label << "]'s estimables (" << known
                         << ")";
+}
+
+namespace {
+
+// What a list or map named without an index should have added, for the message that asks for it.
+std::string NameOneOf(base::Object& object, const std::string& estimable, Estimable::Type kind,
+                      const std::string& name) {
+  const unsigned size = object.GetEstimableSize(estimable);
+  if (size == 0) return " is an empty list, so it holds no value to name";
+  if (kind == Estimable::kVector) {
+    return " is a list of values, and only one can be named here: add the position of one, from 1 to " +
+           std::to_string(size) + ", as in " + name + "(1)";
+  }
+  std::string keys, first;
+  if (kind == Estimable::kStringMap) {
+    for (const auto& entry : *object.GetEstimableSMap(estimable)) keys += (keys.empty() ? "" : ", ") + entry.first;
+    first = object.GetEstimableSMap(estimable)->begin()->first;
+  } else {
+    const std::map<unsigned, adouble>& values = *object.GetEstimableUMap(estimable);
+    first = std::to_string(values.begin()->first);
+    keys = first + (size > 1 ? " to " + std::to_string(values.rbegin()->first) : "");
+  }
+  return " is a map of values by key (" + keys + "), and only one can be named here: add the key of one, as in " +
+         name + "(" + first + ")";
+}
+
+}  // namespace
+
+adouble* SingleValue(const base::Object& owner, const Target& target, const utilities::logging::Origin& caller) {
+  RequireRegistered(owner, target, caller);
+  base::Object& object = *target.object;
+  const Estimable::Type kind = object.GetEstimableType(target.estimable);
+  // As in the estimate blocks, an index on a single value is ignored.
+  if (kind == Estimable::kSingle) return object.GetEstimable(target.estimable);
+
+  const std::string location = owner.parameters().location("parameter");
+  if (target.index.empty()) {
+    std::string name;
+    BuildEstimableName(target.type, target.label, target.estimable, "", name);
+    LOG_FATAL_FOR(caller) << location << ": parameter " << name << NameOneOf(object, target.estimable, kind, name);
+  }
+  if (target.index.find_first_of(",:") != std::string::npos) {
+    LOG_FATAL_FOR(caller) << location << " index " << target.index
+                          << " names a range or a list of values, and only one value can be named here";
+  }
+  return Element(owner, object, target.estimable, kind, target.index, caller);
+}
+
+adouble* Element(const base::Object& owner, base::Object& object, const std::string& estimable, Estimable::Type kind,
+                 const std::string& index, const utilities::logging::Origin& caller) {
+  const std::string location = owner.parameters().location("parameter");
+  if (kind == Estimable::kStringMap) {
+    utilities::OrderedMap& values = *object.GetEstimableSMap(estimable);
+    auto found = values.find(index);
+    if (found == values.end())
+      LOG_FATAL_FOR(caller) << location << " value " << index << " could not be found in the objects registered";
+    return &found->second;
+  }
+
+  unsigned number = 0;
+  if (!utilities::To(index, number))
+    LOG_FATAL_FOR(caller) << location << " index " << index << " could not be converted to a numeric type";
+
+  if (kind == Estimable::kUnsignedMap) {
+    std::map<unsigned, adouble>& values = *object.GetEstimableUMap(estimable);
+    auto found = values.find(number);
+    if (found == values.end())
+      LOG_FATAL_FOR(caller) << location << " value " << index << " could not be found in the objects registered";
+    return &found->second;
+  }
+
+  // List elements are numbered from 1.
+  std::vector<adouble>& values = *object.GetEstimableVector(estimable);
+  if (number < 1 || number > values.size())
+    LOG_FATAL_FOR(caller) << location << " index " << index << " is out of range 1-" << values.size();
+  return &values[number - 1];
 }
 
 }  // namespace ObjectsFinder

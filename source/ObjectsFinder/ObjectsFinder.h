@@ -34,9 +34,8 @@ struct Target {
 // object is empty otherwise. Reports nothing.
 Target Find(const std::string& name);
 std::shared_ptr<base::Object> FindObject(const std::string& name);
-// The value the target's estimable and index name; null when the estimable is a list or map named without index.
-adouble* Value(const Target& target);
-// The registered value, or null when the object cannot be found.
+// The registered value, or null when the object cannot be found; a list element counts from 0, and what is wrong
+// with the estimable or index is a coding error. Blocks that name a value use SingleValue instead.
 adouble* FindEstimable(const std::string& name);
 
 // The owner's "parameter" keyword is left out: its label names the value, and becomes the keyword's value at the
@@ -59,6 +58,18 @@ Target FindTarget(const base::Object& owner, std::string& parameter, Naming nami
 // Ends the run, located at the owner's "parameter" line, when the found object does not register the estimable:
 // "the estimable r1 is not one of process[recruitment]'s estimables (proportions, r0)".
 void RequireRegistered(const base::Object& owner, const Target& target, const utilities::logging::Origin& caller);
+
+// The one value a found target names, for the blocks that follow, check or step one value (reports, asserts and
+// profiles): a single estimable, whatever index the name gives it, or the element of a list or map that the index
+// names. Every fault ends the run, located at the owner's "parameter" line and raised for caller: an estimable the
+// object does not register, a list or map named without an index, an index that names several values, and those of
+// Element.
+adouble* SingleValue(const base::Object& owner, const Target& target, const utilities::logging::Origin& caller);
+// The element of the object's list or map estimable (of kind) that one index names: a key of a map, or a position
+// from 1 in a list. A position that is no whole number, 0 or past the list's end, and a key the map does not hold,
+// end the run, located at the owner's "parameter" line.
+adouble* Element(const base::Object& owner, base::Object& object, const std::string& estimable, Estimable::Type kind,
+                 const std::string& index, const utilities::logging::Origin& caller);
 
 }  // namespace ObjectsFinder
 }  // namespace korvel

@@ -1,9 +1,9 @@
 #include "Profiles/Profile.h"
 
 #include <memory>
+#include <utility>
 
 #include "Estimates/Manager.h"
-#include "Model/Model.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -17,23 +17,30 @@ Profile::Profile() {
   parameters_.Bind<std::string>("parameter", &parameter_, "The system parameter to profile", "");
 }
 
+void Profile::Validate() {
+  parameters_.Populate();
+  if (steps_ > kMaxSteps) {
+    LOG_FATAL_P("steps") << " (" << steps_ << ") is more than " << kMaxSteps
+                         << ", the most points a profile may take between its bounds: each point is a whole search";
+  }
+}
+
 void Profile::Build() {
   if (parameter_.empty()) ObjectsFinder::TakeLabelAsParameter(*this, parameter_);
   ObjectsFinder::Target found =
       ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kCanonical, KORVEL_CALLER());
+  target_ = ObjectsFinder::SingleValue(*this, found, KORVEL_CALLER());
 
-  // The index selects nothing: the profiled value is the single value registered under the name.
-  target_ = found.object->GetEstimable(found.estimable);
-  if (target_ == nullptr) {
-    LOG_FATAL_P("parameter") << ": parameter " << parameter_
-                             << " is a list or a map of values, and a profile can only step an estimable that holds "
-                                "a single value";
-  }
-  // A profiling run holds the value fixed by switching off the estimates of this name; a name that matches none
-  // (say, one index more or less than the estimate's) would leave the estimate free for the minimiser to move.
-  if (Model::Instance()->run_mode() == RunMode::kProfiling && !estimates::Manager::Instance().HasEstimate(parameter_)) {
-    LOG_FATAL_P("parameter") << ": parameter " << parameter_
-                             << " is not the parameter of any estimate, so the profile has no estimate to hold fixed";
+  // An estimated value is held by switching its estimate off; its points must be values the estimate may take.
+  estimate_ = estimates::Manager::Instance().EstimateOf(target_);
+  if (estimate_) {
+    const std::pair<const char*, double> bounds[] = {{"lower_bound", lower_bound_.value()},
+                                                     {"upper_bound", upper_bound_.value()}};
+    for (const auto& bound : bounds) {
+      const std::string fault = estimate_->BoundsFault(bound.second);
+      if (!fault.empty())
+        LOG_FATAL_P(bound.first) << " (" << bound.second << ") of the profile of " << parameter_ << fault;
+    }
   }
   original_value_ = *target_;
   // The reciprocal is summed in double precision, so that the largest step count cannot wrap to a division by 0.

@@ -5,21 +5,28 @@
 
 #include "Utilities/Types.h"
 
+#include <memory>
 #include <string>
 
 #include "BaseClasses/Object.h"
 
 namespace korvel {
 
+class Estimate;
+
 class Profile : public base::Object {
  public:
   Profile();
   ~Profile() override = default;
 
-  // Checks only that the required keywords are there.
-  void Validate() { parameters_.Populate(); }
-  // Resolves the profiled value, keeps its value and computes the step; in a profiling run the name must also be
-  // the parameter of an estimate.
+  // The most points between the bounds: far more than a profile needs, and few enough that a mistyped count ends
+  // at its line instead of in searches that never end.
+  static constexpr unsigned kMaxSteps = 1000;
+
+  // Checks that the required keywords are there and that the steps are within kMaxSteps.
+  void Validate();
+  // Resolves the profiled value (a single value, or one element of a list or map), finds the estimate of that
+  // value, if it has one, whose bounds the profile's must lie within, keeps the value and computes the step.
   void Build();
   // Nothing a model run changes belongs to a profile.
   void Reset() {}
@@ -29,8 +36,11 @@ class Profile : public base::Object {
   void NextStep();
   void RestoreOriginalValue();
 
-  // The profiled value's name, in canonical form once built; what the estimates are disabled and enabled by.
+  // The profiled value's name, in canonical form once built.
   const std::string& parameter() const { return parameter_; }
+  // The estimate of the profiled value, which the profiling run switches off while it holds the value; empty for a
+  // value that is not estimated.
+  const std::shared_ptr<Estimate>& estimate() const { return estimate_; }
   unsigned steps() const { return steps_; }
   const adouble& step_size() const { return step_size_; }
   // The profiled value itself; null until built.
@@ -44,6 +54,7 @@ class Profile : public base::Object {
   adouble step_size_ = 0.0;
   // Owned by the object that registered it.
   adouble* target_ = nullptr;
+  std::shared_ptr<Estimate> estimate_;
   adouble original_value_ = 0.0;
 };
 

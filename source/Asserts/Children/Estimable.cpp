@@ -48,15 +48,11 @@ void Estimable::DoBuild() {
   // A year listed twice subscribes twice, so its check runs twice.
   for (unsigned year : years_) time_step->Subscribe(shared_from_this(), year);
 
-  // An estimable that the object never registered is the user's mistake, told as such before the look-up.
   ObjectsFinder::Target found = ObjectsFinder::Find(parameter_);
-  if (found.object) {
-    ObjectsFinder::RequireRegistered(*this, found, KORVEL_CALLER());
-    target_ = ObjectsFinder::Value(found);
-  }
-  if (target_ == nullptr) {
+  if (!found.object) {
     LOG_FATAL_P("parameter") << "(" << parameter_ << ") could not be found. Have you defined it properly?";
   }
+  target_ = ObjectsFinder::SingleValue(*this, found, KORVEL_CALLER());
 }
 
 void Estimable::Execute() {
@@ -66,7 +62,7 @@ void Estimable::Execute() {
   const double expected = expected_values_[year - first_year_];
   // Exact: any difference at all is a failure.
   if (target_->value() - expected != 0.0) {
-    LOG_FATAL() << "Assert Failure: Estimable: " << parameter_ << " had actual value " << *target_
+    LOG_FATAL() << location() << ": Assert Failure: Estimable: " << parameter_ << " had actual value " << *target_
                 << " when we expected " << adouble(expected);
   }
 }

@@ -82,7 +82,7 @@ void Creator::CreateEstimates() {
     if (kind == Estimable::kSingle) {
       CreateEstimate(label_, 0, object.GetEstimable(estimable), base_name);
     } else {
-      adouble* value = FindListedTarget(object, estimable, kind, indexes[0], KORVEL_CALLER());
+      adouble* value = ObjectsFinder::Element(*this, object, estimable, kind, indexes[0], KORVEL_CALLER());
       CreateEstimate(label_, 0, value, base_name + "(" + indexes[0] + ")");
     }
     return;
@@ -112,7 +112,7 @@ void Creator::CreateEstimates() {
   CheckCounts(indexes.size(), true, KORVEL_CALLER());
   if (kind == Estimable::kVector) label_per_target_ = true;
   for (unsigned position = 0; position < indexes.size(); ++position) {
-    adouble* value = FindListedTarget(object, estimable, kind, indexes[position], KORVEL_CALLER());
+    adouble* value = ObjectsFinder::Element(*this, object, estimable, kind, indexes[position], KORVEL_CALLER());
     const std::string name = base_name + "(" + indexes[position] + ")";
     CreateEstimate(name, position, value, name);
   }
@@ -155,35 +155,6 @@ void Creator::CheckCounts(std::size_t targets, bool check_same, const utilities:
           << targets << ")";
     }
   }
-}
-
-adouble* Creator::FindListedTarget(base::Object& object, const std::string& estimable, Estimable::Type kind,
-                                   const std::string& key, const utilities::logging::Origin& caller) const {
-  if (kind == Estimable::kStringMap) {
-    utilities::OrderedMap& values = *object.GetEstimableSMap(estimable);
-    auto found = values.find(key);
-    if (found == values.end())
-      LOG_FATAL_P_FOR(caller, "parameter") << " value " << key << " could not be found in the objects registered";
-    return &found->second;
-  }
-
-  unsigned number = 0;
-  if (!utilities::To(key, number))
-    LOG_FATAL_P_FOR(caller, "parameter") << " index " << key << " could not be converted to a numeric type";
-
-  if (kind == Estimable::kUnsignedMap) {
-    std::map<unsigned, adouble>& values = *object.GetEstimableUMap(estimable);
-    auto found = values.find(number);
-    if (found == values.end())
-      LOG_FATAL_P_FOR(caller, "parameter") << " value " << key << " could not be found in the objects registered";
-    return &found->second;
-  }
-
-  // Vector elements are numbered from 1.
-  std::vector<adouble>& values = *object.GetEstimableVector(estimable);
-  if (number < 1 || number > values.size())
-    LOG_FATAL_P_FOR(caller, "parameter") << " index " << key << " is out of range 1-" << values.size();
-  return &values[number - 1];
 }
 
 std::shared_ptr<Estimate> Creator::CreateEstimate(const std::string& name, unsigned index, adouble* target,

@@ -43,9 +43,6 @@ class Creator : public base::Object {
   void ResolveLabelAndParameter(const utilities::logging::Origin& caller);
   // Every per-target list must fit the number of targets.
   void CheckCounts(std::size_t targets, bool check_same, const utilities::logging::Origin& caller) const;
-  // The value that one listed index names.
-  adouble* FindListedTarget(base::Object& object, const std::string& estimable, Estimable::Type kind,
-                            const std::string& key, const utilities::logging::Origin& caller) const;
 
   std::string parameter_;
   std::vector<adouble> lower_bounds_;

@@ -24,8 +24,7 @@ void Estimable::DoBuild() {
   if (parameter_.empty()) ObjectsFinder::TakeLabelAsParameter(*this, parameter_);
   ObjectsFinder::Target found =
       ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kCanonical, KORVEL_CALLER());
-  target_ = ObjectsFinder::Value(found);
-  if (target_ == nullptr) LOG_CODE_ERROR() << "if (target_ == 0)";
+  target_ = ObjectsFinder::SingleValue(*this, found, KORVEL_CALLER());
 }
 
 void Estimable::DoPrepare() {

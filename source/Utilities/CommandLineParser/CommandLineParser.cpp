@@ -52,6 +52,7 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
   GlobalConfiguration& global = *GlobalConfiguration::Instance();
   if (parameters.count("debug")) global.set_global_value("debug", "true");
   if (parameters.count("config")) global.set_global_value("config_file", parameters["config"].as<std::string>());
+  if (parameters.count("input")) global.set_estimate_value_file(parameters["input"].as<std::string>());
   // A seed on the command line seeds the run, in place of the configured default.
   if (parameters.count("seed"))
     global.set_global_value("random_number_seed", std::to_string(parameters["seed"].as<int>()));

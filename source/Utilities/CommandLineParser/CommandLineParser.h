@@ -15,7 +15,8 @@ class CommandLineParser {
   CommandLineParser() = default;
   virtual ~CommandLineParser() = default;
 
-  // Chooses the run mode, sets "debug", "config_file" and "random_number_seed", and answers a query.
+  // Chooses the run mode, sets "debug", "config_file", "random_number_seed" and the file of estimate values, and
+  // answers a query.
   void Parse(int argc, const char* const argv[]);
 
   RunMode::Type run_mode() const { return run_mode_; }

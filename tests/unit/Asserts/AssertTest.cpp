@@ -87,23 +87,32 @@ TEST_F(AssertTest, AnEstimableIsCheckedExactlyAfterItsTimeStepInItsYears) {
        "@assert a",
        {"type estimable", "parameter process[counter].value", "years 2000 2002", "time_step step1",
         "values 2000.25 2002.5"},
-       "Assert Failure: Estimable: process[counter].value had actual value 2002.25(a) when we expected 2002.5(a)"},
+       "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].value had actual value 2002.25(a) "
+       "when we expected 2002.5(a)"},
       // Six significant digits: a difference in the last digit fails though both print alike.
       {"last digit",
        "@assert a",
        {"type estimable", "parameter process[counter].value", "years 2001", "time_step step1",
         "values 2001.2500000001"},
-       "Assert Failure: Estimable: process[counter].value had actual value 2001.25(a) when we expected 2001.25(a)"},
+       "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].value had actual value 2001.25(a) "
+       "when we expected 2001.25(a)"},
       // Without a parameter line the label is the estimable's name.
       {"label as name",
        "@assert process[counter].value",
        {"type estimable", "years 2001", "time_step step1", "values 2001"},
-       "Assert Failure: Estimable: process[counter].value had actual value 2001.25(a) when we expected 2001(a)"},
+       "At line 13 in file t.txt: process[counter].value: Assert Failure: Estimable: process[counter].value had actual "
+       "value 2001.25(a) when we expected 2001(a)"},
       // A year listed twice keeps its last value.
       {"year twice",
        "@assert a",
        {"type estimable", "parameter process[counter].value", "years 2001 2001", "time_step step1", "values 7 2001.25"},
        "no error"},
+      // One element of a list, numbered from 1, is checked.
+      {"list element",
+       "@assert a",
+       {"type estimable", "parameter process[counter].values(3)", "years 2000", "time_step step1", "values 2"},
+       "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].values(3) had actual value 3(a) when "
+       "we expected 2(a)"},
       // A projection year is valid, but a basic run never reaches it.
       {"projection year",
        "@assert a",
@@ -150,6 +159,12 @@ TEST_F(AssertTest, TheEstimableAssertsConfigurationErrors) {
        "@assert nothing_here",
        {"type estimable", "years 2000", "time_step step1", "values 1"},
        "At line 13 of file t.txt: parameter(nothing_here) could not be found. Have you defined it properly?"},
+      // A list is not one value.
+      {"list without index",
+       "@assert a",
+       {"type estimable", "parameter process[counter].values", "years 2000", "time_step step1", "values 1"},
+       "At line 15 of file t.txt: parameter: parameter process[counter].values is a list of values, and only one can "
+       "be named here: add the position of one, from 1 to 3, as in process[counter].values(1)"},
       {"values not numbers",
        "@assert a",
        {"type estimable", "parameter process[counter].value", "years 2000", "time_step step1", "values one"},
@@ -171,8 +186,12 @@ TEST_F(AssertTest, TheObjectiveFunctionIsCheckedAtFinalise) {
   // The only component is the average penalty on 1, 2, 3 against 0: (2 - 0)^2 = 4.
   const std::vector<Case> cases = {
       {"4", "no error"},
-      {"3", "Assert Failure: Objective Function had actual value 4(a) when we expected 3(a)"},
-      {"4.000000001", "Assert Failure: Objective Function had actual value 4(a) when we expected 4(a)"},
+      {"3",
+       "At line 13 in file t.txt: total: Assert Failure: Objective Function had actual value 4(a) when we expected "
+       "3(a)"},
+      {"4.000000001",
+       "At line 13 in file t.txt: total: Assert Failure: Objective Function had actual value 4(a) when "
+       "we expected 4(a)"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.value);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BaseClasses/Object.h"
@@ -106,6 +108,66 @@ TEST(ObjectsFinderTest, AnUnregisteredEstimableIsDescribedWithTheNamesTheObjectH
   EXPECT_EQ(
       "At line 7 of file t.txt: parameter: the estimable q is not one of catchability[q1]'s estimables (it has none)",
       RegisteredMessage(std::make_shared<base::Object>(), "catchability[q1].q"));
+}
+
+// An object with one estimable of each kind: a single value, a list, values keyed by text and values keyed by year.
+class EveryKind : public base::Object {
+ public:
+  EveryKind() {
+    RegisterAsEstimable("r0", &r0_);
+    RegisterAsEstimable("v", &v_);
+    RegisterAsEstimable("proportions", &proportions_);
+    RegisterAsEstimable("catches", &catches_);
+    proportions_["male"] = 0.4;
+    proportions_["female"] = 0.6;
+    catches_[2000] = 10.0;
+    catches_[2002] = 20.0;
+  }
+  adouble r0_ = 1.0;
+  std::vector<adouble> v_ = {0.1, 0.2, 0.3};
+  utilities::OrderedMap proportions_;
+  std::map<unsigned, adouble> catches_;
+};
+
+TEST(ObjectsFinderTest, OneValueIsASingleValueOrOneElementOfAListOrAMap) {
+  auto object = std::make_shared<EveryKind>();
+  auto value = [&](const std::string& name) {
+    ObjectsFinder::Target target = ObjectsFinder::Find(name);
+    target.object = object;
+    return ObjectsFinder::SingleValue(Owner(name), target, KORVEL_ORIGIN());
+  };
+  EXPECT_EQ(&object->r0_, value("process[x].r0"));
+  EXPECT_EQ(&object->r0_, value("process[x].r0(7)"));
+  EXPECT_EQ(&object->v_[0], value("process[x].v(1)"));
+  EXPECT_EQ(&object->v_[2], value("process[x].V(3)"));
+  EXPECT_EQ(&object->proportions_["female"], value("process[x].proportions(female)"));
+  EXPECT_EQ(&object->catches_[2002], value("process[x].catches(2002)"));
+
+  const std::string at = "At line 7 of file t.txt: parameter";
+  const std::vector<std::pair<std::string, std::string>> errors = {
+      {"process[x].v", at + ": parameter process[x].v is a list of values, and only one can be named here: add the "
+                            "position of one, from 1 to 3, as in process[x].v(1)"},
+      {"process[x].proportions", at + ": parameter process[x].proportions is a map of values by key (male, female), "
+                                      "and only one can be named here: add the key of one, as in "
+                                      "process[x].proportions(male)"},
+      {"process[x].catches", at + ": parameter process[x].catches is a map of values by key (2000 to 2002), and only "
+                                  "one can be named here: add the key of one, as in process[x].catches(2000)"},
+      {"process[x].v(0)", at + " index 0 is out of range 1-3"},
+      {"process[x].v(2:3)", at + " index 2:3 names a range or a list of values, and only one value can be named here"},
+      {"process[x].catches(2001)", at + " value 2001 could not be found in the objects registered"},
+      {"process[x].catches(y2000)", at + " index y2000 could not be converted to a numeric type"},
+      {"process[x].proportions(immature)", at + " value immature could not be found in the objects registered"},
+      {"process[x].r1", at + ": the estimable r1 is not one of process[x]'s estimables (catches, proportions, r0, v)"},
+  };
+  for (const auto& error : errors) {
+    std::string message = "no error";
+    try {
+      value(error.first);
+    } catch (const utilities::FatalError& fatal) {
+      message = fatal.what();
+    }
+    EXPECT_EQ(error.second, message) << error.first;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Profiles: the profiled value found from its name, the name kept in canonical form, the steps from the lower to
-// the upper bound and back to the value from building, and the located errors of a name that finds nothing.
+// Profiles: the profiled value found from its name (a single value, or one element of a list), the name kept in
+// canonical form, the estimate of the value if it has one, the steps from the lower to the upper bound and back to
+// the value from building, and the located errors of a block whose value or bounds cannot be profiled.
 #include "Profiles/Profile.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +13,25 @@
 #include "ModelFixture.h"
 #include "Processes/Manager.h"
 #include "Profiles/Manager.h"
+#include "Selectivities/Manager.h"
 
 namespace korvel {
 namespace {
 
 class ProfileTest : public testing::ModelFixture {
  protected:
-  // One category recruited by a constant process with r0 100; the profile block follows from line 19 on.
-  static std::vector<std::string> ModelWith(const std::vector<std::string>& profile) {
-    std::vector<std::string> lines =
-        testing::MinimalModel().Then({"@time_step one", "processes recruitment", "@recruitment recruitment",
-                                      "type constant", "categories male", "proportions 1", "age 1", "r0 100", ""});
-    lines.insert(lines.end(), profile.begin(), profile.end());
+  // One category recruited by a constant process with r0 100, and a selectivity "shape" holding the list 0.1, 0.2,
+  // 0.3; the test's blocks follow from line 22 on.
+  static std::vector<std::string> ModelWith(const std::vector<std::string>& blocks) {
+    std::vector<std::string> lines = testing::MinimalModel().Then(
+        {"@time_step one", "processes recruitment", "@recruitment recruitment", "type constant", "categories male",
+         "proportions 1", "age 1", "r0 100", "@selectivity shape", "type all_values", "v 0.1 0.2 0.3", ""});
+    lines.insert(lines.end(), blocks.begin(), blocks.end());
     return lines;
   }
 
-  static std::shared_ptr<Profile> BuildOne(const std::vector<std::string>& profile) {
-    Load(ModelWith(profile));
+  static std::shared_ptr<Profile> BuildOne(const std::vector<std::string>& blocks) {
+    Load(ModelWith(blocks));
     testing::ModelAccess::SetRunMode(RunMode::kBasic);
     ValidateAndBuild();
     return profiles::Manager::Instance().objects().at(0);
@@ -37,14 +40,18 @@ class ProfileTest : public testing::ModelFixture {
   static adouble* RecruitmentR0() {
     return processes::Manager::Instance().GetProcess("recruitment")->GetEstimable("r0");
   }
+  static adouble* ShapeValue(std::size_t position) {
+    return &selectivities::Manager::Instance().GetSelectivity("shape")->GetEstimableVector("v")->at(position);
+  }
 };
 
-TEST_F(ProfileTest, TheNameIsKeptInCanonicalFormAndTheIndexSelectsNothing) {
+TEST_F(ProfileTest, TheNameIsKeptInCanonicalFormAndTheIndexOfASingleValueSelectsNothing) {
   std::shared_ptr<Profile> profile =
       BuildOne({"@profile r0", "steps 1", "lower_bound 0", "upper_bound 1", "parameter Process[recruitment].R0(2)"});
   EXPECT_EQ("process[recruitment].r0(2)", profile->parameter());
   EXPECT_EQ(RecruitmentR0(), profile->target());
   EXPECT_EQ(100.0, profile->target()->value());
+  EXPECT_FALSE(profile->estimate());
 }
 
 TEST_F(ProfileTest, WithoutAParameterLineTheLabelNamesTheValueAtTheLabelsLine) {
@@ -55,11 +62,13 @@ TEST_F(ProfileTest, WithoutAParameterLineTheLabelNamesTheValueAtTheLabelsLine) {
   std::shared_ptr<parameterlist::Parameter> parameter = profile->parameters().Get("parameter");
   EXPECT_EQ(std::vector<std::string>{"process[recruitment].r0"}, parameter->values());
   EXPECT_EQ("t.txt", parameter->file_name());
-  EXPECT_EQ(19u, parameter->line_number());
+  EXPECT_EQ(22u, parameter->line_number());
 }
 
 struct StepCase {
-  std::string steps, lower_bound, upper_bound;
+  std::string steps, lower_bound, upper_bound, parameter;
+  // The profiled value is the second element of the selectivity's list, not r0.
+  bool list_element;
   // The value at each minimisation point, then one step beyond the last.
   std::vector<double> values;
 };
@@ -67,81 +76,152 @@ struct StepCase {
 TEST_F(ProfileTest, StepsRunFromTheLowerBoundAndTheValueFromBuildingComesBack) {
   const std::vector<StepCase> cases = {
       // Step 1 / 4 x (1 - 0) = 0.25: five points, the bounds and three between them.
-      {"3", "0", "1", {0.0, 0.25, 0.5, 0.75, 1.0, 1.25}},
+      {"3", "0", "1", "process[recruitment].r0", false, {0.0, 0.25, 0.5, 0.75, 1.0, 1.25}},
       // No step between: one point at each bound, the step being the whole range.
-      {"0", "2", "5", {2.0, 5.0, 8.0}},
+      {"0", "2", "5", "process[recruitment].r0", false, {2.0, 5.0, 8.0}},
       // Bounds the wrong way round give a negative step, 1 / 2 x (0 - 1).
-      {"1", "1", "0", {1.0, 0.5, 0.0, -0.5}},
+      {"1", "1", "0", "process[recruitment].r0", false, {1.0, 0.5, 0.0, -0.5}},
+      // The second element of the list, stepped as a single value is: 1 / 2 x (0.6 - 0.4) = 0.1.
+      {"1", "0.4", "0.6", "selectivity[shape].V(2)", true, {0.4, 0.5, 0.6, 0.7}},
   };
   for (const StepCase& test : cases) {
-    SCOPED_TRACE("steps " + test.steps + " from " + test.lower_bound + " to " + test.upper_bound);
+    SCOPED_TRACE(test.parameter + " steps " + test.steps + " from " + test.lower_bound + " to " + test.upper_bound);
     Clear();
-    std::shared_ptr<Profile> profile =
-        BuildOne({"@profile p", "steps " + test.steps, "lower_bound " + test.lower_bound,
-                  "upper_bound " + test.upper_bound, "parameter process[recruitment].r0"});
-    adouble* r0 = RecruitmentR0();
+    std::shared_ptr<Profile> profile = BuildOne({"@profile p", "steps " + test.steps, "lower_bound " + test.lower_bound,
+                                                 "upper_bound " + test.upper_bound, "parameter " + test.parameter});
+    adouble* value = test.list_element ? ShapeValue(1) : RecruitmentR0();
+    const double built = value->value();
+    EXPECT_EQ(value, profile->target());
     profile->FirstStep();
     for (std::size_t k = 0; k < test.values.size(); ++k) {
-      EXPECT_NEAR(test.values[k], r0->value(), 1e-12) << "point " << k;
+      EXPECT_NEAR(test.values[k], value->value(), 1e-12) << "point " << k;
       profile->NextStep();
     }
     profile->RestoreOriginalValue();
-    EXPECT_EQ(100.0, r0->value());
-    // Every change was made in place: the process still reads the same adouble.
-    EXPECT_EQ(r0, profile->target());
+    EXPECT_EQ(built, value->value());
+    // Every change was made in place, and only to the one value.
+    EXPECT_EQ(value, profile->target());
+    if (test.list_element) {
+      EXPECT_EQ(0.1, ShapeValue(0)->value());
+      EXPECT_EQ(0.3, ShapeValue(2)->value());
+    }
   }
 }
 
-TEST_F(ProfileTest, InAProfilingRunTheNameFindsItsEstimateWhateverTheCaseOfTypeAndEstimable) {
-  Load(ModelWith({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200", "@profile p",
-                  "steps 1", "lower_bound 0", "upper_bound 1", "parameter PROCESS[recruitment].R0"}));
-  testing::ModelAccess::SetRunMode(RunMode::kProfiling);
-  ValidateAndBuild();
-  std::shared_ptr<Profile> profile = profiles::Manager::Instance().objects().at(0);
-  estimates::Manager& estimates = estimates::Manager::Instance();
-  estimates.DisableEstimate(profile->parameter());
-  EXPECT_EQ(0u, estimates.GetEnabledCount());
-  estimates.EnableEstimate(profile->parameter());
-  EXPECT_EQ(1u, estimates.GetEnabledCount());
+TEST_F(ProfileTest, TheEstimateOfTheValueIsFoundByTheValueItPointsAt) {
+  // The estimate is named in other letter cases than the profile.
+  std::shared_ptr<Profile> profile =
+      BuildOne({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200", "@profile p",
+                "steps 1", "lower_bound 1", "upper_bound 200", "parameter PROCESS[recruitment].R0"});
+  ASSERT_TRUE(profile->estimate());
+  EXPECT_EQ(RecruitmentR0(), profile->estimate()->target());
 
-  // An index makes another name, which matches no estimate.
+  // A block freeing the whole list gives every estimate the list's name; the profile still finds the estimate of
+  // its element, and switching it off leaves the others free.
   Clear();
-  Load(ModelWith({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200", "@profile p",
-                  "steps 1", "lower_bound 0", "upper_bound 1", "parameter process[recruitment].r0(1)"}));
-  testing::ModelAccess::SetRunMode(RunMode::kProfiling);
-  EXPECT_EQ(
-      "At line 27 of file t.txt: parameter: parameter process[recruitment].r0(1) is not the parameter of any "
-      "estimate, so the profile has no estimate to hold fixed",
-      FatalMessage([] { ValidateAndBuild(); }));
+  profile = BuildOne({"@estimate shape", "type uniform", "parameter selectivity[shape].v", "lower_bound 0 0 0",
+                      "upper_bound 1 1 1", "@profile p", "steps 1", "lower_bound 0.1", "upper_bound 0.9",
+                      "parameter selectivity[shape].v(2)"});
+  ASSERT_TRUE(profile->estimate());
+  EXPECT_EQ(ShapeValue(1), profile->estimate()->target());
+  estimates::Manager& estimates = estimates::Manager::Instance();
+  estimates.DisableEstimate(*profile->estimate());
+  EXPECT_EQ(2u, estimates.GetEnabledCount());
+  estimates.EnableEstimate(*profile->estimate());
+  EXPECT_EQ(3u, estimates.GetEnabledCount());
+
+  // A value that is not estimated is profiled all the same, with no estimate to switch off.
+  Clear();
+  profile = BuildOne({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200",
+                      "@profile p", "steps 1", "lower_bound 0", "upper_bound 1", "parameter selectivity[shape].v(1)"});
+  EXPECT_FALSE(profile->estimate());
+  EXPECT_EQ(ShapeValue(0), profile->target());
 }
 
 struct ErrorCase {
-  std::string parameter;
+  std::vector<std::string> blocks;
   std::string message;
 };
 
-TEST_F(ProfileTest, ANameThatFindsNoSingleValueEndsTheRunWhereItIsWritten) {
-  const std::string at = "At line 23 of file t.txt: parameter: parameter ";
+TEST_F(ProfileTest, ABlockWhoseValueOrBoundsCannotBeProfiledEndsTheRunWhereItIsWritten) {
+  // The profile block at line 22, its steps at line 23, its bounds at 24 and 25 and its parameter at 26.
+  auto profile = [](const std::string& parameter, const std::string& lower = "0", const std::string& upper = "1",
+                    const std::string& steps = "1") {
+    return std::vector<std::string>{"@profile p", "steps " + steps, "lower_bound " + lower, "upper_bound " + upper,
+                                    "parameter " + parameter};
+  };
+  // After a profile block, an estimate block at line 27.
+  auto estimated = [&](const std::string& parameter, const std::string& lower, const std::string& upper,
+                       const std::vector<std::string>& estimate) {
+    std::vector<std::string> blocks = profile(parameter, lower, upper);
+    blocks.insert(blocks.end(), estimate.begin(), estimate.end());
+    return blocks;
+  };
+  const std::string at = "At line 26 of file t.txt: parameter";
+  const std::string format =
+      " is not in the correct format. Correct format is object_type[label].estimable(array index)";
   const std::vector<ErrorCase> cases = {
-      {"r0", at + "r0 is not in the correct format. Correct format is object_type[label].estimable(array index)"},
-      {"process[recruitment]", at + "process[recruitment] is not in the correct format. Correct format is "
-                                    "object_type[label].estimable(array index)"},
-      {"Process[Missing].R0", at + "process[Missing].r0 is not a valid estimable in the system"},
-      {"recruitment[recruitment].r0", at + "recruitment[recruitment].r0 is not a valid estimable in the system"},
-      {"process[recruitment].proportions",
-       at + "process[recruitment].proportions is a list or a map of values, and a profile can only step an estimable "
-            "that holds a single value"},
-      {"Process[recruitment].Nothing(2)",
-       "At line 23 of file t.txt: parameter: the estimable nothing is not one of process[recruitment]'s estimables "
-       "(proportions, r0)"},
+      {profile("r0"), at + ": parameter r0" + format},
+      {profile("process[recruitment]"), at + ": parameter process[recruitment]" + format},
+      {profile("Process[Missing].R0"), at + ": parameter process[Missing].r0 is not a valid estimable in the system"},
+      {profile("recruitment[recruitment].r0"),
+       at + ": parameter recruitment[recruitment].r0 is not a valid estimable in the system"},
+      {profile("Process[recruitment].Nothing(2)"),
+       at + ": the estimable nothing is not one of process[recruitment]'s estimables (proportions, r0)"},
+      {profile("process[recruitment].proportions"),
+       at + ": parameter process[recruitment].proportions is a map of values by key (male), and only one can be "
+            "named here: add the key of one, as in process[recruitment].proportions(male)"},
+      {profile("selectivity[shape].v"),
+       at + ": parameter selectivity[shape].v is a list of values, and only one can be named here: add the position "
+            "of one, from 1 to 3, as in selectivity[shape].v(1)"},
+      {profile("selectivity[shape].v(x)"), at + " index x could not be converted to a numeric type"},
+      {profile("selectivity[shape].v(-1)"), at + " index -1 could not be converted to a numeric type"},
+      {profile("selectivity[shape].v(0)"), at + " index 0 is out of range 1-3"},
+      {profile("selectivity[shape].v(4)"), at + " index 4 is out of range 1-3"},
+      {profile("selectivity[shape].v(3:1)"),
+       at + " index 3:1 names a range or a list of values, and only one value can be named here"},
+      {profile("selectivity[shape].v(1,2)"),
+       at + " index 1,2 names a range or a list of values, and only one value can be named here"},
+      {profile("process[recruitment].proportions(female)"),
+       at + " value female could not be found in the objects registered"},
+      // An estimated value's profile may go only where its estimate may: q = -0.5 is no catchability.
+      {estimated("process[recruitment].r0", "-0.5", "150",
+                 {"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200"}),
+       "At line 24 of file t.txt: lower_bound (-0.5) of the profile of process[recruitment].r0 lies outside the "
+       "bounds of its estimate (1 to 200)"},
+      {estimated("process[recruitment].r0", "50", "250",
+                 {"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200"}),
+       "At line 25 of file t.txt: upper_bound (250) of the profile of process[recruitment].r0 lies outside the "
+       "bounds of its estimate (1 to 200)"},
+      // A transformed estimate's bounds are on its own scale: ln 1000 = 6.90776 is above 5.
+      {estimated("process[recruitment].r0", "50", "1000",
+                 {"@estimate process[recruitment].r0", "type uniform", "transformation log", "lower_bound 3",
+                  "upper_bound 5"}),
+       "At line 25 of file t.txt: upper_bound (1000) of the profile of process[recruitment].r0 is 6.90776 on the log "
+       "scale its estimate's bounds are given on, outside them (3 to 5)"},
+      {profile("process[recruitment].r0", "0", "1", "1001"),
+       "At line 23 of file t.txt: steps (1001) is more than 1000, the most points a profile may take between its "
+       "bounds: each point is a whole search"},
+      {profile("process[recruitment].r0", "0", "1", "4294967295"),
+       "At line 23 of file t.txt: steps (4294967295) is more than 1000, the most points a profile may take between "
+       "its bounds: each point is a whole search"},
   };
   for (const ErrorCase& test : cases) {
-    SCOPED_TRACE(test.parameter);
+    SCOPED_TRACE(test.blocks.at(4));
     Clear();
-    EXPECT_EQ(test.message, FatalMessage([&] {
-                BuildOne({"@profile p", "steps 1", "lower_bound 0", "upper_bound 1", "parameter " + test.parameter});
-              }));
+    EXPECT_EQ(test.message, FatalMessage([&] { BuildOne(test.blocks); }));
   }
+
+  // Bounds within the estimate's, on its log scale (ln 50 = 3.91 and ln 150 = 5.01 within 3 to 5.1), and the most
+  // steps, are accepted.
+  Clear();
+  EXPECT_EQ("no error", FatalMessage([&] {
+              BuildOne(estimated("process[recruitment].r0", "50", "150",
+                                 {"@estimate process[recruitment].r0", "type uniform", "transformation log",
+                                  "lower_bound 3", "upper_bound 5.1"}));
+            }));
+  Clear();
+  EXPECT_EQ("no error", FatalMessage([&] { BuildOne(profile("process[recruitment].r0", "0", "1", "1000")); }));
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include "Estimates/ValueFile.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Estimates/Estimate.h"
+#include "Estimates/Manager.h"
+#include "ObjectsFinder/ObjectsFinder.h"
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+namespace estimates {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream stream(line);
+  std::string word;
+  while (stream >> word) words.push_back(word);
+  return words;
+}
+
+// The lines the report writes around its table.
+bool PassedOver(const std::vector<std::string>& words) {
+  if (words.empty()) return true;
+  if (words.size() != 1) return false;
+  const std::string& word = words[0];
+  return word == "*end" || (word.size() >= 2 && word.front() == '[' && word.back() == ']');
+}
+
+std::string At(unsigned line, const std::string& file_name) {
+  return "At line " + std::to_string(line) + " of file " + file_name + ": ";
+}
+
+// As the estimate_value report writes a value.
+std::string AsWritten(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
+void ValueFile::Load(const std::string& file_name) {
+  columns_.clear();
+  rows_.clear();
+  // A pipe or a device would block the run, or never end, on reading.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file_name, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    LOG_FATAL() << "The estimate value file " << file_name << " (-i) is not a regular file";
+  std::ifstream file(file_name);
+  if (!file.is_open())
+    LOG_FATAL() << "The estimate value file " << file_name << " (-i) could not be opened. Does this file exist?";
+
+  const std::vector<std::shared_ptr<Estimate>> enabled = Manager::Instance().GetEnabled();
+  std::vector<std::string> enabled_names;
+  for (const std::shared_ptr<Estimate>& estimate : enabled)
+    enabled_names.push_back(ObjectsFinder::CanonicalName(estimate->parameter()));
+  std::vector<bool> taken(enabled.size(), false);
+
+  std::vector<std::string> names;
+  unsigned names_line = 0;
+  unsigned number = 0;
+  std::string line;
+  while (std::getline(file, line)) {
+    ++number;
+    const std::vector<std::string> words = Words(line);
+    if (PassedOver(words)) continue;
+
+    if (names_line == 0) {
+      names_line = number;
+      names = words;
+      // Several estimates of one block may share a name; each time the name comes it takes the next of them.
+      for (std::size_t column = 0; column < names.size(); ++column) {
+        const std::string name = ObjectsFinder::CanonicalName(names[column]);
+        std::size_t found = 0;
+        while (found < enabled.size() && (taken[found] || enabled_names[found] != name)) ++found;
+        if (found == enabled.size()) {
+          std::size_t estimates_of_name = 0;
+          for (const std::string& enabled_name : enabled_names) estimates_of_name += enabled_name == name;
+          if (estimates_of_name == 0)
+            LOG_FATAL() << At(number, file_name) << names[column] << " is not the parameter of an enabled estimate";
+          LOG_FATAL() << At(number, file_name) << names[column] << " is named more often than there are enabled "
+                      << "estimates of that name (" << estimates_of_name << ")";
+        }
+        taken[found] = true;
+        columns_.push_back(enabled[found].get());
+      }
+      continue;
+    }
+
+    if (words.size() != names.size()) {
+      LOG_FATAL() << At(number, file_name) << "the number of values in the row (" << words.size()
+                  << ") differs from the number of estimates that line " << names_line << " names (" << names.size()
+                  << ")";
+    }
+    std::vector<double> row(words.size());
+    for (std::size_t column = 0; column < words.size(); ++column) {
+      const std::string& word = words[column];
+      const std::string value_of = "the value " + word + " of " + names[column];
+      if (!utilities::To(word, row[column])) {
+        char* end = nullptr;
+        const double number_read = std::strtod(word.c_str(), &end);
+        if (*end == '\0' && !std::isfinite(number_read))
+          LOG_FATAL() << At(number, file_name) << value_of << " is not finite";
+        LOG_FATAL() << At(number, file_name) << value_of << " is not a number";
+      }
+      if (!std::isfinite(row[column])) LOG_FATAL() << At(number, file_name) << value_of << " is not finite";
+
+      const Estimate& estimate = *columns_[column];
+      const std::string fault = estimate.BoundsFault(row[column]);
+      if (fault.empty()) continue;
+      // The report writes six significant digits, which can put a value that lay on a bound just beyond it; such a
+      // value is the bound.
+      bool on_bound = false;
+      for (const adouble& bound : {estimate.lower_bound(), estimate.upper_bound()}) {
+        const double image =
+            estimate.transformation() ? estimate.transformation()->Untransform(bound).value() : bound.value();
+        if (!on_bound && AsWritten(image) == AsWritten(row[column])) {
+          row[column] = image;
+          on_bound = true;
+        }
+      }
+      if (!on_bound) LOG_FATAL() << At(number, file_name) << value_of << fault;
+    }
+    rows_.push_back(row);
+  }
+  if (file.bad()) LOG_FATAL() << "The estimate value file " << file_name << " (-i) could not be read";
+  if (names_line == 0)
+    LOG_FATAL() << "The estimate value file " << file_name << " (-i) holds no line of estimate names";
+  if (rows_.empty()) {
+    LOG_FATAL() << "The estimate value file " << file_name << " (-i) holds no row of values after its names at line "
+                << names_line;
+  }
+}
+
+void ValueFile::Apply(std::size_t row) const {
+  if (row >= rows_.size()) LOG_CODE_ERROR() << "The estimate values have no row " << row;
+  for (std::size_t column = 0; column < columns_.size(); ++column) *columns_[column]->target() = rows_[row][column];
+}
+
+}  // namespace estimates
+}  // namespace korvel

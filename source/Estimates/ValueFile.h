@@ -1,0 +1,36 @@
+// The values of estimates read from a file in the layout that the estimate_value report writes, for a run to start
+// from: a line of estimate names, then one row of values per run.
+#ifndef KORVEL_ESTIMATES_VALUEFILE_H_
+#define KORVEL_ESTIMATES_VALUEFILE_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+class Estimate;
+
+namespace estimates {
+
+class ValueFile {
+ public:
+  // Reads the file and checks it against the enabled estimates, which must exist by then. The report's "[label]"
+  // and "*end" lines and empty lines are passed over; the first other line names the estimates, each later one is
+  // a row of their values on the model's scale. Every fault ends the run, naming the file and its line.
+  void Load(const std::string& file_name);
+  // Every estimate the file names takes its value from the row, counted from 0; the others keep theirs.
+  void Apply(std::size_t row) const;
+  // 0 until a file is loaded.
+  std::size_t row_count() const { return rows_.size(); }
+
+ private:
+  // The estimate of each column, in the order of the names.
+  std::vector<Estimate*> columns_;
+  std::vector<std::vector<double>> rows_;
+};
+
+}  // namespace estimates
+}  // namespace korvel
+
+#endif  // KORVEL_ESTIMATES_VALUEFILE_H_
