@@ -27,10 +27,10 @@ void BinomialLikelihood::SimulateObserved(const std::vector<std::string>&, std::
   utilities::RandomNumberGenerator& generator = utilities::RandomNumberGenerator::Instance();
   observed.clear();
   observed.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const double trials = AdjustErrorValue(process_errors[i], error_values[i]).value();
-    const double probability = expected[i].value();
-    observed.push_back(probability <= 0.0 || trials <= 0.0 ? 0.0 : generator.binomial(probability, trials));
+  EntryName entry;
+  for (entry.index = 0; entry.index < count; ++entry.index) {
+    const std::size_t i = entry.index;
+    observed.push_back(Draw(generator, expected[i], error_values[i], process_errors[i], entry, false));
   }
 }
 
@@ -39,13 +39,26 @@ void BinomialLikelihood::SimulateObserved(Comparisons& comparisons) {
   for (auto& year_comparisons : comparisons) {
     if (utilities::Logging::DebugEnabled())
       KORVEL_LOG_RECORD_FOR(kInformation, origin_) << "Simulating values for year: " << year_comparisons.first;
+    EntryName entry;
+    entry.year = year_comparisons.first;
     for (observations::Comparison& comparison : year_comparisons.second) {
-      const double trials = std::ceil(AdjustErrorValue(comparison.process_error, comparison.error_value).value());
-      const double probability = comparison.expected.value();
+      entry.comparison = &comparison;
       comparison.observed =
-          probability <= 0.0 || trials <= 0.0 ? 0.0 : generator.binomial(probability, trials) / trials;
+          Draw(generator, comparison.expected, comparison.error_value, comparison.process_error, entry, true);
     }
   }
+}
+
+double BinomialLikelihood::Draw(utilities::RandomNumberGenerator& generator, const adouble& expected,
+                                const adouble& error_value, const adouble& process_error, const EntryName& entry,
+                                bool as_proportion) {
+  const double probability = expected.value();
+  RequireDrawable(origin_, kind_, entry, "the expected value", probability);
+  const std::int64_t trials =
+      SimulatedTrials(origin_, kind_, entry, AdjustErrorValue(process_error, error_value).value());
+  if (probability <= 0.0 || trials == 0) return 0.0;
+  const double successes = generator.binomial(probability, static_cast<double>(trials));
+  return as_proportion ? successes / static_cast<double>(trials) : successes;
 }
 
 }  // namespace likelihoods

@@ -13,7 +13,8 @@ class CvLikelihood : public EntryLikelihood {
  public:
   // sqrt(e^2 + p^2) when the process error is positive, else the error value.
   adouble AdjustErrorValue(const adouble& process_error, const adouble& error_value) final;
-  // One draw per entry, or 0 where the expected value or the cv is not positive.
+  // One draw per entry, or 0 where the expected value or the cv is not positive. A value the draw is made from, or
+  // the value drawn, that is not finite ends the run.
   void SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
                         const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
                         const std::vector<adouble>& process_errors, const adouble& delta) final;
@@ -21,19 +22,25 @@ class CvLikelihood : public EntryLikelihood {
   void SimulateObserved(Comparisons& comparisons) override;
 
  protected:
-  // origin is the concrete kind's: the lines the simulation writes name that kind's file.
-  explicit CvLikelihood(utilities::logging::Origin origin) : origin_(origin) {}
+  // origin is the concrete kind's: the lines the simulation writes name that kind's file; kind names it in errors.
+  CvLikelihood(utilities::logging::Origin origin, const char* kind) : origin_(origin), kind_(kind) {}
 
-  // A draw around mean with coefficient of variation cv, both positive.
-  virtual double Draw(double mean, double cv) const = 0;
+  // A draw around mean with coefficient of variation cv, both positive and finite; entry names it in an error.
+  virtual double Draw(double mean, double cv, const EntryName& entry) const = 0;
   // Draw of the expected value and the working cv, or no_draw when either is not positive.
-  double DrawOr(const adouble& expected, const adouble& error_value, const adouble& process_error, double no_draw);
-  double DrawOr(const observations::Comparison& comparison, double no_draw) {
-    return DrawOr(comparison.expected, comparison.error_value, comparison.process_error, no_draw);
+  double DrawOr(const adouble& expected, const adouble& error_value, const adouble& process_error, double no_draw,
+                const EntryName& entry);
+  double DrawOr(const observations::Comparison& comparison, double no_draw, const EntryName& entry) {
+    return DrawOr(comparison.expected, comparison.error_value, comparison.process_error, no_draw, entry);
+  }
+  // Ends the run, naming entry, unless value is finite.
+  void RequireDrawable(const EntryName& entry, const char* quantity, double value) const {
+    Likelihood::RequireDrawable(origin_, kind_, entry, quantity, value);
   }
 
  private:
   utilities::logging::Origin origin_;
+  const char* kind_;
 };
 
 }  // namespace likelihoods

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/RandomNumberGenerator.h"
 
 namespace korvel {
 
@@ -66,6 +67,19 @@ void Likelihood::ScaleToCategoryTotals(std::vector<observations::Comparison>& ye
   }
 }
 
+void Likelihood::RequireDrawable(utilities::logging::Origin origin, const char* kind, const EntryName& entry,
+                                 const char* quantity, double value) const {
+  if (!std::isfinite(value)) LOG_FATAL_FOR(origin) << location() << ": " << Undrawable{kind, entry, quantity, value};
+}
+
+std::int64_t Likelihood::SimulatedTrials(utilities::logging::Origin origin, const char* kind, const EntryName& entry,
+                                         double sample_size) const {
+  const double trials = std::ceil(sample_size);
+  if (std::isnan(trials) || trials > static_cast<double>(utilities::RandomNumberGenerator::kMaxTrials))
+    LOG_FATAL_FOR(origin) << location() << ": " << TooManyTrials{kind, entry, sample_size};
+  return trials > 0.0 ? static_cast<std::int64_t>(trials) : 0;
+}
+
 std::ostream& operator<<(std::ostream& out, const Likelihood::EntryName& entry) {
   if (entry.comparison == nullptr) return out << "entry " << entry.index;
   return out << "the comparison of category " << entry.comparison->category << " at age " << entry.comparison->age
@@ -83,6 +97,18 @@ std::ostream& operator<<(std::ostream& out, const Likelihood::OutOfLogGamma& tex
       << ") must be above 0 to enter the log-gamma function. Check its ";
   if (text.observed != nullptr) out << "observed value (" << text.observed->value() << ") and ";
   return out << "error value (" << text.error_value.value() << ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Likelihood::Undrawable& text) {
+  return out << "The " << text.kind << " likelihood cannot simulate " << text.entry << ": " << text.quantity << " ("
+             << text.value << ") is not finite, so no value can be drawn from it";
+}
+
+std::ostream& operator<<(std::ostream& out, const Likelihood::TooManyTrials& text) {
+  return out << "The " << text.kind << " likelihood cannot simulate " << text.entry << ": the sample size N ("
+             << text.sample_size << ") must be a number no larger than "
+             << static_cast<double>(utilities::RandomNumberGenerator::kMaxTrials)
+             << ", the most trials a simulated draw takes";
 }
 
 }  // namespace korvel

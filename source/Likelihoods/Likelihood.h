@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <ostream>
@@ -14,6 +15,7 @@
 
 #include "BaseClasses/Object.h"
 #include "Observations/Comparison.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 
@@ -78,9 +80,33 @@ class Likelihood : public base::Object {
     const adouble* observed;
     const adouble& error_value;
   };
+  // Stream after location(): a value a simulated draw is made from is not finite, or a sample size lies above the
+  // most trials a simulated draw takes.
+  struct Undrawable {
+    const char* kind;
+    const EntryName& entry;
+    const char* quantity;
+    double value;
+  };
+  struct TooManyTrials {
+    const char* kind;
+    const EntryName& entry;
+    double sample_size;
+  };
   friend std::ostream& operator<<(std::ostream& out, const EntryName& entry);
   friend std::ostream& operator<<(std::ostream& out, const Unprotected& text);
   friend std::ostream& operator<<(std::ostream& out, const OutOfLogGamma& text);
+  friend std::ostream& operator<<(std::ostream& out, const Undrawable& text);
+  friend std::ostream& operator<<(std::ostream& out, const TooManyTrials& text);
+
+  // Ends the run, naming entry, unless value is finite: no simulated value can be drawn from it. origin is the
+  // concrete kind's.
+  void RequireDrawable(utilities::logging::Origin origin, const char* kind, const EntryName& entry,
+                       const char* quantity, double value) const;
+  // The trials of a simulated draw of sample size N: ceiling(N), 0 for an N of 0 or below. Ends the run, naming
+  // entry, when N is not finite or lies above the most trials a draw takes.
+  std::int64_t SimulatedTrials(utilities::logging::Origin origin, const char* kind, const EntryName& entry,
+                               double sample_size) const;
 
   // The helpers below serve active values and plain numbers alike: observed values, error values, process errors
   // and deltas are data that no estimate reaches, so the terms made of them alone are worked out on plain numbers

@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kTwoToMinus32 = 2.3283064365386963e-10;
 constexpr double kTwoPi = 6.283185307179586;
+// The most trials the library's binomial draw is handed while the probability is small: 2^40.
+constexpr std::int64_t kSoundTrials = std::int64_t{1} << 40;
 
 }  // namespace
 
@@ -70,12 +72,51 @@ double RandomNumberGenerator::lognormal(double mean, double cv) {
 }
 
 double RandomNumberGenerator::binomial(double probability, double trials) {
-  const double trial_count = std::ceil(trials);
-  double successes = 0.0;
-  for (double trial = 0.0; trial < trial_count; trial += 1.0) {
-    if (probability >= uniform(0.0, 1.0)) successes += 1.0;
+  const double whole_trials = std::ceil(trials);
+  if (std::isnan(probability) || std::isnan(trials) || whole_trials > static_cast<double>(kMaxTrials))
+    LOG_CODE_ERROR() << "binomial needs a probability and at most " << kMaxTrials << " trials; the probability was "
+                     << probability << " and the trials " << trials;
+  if (!(whole_trials > 0.0)) return 0.0;
+  return static_cast<double>(Successes(probability, static_cast<std::int64_t>(whole_trials)));
+}
+
+std::int64_t RandomNumberGenerator::Successes(double probability, std::int64_t trials) {
+  if (trials <= 0 || !(probability > 0.0)) return 0;
+  if (probability >= 1.0) return trials;
+  // The library's draw loses accuracy when the trials are many and the successes few: its log-gamma terms of the
+  // trials swamp the terms that tell one count from the next. binomial(n, p) is binomial(binomial(n, 1/2), 2p), so
+  // halving the trials first keeps the last draw within the range where it is sound, in some 20 draws at most.
+  while (trials > kSoundTrials && probability <= 0.25) {
+    trials = std::binomial_distribution<std::int64_t>(trials, 0.5)(engine_);
+    probability *= 2.0;
   }
-  return successes;
+  // A new distribution for every draw keeps nothing from one draw to the next.
+  return std::binomial_distribution<std::int64_t>(trials, probability)(engine_);
+}
+
+RandomNumberGenerator::Multinomial::Multinomial(RandomNumberGenerator& generator, std::int64_t trials, double total)
+    : generator_(generator), trials_left_(trials > 0 ? trials : 0), probability_left_(total) {
+  if (trials > kMaxTrials || std::isnan(total))
+    LOG_CODE_ERROR() << "a multinomial draw needs at most " << kMaxTrials << " trials and a total probability; the "
+                     << "trials were " << trials << " and the total " << total;
+}
+
+std::int64_t RandomNumberGenerator::Multinomial::Next(double probability) {
+  if (trials_left_ == 0 || !(probability > 0.0)) return 0;
+  // Given the counts of the cells before, this cell's count is binomial over the trials they left, with its share
+  // of the probability they left.
+  const std::int64_t count = probability >= probability_left_
+                                 ? trials_left_
+                                 : generator_.Successes(probability / probability_left_, trials_left_);
+  trials_left_ -= count;
+  probability_left_ -= probability;
+  return count;
+}
+
+std::int64_t RandomNumberGenerator::Multinomial::Rest() {
+  const std::int64_t count = trials_left_;
+  trials_left_ = 0;
+  return count;
 }
 
 double RandomNumberGenerator::chi_squared(int degrees_of_freedom) {

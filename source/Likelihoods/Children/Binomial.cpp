@@ -5,7 +5,7 @@
 namespace korvel {
 namespace likelihoods {
 
-Binomial::Binomial() : BinomialLikelihood(KORVEL_ORIGIN()) {}
+Binomial::Binomial() : BinomialLikelihood(KORVEL_ORIGIN(), "binomial") {}
 
 void Binomial::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                           const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) {

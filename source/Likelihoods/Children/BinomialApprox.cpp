@@ -5,7 +5,7 @@
 namespace korvel {
 namespace likelihoods {
 
-BinomialApprox::BinomialApprox() : BinomialLikelihood(KORVEL_ORIGIN()) {}
+BinomialApprox::BinomialApprox() : BinomialLikelihood(KORVEL_ORIGIN(), "binomial_approx") {}
 
 void BinomialApprox::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                                 const adouble& process_error, const adouble& delta, const EntryName& entry,

@@ -8,7 +8,7 @@
 namespace korvel {
 namespace likelihoods {
 
-LogNormal::LogNormal() : CvLikelihood(KORVEL_ORIGIN()) {}
+LogNormal::LogNormal() : CvLikelihood(KORVEL_ORIGIN(), "lognormal") {}
 
 void LogNormal::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                            const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) {
@@ -34,7 +34,8 @@ void LogNormal::ScoreEntry(const adouble& expected, const adouble& observed, con
   score = std::log(sigma) + 0.5 * (z * z);
 }
 
-double LogNormal::Draw(double mean, double cv) const {
+double LogNormal::Draw(double mean, double cv, const EntryName& entry) const {
+  RequireDrawable(entry, "sigma = sqrt(ln(1 + cv^2))", std::sqrt(std::log(1.0 + cv * cv)));
   return utilities::RandomNumberGenerator::Instance().lognormal(mean, cv);
 }
 
@@ -42,8 +43,12 @@ void LogNormal::SimulateObserved(Comparisons& comparisons) {
   for (auto& year_comparisons : comparisons) {
     LOG_INFO() << "Simulating values for year: " << year_comparisons.first;
     // A cell without a draw holds its delta, so that no category's total is 0 while the delta is positive.
-    for (observations::Comparison& comparison : year_comparisons.second)
-      comparison.observed = DrawOr(comparison, comparison.delta.value());
+    EntryName entry;
+    entry.year = year_comparisons.first;
+    for (observations::Comparison& comparison : year_comparisons.second) {
+      entry.comparison = &comparison;
+      comparison.observed = DrawOr(comparison, comparison.delta.value(), entry);
+    }
     ScaleToCategoryTotals(year_comparisons.second);
   }
 }

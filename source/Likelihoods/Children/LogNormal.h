@@ -19,7 +19,7 @@ class LogNormal : public CvLikelihood {
   void ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                   const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) override;
   // A lognormal draw with mean and coefficient of variation cv.
-  double Draw(double mean, double cv) const override;
+  double Draw(double mean, double cv, const EntryName& entry) const override;
 };
 
 }  // namespace likelihoods

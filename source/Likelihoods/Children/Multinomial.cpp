@@ -91,33 +91,37 @@ void Multinomial::SimulateObserved(const std::vector<std::string>& keys, std::ve
     LOG_CODE_ERROR() << "the list of observed values holds " << observed.size() << " entries where the " << count
                      << " expected values need one each";
   CheckEntries(count, {keys.size(), error_values.size(), process_errors.size()});
-  for (adouble& value : observed) value = 0.0;
+  EntryName entry;
+  for (entry.index = 0; entry.index < count; ++entry.index) {
+    const std::size_t i = entry.index;
+    observed[i] = 0.0;
+    RequireDrawable(KORVEL_ORIGIN(), "multinomial", entry, "the expected value", expected[i].value());
+  }
 
   utilities::RandomNumberGenerator& generator = utilities::RandomNumberGenerator::Instance();
   const std::string* group = &kNoKey;
-  for (std::size_t j = 0; j < count; ++j) {
+  for (entry.index = 0; entry.index < count; ++entry.index) {
+    const std::size_t j = entry.index;
     if (keys[j] == *group) continue;
     group = &keys[j];
-    const double draws = std::ceil(AdjustErrorValue(process_errors[j], error_values[j]).value());
-    for (double draw = 0.0; draw < draws; draw += 1.0) {
-      const double u = generator.uniform(0.0, 1.0);
-      // The draw falls in the first cell of the group where the running sum of expected values reaches u.
-      double sum = 0.0;
-      for (std::size_t t = 0; t < count; ++t) {
-        if (keys[t] != *group) continue;
-        sum += expected[t].value();
-        if (u - sum <= 0.0) {
-          observed[t] = observed[t].value() + 1.0;
-          break;
-        }
-      }
+    // The expected values are the cells' probabilities as they stand: what they leave of 1 falls in no cell, and a
+    // cell beyond a running total of 1 gets nothing.
+    utilities::RandomNumberGenerator::Multinomial draw(
+        generator,
+        SimulatedTrials(KORVEL_ORIGIN(), "multinomial", entry,
+                        AdjustErrorValue(process_errors[j], error_values[j]).value()),
+        1.0);
+    for (std::size_t t = 0; t < count; ++t) {
+      if (keys[t] == *group) observed[t] = observed[t].value() + static_cast<double>(draw.Next(expected[t].value()));
     }
   }
 
-  for (std::size_t i = 0; i < count; ++i) {
-    const double draws = std::ceil(AdjustErrorValue(process_errors[i], error_values[i]).value());
+  for (entry.index = 0; entry.index < count; ++entry.index) {
+    const std::size_t i = entry.index;
+    const std::int64_t trials = SimulatedTrials(KORVEL_ORIGIN(), "multinomial", entry,
+                                                AdjustErrorValue(process_errors[i], error_values[i]).value());
     // No draws means nothing to scale; 1 / 0 would turn the 0 into NaN.
-    if (draws > 0.0) observed[i] = observed[i].value() * (1.0 / draws);
+    if (trials > 0) observed[i] = observed[i].value() * (1.0 / static_cast<double>(trials));
   }
 }
 
@@ -125,12 +129,44 @@ void Multinomial::SimulateObserved(Comparisons& comparisons) {
   utilities::RandomNumberGenerator& generator = utilities::RandomNumberGenerator::Instance();
   for (auto& year_comparisons : comparisons) {
     LOG_INFO() << "Simulating values for year: " << year_comparisons.first;
-    for (observations::Comparison& comparison : year_comparisons.second) {
-      const double trials = AdjustErrorValue(comparison.process_error, comparison.error_value).value();
-      const double probability = comparison.expected.value();
-      comparison.observed = probability <= 0.0 || trials <= 0.0 ? 0.0 : generator.binomial(probability, trials);
+    std::vector<observations::Comparison>& cells = year_comparisons.second;
+    EntryName entry;
+    entry.year = year_comparisons.first;
+    // Each category collection is drawn at its first comparison; pairwise scans keep this free of allocation.
+    const std::size_t count = cells.size();
+    for (std::size_t first = 0; first < count; ++first) {
+      const std::string& category = cells[first].category;
+      bool seen_before = false;
+      for (std::size_t j = 0; j < first && !seen_before; ++j) seen_before = cells[j].category == category;
+      if (seen_before) continue;
+
+      // One sample of ceil(N) fish, N from the collection's first comparison, as in its score's -ln N! term.
+      entry.comparison = &cells[first];
+      const std::int64_t trials =
+          SimulatedTrials(KORVEL_ORIGIN(), "multinomial", entry,
+                          AdjustErrorValue(cells[first].process_error, cells[first].error_value).value());
+      // The expected proportions of all collections of the year sum to 1; within one collection they are weights.
+      double total = 0.0;
+      std::size_t last = count;
+      for (std::size_t j = first; j < count; ++j) {
+        if (cells[j].category != category) continue;
+        entry.comparison = &cells[j];
+        const double weight = cells[j].expected.value();
+        RequireDrawable(KORVEL_ORIGIN(), "multinomial", entry, "the expected value", weight);
+        if (weight > 0.0) {
+          total += weight;
+          last = j;
+        }
+      }
+
+      utilities::RandomNumberGenerator::Multinomial draw(generator, trials, total);
+      for (std::size_t j = first; j < count; ++j) {
+        if (cells[j].category != category) continue;
+        // The last cell that can hold fish takes all that are left, so the counts sum to exactly ceil(N).
+        const std::int64_t fish = j == last ? draw.Rest() : draw.Next(cells[j].expected.value());
+        cells[j].observed = trials > 0 ? static_cast<double>(fish) / static_cast<double>(trials) : 0.0;
+      }
     }
-    ScaleToCategoryTotals(year_comparisons.second);
   }
 }
 

@@ -6,7 +6,7 @@
 namespace korvel {
 namespace likelihoods {
 
-Normal::Normal() : CvLikelihood(KORVEL_ORIGIN()) {}
+Normal::Normal() : CvLikelihood(KORVEL_ORIGIN(), "normal") {}
 
 void Normal::ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                         const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) {
@@ -22,8 +22,10 @@ void Normal::ScoreEntry(const adouble& expected, const adouble& observed, const 
   score = log_sigma + 0.5 * (standardised * standardised);
 }
 
-double Normal::Draw(double mean, double cv) const {
-  return utilities::RandomNumberGenerator::Instance().normal(mean, mean * cv);
+double Normal::Draw(double mean, double cv, const EntryName& entry) const {
+  const double sigma = mean * cv;
+  RequireDrawable(entry, "the standard deviation cv x expected", sigma);
+  return utilities::RandomNumberGenerator::Instance().normal(mean, sigma);
 }
 
 }  // namespace likelihoods

@@ -15,7 +15,7 @@ class Normal : public CvLikelihood {
   void ScoreEntry(const adouble& expected, const adouble& observed, const adouble& error_value,
                   const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) override;
   // A normal draw with mean and standard deviation mean x cv.
-  double Draw(double mean, double cv) const override;
+  double Draw(double mean, double cv, const EntryName& entry) const override;
 };
 
 }  // namespace likelihoods

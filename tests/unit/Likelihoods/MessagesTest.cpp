@@ -1,6 +1,7 @@
 // Every way a likelihood ends the run: the block it writes, the unit and function it names, and the exact text.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -149,6 +150,60 @@ TEST(LikelihoodMessagesTest, EachFailureEndsTheRunWithItsText) {
        },
        true, "source/Likelihoods/Likelihood:CheckEntries",
        "a list handed to the likelihood holds 1 entries where 2 are needed"},
+      {"normal list simulation, an expected value that is not finite",
+       [] {
+         std::vector<adouble> observed;
+         MakeLikelihood("normal")->SimulateObserved({"a", "b"}, observed, Active({10, HUGE_VAL}), Active({0.2, 0.2}),
+                                                    Active({0, 0}), 1e-10);
+       },
+       false, "source/Likelihoods/Children/Normal:RequireDrawable",
+       "At line 40 in file t.txt: survey: The normal likelihood cannot simulate entry 1: the expected value (inf) is "
+       "not finite, so no value can be drawn from it"},
+      {"normal list simulation, a standard deviation that overflows",
+       [] {
+         std::vector<adouble> observed;
+         MakeLikelihood("normal")->SimulateObserved({"a"}, observed, Active({1e300}), Active({1e10}), Active({0}),
+                                                    1e-10);
+       },
+       false, "source/Likelihoods/Children/Normal:RequireDrawable",
+       "At line 40 in file t.txt: survey: The normal likelihood cannot simulate entry 0: the standard deviation cv x "
+       "expected (inf) is not finite, so no value can be drawn from it"},
+      {"lognormal comparison simulation, a cv whose square overflows",
+       [] {
+         Likelihood::Comparisons comparisons = MakeComparisons({{2000, "a", 3, 0.5, 0.5, 1e200, 0, 1e-11}});
+         MakeLikelihood("lognormal")->SimulateObserved(comparisons);
+       },
+       false, "source/Likelihoods/Children/LogNormal:RequireDrawable",
+       "At line 40 in file t.txt: survey: The lognormal likelihood cannot simulate the comparison of category a at "
+       "age 3 in year 2000: sigma = sqrt(ln(1 + cv^2)) (inf) is not finite, so no value can be drawn from it"},
+      {"multinomial comparison simulation, a sample size above the most trials",
+       [] {
+         Likelihood::Comparisons comparisons =
+             MakeComparisons({{2000, "a", 1, 0.5, 0.5, 1e18, 0, 1e-11}, {2000, "a", 2, 0.5, 0.5, 1e18, 0, 1e-11}});
+         MakeLikelihood("multinomial")->SimulateObserved(comparisons);
+       },
+       false, "source/Likelihoods/Children/Multinomial:SimulatedTrials",
+       "At line 40 in file t.txt: survey: The multinomial likelihood cannot simulate the comparison of category a at "
+       "age 1 in year 2000: the sample size N (1e+18) must be a number no larger than 1e+17, the most trials a "
+       "simulated draw takes"},
+      {"multinomial comparison simulation, an expected value that is not a number",
+       [] {
+         Likelihood::Comparisons comparisons =
+             MakeComparisons({{2001, "a", 1, 0.5, 0.5, 50, 0, 1e-11}, {2001, "a", 2, std::nan(""), 0.5, 50, 0, 1e-11}});
+         MakeLikelihood("multinomial")->SimulateObserved(comparisons);
+       },
+       false, "source/Likelihoods/Children/Multinomial:RequireDrawable",
+       "At line 40 in file t.txt: survey: The multinomial likelihood cannot simulate the comparison of category a at "
+       "age 2 in year 2001: the expected value (nan) is not finite, so no value can be drawn from it"},
+      {"binomial list simulation, an infinite sample size",
+       [] {
+         std::vector<adouble> observed;
+         MakeLikelihood("binomial")
+             ->SimulateObserved({"a"}, observed, Active({0.5}), Active({HUGE_VAL}), Active({0}), 1e-10);
+       },
+       false, "source/Likelihoods/Children/Binomial:SimulatedTrials",
+       "At line 40 in file t.txt: survey: The binomial likelihood cannot simulate entry 0: the sample size N (inf) "
+       "must be a number no larger than 1e+17, the most trials a simulated draw takes"},
       {"multinomial list simulation, observed of another length",
        [] {
          std::vector<adouble> observed = Active({0.5});

@@ -1,5 +1,6 @@
-// Simulated observed values of every kind, checked against draws made here from the published MT19937 words of the
-// seed with the generator's formulas, and the count of words each simulation takes.
+// Simulated observed values of every kind, checked against draws made here from an independent MT19937 of the seed
+// with the generator's formulas (binomial counts by the standard library's binomial distribution), and the words
+// each simulation takes; and multinomial compositions against the multinomial distribution.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BinomialMoments.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "LikelihoodCases.h"
 #include "Utilities/RandomNumberGenerator.h"
@@ -40,11 +42,10 @@ class ReferenceDraws {
     const double s = std::sqrt(std::log(cv * cv + 1.0));
     return std::exp(Normal(std::log(mean) - (s * s) * 0.5, s));
   }
-  // Successes among ceil(trials) words: u <= probability.
+  // Successes in ceil(trials) trials (at most 2^40), by the library's binomial distribution made afresh.
   double Binomial(double probability, double trials) {
-    double successes = 0.0;
-    for (double i = 0; i < std::ceil(trials); i += 1.0) successes += probability >= Unit() ? 1.0 : 0.0;
-    return successes;
+    const auto whole_trials = static_cast<std::int64_t>(std::ceil(trials));
+    return static_cast<double>(std::binomial_distribution<std::int64_t>(whole_trials, probability)(engine_));
   }
 
  private:
@@ -161,19 +162,19 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
          const double a2 = r.LogNormal(0.8, 0.25);
          return std::vector<double>{a1 / (a1 + a2), a2 / (a1 + a2)};
        }},
-      // Group a: 10 uniforms, u <= 0.2 to entry 0, else entry 1 (the running sum reaches 1.0). Group b: entry 2.
+      // A multinomial sample is drawn cell by cell: each cell's count is binomial over the trials the cells before
+      // left, with its share of the probability they left. Group a: entry 0 binomial(10, 0.25), entry 1 (0.75 of
+      // the 0.75 left) the rest, with no word. Group b: entry 2 all 10, with no word.
       {"multinomial list: counts by key, times 1 / ceil(N)",
        "multinomial",
        {"a", "a", "b"},
-       {0.2, 0.8, 1.0},
+       {0.25, 0.75, 1.0},
        {10, 10, 10},
        {0, 0, 0},
        {5, 5, 5},
        {},
        [](ReferenceDraws& r) {
-         double first = 0;
-         for (int i = 0; i < 10; ++i) first += r.Unit() <= 0.2 ? 1 : 0;
-         for (int i = 0; i < 10; ++i) r.Unit();
+         const double first = r.Binomial(0.25, 10);
          return std::vector<double>{first * (1.0 / 10), (10 - first) * (1.0 / 10), 10 * (1.0 / 10)};
        }},
       // a, b, a: the returning key gets a further set of ceil(2) = 2 draws.
@@ -186,13 +187,11 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
        {0, 0, 0},
        {},
        [](ReferenceDraws& r) {
-         double first = 0;
-         for (int i = 0; i < 2; ++i) first += r.Unit() <= 0.5 ? 1 : 0;
-         for (int i = 0; i < 2; ++i) r.Unit();
-         for (int i = 0; i < 2; ++i) first += r.Unit() <= 0.5 ? 1 : 0;
-         return std::vector<double>{first * 0.5, 2 * 0.5, (4 - first) * 0.5};
+         const double first = r.Binomial(0.5, 2);
+         const double again = r.Binomial(0.5, 2);
+         return std::vector<double>{(first + again) * 0.5, 2 * 0.5, (4 - first - again) * 0.5};
        }},
-      // N 2.2: 3 draws, scaled by 1/3; expected values sum to 0.2, so draws above 0.2 count nowhere.
+      // N 2.2: 3 trials, scaled by 1/3; the expected values sum to 0.2, so what they leave of 1 falls nowhere.
       {"multinomial list: draws beyond the expected total count nowhere",
        "multinomial",
        {"a", "a"},
@@ -202,16 +201,22 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
        {0, 0},
        {},
        [](ReferenceDraws& r) {
-         double first = 0, second = 0;
-         for (int i = 0; i < 3; ++i) {
-           const double u = r.Unit();
-           if (u <= 0.1) {
-             first += 1;
-           } else if (u <= 0.2) {
-             second += 1;
-           }
-         }
+         const double first = r.Binomial(0.1, 3);
+         const double second = r.Binomial(0.1 / (1.0 - 0.1), 3 - first);
          return std::vector<double>{first * (1.0 / 3), second * (1.0 / 3)};
+       }},
+      // Expected values past a running total of 1: the cell that reaches 1 takes every trial left.
+      {"multinomial list: a cell past a total of 1 gets nothing",
+       "multinomial",
+       {"a", "a", "a"},
+       {0.75, 0.5, 0.5},
+       {4, 4, 4},
+       {0, 0, 0},
+       {0, 0, 0},
+       {},
+       [](ReferenceDraws& r) {
+         const double first = r.Binomial(0.75, 4);
+         return std::vector<double>{first / 4, (4 - first) / 4, 0};
        }},
       {"multinomial list: N 0 draws nothing and scales nothing",
        "multinomial",
@@ -224,8 +229,10 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
        [](ReferenceDraws&) {
          return std::vector<double>{0, 0};
        }},
-      // Binomial counts of N trials, then divided by the category's total; a category of no successes stays 0.
-      {"multinomial comparisons: counts over the category total",
+      // One sample per category of the year, of ceil(N) fish with N from the category's first comparison (a2's
+      // own N of 5 is not used), over its expected values as weights: a1 binomial(10, 0.3 / 1.0), a2 the rest; b1,
+      // the only cell of b that can hold fish, all 4 with no word; a category of N 0 stays 0.
+      {"multinomial comparisons: one sample per category, counts over ceil(N)",
        "multinomial",
        {},
        {},
@@ -238,12 +245,8 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
         {2000, "b", 2, 0, 0, 4, 0, d},
         {2001, "a", 1, 0.5, 0, 0, 0, d}},
        [](ReferenceDraws& r) {
-         const double a1 = r.Binomial(0.3, 10);
-         const double b1 = r.Binomial(0.5, 4);
-         const double a2 = r.Binomial(0.7, 5);  // N = 1 / (1/10 + 1/10)
-         const double a_total = a1 + a2;
-         return std::vector<double>{a_total > 0 ? a1 / a_total : 0, b1 > 0 ? 1.0 : 0.0, a_total > 0 ? a2 / a_total : 0,
-                                    0, 0};
+         const double a1 = r.Binomial(0.3 / (0.3 + 0.7), 10);
+         return std::vector<double>{a1 / 10, 1.0, (10 - a1) / 10, 0, 0};
        }},
       {"binomial list: counts of ceil(N) trials, not divided",
        "binomial",
@@ -336,6 +339,69 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
       EXPECT_NEAR(drawn[i], simulated[i], 1e-12 * std::max(1.0, std::fabs(drawn[i]))) << "value " << i;
     // The simulation took exactly the reference's words: the next word is the same in both.
     EXPECT_EQ(reference.Unit(), generator.uniform(0.0, 1.0));
+  }
+}
+
+// The comparisons of one year: two category collections over ages 1 to 6, with expected proportions that sum to 1
+// over both (as a proportions-at-age observation hands them over) and one error value per collection.
+std::vector<ComparisonRow> YearOfTwoCollections(unsigned year, double male_n, double female_n) {
+  const double weights[] = {1, 4, 9, 7, 3, 1, 2, 6, 8, 5, 3, 1};
+  std::vector<ComparisonRow> rows;
+  for (int k = 0; k < 12; ++k) {
+    rows.push_back(
+        {year, k < 6 ? "male" : "female", k % 6 + 1, weights[k] / 50.0, 0.1, k < 6 ? male_n : female_n, 0, 1e-11});
+  }
+  return rows;
+}
+
+TEST_F(LikelihoodSimulationTest, AMultinomialCompositionsCountsSumToTheWholeSampleSizeInEveryYear) {
+  // Sample sizes of every size: 2.2 makes 3 fish, 1e15 + 0.5 makes 1e15 + 1.
+  std::vector<ComparisonRow> rows;
+  const double sizes[][2] = {{2.2, 50}, {1e6 + 0.5, 1}, {1e15 + 0.5, 7}, {13, 1e16}};
+  for (unsigned y = 0; y < 4; ++y) {
+    for (const ComparisonRow& row : YearOfTwoCollections(2000 + y, sizes[y][0], sizes[y][1])) rows.push_back(row);
+  }
+  Likelihood::Comparisons comparisons = MakeComparisons(rows);
+  utilities::RandomNumberGenerator::Instance().Reset();
+  MakeLikelihood("multinomial")->SimulateObserved(comparisons);
+
+  for (unsigned y = 0; y < 4; ++y) {
+    for (int c = 0; c < 2; ++c) {
+      SCOPED_TRACE("year " + std::to_string(2000 + y) + ", collection " + std::to_string(c));
+      const double fish = std::ceil(sizes[y][c]);
+      long long total = 0;
+      for (int k = 0; k < 6; ++k) {
+        const double count = comparisons.at(2000 + y)[6 * c + k].observed.value() * fish;
+        // Below 2^53 a count divided by the fish and multiplied back is the count itself.
+        if (fish < 9007199254740992.0) {
+          EXPECT_NEAR(std::round(count), count, 1e-6 * std::max(1.0, count));
+        }
+        total += std::llround(count);
+      }
+      EXPECT_EQ(static_cast<long long>(fish), total);
+    }
+  }
+}
+
+TEST_F(LikelihoodSimulationTest, MultinomialCompositionsHaveTheMultinomialsMeansAndVariances) {
+  // 500 compositions of one year: male, 50 fish over its six ages, and female, 20 fish over its own, each with the
+  // proportions of its expected values within the collection. Each cell's count of a multinomial sample is
+  // binomial with that proportion; independent binomials divided by their total would have smaller variances.
+  utilities::RandomNumberGenerator::Instance().Reset();
+  std::shared_ptr<Likelihood> likelihood = MakeLikelihood("multinomial");
+  const std::vector<ComparisonRow> rows = YearOfTwoCollections(2000, 50, 20);
+  const int compositions = 500;
+  std::vector<std::vector<double>> counts(rows.size(), std::vector<double>(compositions));
+  for (int i = 0; i < compositions; ++i) {
+    Likelihood::Comparisons comparisons = MakeComparisons(rows);
+    likelihood->SimulateObserved(comparisons);
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      counts[k][i] = comparisons.at(2000)[k].observed.value() * rows[k].error_value;
+  }
+  // The collections' weights add up to 25 and 25.
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    SCOPED_TRACE(rows[k].category + " at age " + std::to_string(rows[k].age));
+    testing::ExpectBinomialMoments(counts[k], rows[k].error_value, rows[k].expected * 50.0 / 25.0);
   }
 }
 

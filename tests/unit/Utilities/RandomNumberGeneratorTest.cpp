@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BinomialMoments.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -22,7 +24,7 @@ namespace {
 constexpr double kTwoToMinus32 = 2.3283064365386963e-10;
 constexpr double kTwoPi = 6.283185307179586;
 
-class RandomNumberGeneratorTest : public testing::Test {
+class RandomNumberGeneratorTest : public ::testing::Test {
  protected:
   void SetUp() override { saved_seed_ = GlobalConfiguration::Instance()->global_value("random_number_seed"); }
   void TearDown() override { GlobalConfiguration::Instance()->set_global_value("random_number_seed", saved_seed_); }
@@ -91,16 +93,67 @@ TEST_F(RandomNumberGeneratorTest, DrawsFollowTheirFormulasWordByWord) {
   EXPECT_DOUBLE_EQ(std::exp(StandardNormal(w[3], w[4]) * s + (std::log(5.0) - s * s / 2.0)),
                    generator.lognormal(5.0, 0.3));
 
-  // binomial(0.3, 2.5) runs three trials, a success when 0.3 >= u.
-  double successes = 0.0;
-  for (int i = 5; i < 8; ++i) successes += (0.3 >= Unit(w[i])) ? 1.0 : 0.0;
-  EXPECT_EQ(successes, generator.binomial(0.3, 2.5));
-
   double sum_of_squares = 0.0;
-  for (int i = 8; i < 14; i += 2) sum_of_squares += std::pow(StandardNormal(w[i], w[i + 1]), 2);
+  for (int i = 5; i < 11; i += 2) sum_of_squares += std::pow(StandardNormal(w[i], w[i + 1]), 2);
   EXPECT_DOUBLE_EQ(sum_of_squares, generator.chi_squared(3));
 
-  EXPECT_EQ(w[14], NextWord(generator));
+  EXPECT_EQ(w[11], NextWord(generator));
+}
+
+TEST_F(RandomNumberGeneratorTest, BinomialIsTheLibrarysDrawOfTheWholeTrials) {
+  // Up to 2^40 trials the draw is the standard library's binomial distribution of ceiling(trials), made afresh on
+  // the engine, so an independent engine of the same seed gives the same counts and then the same next word.
+  RandomNumberGenerator& generator = Seeded("123");
+  std::mt19937 reference(123u);
+  struct Case {
+    double probability;
+    double trials;
+    std::int64_t whole_trials;
+  };
+  for (const Case& c : {Case{0.3, 2.5, 3}, Case{0.3, 50, 50}, Case{0.01, 1e8, 100000000}, Case{0.7, 1e6 + 0.1, 1000001},
+                        Case{1e-9, 1e12, 1000000000000}}) {
+    SCOPED_TRACE(c.trials);
+    const double drawn = generator.binomial(c.probability, c.trials);
+    EXPECT_EQ(static_cast<double>(std::binomial_distribution<std::int64_t>(c.whole_trials, c.probability)(reference)),
+              drawn);
+  }
+  EXPECT_EQ(reference(), NextWord(generator));
+}
+
+TEST_F(RandomNumberGeneratorTest, BinomialHasTheBinomialsMomentsWhateverTheTrials) {
+  struct Case {
+    double probability;
+    double trials;
+  };
+  RandomNumberGenerator& generator = Seeded("123");
+  for (const Case& c : {Case{0.3, 50}, Case{0.01, 1e8}, Case{0.3, 1e16}, Case{0.999, 1e16}, Case{1e-13, 1e16},
+                        Case{0.5, 1e17}, Case{1e-15, 1e17}}) {
+    SCOPED_TRACE(std::to_string(c.probability) + " of " + std::to_string(c.trials));
+    std::vector<double> draws(2000);
+    for (double& x : draws) x = generator.binomial(c.probability, c.trials);
+    testing::ExpectBinomialMoments(draws, c.trials, c.probability);
+  }
+}
+
+TEST_F(RandomNumberGeneratorTest, BinomialOfManyTrialsAndFewSuccessesHasThePoissonsDistribution) {
+  // binomial(1e16, 1e-13) is Poisson with mean 1000 to within 1e-13 in every probability. The library's draw
+  // alone is far from it there (its distribution function misses by 0.3), which halving the trials first mends.
+  RandomNumberGenerator& generator = Seeded("123");
+  const int m = 2000;
+  std::vector<double> draws(m);
+  for (double& x : draws) x = generator.binomial(1e-13, 1e16);
+  std::sort(draws.begin(), draws.end());
+  const double mean = 1000.0;
+  double poisson = 0.0;
+  double largest_gap = 0.0;
+  std::size_t below = 0;
+  for (int k = 0; k <= 1300; ++k) {
+    poisson += std::exp(-mean + k * std::log(mean) - std::lgamma(k + 1.0));
+    while (below < draws.size() && draws[below] <= k) ++below;
+    largest_gap = std::max(largest_gap, std::fabs(poisson - static_cast<double>(below) / m));
+  }
+  // The Kolmogorov-Smirnov distance of 2000 draws exceeds 1.63 / sqrt(2000) = 0.036 with chance 1%.
+  EXPECT_LT(largest_gap, 0.036);
 }
 
 TEST_F(RandomNumberGeneratorTest, EachDrawUsesItsNumberOfWords) {
@@ -119,9 +172,10 @@ TEST_F(RandomNumberGeneratorTest, EachDrawUsesItsNumberOfWords) {
        },
        4},
       {"lognormal(1, 0.2)", [](RandomNumberGenerator& g) { g.lognormal(1.0, 0.2); }, 2},
-      {"binomial(0.3, 2.5)", [](RandomNumberGenerator& g) { g.binomial(0.3, 2.5); }, 3},
-      {"binomial(0.3, 0)", [](RandomNumberGenerator& g) { g.binomial(0.3, 0.0); }, 0},
-      {"binomial(0.3, -2)", [](RandomNumberGenerator& g) { g.binomial(0.3, -2.0); }, 0},
+      {"binomial(0.3, 0)", [](RandomNumberGenerator& g) { EXPECT_EQ(0.0, g.binomial(0.3, 0.0)); }, 0},
+      {"binomial(0.3, -2)", [](RandomNumberGenerator& g) { EXPECT_EQ(0.0, g.binomial(0.3, -2.0)); }, 0},
+      {"binomial(0, 5)", [](RandomNumberGenerator& g) { EXPECT_EQ(0.0, g.binomial(0.0, 5.0)); }, 0},
+      {"binomial(1, 4.5)", [](RandomNumberGenerator& g) { EXPECT_EQ(5.0, g.binomial(1.0, 4.5)); }, 0},
       {"chi_squared(0)", [](RandomNumberGenerator& g) { EXPECT_EQ(0.0, g.chi_squared(0)); }, 0},
       {"chi_squared(3)", [](RandomNumberGenerator& g) { g.chi_squared(3); }, 6},
   };
@@ -135,12 +189,42 @@ TEST_F(RandomNumberGeneratorTest, EachDrawUsesItsNumberOfWords) {
 }
 
 TEST_F(RandomNumberGeneratorTest, BinomialCountsTrialsAtTheProbabilityEdges) {
-  const std::vector<std::uint32_t> w = ReferenceWords(123u, 4);
-  // No word of these four is 0, so probability 0 never succeeds; probability 1 always does.
-  for (std::uint32_t word : w) ASSERT_NE(0u, word);
   EXPECT_EQ(4.0, Seeded("123").binomial(1.0, 4.0));
   EXPECT_EQ(4.0, Seeded("123").binomial(1.5, 4.0));
   EXPECT_EQ(0.0, Seeded("123").binomial(0.0, 4.0));
+  EXPECT_EQ(0.0, Seeded("123").binomial(-0.5, 4.0));
+  EXPECT_EQ(1e17, Seeded("123").binomial(1.0, 1e17));
+}
+
+TEST_F(RandomNumberGeneratorTest, AMultinomialSampleIsConditionalBinomialsOverWhatTheCellsBeforeLeft) {
+  // Cells 0.2, 0.3 and 0.5 of 100 trials: the first binomial(100, 0.2), the second binomial of what is left with
+  // 0.3 / 0.8 of it, the last all the rest; a cell of probability 0 takes nothing and no word.
+  RandomNumberGenerator& generator = Seeded("123");
+  std::mt19937 reference(123u);
+  RandomNumberGenerator::Multinomial draw(generator, 100, 1.0);
+  const std::int64_t first = draw.Next(0.2);
+  EXPECT_EQ(std::binomial_distribution<std::int64_t>(100, 0.2)(reference), first);
+  EXPECT_EQ(0, draw.Next(0.0));
+  const std::int64_t second = draw.Next(0.3);
+  EXPECT_EQ(std::binomial_distribution<std::int64_t>(100 - first, 0.3 / 0.8)(reference), second);
+  EXPECT_EQ(100 - first - second, draw.Rest());
+  EXPECT_EQ(0, draw.Rest());
+  EXPECT_EQ(reference(), NextWord(generator));
+
+  // Probabilities on the scale of a total of 4: a cell that reaches what is left takes every trial left, with no
+  // word, and what the cells leave of the total falls in no cell.
+  Seeded("123");
+  reference.seed(123u);
+  RandomNumberGenerator::Multinomial weighted(generator, 10, 4.0);
+  const std::int64_t one = weighted.Next(1.0);
+  EXPECT_EQ(std::binomial_distribution<std::int64_t>(10, 0.25)(reference), one);
+  EXPECT_EQ(10 - one, weighted.Next(3.0));
+  EXPECT_EQ(0, weighted.Next(1.0));
+  EXPECT_EQ(reference(), NextWord(generator));
+
+  RandomNumberGenerator::Multinomial none(generator, 0, 1.0);
+  EXPECT_EQ(0, none.Next(0.5));
+  EXPECT_EQ(0, none.Rest());
 }
 
 TEST_F(RandomNumberGeneratorTest, UniformRedrawsWhenRoundingReachesMax) {
@@ -176,6 +260,13 @@ TEST_F(RandomNumberGeneratorTest, BrokenPreconditionsAreCodingErrors) {
       {"lognormal NaN cv", [nan](RandomNumberGenerator& g) { g.lognormal(1.0, nan); }},
       {"lognormal negative mean", [](RandomNumberGenerator& g) { g.lognormal(-1.0, 0.2); }},
       {"chi_squared negative", [](RandomNumberGenerator& g) { g.chi_squared(-1); }},
+      {"binomial NaN probability", [nan](RandomNumberGenerator& g) { g.binomial(nan, 10.0); }},
+      {"binomial NaN trials", [nan](RandomNumberGenerator& g) { g.binomial(0.5, nan); }},
+      {"binomial beyond the most trials", [](RandomNumberGenerator& g) { g.binomial(0.5, 1.0000001e17); }},
+      {"multinomial beyond the most trials",
+       [](RandomNumberGenerator& g) {
+         RandomNumberGenerator::Multinomial(g, RandomNumberGenerator::kMaxTrials + 1, 1.0);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);

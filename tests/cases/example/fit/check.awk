@@ -19,7 +19,7 @@ END {
     else { print "unexpected estimate " name[i]; bad = 1 }
   }
   if (!have_total) { print "no total_score"; exit 1 }
-  if (total >= 44.5974) { printf "total_score %g is not below 44.5974, the objective at the true values\n", total; bad = 1 }
+  if (total >= 49.1659) { printf "total_score %g is not below 49.1659, the objective at the true values\n", total; bad = 1 }
   printf "total_score %g\n", total
   exit bad ? 1 : 0
 }

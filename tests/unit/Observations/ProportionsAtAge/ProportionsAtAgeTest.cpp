@@ -321,8 +321,9 @@ TEST_F(ProportionsAtAgeTest, ASimulationDrawsObservedProportionsAroundExpectedPr
   EXPECT_TRUE(TheObservation()->scores().empty());
   // male 75, 150, 225 and female 7.5, 15, 22.5 of a total 495: one composition over both collections.
   ExpectNear({75 / 495.0, 150 / 495.0, 225 / 495.0, 7.5 / 495.0, 15 / 495.0, 22.5 / 495.0}, Expected(2000));
-  // The multinomial draws counts and divides them by each collection's total.
+  // The multinomial draws one sample of 100 fish per collection and divides the counts by 100.
   const std::vector<double> observed = Observed(2000);
+  for (double value : observed) EXPECT_NEAR(std::round(value * 100.0), value * 100.0, 1e-9) << value;
   EXPECT_NEAR(1.0, observed[0] + observed[1] + observed[2], 1e-12);
   EXPECT_NEAR(1.0, observed[3] + observed[4] + observed[5], 1e-12);
 }
