@@ -11,12 +11,12 @@
 #include <utility>
 
 #include "AgeSizes/AgeSize.h"
+#include "AnnualCycleFixture.h"
 #include "DerivedQuantities/Children/Abundance.h"
 #include "DerivedQuantities/Children/Biomass.h"
 #include "DerivedQuantities/Manager.h"
+#include "Doubles/TestReport.h"
 #include "Factory.h"
-#include "InitialisationPhases/AnnualCycleFixture.h"
-#include "Reports/TestReport.h"
 #include "Selectivities/Manager.h"
 
 namespace korvel {

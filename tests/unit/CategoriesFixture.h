@@ -1,7 +1,7 @@
 // Loads the model's years and ages and a categories block as the configuration loader would,
 // for the tests of the categories, the partition and its accessors.
-#ifndef KORVEL_TESTS_UNIT_CATEGORIES_CATEGORIESFIXTURE_H_
-#define KORVEL_TESTS_UNIT_CATEGORIES_CATEGORIESFIXTURE_H_
+#ifndef KORVEL_TESTS_UNIT_CATEGORIESFIXTURE_H_
+#define KORVEL_TESTS_UNIT_CATEGORIESFIXTURE_H_
 
 #include <string>
 #include <utility>
@@ -48,4 +48,4 @@ class CategoriesFixture : public ModelFixture {
 }  // namespace testing
 }  // namespace korvel
 
-#endif  // KORVEL_TESTS_UNIT_CATEGORIES_CATEGORIESFIXTURE_H_
+#endif  // KORVEL_TESTS_UNIT_CATEGORIESFIXTURE_H_
