@@ -1,10 +1,9 @@
-// Loads the model's years and ages and a categories block as the configuration loader would,
-// for the tests of the categories, the partition and its accessors.
+// A model block and a categories block as the configuration loader would load them, for the tests of the
+// categories, the partition and its accessors.
 #ifndef KORVEL_TESTS_UNIT_CATEGORIESFIXTURE_H_
 #define KORVEL_TESTS_UNIT_CATEGORIESFIXTURE_H_
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Categories/Categories.h"
@@ -22,19 +21,17 @@ class CategoriesFixture : public ModelFixture {
     LoadModel(1990, 1992, 1, 20);
   }
 
-  // The model block's years and ages. Only these four keywords are bound: the categories read nothing else, and
-  // populating the whole model would ask for its other required keywords.
+  // The model block of MinimalModel with these years and ages and no categories, loaded as lines 1 to 6 of
+  // "t.txt" and populated. Each load starts the model block afresh, so a test may load another over the fixture's.
   static void LoadModel(unsigned start_year, unsigned final_year, unsigned min_age, unsigned max_age) {
-    ParameterList& parameters = Model::Instance()->parameters();
-    const std::pair<const char*, unsigned> values[] = {
-        {"start_year", start_year}, {"final_year", final_year}, {"min_age", min_age}, {"max_age", max_age}};
-    for (const auto& value : values) {
-      parameters.Add(value.first, std::to_string(value.second), "korvel.txt", 2);
-      parameters.Get(value.first)->Bind();
-    }
+    Model::Instance()->parameters().Clear();
+    ModelAccess::EmptyLists();
+    Load(MinimalModel().Years(start_year, final_year).Ages(min_age, max_age).NoCategories().Lines());
+    Model::Instance()->parameters().Populate();
   }
 
-  // A categories block at lines 10 to 12; an empty age_sizes list leaves the keyword out.
+  // The block under test, at lines 10 to 12 of "korvel.txt"; an empty age_sizes list leaves the keyword out. Its
+  // keywords are added one by one, so that a test may add more of its own before it validates.
   static void LoadCategories(const std::string& format, const std::vector<std::string>& names,
                              const std::vector<std::string>& age_sizes = {}) {
     ParameterList& parameters = Categories::Instance()->parameters();
