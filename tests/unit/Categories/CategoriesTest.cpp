@@ -10,7 +10,7 @@
 #include "AgeSizes/AgeSize.h"
 #include "AgeSizes/Factory.h"
 #include "BaseClasses/Object.h"
-#include "Categories/CategoriesFixture.h"
+#include "CategoriesFixture.h"
 #include "ParameterList/Parameters/BindableVector.h"
 
 namespace korvel {

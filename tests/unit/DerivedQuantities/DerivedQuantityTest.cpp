@@ -10,13 +10,13 @@
 #include <map>
 #include <utility>
 
-#include "AgeSizes/AgeSize.h"
+#include "AnnualCycleFixture.h"
 #include "DerivedQuantities/Children/Abundance.h"
 #include "DerivedQuantities/Children/Biomass.h"
 #include "DerivedQuantities/Manager.h"
+#include "Doubles/AgeSizeDouble.h"
+#include "Doubles/TestReport.h"
 #include "Factory.h"
-#include "InitialisationPhases/AnnualCycleFixture.h"
-#include "Reports/TestReport.h"
 #include "Selectivities/Manager.h"
 
 namespace korvel {
@@ -25,27 +25,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using Values = std::vector<double>;
 using YearValues = std::map<unsigned, double>;
-
-// Mean weight scale x (age + 10 x (year - 2000)), so that a weight shows both the age and the year it was asked for.
-class TestAgeSize : public AgeSize {
- public:
-  explicit TestAgeSize(double scale) : scale_(scale) {}
-  adouble mean_size(unsigned, unsigned) const override { return 0.0; }
-  const adouble& mean_weight(unsigned year, unsigned age) const override {
-    weight_ = scale_ * (age + 10.0 * (static_cast<double>(year) - 2000.0));
-    return weight_;
-  }
-
- protected:
-  void DoValidate() override {}
-  void DoBuild() override {}
-  void DoReset() override {}
-
- private:
-  // The weight last asked for, which the reference handed out points at.
-  mutable adouble weight_;
-  double scale_;
-};
 
 class DerivedQuantityTest : public testing::AnnualCycleFixture {
  protected:
@@ -118,13 +97,8 @@ TEST_F(DerivedQuantityTest, RecordsAfterTheMortalityBlock) {
 // age size at the current year, which is start_year during the initialisation.
 TEST_F(DerivedQuantityTest, SelectivityAndWeightAtAgeOfEachCategory) {
   AddGrowAndCatch();
-  for (const auto& age_size : {std::make_pair("heavy", 2.0), std::make_pair("light", 1.0)}) {
-    auto object = std::make_shared<TestAgeSize>(age_size.second);
-    object->parameters().Add("label", age_size.first, "t.txt", 800);
-    object->parameters().Add("type", "test", "t.txt", 801);
-    object->Validate();
-    agesizes::Manager::Instance().AddObject(object);
-  }
+  testing::AddAgeSizeDouble("heavy", testing::WeightOfYearAndAge(2.0));
+  testing::AddAgeSizeDouble("light", testing::WeightOfYearAndAge(1.0));
   Build(Join(Join(ModelLines("one", "init", "heavy light"), Selectivities()),
              {"@time_step one", "processes grow", "@initialisation_phase init", "years 1",  //
               "@derived_quantity count", "type abundance", "time_step one", "initialisation_time_steps one",

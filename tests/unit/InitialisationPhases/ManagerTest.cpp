@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AnnualCycleFixture.h"
 #include "Factory.h"
-#include "InitialisationPhases/AnnualCycleFixture.h"
 #include "InitialisationPhases/Children/Derived.h"
 #include "InitialisationPhases/Children/Iterative.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Doubles/TestReport.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "MCMC/MCMC.h"
 #include "MCMC/MCMCFixture.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Reports/Manager.h"
-#include "Reports/TestReport.h"
 
 namespace korvel {
 namespace {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "AgeSizes/AgeSize.h"
 #include "Catchabilities/Manager.h"
 #include "ModelFixture.h"
 #include "Observations/Manager.h"
@@ -21,25 +20,6 @@
 
 namespace korvel {
 namespace testing {
-
-// Mean weight equal to the age, in every year.
-class WeightIsAge : public AgeSize {
- public:
-  adouble mean_size(unsigned, unsigned) const override { return 0.0; }
-  const adouble& mean_weight(unsigned, unsigned age) const override {
-    weight_ = static_cast<double>(age);
-    return weight_;
-  }
-
- protected:
-  void DoValidate() override {}
-  void DoBuild() override {}
-  void DoReset() override {}
-
- private:
-  // The weight last asked for, which the reference handed out points at.
-  mutable adouble weight_;
-};
 
 class ObservationFixture : public ModelFixture {
  protected:

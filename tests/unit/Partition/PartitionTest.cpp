@@ -12,7 +12,7 @@
 #include "AgeSizes/Factory.h"
 #include "AgeSizes/Manager.h"
 #include "Categories/Categories.h"
-#include "Categories/CategoriesFixture.h"
+#include "CategoriesFixture.h"
 
 namespace korvel {
 namespace {

@@ -1,6 +1,6 @@
-// A small model built through the real objects: the model's years and ages, the categories male and female, time
-// steps, processes and selectivities with their parameters added as the configuration loader would add them, then
-// validated piece by piece and built as the model builds, for the tests of the processes.
+// A small model for the tests of the processes: the model and categories blocks loaded through the real loader,
+// then time steps, processes and selectivities with their parameters added as the configuration loader would add
+// them, validated piece by piece and built as the model builds.
 #ifndef KORVEL_TESTS_UNIT_PROCESSES_PROCESSFIXTURE_H_
 #define KORVEL_TESTS_UNIT_PROCESSES_PROCESSFIXTURE_H_
 
@@ -53,22 +53,21 @@ struct Line {
 
 class ProcessFixture : public ModelFixture {
  protected:
-  // The model block (lines 1 to 6) and a categories block of the sexes male and female (lines 10 and 11).
+  // The model and categories blocks of MinimalModel with these years, ages and time steps, age_plus and the
+  // categories male and female, loaded as lines 1 to 10 of "t.txt"; the model is populated and the categories
+  // validated. The time steps, processes and selectivities that a test adds are located in "korvel.txt".
   static void LoadModel(unsigned start_year, unsigned final_year, unsigned min_age, unsigned max_age, bool age_plus,
                         const std::vector<std::string>& time_steps) {
-    ParameterList& model = Model::Instance()->parameters();
-    model.Add("start_year", std::to_string(start_year), "korvel.txt", 2);
-    model.Add("final_year", std::to_string(final_year), "korvel.txt", 3);
-    model.Add("min_age", std::to_string(min_age), "korvel.txt", 4);
-    model.Add("max_age", std::to_string(max_age), "korvel.txt", 5);
-    model.Add("age_plus", age_plus ? "true" : "false", "korvel.txt", 6);
-    model.Add("time_steps", time_steps, "korvel.txt", 7);
-    model.Populate();
-
-    ParameterList& categories = Categories::Instance()->parameters();
-    Categories::Instance()->set_block_type("categories");
-    categories.Add("format", "sex", "korvel.txt", 10);
-    categories.Add("names", std::vector<std::string>{"male", "female"}, "korvel.txt", 11);
+    std::string labels;
+    for (const std::string& label : time_steps) labels += (labels.empty() ? "" : " ") + label;
+    Load(MinimalModel()
+             .Years(start_year, final_year)
+             .Ages(min_age, max_age)
+             .TimeSteps(labels)
+             .ModelLine(age_plus ? "age_plus true" : "age_plus false")
+             .Categories("male female")
+             .Lines());
+    Model::Instance()->parameters().Populate();
     Categories::Instance()->Validate();
   }
 

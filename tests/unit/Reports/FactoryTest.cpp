@@ -12,9 +12,16 @@
 #include "ModelFixture.h"
 #include "Reports/Children/CategoryInfo.h"
 #include "Reports/Children/DerivedQuantity.h"
+#include "Reports/Children/Estimable.h"
+#include "Reports/Children/EstimateSummary.h"
+#include "Reports/Children/EstimateValue.h"
+#include "Reports/Children/MCMCChain.h"
+#include "Reports/Children/ObjectiveFunction.h"
+#include "Reports/Children/Observation.h"
 #include "Reports/Children/Partition.h"
 #include "Reports/Children/PartitionMeanWeight.h"
 #include "Reports/Children/Selectivity.h"
+#include "Reports/Children/SimulatedObservation.h"
 #include "Reports/Manager.h"
 
 namespace korvel {
@@ -30,13 +37,25 @@ TEST_F(ReportFactoryTest, EachKeywordMakesItsReportWithItsRunModesAndState) {
     State::Type state;
   };
   const int basic = RunMode::kBasic;
-  const int basic_and_projection = RunMode::kBasic + RunMode::kProjection;
+  const int estimation = RunMode::kEstimation;
+  const int mcmc = RunMode::kMCMC;
+  const int simulation = RunMode::kSimulation;
+  const int profiling = RunMode::kProfiling;
+  const int projection = RunMode::kProjection;
+  // Every keyword of the factory, in its table's order.
   const std::vector<Case> cases = {
       {"category_info", typeid(reports::CategoryInfo), basic, State::kFinalise},
-      {"derived_quantity", typeid(reports::DerivedQuantity), basic_and_projection, State::kFinalise},
-      {"partition", typeid(reports::Partition), basic_and_projection, State::kExecute},
+      {"derived_quantity", typeid(reports::DerivedQuantity), basic + projection, State::kFinalise},
+      {"estimable", typeid(reports::Estimable), basic + estimation + profiling + projection, State::kExecute},
+      {"estimate_summary", typeid(reports::EstimateSummary), basic + estimation, State::kFinalise},
+      {"estimate_value", typeid(reports::EstimateValue), estimation + profiling, State::kFinalise},
+      {"mcmc_chain", typeid(reports::MCMCChain), mcmc, State::kFinalise},
+      {"partition", typeid(reports::Partition), basic + projection, State::kExecute},
       {"partition_mean_weight", typeid(reports::PartitionMeanWeight), basic, State::kFinalise},
-      {"selectivity", typeid(reports::Selectivity), basic_and_projection, State::kFinalise}};
+      {"objective_function", typeid(reports::ObjectiveFunction), basic + estimation + projection, State::kFinalise},
+      {"observation", typeid(reports::Observation), basic, State::kPostExecute},
+      {"simulated_observation", typeid(reports::SimulatedObservation), simulation, State::kIterationComplete},
+      {"selectivity", typeid(reports::Selectivity), basic + projection, State::kFinalise}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keyword);
     std::shared_ptr<Report> report = reports::Factory::Create("report", c.keyword);

@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "Doubles/TestReport.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "ModelFixture.h"
-#include "Reports/TestReport.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {

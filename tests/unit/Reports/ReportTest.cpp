@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "Doubles/TestReport.h"
 #include "ModelFixture.h"
 #include "Reports/Manager.h"
-#include "Reports/TestReport.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "InitialisationPhases/AnnualCycleFixture.h"
+#include "AnnualCycleFixture.h"
 #include "TimeSteps/Manager.h"
 
 namespace korvel {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "InitialisationPhases/AnnualCycleFixture.h"
+#include "AnnualCycleFixture.h"
 
 namespace korvel {
 namespace {

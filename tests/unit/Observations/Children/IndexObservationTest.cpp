@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Doubles/AgeSizeDouble.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Observations/ObservationFixture.h"
 

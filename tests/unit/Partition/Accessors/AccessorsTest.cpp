@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Categories/Categories.h"
-#include "Categories/CategoriesFixture.h"
+#include "CategoriesFixture.h"
 #include "Model/Model.h"
 #include "Partition/Accessors/All.h"
 #include "Partition/Accessors/Cached/Categories.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "AgeSizes/AgeSize.h"
+#include "Doubles/AgeSizeDouble.h"
 #include "Penalties/Factory.h"
 #include "Penalties/Manager.h"
 #include "Processes/ProcessFixture.h"
@@ -21,25 +21,6 @@ namespace {
 
 using Numbers = std::vector<double>;
 using Texts = std::vector<std::string>;
-
-// Mean weight 1, 2 and 3 at ages 1, 2 and 3 in every year.
-class WeightIsAge : public AgeSize {
- public:
-  adouble mean_size(unsigned, unsigned) const override { return 0.0; }
-  const adouble& mean_weight(unsigned, unsigned age) const override {
-    weight_ = static_cast<double>(age);
-    return weight_;
-  }
-
- protected:
-  void DoValidate() override {}
-  void DoBuild() override {}
-  void DoReset() override {}
-
- private:
-  // The weight last asked for, which the reference handed out points at.
-  mutable adouble weight_;
-};
 
 // Ages 1 to 3 over 2000 and 2001, one time step that runs "fishing". The selectivity "by_age" is 0.5 at age 1 and
 // 1 at ages 2 and 3, "none" is 0 at every age, "flat" is 1 at every age. Without an age size every mean weight is
@@ -148,7 +129,7 @@ TEST_F(CatchEventTest, TheBiomassEventFindsTheRateFromWeightsAndTakesItFromTheNu
   Fishing("event_biomass",
           {{"categories", {"male"}}, {"years", {"2000"}}, {"catches", {"60"}}, {"selectivities", {"flat"}}});
   Build();
-  Partition::Instance().category("male").age_size_weight_ = std::make_shared<WeightIsAge>();
+  Partition::Instance().category("male").age_size_weight_ = std::make_shared<testing::WeightIsAge>();
   SetNumbers("male", {100, 100, 100});
 
   // Vulnerable biomass 100 x 1 + 100 x 2 + 100 x 3 = 600, so U = 60 / 600 = 0.1: 10 fish leave each age, and they

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "InitialisationPhases/AnnualCycleFixture.h"
+#include "AnnualCycleFixture.h"
 #include "Processes/ProcessFixture.h"
 
 namespace korvel {

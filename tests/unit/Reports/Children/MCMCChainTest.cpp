@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Doubles/TestReport.h"
 #include "MCMC/MCMC.h"
 #include "ModelFixture.h"
-#include "Reports/TestReport.h"
 
 namespace korvel {
 namespace {

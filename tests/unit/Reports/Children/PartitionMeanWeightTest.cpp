@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "AgeSizes/AgeSize.h"
+#include "Doubles/AgeSizeDouble.h"
 #include "Reports/Children/PopulationReportFixture.h"
 
 namespace korvel {
@@ -15,38 +14,13 @@ namespace {
 
 // Mean weight scale x (age + 10 x (year - 2000)); mean size age x 10^6 / 3 x (year - 1999), large enough to
 // show the exponent form of the default format.
-class TestAgeSize : public AgeSize {
- public:
-  explicit TestAgeSize(double scale) : scale_(scale) {}
-  const adouble& mean_weight(unsigned year, unsigned age) const override {
-    weight_ = scale_ * (age + 10.0 * (static_cast<double>(year) - 2000.0));
-    return weight_;
-  }
-  adouble mean_size(unsigned year, unsigned age) const override {
+void AddAgeSize(const std::string& label, double scale) {
+  testing::AddAgeSizeDouble(label, testing::WeightOfYearAndAge(scale), [](unsigned year, unsigned age) {
     return age * 1e6 / 3.0 * (static_cast<double>(year) - 1999.0);
-  }
+  });
+}
 
- protected:
-  void DoValidate() override {}
-  void DoBuild() override {}
-  void DoReset() override {}
-
- private:
-  // The weight last asked for, which the reference handed out points at.
-  mutable adouble weight_;
-  double scale_;
-};
-
-class PartitionMeanWeightReportTest : public testing::PopulationReportFixture {
- protected:
-  static void AddAgeSize(const std::string& label, double scale) {
-    auto age_size = std::make_shared<TestAgeSize>(scale);
-    age_size->parameters().Add("label", label, "t.txt", 800);
-    age_size->parameters().Add("type", "test", "t.txt", 801);
-    age_size->Validate();
-    agesizes::Manager::Instance().AddObject(age_size);
-  }
-};
+using PartitionMeanWeightReportTest = testing::PopulationReportFixture;
 
 // A projection_final_year after final_year adds its years to the rows, although the report runs in basic runs.
 TEST_F(PartitionMeanWeightReportTest, WeightsThenSizesByYearForEveryCategory) {

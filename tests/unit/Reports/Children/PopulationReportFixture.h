@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "InitialisationPhases/AnnualCycleFixture.h"
+#include "AnnualCycleFixture.h"
+#include "Doubles/TestReport.h"
 #include "Reports/Manager.h"
-#include "Reports/TestReport.h"
 
 namespace korvel {
 namespace testing {

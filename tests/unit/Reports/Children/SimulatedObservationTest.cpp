@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Doubles/TestReport.h"
 #include "ModelFixture.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Observations/Manager.h"
 #include "Reports/Manager.h"
-#include "Reports/TestReport.h"
 #include "Utilities/RandomNumberGenerator.h"
 
 namespace korvel {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Doubles/TestReport.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
-#include "Reports/TestReport.h"
 #include "Utilities/VersionStamp.h"
 
 namespace korvel {

@@ -1,6 +1,7 @@
-// A report that appends a chosen text each time it runs, set up as a "report" block would set it.
-#ifndef KORVEL_TESTS_UNIT_REPORTS_TESTREPORT_H_
-#define KORVEL_TESTS_UNIT_REPORTS_TESTREPORT_H_
+// A report that appends a chosen text each time it runs, set up as a "report" block would set it, and what the
+// tests of reports and of their writers read back: standard output, and files in a scratch directory.
+#ifndef KORVEL_TESTS_UNIT_DOUBLES_TESTREPORT_H_
+#define KORVEL_TESTS_UNIT_DOUBLES_TESTREPORT_H_
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,4 +97,4 @@ inline void WriteFile(const std::string& name, const std::string& text) { std::o
 }  // namespace testsupport
 }  // namespace korvel
 
-#endif  // KORVEL_TESTS_UNIT_REPORTS_TESTREPORT_H_
+#endif  // KORVEL_TESTS_UNIT_DOUBLES_TESTREPORT_H_

@@ -1,8 +1,8 @@
-// A small model for the initialisation-phase and derived-quantity tests: configuration text through the real
-// loader, processes whose work the test chooses, the model's own validation and build, and runs through the
-// model's own iteration.
-#ifndef KORVEL_TESTS_UNIT_INITIALISATIONPHASES_ANNUALCYCLEFIXTURE_H_
-#define KORVEL_TESTS_UNIT_INITIALISATIONPHASES_ANNUALCYCLEFIXTURE_H_
+// A small model for the tests that run the model's annual cycle (initialisation phases, time steps, derived
+// quantities, recruitment, the population reports): configuration text through the real loader, processes whose
+// work the test chooses, the model's own validation and build, and runs through the model's own iteration.
+#ifndef KORVEL_TESTS_UNIT_ANNUALCYCLEFIXTURE_H_
+#define KORVEL_TESTS_UNIT_ANNUALCYCLEFIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -111,4 +111,4 @@ class AnnualCycleFixture : public ModelFixture {
 }  // namespace testing
 }  // namespace korvel
 
-#endif  // KORVEL_TESTS_UNIT_INITIALISATIONPHASES_ANNUALCYCLEFIXTURE_H_
+#endif  // KORVEL_TESTS_UNIT_ANNUALCYCLEFIXTURE_H_
