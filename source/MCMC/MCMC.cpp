@@ -17,7 +17,11 @@ namespace korvel {
 
 namespace {
 
-constexpr unsigned kMaxAttempts = 1000;
+// Draws of the random start before it gives up; the start may be drawn again, being no step of the chain.
+constexpr unsigned kMaxStartAttempts = 1000;
+// Proposals in a row outside the bounds, all from the one point the chain stands at, after which the step size is
+// taken to be too large for the bounds to hold any proposal: as many as the random start gets.
+constexpr unsigned kMaxProposalsOutOfBounds = 1000;
 // The smallest step size the adaptation leaves; smaller results are floored smoothly towards it.
 constexpr double kMinimumStepSize = 1e-10;
 // Proposals whose acceptance ratio is this close to 1 are accepted without a draw.
@@ -221,30 +225,37 @@ void MCMC::Execute() {
   StoreLink(0.0, 0.0);
 
   reports::Manager& reports = reports::Manager::Instance();
-  bool accepted = true;
+  // Whether the model's last run was at the point the chain stands at; a rejected proposal leaves it elsewhere.
+  bool model_at_chain_point = true;
   do {
     LOG_INFO() << "MCMC Starting";
     previous_candidates_ = candidates_;
     UpdateStepSize();
-    GenerateNewCandidates();
-    WriteCandidatesToModel();
-    model.FullIteration();
-    objective.CalculateScore();
-    const double previous_score = score;
-    score = objective.score().value();
+    const bool within_bounds = GenerateNewCandidates();
     ++jumps_;
     ++jumps_since_adapt_;
 
-    accepted = AcceptJump(previous_score, score);
-    if (accepted) {
-      ++successful_jumps_since_adapt_;
-      ++successful_jumps_;
-      RecordCurrentPoint(objective);
-    } else {
-      // The chain stays where it was; the model keeps the rejected point until the next proposal overwrites it.
-      candidates_ = previous_candidates_;
-      score = previous_score;
+    // A proposal outside the bounds is a rejected step, with no run of the model. Drawing it again until it lands
+    // inside would make the proposal asymmetric near a bound, and the chain would sample the posterior times the
+    // chance that a proposal from each point lands inside.
+    bool accepted = false;
+    proposals_out_of_bounds_ = within_bounds ? 0 : proposals_out_of_bounds_ + 1;
+    if (within_bounds) {
+      WriteCandidatesToModel();
+      model.FullIteration();
+      objective.CalculateScore();
+      const double proposal_score = objective.score().value();
+      accepted = AcceptJump(score, proposal_score);
+      model_at_chain_point = accepted;
+      if (accepted) {
+        score = proposal_score;
+        ++successful_jumps_since_adapt_;
+        ++successful_jumps_;
+        RecordCurrentPoint(objective);
+      }
     }
+    // The chain stays where it was; the model keeps the rejected point until the next proposal overwrites it.
+    if (!accepted) candidates_ = previous_candidates_;
 
     // Every proposal is one step of the chain, a rejected one repeating the point it stayed at: keeping only the
     // accepted jumps would over-represent the points the chain leaves easily, the tails, and the links would not
@@ -255,10 +266,11 @@ void MCMC::Execute() {
                 static_cast<double>(successful_jumps_) / jumps_);
       reports.Execute(State::kIterationComplete);
     }
+    if (proposals_out_of_bounds_ == kMaxProposalsOutOfBounds) StopForProposalsOutOfBounds();
   } while (jumps_ < length_);
 
   // What runs after the chain sees the model at the chain's last point, not at a proposal it rejected.
-  if (!accepted) {
+  if (!model_at_chain_point) {
     WriteCandidatesToModel();
     model.FullIteration();
   }
@@ -285,29 +297,26 @@ void MCMC::UpdateStepSize() {
   successful_jumps_since_adapt_ = 0;
 }
 
-void MCMC::GenerateNewCandidates() {
-  attempt_start_ = candidates_;
-  for (unsigned attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    if (t_proposal_)
-      FillMultivariateT(step_size_);
-    else
-      FillMultivariateNormal(step_size_);
-    if (CandidatesWithinBounds()) return;
-    candidates_ = attempt_start_;
-  }
-  LOG_FATAL() << "Failed to generate new MCMC candidates after 1,000 attempts. Try a new random seed";
+bool MCMC::GenerateNewCandidates() {
+  if (t_proposal_)
+    FillMultivariateT(step_size_);
+  else
+    FillMultivariateNormal(step_size_);
+  return CandidatesWithinBounds();
 }
 
 void MCMC::GenerateRandomStart() {
   attempt_start_ = candidates_;
   if (candidates_.size() != estimate_count_) LOG_CODE_ERROR() << "candidates_.size() != estimate_count_";
-  for (unsigned attempt = 0; attempt < kMaxAttempts; ++attempt) {
+  for (unsigned attempt = 0; attempt < kMaxStartAttempts; ++attempt) {
     candidates_ = attempt_start_;
     // The random start is always normal, whatever the proposal distribution.
     FillMultivariateNormal(start_);
     if (CandidatesWithinBounds()) return;
   }
-  LOG_FATAL() << "Failed to generate random start after 1,000 attempts";
+  LOG_FATAL() << SettingLocation("start") << ": " << kMaxStartAttempts << " random starts drawn with a scale of "
+              << start_.value()
+              << " all fell outside the bounds of the estimates. Lower start (0 starts the chain at the fitted values)";
 }
 
 void MCMC::FillMultivariateNormal(const adouble& step) {
@@ -359,6 +368,21 @@ void MCMC::PrepareCandidates() {
   previous_candidates_ = candidates_;
   attempt_start_ = candidates_;
   current_point_.values_.assign(estimate_count_, 0.0);
+}
+
+void MCMC::StopForProposalsOutOfBounds() {
+  // The links kept so far reach their report files before the run ends.
+  reports::Manager::Instance().WaitUntilWritten();
+  LOG_FATAL() << SettingLocation("step_size") << ": the last " << kMaxProposalsOutOfBounds
+              << " proposals all fell outside the bounds of the estimates, so the chain cannot move from the point it "
+                 "stands at. The step size is now "
+              << step_size_.value() << " (in units of the covariance matrix); lower step_size";
+}
+
+std::string MCMC::SettingLocation(const std::string& keyword) const {
+  if (!parameters_.Get(keyword)->values().empty()) return parameters_.location(keyword);
+  return "At line " + std::to_string(parameters_.defining_line_number()) + " of file " +
+         parameters_.defining_file_name() + ": " + keyword;
 }
 
 bool MCMC::CandidatesWithinBounds() const {

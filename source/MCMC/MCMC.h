@@ -61,8 +61,8 @@ class MCMC : public base::Object {
   // Scales the step size by the acceptance rate since the last adaptation when the count of accepted jumps is
   // one of adapt_stepsize_at_.
   void UpdateStepSize();
-  // Adds proposal steps to candidates_ until every candidate lies within its bounds.
-  void GenerateNewCandidates();
+  // Adds one proposal step to candidates_; true when every candidate lies within its bounds.
+  bool GenerateNewCandidates();
   // Moves the starting point by a normal step of scale start_, within the bounds.
   void GenerateRandomStart();
   // Adds step times a correlated standard normal draw to every free candidate.
@@ -106,8 +106,10 @@ class MCMC : public base::Object {
   std::vector<double> t_weights_;
   // The point a proposal started from, restored when it is rejected.
   std::vector<adouble> previous_candidates_;
-  // The point an attempt started from, restored when it lands out of bounds.
+  // The point the random start is drawn around, restored when an attempt lands out of bounds.
   std::vector<adouble> attempt_start_;
+  // Proposals in a row that fell outside the bounds.
+  unsigned proposals_out_of_bounds_ = 0;
   // The scores and model values of the point the chain stands at, which a rejected proposal leaves unchanged.
   mcmc::ChainLink current_point_;
 
@@ -115,6 +117,10 @@ class MCMC : public base::Object {
   // Takes the enabled estimates, their starting values on the minimiser's scale, bounds and free flags, and sizes
   // the working vectors.
   void PrepareCandidates();
+  // Ends the run when no proposal lands within the bounds any more, once the links kept so far are written out.
+  void StopForProposalsOutOfBounds();
+  // The location of a keyword's line, or of the block's own line where the keyword is left at its default.
+  std::string SettingLocation(const std::string& keyword) const;
   // True when every candidate lies within its estimate's bounds, a bound itself included.
   bool CandidatesWithinBounds() const;
   // Writes every free candidate into the model through its estimate's transformation.

@@ -167,13 +167,44 @@ TEST_F(ChainTest, ARejectedProposalRepeatsThePointTheChainStaysAt) {
   EXPECT_EQ(chain[40].values_[0].value(), ModelValue("q1"));
 }
 
-TEST_F(ChainTest, EveryProposalStaysWithinTheBounds) {
+// The first proposal falls below the bound 0.4: it is a rejected step, repeating the start, and the next proposal
+// starts from the start again with the next draw. A proposal drawn again until it lands inside would make the chain
+// favour the points from which most proposals land inside, away from the bounds.
+TEST_F(ChainTest, AProposalOutsideTheBoundsIsARejectedStepAndIsNotDrawnAgain) {
   BuildModel(Estimated("q1", "0.5", "0.4", "0.6"));
-  // Steps of about 0.1 and, after the adaptation, 0.4 against a range of 0.2: many attempts land outside.
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 3", "proposal_distribution normal", "step_size 3", "covariance_adjustment_method none"}, {{0.01}});
+
+  testing::ReferenceStream reference;
+  const double outside = 0.5 + 3 * 0.1 * reference.Normal();
+  ASSERT_LT(outside, 0.4);
+  const double second = 0.5 + 3 * 0.1 * reference.Normal();
+  ASSERT_GE(second, 0.4);
+  // The first acceptance, at the second proposal, adapts the step size by 4.166667 x 1/2.
+  const double third = second + 3 * 4.166667 / 2 * 0.1 * reference.Normal();
+  ASSERT_GE(third, 0.4);
+  ASSERT_LE(third, 0.6);
+
+  EXPECT_EQ(std::vector<double>({0.5, 0.5, second, third}), ValuesOf(*mcmc, 0));
+  EXPECT_EQ(3u, mcmc->jumps());
+  EXPECT_EQ(2u, mcmc->successful_jumps());
+  // The rates count the proposal outside the bounds as a rejection.
+  const std::vector<mcmc::ChainLink>& chain = mcmc->chain();
+  EXPECT_EQ(0.0, chain[1].acceptance_rate_.value());
+  EXPECT_EQ(0.5, chain[2].acceptance_rate_.value());
+  EXPECT_EQ(0.5, chain[2].acceptance_rate_since_adapt_.value());
+  EXPECT_NEAR(2.0 / 3.0, chain[3].acceptance_rate_.value(), 1e-15);
+  EXPECT_EQ(1.0, chain[3].acceptance_rate_since_adapt_.value());
+  EXPECT_EQ(third, ModelValue("q1"));
+}
+
+TEST_F(ChainTest, EveryLinkStaysWithinTheBounds) {
+  BuildModel(Estimated("q1", "0.5", "0.4", "0.6"));
+  // Steps of about 0.1 and, after the adaptation, 0.4 against a range of 0.2: many proposals land outside.
   std::shared_ptr<testing::MCMCAccess> mcmc =
       Run({"length 50", "proposal_distribution normal", "step_size 1", "covariance_adjustment_method none"}, {{0.01}});
-  // Every proposal is accepted under a uniform prior, so the links are every proposal.
   ASSERT_EQ(50u, mcmc->jumps());
+  EXPECT_LT(mcmc->successful_jumps(), 50u);
   for (double value : ValuesOf(*mcmc, 0)) {
     EXPECT_GE(value, 0.4);
     EXPECT_LE(value, 0.6);
@@ -273,16 +304,27 @@ TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
        {{0.01}},
        "The objective function score at the start of the MCMC chain is -inf, not a finite number. Cannot continue "
        "MCMC"},
+      // A chance of about 4e-11 per proposal of landing inside; the block's lines count from line 1, "@mcmc".
       {"steps of about 1000 within a range of 1e-7",
        Estimated("q1", "0.5", "0.5", "0.5000001"),
-       {"length 1", "step_size 1000"},
+       {"length 5000", "step_size 1000"},
        {{1}},
-       "Failed to generate new MCMC candidates after 1,000 attempts. Try a new random seed"},
+       "At line 3 of file mcmc.txt: step_size: the last 1000 proposals all fell outside the bounds of the estimates, "
+       "so the chain cannot move from the point it stands at. The step size is now 1000 (in units of the covariance "
+       "matrix); lower step_size"},
+      {"the default step size 2.4, named at the block's line",
+       Estimated("q1", "0.5", "0.5", "0.5000001"),
+       {"length 5000"},
+       {{1}},
+       "At line 1 of file mcmc.txt: step_size: the last 1000 proposals all fell outside the bounds of the estimates, "
+       "so the chain cannot move from the point it stands at. The step size is now 2.4 (in units of the covariance "
+       "matrix); lower step_size"},
       {"a random start of about 1000 within a range of 1e-7",
        Estimated("q1", "0.5", "0.5", "0.5000001"),
        {"length 1", "start 1000"},
        {{1}},
-       "Failed to generate random start after 1,000 attempts"},
+       "At line 3 of file mcmc.txt: start: 1000 random starts drawn with a scale of 1000 all fell outside the bounds "
+       "of the estimates. Lower start (0 starts the chain at the fitted values)"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

@@ -113,6 +113,8 @@ class MCMCFixture : public ModelFixture {
   // lines given follow it, each a keyword and its values.
   static void Configure(MCMC& mcmc, const Lines& lines) {
     mcmc.set_block_type("mcmc");
+    mcmc.parameters().set_defining_file_name("mcmc.txt");
+    mcmc.parameters().set_defining_line_number(1);
     unsigned line_number = 1;
     for (const std::string& line : lines) {
       std::istringstream words(line);
