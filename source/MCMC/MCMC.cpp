@@ -28,10 +28,37 @@ constexpr double kMinimumStepSize = 1e-10;
 constexpr double kRatioTolerance = 1e-15;
 // Turns an acceptance rate of 0.24 into a factor of practically 1.
 constexpr double kAdaptationFactor = 4.166667;
+// Beyond this a chain runs for days on the smallest model; a mistyped length is found before the search starts.
+constexpr unsigned kMaxLength = 100000000;
+// Each t draw sums df squared normal draws; beyond this the t proposal is practically normal.
+constexpr unsigned kMaxDegreesOfFreedom = 1000;
 
 // The chain moves an estimate only when its block lets it (mcmc false) and its bounds leave it room.
 bool IsFree(const Estimate& estimate) {
   return (estimate.upper_bound() - estimate.lower_bound()).value() != 0.0 && !estimate.mcmc();
+}
+
+// Fills l with the lower-triangular factor of the square matrix a, reading only a's lower triangle; false when a
+// pivot is not positive.
+bool Factorise(const MCMC::Matrix& a, MCMC::Matrix& l) {
+  const std::size_t size = a.size1();
+  l.resize(size, size, false);
+  for (std::size_t row = 0; row < size; ++row)
+    for (std::size_t column = 0; column < size; ++column) l(row, column) = row == column ? 1.0 : 0.0;
+
+  for (std::size_t j = 0; j < size; ++j) {
+    adouble pivot = a(j, j);
+    for (std::size_t k = 0; k < j; ++k) pivot -= l(j, k) * l(j, k);
+    // Written so that a pivot that is not a number fails too.
+    if (!(pivot > 0.0)) return false;
+    l(j, j) = sqrt(pivot);
+    for (std::size_t i = j + 1; i < size; ++i) {
+      adouble sum = a(i, j);
+      for (std::size_t k = 0; k < j; ++k) sum -= l(i, k) * l(j, k);
+      l(i, j) = sum / l(j, j);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -64,6 +91,7 @@ void MCMC::Validate() {
   if (adapt_stepsize_at_.empty()) adapt_stepsize_at_.push_back(1);
 
   if (length_ == 0) LOG_FATAL_P("length") << "(" << length_ << ") cannot be less than or equal to 0";
+  if (length_ > kMaxLength) LOG_FATAL_P("length") << "(" << length_ << ") cannot be greater than " << kMaxLength;
   for (unsigned count : adapt_stepsize_at_) {
     if (count == 0) LOG_FATAL_P("adapt_stepsize_at") << "(" << count << ") cannot be less than 1";
     if (count > length_) {
@@ -84,7 +112,16 @@ void MCMC::Validate() {
     LOG_FATAL_P("max_correlation") << "(" << max_correlation_
                                    << ") must be between 0.0 (not inclusive) and 1.0 (inclusive)";
   }
+  if (correlation_adjustment_diff_ < 0.0) {
+    LOG_FATAL_P("correlation_adjustment_diff")
+        << "(" << correlation_adjustment_diff_.value() << ") cannot be less than 0";
+  }
   if (df_ == 0) LOG_FATAL_P("df") << "(" << df_ << ") cannot be less or equal to 0";
+  if (df_ > kMaxDegreesOfFreedom) {
+    LOG_FATAL_P("df") << "(" << df_ << ") cannot be greater than " << kMaxDegreesOfFreedom
+                      << ". A t proposal with more degrees of freedom is practically normal: use proposal_distribution "
+                         "normal";
+  }
   if (start_ < 0.0) LOG_FATAL_P("start") << "(" << start_ << ") cannot be less than 0";
   if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << step_size_ << ") cannot be less than 0.0";
   // Links are stored at every keep_-th proposal, which needs a divisor of at least 1.
@@ -171,28 +208,9 @@ void MCMC::AdjustCovarianceMatrix() {
 
 bool MCMC::DoCholeskyDecmposition() {
   LOG_TRACE();
-  const Matrix& a = covariance_matrix_;
-  if (a.size1() != a.size2()) LOG_FATAL() << "Invalid covariance matrix (size1!=size2)";
-  const std::size_t size = a.size1();
-
-  Matrix& l = cholesky_factor_;
-  l.resize(size, size, false);
-  for (std::size_t row = 0; row < size; ++row)
-    for (std::size_t column = 0; column < size; ++column) l(row, column) = row == column ? 1.0 : 0.0;
-
-  for (std::size_t j = 0; j < size; ++j) {
-    adouble pivot = a(j, j);
-    for (std::size_t k = 0; k < j; ++k) pivot -= l(j, k) * l(j, k);
-    // Written so that a pivot that is not a number fails too.
-    if (!(pivot > 0.0)) return false;
-    l(j, j) = sqrt(pivot);
-    for (std::size_t i = j + 1; i < size; ++i) {
-      adouble sum = a(i, j);
-      for (std::size_t k = 0; k < j; ++k) sum -= l(i, k) * l(j, k);
-      l(i, j) = sum / l(j, j);
-    }
-  }
-  return true;
+  if (covariance_matrix_.size1() != covariance_matrix_.size2())
+    LOG_FATAL() << "Invalid covariance matrix (size1!=size2)";
+  return Factorise(covariance_matrix_, cholesky_factor_);
 }
 
 void MCMC::Execute() {
@@ -200,7 +218,7 @@ void MCMC::Execute() {
   PrepareCandidates();
 
   AdjustCovarianceMatrix();
-  if (!DoCholeskyDecmposition()) LOG_FATAL() << "Cholesky decomposition failed. Cannot continue MCMC";
+  if (!DoCholeskyDecmposition()) StopForCovarianceWithoutFactor();
   if (cholesky_factor_.size1() != estimate_count_) {
     LOG_CODE_ERROR() << "The covariance matrix has " << cholesky_factor_.size1() << " rows but there are "
                      << estimate_count_ << " enabled estimates";
@@ -368,6 +386,27 @@ void MCMC::PrepareCandidates() {
   previous_candidates_ = candidates_;
   attempt_start_ = candidates_;
   current_point_.values_.assign(estimate_count_, 0.0);
+}
+
+void MCMC::StopForCovarianceWithoutFactor() const {
+  // The cap on the correlations scales every variance by max_correlation too, which can leave a matrix that is
+  // not positive definite even though the fit's was: then the adjustment is what to change.
+  if (covariance_adjustment_method_ != "none") {
+    const boost::numeric::ublas::matrix<double>& source = minimiser_->covariance_matrix();
+    Matrix unadjusted(source.size1(), source.size2());
+    for (std::size_t row = 0; row < source.size1(); ++row)
+      for (std::size_t column = 0; column < source.size2(); ++column) unadjusted(row, column) = source(row, column);
+    Matrix factor;
+    if (Factorise(unadjusted, factor)) {
+      LOG_FATAL() << SettingLocation("max_correlation")
+                  << ": Cholesky decomposition failed. The covariance matrix of the fit is positive definite, but not "
+                     "once covariance_adjustment_method "
+                  << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_.value()
+                  << ", which scales every variance by max_correlation too. Set max_correlation to 1, or "
+                     "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC";
+    }
+  }
+  LOG_FATAL() << "Cholesky decomposition failed. Cannot continue MCMC";
 }
 
 void MCMC::StopForProposalsOutOfBounds() {

@@ -117,6 +117,9 @@ class MCMC : public base::Object {
   // Takes the enabled estimates, their starting values on the minimiser's scale, bounds and free flags, and sizes
   // the working vectors.
   void PrepareCandidates();
+  // Ends the run when the adjusted covariance matrix has no Cholesky factor, naming the adjustment when the
+  // covariance of the fit has one.
+  void StopForCovarianceWithoutFactor() const;
   // Ends the run when no proposal lands within the bounds any more, once the links kept so far are written out.
   void StopForProposalsOutOfBounds();
   // The location of a keyword's line, or of the block's own line where the keyword is left at its default.

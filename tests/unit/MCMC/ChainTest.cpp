@@ -298,6 +298,29 @@ TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
        {"length 1"},
        {{0}},
        "Cholesky decomposition failed. Cannot continue MCMC"},
+      {"the minimiser's covariance itself is not positive definite: the adjustment is not to blame",
+       Join(Estimated("a", "0.5", "0", "1"), Estimated("b", "0.5", "0", "1")),
+       {"length 1", "max_correlation 1"},
+       {{1, 2}, {2, 1}},
+       "Cholesky decomposition failed. Cannot continue MCMC"},
+      // Worked by hand: the cap scales the variances to 0.8 and leaves 0.7 (below 0.8 x sqrt(0.8 x 1) at its
+      // turn), so the determinant goes from 1 - 2 x 0.49 = 0.02 to 0.8^3 - 2 x 0.8 x 0.49 = -0.272.
+      {"the cap leaves a matrix that is not positive definite, max_correlation at its default",
+       Join(Estimated("a", "0.5", "0", "1"), Join(Estimated("b", "0.5", "0", "1"), Estimated("c", "0.5", "0", "1"))),
+       {"length 1"},
+       {{1, 0.7, 0.7}, {0.7, 1, 0}, {0.7, 0, 1}},
+       "At line 1 of file mcmc.txt: max_correlation: Cholesky decomposition failed. The covariance matrix of the fit "
+       "is positive definite, but not once covariance_adjustment_method covariance has capped its correlations at "
+       "0.8, which scales every variance by max_correlation too. Set max_correlation to 1, or "
+       "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC"},
+      {"the same with max_correlation 0.9 and the correlation method: 0.9^3 - 2 x 0.9 x 0.49 < 0",
+       Join(Estimated("a", "0.5", "0", "1"), Join(Estimated("b", "0.5", "0", "1"), Estimated("c", "0.5", "0", "1"))),
+       {"length 1", "covariance_adjustment_method correlation", "max_correlation 0.9"},
+       {{1, 0.7, 0.7}, {0.7, 1, 0}, {0.7, 0, 1}},
+       "At line 4 of file mcmc.txt: max_correlation: Cholesky decomposition failed. The covariance matrix of the fit "
+       "is positive definite, but not once covariance_adjustment_method correlation has capped its correlations at "
+       "0.9, which scales every variance by max_correlation too. Set max_correlation to 1, or "
+       "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC"},
       {"log(0) at the start",
        Estimated("q1", "0", "0", "1", {"mcmc false"}, {"type uniform_log"}),
        {"length 1"},
