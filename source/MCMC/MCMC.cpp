@@ -10,6 +10,7 @@
 #include "Model/Model.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Reports/Manager.h"
+#include "Reports/Report.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/RandomNumberGenerator.h"
 
@@ -148,6 +149,11 @@ void MCMC::Build() {
   }
 
   if (step_size_ == 0.0) step_size_ = 2.4 * std::pow(static_cast<double>(free_count), -0.5);
+
+  link_writers_.clear();
+  for (const std::shared_ptr<Report>& report : reports::Manager::Instance().objects()) {
+    if (auto* writer = dynamic_cast<mcmc::LinkWriter*>(report.get())) link_writers_.push_back(writer);
+  }
 }
 
 void MCMC::AdjustCovarianceMatrix() {
@@ -451,12 +457,13 @@ void MCMC::RecordCurrentPoint(const ObjectiveFunction& objective) {
 }
 
 void MCMC::StoreLink(double acceptance_rate_since_adapt, double acceptance_rate) {
-  chain_.push_back(current_point_);
-  mcmc::ChainLink& link = chain_.back();
+  mcmc::ChainLink& link = current_point_;
   link.iteration_ = jumps_;
   link.acceptance_rate_since_adapt_ = acceptance_rate_since_adapt;
   link.acceptance_rate_ = acceptance_rate;
   link.step_size_ = step_size_.value();
+  for (mcmc::LinkWriter* writer : link_writers_) writer->WriteLink(links_kept_, link);
+  ++links_kept_;
 }
 
 }  // namespace korvel

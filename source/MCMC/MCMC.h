@@ -14,6 +14,7 @@
 
 #include "BaseClasses/Object.h"
 #include "MCMC/ChainLink.h"
+#include "MCMC/LinkWriter.h"
 
 namespace korvel {
 
@@ -34,8 +35,8 @@ class MCMC : public base::Object {
 
   // Populates the parameters and checks them; every failure ends the run.
   void Validate();
-  // Takes the active minimiser and the enabled estimates, checks that at least one can move and defaults the
-  // step size.
+  // Takes the active minimiser, the enabled estimates and the reports that write the chain's links, checks that at
+  // least one estimate can move and defaults the step size.
   void Build();
   // Runs the whole chain from the estimates' current values for length_ proposals, keeping the chain's point after
   // every keep_-th of them.
@@ -48,7 +49,7 @@ class MCMC : public base::Object {
   // positive.
   bool DoCholeskyDecmposition();
 
-  const std::vector<mcmc::ChainLink>& chain() const { return chain_; }
+  unsigned links_kept() const { return links_kept_; }
   const std::vector<std::string>& estimate_labels() const { return estimate_labels_; }
   unsigned estimate_count() const { return estimate_count_; }
   unsigned jumps() const { return jumps_; }
@@ -92,7 +93,9 @@ class MCMC : public base::Object {
   Matrix cholesky_factor_;
   std::vector<adouble> candidates_;
   std::vector<bool> estimate_free_flags_;
-  std::vector<mcmc::ChainLink> chain_;
+  // The links are handed to these as they are kept, and not kept here.
+  std::vector<mcmc::LinkWriter*> link_writers_;
+  unsigned links_kept_ = 0;
   std::vector<unsigned> adapt_stepsize_at_;
   std::shared_ptr<Minimiser> minimiser_;
   std::vector<std::string> estimate_labels_;
@@ -130,7 +133,7 @@ class MCMC : public base::Object {
   void WriteCandidatesToModel();
   // Takes the scores and the model's values of the point the chain now stands at.
   void RecordCurrentPoint(const ObjectiveFunction& objective);
-  // Appends the current point to the chain as the link of the proposal just made.
+  // Hands the current point to the link writers as the link of the proposal just made.
   void StoreLink(double acceptance_rate_since_adapt, double acceptance_rate);
 };
 

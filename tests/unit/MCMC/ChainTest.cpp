@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "MCMC/MCMCFixture.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "ObjectsFinder/ObjectsFinder.h"
+#include "Reports/Children/MCMCChain.h"
 #include "Reports/Manager.h"
 #include "Reports/TestReport.h"
 
@@ -82,6 +84,29 @@ TEST_F(ChainTest, TheStartAndThePointAfterEveryKeepThProposalAreKept) {
     EXPECT_EQ(test.iterations.size() - 1, lines);
     TearDown();
   }
+}
+
+// The chain reports among the reports take each link as the chain keeps it; the chain keeps none itself.
+TEST_F(ChainTest, EachKeptLinkGoesToTheChainReportsAsItIsKept) {
+  auto report = std::make_shared<reports::MCMCChain>();
+  report->parameters().Add("label", "chain", "t.txt", 1);
+  report->parameters().Add("type", "mcmc_chain", "t.txt", 2);
+  report->Validate();
+  reports::Manager::Instance().AddObject(report);
+  BuildModel(Estimated("q1", "0.5", "-10", "10"));
+  std::shared_ptr<testing::MCMCAccess> mcmc = Run({"length 4", "keep 2"}, {{0.04}});
+
+  EXPECT_EQ(2u, mcmc->link_writer_count());
+  EXPECT_EQ(3u, mcmc->links_kept());
+  EXPECT_EQ(std::vector<unsigned>({0, 1, 2}), mcmc->positions());
+  std::ostringstream expected;
+  expected << "[chain]\n";
+  for (std::size_t i = 0; i < mcmc->chain().size(); ++i)
+    expected << i << ": " << mcmc->chain()[i].score_ << ": " << mcmc->chain()[i].values_[0] << " \n";
+  testsupport::CapturedStandardOutput output;
+  report->FlushCache();
+  // The chain is not complete until the end of the run: no end line yet, nor the line break that follows it.
+  EXPECT_EQ(expected.str(), output.text());
 }
 
 // Worked from the generator's words: the chain draws one normal value per estimate per proposal and nothing for
