@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
@@ -70,16 +71,41 @@ const std::shared_ptr<MCMC>& MCMC::Instance() {
 }
 
 MCMC::MCMC() {
-  parameters_.Bind<adouble>("start", &start_, "TBA", 0.0);
-  parameters_.Bind<unsigned>("length", &length_, "The number of chain links to create");
-  parameters_.Bind<unsigned>("keep", &keep_, "TBA", 1u);
-  parameters_.Bind<adouble>("max_correlation", &max_correlation_, "TBA", 0.8);
-  parameters_.Bind<std::string>("covariance_adjustment_method", &covariance_adjustment_method_, "TBA", "covariance");
-  parameters_.Bind<adouble>("correlation_adjustment_diff", &correlation_adjustment_diff_, "TBA", 0.0001);
-  parameters_.Bind<adouble>("step_size", &step_size_, "TBA", 0.0);
-  parameters_.Bind<std::string>("proposal_distribution", &proposal_distribution_, "TBA", "t");
-  parameters_.Bind<unsigned>("df", &df_, "TBA", 4u);
-  parameters_.Bind<unsigned>("adapt_stepsize_at", &adapt_stepsize_at_, "TBA", parameterlist::Presence::kOptional);
+  parameters_.Bind<adouble>("start", &start_,
+                            "The scale of a random start around the fitted values, in units of the covariance "
+                            "matrix; 0 starts the chain at the fitted values",
+                            0.0);
+  parameters_.Bind<unsigned>("length", &length_,
+                             "The number of proposals the chain makes, accepted or not (not of accepted jumps); "
+                             "at most " +
+                                 std::to_string(kMaxLength));
+  parameters_.Bind<unsigned>("keep", &keep_,
+                             "Keep the chain's point after every keep-th proposal, accepted or not, as a link "
+                             "(the start is always kept)",
+                             1u);
+  parameters_.Bind<adouble>("max_correlation", &max_correlation_,
+                            "The largest correlation the proposals' covariance keeps; below 1 the cap also scales "
+                            "every variance by it",
+                            0.8);
+  parameters_.Bind<std::string>("covariance_adjustment_method", &covariance_adjustment_method_,
+                                "How the fit's covariance matrix is adjusted before the chain: covariance, "
+                                "correlation or none",
+                                "covariance");
+  parameters_.Bind<adouble>("correlation_adjustment_diff", &correlation_adjustment_diff_,
+                            "A variance below this times its estimate's bound range is raised (at least 0)", 0.0001);
+  parameters_.Bind<adouble>("step_size", &step_size_,
+                            "The scale of the proposals in units of the covariance matrix; 0 gives 2.4 divided by "
+                            "the square root of the number of moving estimates",
+                            0.0);
+  parameters_.Bind<std::string>("proposal_distribution", &proposal_distribution_,
+                                "The distribution of the proposal steps: t or normal", "t");
+  parameters_.Bind<unsigned>(
+      "df", &df_, "The degrees of freedom of the t proposal distribution, 1 to " + std::to_string(kMaxDegreesOfFreedom),
+      4u);
+  parameters_.Bind<unsigned>("adapt_stepsize_at", &adapt_stepsize_at_,
+                             "The counts of accepted proposals after which the step size adapts to the acceptance "
+                             "rate since its last change",
+                             parameterlist::Presence::kOptional);
 }
 
 void MCMC::Validate() {
