@@ -6,6 +6,7 @@
 
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
+#include "MCMC/ActiveForm.h"
 #include "Minimisers/Manager.h"
 #include "Minimisers/Minimiser.h"
 #include "Model/Model.h"
@@ -37,7 +38,7 @@ constexpr unsigned kMaxDegreesOfFreedom = 1000;
 
 // The chain moves an estimate only when its block lets it (mcmc false) and its bounds leave it room.
 bool IsFree(const Estimate& estimate) {
-  return (estimate.upper_bound() - estimate.lower_bound()).value() != 0.0 && !estimate.mcmc();
+  return estimate.upper_bound().value() - estimate.lower_bound().value() != 0.0 && !estimate.mcmc();
 }
 
 // Fills l with the lower-triangular factor of the square matrix a, reading only a's lower triangle; false when a
@@ -49,13 +50,13 @@ bool Factorise(const MCMC::Matrix& a, MCMC::Matrix& l) {
     for (std::size_t column = 0; column < size; ++column) l(row, column) = row == column ? 1.0 : 0.0;
 
   for (std::size_t j = 0; j < size; ++j) {
-    adouble pivot = a(j, j);
+    double pivot = a(j, j);
     for (std::size_t k = 0; k < j; ++k) pivot -= l(j, k) * l(j, k);
     // Written so that a pivot that is not a number fails too.
     if (!(pivot > 0.0)) return false;
-    l(j, j) = sqrt(pivot);
+    l(j, j) = std::sqrt(pivot);
     for (std::size_t i = j + 1; i < size; ++i) {
-      adouble sum = a(i, j);
+      double sum = a(i, j);
       for (std::size_t k = 0; k < j; ++k) sum -= l(i, k) * l(j, k);
       l(i, j) = sum / l(j, j);
     }
@@ -71,10 +72,10 @@ const std::shared_ptr<MCMC>& MCMC::Instance() {
 }
 
 MCMC::MCMC() {
-  parameters_.Bind<adouble>("start", &start_,
-                            "The scale of a random start around the fitted values, in units of the covariance "
-                            "matrix; 0 starts the chain at the fitted values",
-                            0.0);
+  parameters_.Bind<double>("start", &start_,
+                           "The scale of a random start around the fitted values, in units of the covariance "
+                           "matrix; 0 starts the chain at the fitted values",
+                           0.0);
   parameters_.Bind<unsigned>("length", &length_,
                              "The number of proposals the chain makes, accepted or not (not of accepted jumps); "
                              "at most " +
@@ -83,20 +84,20 @@ MCMC::MCMC() {
                              "Keep the chain's point after every keep-th proposal, accepted or not, as a link "
                              "(the start is always kept)",
                              1u);
-  parameters_.Bind<adouble>("max_correlation", &max_correlation_,
-                            "The largest correlation the proposals' covariance keeps; below 1 the cap also scales "
-                            "every variance by it",
-                            0.8);
+  parameters_.Bind<double>("max_correlation", &max_correlation_,
+                           "The largest correlation the proposals' covariance keeps; below 1 the cap also scales "
+                           "every variance by it",
+                           0.8);
   parameters_.Bind<std::string>("covariance_adjustment_method", &covariance_adjustment_method_,
                                 "How the fit's covariance matrix is adjusted before the chain: covariance, "
                                 "correlation or none",
                                 "covariance");
-  parameters_.Bind<adouble>("correlation_adjustment_diff", &correlation_adjustment_diff_,
-                            "A variance below this times its estimate's bound range is raised (at least 0)", 0.0001);
-  parameters_.Bind<adouble>("step_size", &step_size_,
-                            "The scale of the proposals in units of the covariance matrix; 0 gives 2.4 divided by "
-                            "the square root of the number of moving estimates",
-                            0.0);
+  parameters_.Bind<double>("correlation_adjustment_diff", &correlation_adjustment_diff_,
+                           "A variance below this times its estimate's bound range is raised (at least 0)", 0.0001);
+  parameters_.Bind<double>("step_size", &step_size_,
+                           "The scale of the proposals in units of the covariance matrix; 0 gives 2.4 divided by "
+                           "the square root of the number of moving estimates",
+                           0.0);
   parameters_.Bind<std::string>("proposal_distribution", &proposal_distribution_,
                                 "The distribution of the proposal steps: t or normal", "t");
   parameters_.Bind<unsigned>(
@@ -136,12 +137,11 @@ void MCMC::Validate() {
                                          << " is not supported. Currently supported values are t and normal";
   }
   if (max_correlation_ <= 0.0 || max_correlation_ > 1.0) {
-    LOG_FATAL_P("max_correlation") << "(" << max_correlation_
+    LOG_FATAL_P("max_correlation") << "(" << mcmc::ActiveForm{max_correlation_}
                                    << ") must be between 0.0 (not inclusive) and 1.0 (inclusive)";
   }
   if (correlation_adjustment_diff_ < 0.0) {
-    LOG_FATAL_P("correlation_adjustment_diff")
-        << "(" << correlation_adjustment_diff_.value() << ") cannot be less than 0";
+    LOG_FATAL_P("correlation_adjustment_diff") << "(" << correlation_adjustment_diff_ << ") cannot be less than 0";
   }
   if (df_ == 0) LOG_FATAL_P("df") << "(" << df_ << ") cannot be less or equal to 0";
   if (df_ > kMaxDegreesOfFreedom) {
@@ -149,8 +149,8 @@ void MCMC::Validate() {
                       << ". A t proposal with more degrees of freedom is practically normal: use proposal_distribution "
                          "normal";
   }
-  if (start_ < 0.0) LOG_FATAL_P("start") << "(" << start_ << ") cannot be less than 0";
-  if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << step_size_ << ") cannot be less than 0.0";
+  if (start_ < 0.0) LOG_FATAL_P("start") << "(" << mcmc::ActiveForm{start_} << ") cannot be less than 0";
+  if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << mcmc::ActiveForm{step_size_} << ") cannot be less than 0.0";
   // Links are stored at every keep_-th proposal, which needs a divisor of at least 1.
   if (keep_ == 0) LOG_FATAL_P("keep") << "(" << keep_ << ") cannot be less than 1";
 
@@ -209,10 +209,10 @@ void MCMC::AdjustCovarianceMatrix() {
   // on the diagonal shapes the elements after it.
   for (std::size_t e = 0; e < size; ++e) {
     for (std::size_t f = 0; f < size; ++f) {
-      if (s(e, f) / sqrt(s(e, e) * s(f, f)) - max_correlation_ > 0.0)
-        s(e, f) = max_correlation_ * sqrt(s(e, e) * s(f, f));
-      if (s(e, f) / sqrt(s(e, e) * s(f, f)) + max_correlation_ < 0.0)
-        s(e, f) = -max_correlation_ * sqrt(s(e, e) * s(f, f));
+      if (s(e, f) / std::sqrt(s(e, e) * s(f, f)) - max_correlation_ > 0.0)
+        s(e, f) = max_correlation_ * std::sqrt(s(e, e) * s(f, f));
+      if (s(e, f) / std::sqrt(s(e, e) * s(f, f)) + max_correlation_ < 0.0)
+        s(e, f) = -max_correlation_ * std::sqrt(s(e, e) * s(f, f));
     }
   }
 
@@ -222,12 +222,12 @@ void MCMC::AdjustCovarianceMatrix() {
                      << " enabled estimates";
   }
   for (std::size_t f = 0; f < size; ++f) {
-    adouble range = enabled[f]->upper_bound() - enabled[f]->lower_bound();
+    const double range = enabled[f]->upper_bound().value() - enabled[f]->lower_bound().value();
     // The variance is compared with the diff times the range itself; a zero variance is never raised.
     if (!(s(f, f) - correlation_adjustment_diff_ * range < 0.0) || s(f, f) == 0.0) continue;
     if (covariance_adjustment_method_ == "covariance") {
       // Scaling row and column alike keeps the row's correlations; the variance becomes diff times range squared.
-      adouble scale = sqrt(correlation_adjustment_diff_) * range / sqrt(s(f, f));
+      const double scale = std::sqrt(correlation_adjustment_diff_) * range / std::sqrt(s(f, f));
       for (std::size_t i = 0; i < size; ++i) {
         s(f, i) = s(f, i) * scale;
         s(i, f) = s(i, f) * scale;
@@ -365,22 +365,22 @@ void MCMC::GenerateRandomStart() {
     if (CandidatesWithinBounds()) return;
   }
   LOG_FATAL() << SettingLocation("start") << ": " << kMaxStartAttempts << " random starts drawn with a scale of "
-              << start_.value()
+              << start_
               << " all fell outside the bounds of the estimates. Lower start (0 starts the chain at the fitted values)";
 }
 
-void MCMC::FillMultivariateNormal(const adouble& step) {
+void MCMC::FillMultivariateNormal(double step) {
   utilities::RandomNumberGenerator& random = utilities::RandomNumberGenerator::Instance();
   for (unsigned k = 0; k < estimate_count_; ++k) normal_draws_[k] = random.normal(0.0, 1.0);
   for (unsigned j = 0; j < estimate_count_; ++j) {
     double sum = 0.0;
-    for (unsigned k = 0; k < estimate_count_; ++k) sum += cholesky_factor_(j, k).value() * normal_draws_[k];
+    for (unsigned k = 0; k < estimate_count_; ++k) sum += cholesky_factor_(j, k) * normal_draws_[k];
     // A fixed estimate keeps its value, though its draw shapes the free ones.
     if (estimate_free_flags_[j]) candidates_[j] += sum * step;
   }
 }
 
-void MCMC::FillMultivariateT(const adouble& step) {
+void MCMC::FillMultivariateT(double step) {
   utilities::RandomNumberGenerator& random = utilities::RandomNumberGenerator::Instance();
   for (unsigned k = 0; k < estimate_count_; ++k) {
     normal_draws_[k] = random.normal(0.0, 1.0);
@@ -389,8 +389,7 @@ void MCMC::FillMultivariateT(const adouble& step) {
   }
   for (unsigned j = 0; j < estimate_count_; ++j) {
     double sum = 0.0;
-    for (unsigned k = 0; k < estimate_count_; ++k)
-      sum += cholesky_factor_(j, k).value() * normal_draws_[k] * t_weights_[k];
+    for (unsigned k = 0; k < estimate_count_; ++k) sum += cholesky_factor_(j, k) * normal_draws_[k] * t_weights_[k];
     if (estimate_free_flags_[j]) candidates_[j] += sum * step;
   }
 }
@@ -424,16 +423,12 @@ void MCMC::StopForCovarianceWithoutFactor() const {
   // The cap on the correlations scales every variance by max_correlation too, which can leave a matrix that is
   // not positive definite even though the fit's was: then the adjustment is what to change.
   if (covariance_adjustment_method_ != "none") {
-    const boost::numeric::ublas::matrix<double>& source = minimiser_->covariance_matrix();
-    Matrix unadjusted(source.size1(), source.size2());
-    for (std::size_t row = 0; row < source.size1(); ++row)
-      for (std::size_t column = 0; column < source.size2(); ++column) unadjusted(row, column) = source(row, column);
     Matrix factor;
-    if (Factorise(unadjusted, factor)) {
+    if (Factorise(minimiser_->covariance_matrix(), factor)) {
       LOG_FATAL() << SettingLocation("max_correlation")
                   << ": Cholesky decomposition failed. The covariance matrix of the fit is positive definite, but not "
                      "once covariance_adjustment_method "
-                  << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_.value()
+                  << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_
                   << ", which scales every variance by max_correlation too. Set max_correlation to 1, or "
                      "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC";
     }
@@ -447,7 +442,7 @@ void MCMC::StopForProposalsOutOfBounds() {
   LOG_FATAL() << SettingLocation("step_size") << ": the last " << kMaxProposalsOutOfBounds
               << " proposals all fell outside the bounds of the estimates, so the chain cannot move from the point it "
                  "stands at. The step size is now "
-              << step_size_.value() << " (in units of the covariance matrix); lower step_size";
+              << step_size_ << " (in units of the covariance matrix); lower step_size";
 }
 
 std::string MCMC::SettingLocation(const std::string& keyword) const {
@@ -458,7 +453,7 @@ std::string MCMC::SettingLocation(const std::string& keyword) const {
 
 bool MCMC::CandidatesWithinBounds() const {
   for (unsigned i = 0; i < estimate_count_; ++i) {
-    const double candidate = candidates_[i].value();
+    const double candidate = candidates_[i];
     // Written so that a candidate that is not a number is out of bounds too.
     if (!(candidate >= lower_bounds_[i] && candidate <= upper_bounds_[i])) return false;
   }
@@ -487,7 +482,7 @@ void MCMC::StoreLink(double acceptance_rate_since_adapt, double acceptance_rate)
   link.iteration_ = jumps_;
   link.acceptance_rate_since_adapt_ = acceptance_rate_since_adapt;
   link.acceptance_rate_ = acceptance_rate;
-  link.step_size_ = step_size_.value();
+  link.step_size_ = step_size_;
   for (mcmc::LinkWriter* writer : link_writers_) writer->WriteLink(links_kept_, link);
   ++links_kept_;
 }

@@ -5,8 +5,6 @@
 #ifndef KORVEL_MCMC_MCMC_H_
 #define KORVEL_MCMC_MCMC_H_
 
-#include "Utilities/Types.h"
-
 #include <boost/numeric/ublas/matrix.hpp>
 #include <memory>
 #include <string>
@@ -24,7 +22,7 @@ class ObjectiveFunction;
 
 class MCMC : public base::Object {
  public:
-  using Matrix = boost::numeric::ublas::matrix<adouble>;
+  using Matrix = boost::numeric::ublas::matrix<double>;
 
   // The one sampler of the process, created on first use.
   static const std::shared_ptr<MCMC>& Instance();
@@ -54,7 +52,7 @@ class MCMC : public base::Object {
   unsigned estimate_count() const { return estimate_count_; }
   unsigned jumps() const { return jumps_; }
   unsigned successful_jumps() const { return successful_jumps_; }
-  const adouble& step_size() const { return step_size_; }
+  double step_size() const { return step_size_; }
   const Matrix& covariance_matrix() const { return covariance_matrix_; }
   const Matrix& cholesky_factor() const { return cholesky_factor_; }
 
@@ -67,15 +65,15 @@ class MCMC : public base::Object {
   // Moves the starting point by a normal step of scale start_, within the bounds.
   void GenerateRandomStart();
   // Adds step times a correlated standard normal draw to every free candidate.
-  void FillMultivariateNormal(const adouble& step);
+  void FillMultivariateNormal(double step);
   // As FillMultivariateNormal, with each component of the draw scaled by its own chi-squared draw.
-  void FillMultivariateT(const adouble& step);
+  void FillMultivariateT(double step);
   // The Metropolis rule on two totals: a proposal whose score is not finite is refused and one that does not
   // raise the score is accepted, both without a draw; any other is accepted with probability
   // exp(previous - current).
   bool AcceptJump(double previous_score, double current_score);
 
-  adouble start_ = 0.0;
+  double start_ = 0.0;
   unsigned length_ = 0;
   unsigned keep_ = 1;
   unsigned estimate_count_ = 0;
@@ -83,15 +81,15 @@ class MCMC : public base::Object {
   unsigned successful_jumps_ = 0;
   unsigned jumps_since_adapt_ = 0;
   unsigned successful_jumps_since_adapt_ = 0;
-  adouble max_correlation_ = 0.8;
+  double max_correlation_ = 0.8;
   std::string covariance_adjustment_method_;
-  adouble correlation_adjustment_diff_ = 0.0001;
-  adouble step_size_ = 0.0;
+  double correlation_adjustment_diff_ = 0.0001;
+  double step_size_ = 0.0;
   std::string proposal_distribution_;
   unsigned df_ = 4;
   Matrix covariance_matrix_;
   Matrix cholesky_factor_;
-  std::vector<adouble> candidates_;
+  std::vector<double> candidates_;
   std::vector<bool> estimate_free_flags_;
   // The links are handed to these as they are kept, and not kept here.
   std::vector<mcmc::LinkWriter*> link_writers_;
@@ -108,9 +106,9 @@ class MCMC : public base::Object {
   std::vector<double> normal_draws_;
   std::vector<double> t_weights_;
   // The point a proposal started from, restored when it is rejected.
-  std::vector<adouble> previous_candidates_;
+  std::vector<double> previous_candidates_;
   // The point the random start is drawn around, restored when an attempt lands out of bounds.
-  std::vector<adouble> attempt_start_;
+  std::vector<double> attempt_start_;
   // Proposals in a row that fell outside the bounds.
   unsigned proposals_out_of_bounds_ = 0;
   // The scores and model values of the point the chain stands at, which a rejected proposal leaves unchanged.

@@ -1,5 +1,7 @@
 #include "Reports/Children/MCMCChain.h"
 
+#include "MCMC/ActiveForm.h"
+
 namespace korvel {
 namespace reports {
 
@@ -14,8 +16,8 @@ void MCMCChain::WriteLink(unsigned position, const mcmc::ChainLink& link) {
   RunLocked([&] {
     WriteHeaderOnce();
     // The first column is the link's position in the chain, not the proposal count it was kept at.
-    cache_ << position << ": " << link.score_ << ": ";
-    for (const adouble& value : link.values_) cache_ << value << " ";
+    cache_ << position << ": " << mcmc::ActiveForm{link.score_} << ": ";
+    for (double value : link.values_) cache_ << mcmc::ActiveForm{value} << " ";
     cache_ << "\n";
     more_text_follows_ = true;
     ready_for_writing_ = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "MCMC/ActiveForm.h"
 #include "MCMC/MCMC.h"
 #include "MCMC/MCMCFixture.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
@@ -102,7 +103,8 @@ TEST_F(ChainTest, EachKeptLinkGoesToTheChainReportsAsItIsKept) {
   std::ostringstream expected;
   expected << "[chain]\n";
   for (std::size_t i = 0; i < mcmc->chain().size(); ++i)
-    expected << i << ": " << mcmc->chain()[i].score_ << ": " << mcmc->chain()[i].values_[0] << " \n";
+    expected << i << ": " << mcmc::ActiveForm{mcmc->chain()[i].score_} << ": "
+             << mcmc::ActiveForm{mcmc->chain()[i].values_[0]} << " \n";
   testsupport::CapturedStandardOutput output;
   report->FlushCache();
   // The chain is not complete until the end of the run: no end line yet, nor the line break that follows it.
@@ -121,18 +123,18 @@ TEST_F(ChainTest, ANormalProposalAddsTheStepTimesTheFactorTimesADraw) {
   const double second = first + 0.5 * 4.166667 * 0.2 * reference.Normal();
   const std::vector<mcmc::ChainLink>& chain = mcmc->chain();
   ASSERT_EQ(3u, chain.size());
-  EXPECT_EQ(0.5, chain[0].values_[0].value());
-  EXPECT_NEAR(first, chain[1].values_[0].value(), 1e-12);
-  EXPECT_NEAR(second, chain[2].values_[0].value(), 1e-12);
+  EXPECT_EQ(0.5, chain[0].values_[0]);
+  EXPECT_NEAR(first, chain[1].values_[0], 1e-12);
+  EXPECT_NEAR(second, chain[2].values_[0], 1e-12);
   EXPECT_NEAR(second, ModelValue("q1"), 1e-12);
 
-  EXPECT_EQ(0.5, chain[0].step_size_.value());
-  EXPECT_EQ(0.5, chain[1].step_size_.value());
-  EXPECT_NEAR(0.5 * 4.166667, chain[2].step_size_.value(), 1e-12);
-  EXPECT_EQ(0.0, chain[0].acceptance_rate_.value());
-  EXPECT_EQ(0.0, chain[0].acceptance_rate_since_adapt_.value());
-  EXPECT_EQ(1.0, chain[2].acceptance_rate_.value());
-  EXPECT_EQ(1.0, chain[2].acceptance_rate_since_adapt_.value());
+  EXPECT_EQ(0.5, chain[0].step_size_);
+  EXPECT_EQ(0.5, chain[1].step_size_);
+  EXPECT_NEAR(0.5 * 4.166667, chain[2].step_size_, 1e-12);
+  EXPECT_EQ(0.0, chain[0].acceptance_rate_);
+  EXPECT_EQ(0.0, chain[0].acceptance_rate_since_adapt_);
+  EXPECT_EQ(1.0, chain[2].acceptance_rate_);
+  EXPECT_EQ(1.0, chain[2].acceptance_rate_since_adapt_);
 }
 
 // The random start is normal whatever the proposal distribution; a t proposal draws, per estimate, a normal value
@@ -148,8 +150,8 @@ TEST_F(ChainTest, ARandomStartIsNormalAndATProposalScalesEachDraw) {
   const double chi_squared = reference.ChiSquared(2);
   const double first = start + 0.5 * 0.2 * normal * std::sqrt(2.0 / chi_squared);
   ASSERT_EQ(2u, mcmc->chain().size());
-  EXPECT_NEAR(start, mcmc->chain()[0].values_[0].value(), 1e-12);
-  EXPECT_NEAR(first, mcmc->chain()[1].values_[0].value(), 1e-12);
+  EXPECT_NEAR(start, mcmc->chain()[0].values_[0], 1e-12);
+  EXPECT_NEAR(first, mcmc->chain()[1].values_[0], 1e-12);
 }
 
 // The covariance factor is [[2, 0], [1, 2]]: the fixed first estimate keeps its value, and its draw still moves
@@ -163,7 +165,7 @@ TEST_F(ChainTest, AFixedEstimateKeepsItsValueAndItsDrawStillCounts) {
   testing::ReferenceStream reference;
   const double z0 = reference.Normal();
   const double z1 = reference.Normal();
-  EXPECT_NEAR(0.25 + 0.5 * (z0 + 2 * z1), mcmc->chain()[1].values_[1].value(), 1e-12);
+  EXPECT_NEAR(0.25 + 0.5 * (z0 + 2 * z1), mcmc->chain()[1].values_[1], 1e-12);
   for (double value : ValuesOf(*mcmc, 0)) EXPECT_EQ(0.5, value);
   EXPECT_EQ(0.5, ModelValue("a"));
 }
@@ -181,15 +183,15 @@ TEST_F(ChainTest, ARejectedProposalRepeatsThePointTheChainStaysAt) {
   ASSERT_EQ(41u, chain.size());
   unsigned repeats = 0;
   for (std::size_t i = 0; i < chain.size(); ++i) {
-    const double q = chain[i].values_[0].value();
+    const double q = chain[i].values_[0];
     EXPECT_EQ(i, chain[i].iteration_);
-    EXPECT_NEAR(0.5 * (q - 0.5) * (q - 0.5) / 0.01, chain[i].score_.value(), 1e-9);
-    if (i > 0 && q == chain[i - 1].values_[0].value()) ++repeats;
+    EXPECT_NEAR(0.5 * (q - 0.5) * (q - 0.5) / 0.01, chain[i].score_, 1e-9);
+    if (i > 0 && q == chain[i - 1].values_[0]) ++repeats;
   }
   EXPECT_EQ(40u - mcmc->successful_jumps(), repeats);
   // The last proposal was rejected, and the model is back at the chain's last point.
-  ASSERT_EQ(chain[39].values_[0].value(), chain[40].values_[0].value());
-  EXPECT_EQ(chain[40].values_[0].value(), ModelValue("q1"));
+  ASSERT_EQ(chain[39].values_[0], chain[40].values_[0]);
+  EXPECT_EQ(chain[40].values_[0], ModelValue("q1"));
 }
 
 // The first proposal falls below the bound 0.4: it is a rejected step, repeating the start, and the next proposal
@@ -215,11 +217,11 @@ TEST_F(ChainTest, AProposalOutsideTheBoundsIsARejectedStepAndIsNotDrawnAgain) {
   EXPECT_EQ(2u, mcmc->successful_jumps());
   // The rates count the proposal outside the bounds as a rejection.
   const std::vector<mcmc::ChainLink>& chain = mcmc->chain();
-  EXPECT_EQ(0.0, chain[1].acceptance_rate_.value());
-  EXPECT_EQ(0.5, chain[2].acceptance_rate_.value());
-  EXPECT_EQ(0.5, chain[2].acceptance_rate_since_adapt_.value());
-  EXPECT_NEAR(2.0 / 3.0, chain[3].acceptance_rate_.value(), 1e-15);
-  EXPECT_EQ(1.0, chain[3].acceptance_rate_since_adapt_.value());
+  EXPECT_EQ(0.0, chain[1].acceptance_rate_);
+  EXPECT_EQ(0.5, chain[2].acceptance_rate_);
+  EXPECT_EQ(0.5, chain[2].acceptance_rate_since_adapt_);
+  EXPECT_NEAR(2.0 / 3.0, chain[3].acceptance_rate_, 1e-15);
+  EXPECT_EQ(1.0, chain[3].acceptance_rate_since_adapt_);
   EXPECT_EQ(third, ModelValue("q1"));
 }
 
@@ -244,8 +246,8 @@ TEST_F(ChainTest, AProposalWhoseScoreIsNotFiniteIsRejected) {
       Run({"length 100", "proposal_distribution normal", "step_size 1", "covariance_adjustment_method none"}, {{0.25}});
   EXPECT_GT(mcmc->jumps(), mcmc->successful_jumps());
   for (const mcmc::ChainLink& link : mcmc->chain()) {
-    EXPECT_GT(link.values_[0].value(), 0.0);
-    EXPECT_TRUE(std::isfinite(link.score_.value()));
+    EXPECT_GT(link.values_[0], 0.0);
+    EXPECT_TRUE(std::isfinite(link.score_));
   }
 }
 
@@ -301,12 +303,12 @@ TEST_F(ChainTest, TheChainScoresOnItsOwnCopyOfTheObjectiveFunction) {
 
   EXPECT_EQ(0.125, ObjectiveFunction::Instance()->score().value());
   const mcmc::ChainLink& start = mcmc->chain()[0];
-  EXPECT_EQ(0.125, start.score_.value());
-  EXPECT_EQ(0.125, start.prior_.value());
-  EXPECT_EQ(0.0, start.likelihood_.value());
+  EXPECT_EQ(0.125, start.score_);
+  EXPECT_EQ(0.125, start.prior_);
+  EXPECT_EQ(0.0, start.likelihood_);
   const mcmc::ChainLink& last = mcmc->chain().back();
-  const double q = last.values_[0].value();
-  EXPECT_NEAR(0.5 * q * q, last.score_.value(), 1e-12);
+  const double q = last.values_[0];
+  EXPECT_NEAR(0.5 * q * q, last.score_, 1e-12);
 }
 
 TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {

@@ -165,7 +165,7 @@ class MCMCFixture : public ModelFixture {
   // The value of one estimate in every link of the chain.
   static std::vector<double> ValuesOf(const MCMCAccess& mcmc, std::size_t estimate) {
     std::vector<double> values;
-    for (const mcmc::ChainLink& link : mcmc.chain()) values.push_back(link.values_.at(estimate).value());
+    for (const mcmc::ChainLink& link : mcmc.chain()) values.push_back(link.values_.at(estimate));
     return values;
   }
 };

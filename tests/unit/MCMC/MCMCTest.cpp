@@ -26,7 +26,7 @@ class MCMCTest : public testing::MCMCFixture {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       ASSERT_EQ(expected[i].size(), actual.size2());
       for (std::size_t j = 0; j < expected[i].size(); ++j)
-        EXPECT_NEAR(expected[i][j], actual(i, j).value(), 1e-12 * std::fabs(expected[i][j]) + 1e-15)
+        EXPECT_NEAR(expected[i][j], actual(i, j), 1e-12 * std::fabs(expected[i][j]) + 1e-15)
             << "row " << i << ", column " << j;
     }
   }
@@ -130,7 +130,7 @@ TEST_F(MCMCTest, BuildCountsTheFreeEstimatesAndDefaultsTheStepSize) {
                     Estimated("q" + std::to_string(i), "0.5", "0", "1", {i <= test.free ? "mcmc false" : "mcmc true"}));
     BuildModel(blocks);
     std::shared_ptr<MCMCAccess> mcmc = BuiltSampler(test.mcmc_lines, {});
-    EXPECT_NEAR(test.step_size, mcmc->step_size().value(), 1e-15);
+    EXPECT_NEAR(test.step_size, mcmc->step_size(), 1e-15);
     EXPECT_EQ(test.free + test.fixed, mcmc->estimate_count());
     EXPECT_EQ("q1", mcmc->estimate_labels().front());
     EXPECT_EQ(test.free + test.fixed, mcmc->estimate_labels().size());
@@ -317,7 +317,7 @@ TEST_F(MCMCTest, TheStepSizeAdaptsAtTheListedCountsOfAcceptedJumps) {
     mcmc->SetStepSize(test.step_size);
     mcmc->SetCounters(test.successful_jumps, test.jumps_since_adapt, test.successful_jumps_since_adapt);
     mcmc->UpdateStepSize();
-    EXPECT_NEAR(test.expected, mcmc->step_size().value(), 1e-12 * test.expected);
+    EXPECT_NEAR(test.expected, mcmc->step_size(), 1e-12 * test.expected);
     // The counts since the adaptation restart, so a count adapts at most once.
     EXPECT_EQ(test.adapted ? 0u : test.jumps_since_adapt, mcmc->jumps_since_adapt());
     EXPECT_EQ(test.adapted ? 0u : test.successful_jumps_since_adapt, mcmc->successful_jumps_since_adapt());
