@@ -304,7 +304,7 @@ void MCMC::Execute() {
         RecordCurrentPoint(objective);
       }
     }
-    // The chain stays where it was; the model keeps the rejected point until the next proposal overwrites it.
+    // The chain stays where it was; the model keeps what it last ran until a proposal within the bounds replaces it.
     if (!accepted) candidates_ = previous_candidates_;
 
     // Every proposal is one step of the chain, a rejected one repeating the point it stayed at: keeping only the

@@ -1,7 +1,7 @@
 // The Markov chain Monte Carlo sampler of the MCMC run mode: its settings from the "mcmc" block, the proposal
 // covariance taken from the minimiser, and the random-walk Metropolis-Hastings chain over the free estimates.
 // The chain moves every estimate on the minimiser's scale (through its transformation, where it has one), the scale
-// of its bounds and of the covariance matrix; the stored links hold the model's own values.
+// of its bounds and of the covariance matrix; the links it keeps hold the model's own values.
 #ifndef KORVEL_MCMC_MCMC_H_
 #define KORVEL_MCMC_MCMC_H_
 
