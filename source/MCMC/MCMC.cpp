@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
+#include "MCMC/ActiveForm.h"
 #include "Minimisers/Manager.h"
 #include "Minimisers/Minimiser.h"
 #include "Model/Model.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Reports/Manager.h"
+#include "Reports/Report.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/RandomNumberGenerator.h"
 
@@ -17,17 +20,48 @@ namespace korvel {
 
 namespace {
 
-constexpr unsigned kMaxAttempts = 1000;
+// Draws of the random start before it gives up; the start may be drawn again, being no step of the chain.
+constexpr unsigned kMaxStartAttempts = 1000;
+// Proposals in a row outside the bounds, all from the one point the chain stands at, after which the step size is
+// taken to be too large for the bounds to hold any proposal: as many as the random start gets.
+constexpr unsigned kMaxProposalsOutOfBounds = 1000;
 // The smallest step size the adaptation leaves; smaller results are floored smoothly towards it.
 constexpr double kMinimumStepSize = 1e-10;
 // Proposals whose acceptance ratio is this close to 1 are accepted without a draw.
 constexpr double kRatioTolerance = 1e-15;
 // Turns an acceptance rate of 0.24 into a factor of practically 1.
 constexpr double kAdaptationFactor = 4.166667;
+// Beyond this a chain runs for days on the smallest model; a mistyped length is found before the search starts.
+constexpr unsigned kMaxLength = 100000000;
+// Each t draw sums df squared normal draws; beyond this the t proposal is practically normal.
+constexpr unsigned kMaxDegreesOfFreedom = 1000;
 
 // The chain moves an estimate only when its block lets it (mcmc false) and its bounds leave it room.
 bool IsFree(const Estimate& estimate) {
-  return (estimate.upper_bound() - estimate.lower_bound()).value() != 0.0 && !estimate.mcmc();
+  return estimate.upper_bound().value() - estimate.lower_bound().value() != 0.0 && !estimate.mcmc();
+}
+
+// Fills l with the lower-triangular factor of the square matrix a, reading only a's lower triangle; false when a
+// pivot is not positive.
+bool Factorise(const MCMC::Matrix& a, MCMC::Matrix& l) {
+  const std::size_t size = a.size1();
+  l.resize(size, size, false);
+  for (std::size_t row = 0; row < size; ++row)
+    for (std::size_t column = 0; column < size; ++column) l(row, column) = row == column ? 1.0 : 0.0;
+
+  for (std::size_t j = 0; j < size; ++j) {
+    double pivot = a(j, j);
+    for (std::size_t k = 0; k < j; ++k) pivot -= l(j, k) * l(j, k);
+    // Written so that a pivot that is not a number fails too.
+    if (!(pivot > 0.0)) return false;
+    l(j, j) = std::sqrt(pivot);
+    for (std::size_t i = j + 1; i < size; ++i) {
+      double sum = a(i, j);
+      for (std::size_t k = 0; k < j; ++k) sum -= l(i, k) * l(j, k);
+      l(i, j) = sum / l(j, j);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -38,16 +72,41 @@ const std::shared_ptr<MCMC>& MCMC::Instance() {
 }
 
 MCMC::MCMC() {
-  parameters_.Bind<adouble>("start", &start_, "TBA", 0.0);
-  parameters_.Bind<unsigned>("length", &length_, "The number of chain links to create");
-  parameters_.Bind<unsigned>("keep", &keep_, "TBA", 1u);
-  parameters_.Bind<adouble>("max_correlation", &max_correlation_, "TBA", 0.8);
-  parameters_.Bind<std::string>("covariance_adjustment_method", &covariance_adjustment_method_, "TBA", "covariance");
-  parameters_.Bind<adouble>("correlation_adjustment_diff", &correlation_adjustment_diff_, "TBA", 0.0001);
-  parameters_.Bind<adouble>("step_size", &step_size_, "TBA", 0.0);
-  parameters_.Bind<std::string>("proposal_distribution", &proposal_distribution_, "TBA", "t");
-  parameters_.Bind<unsigned>("df", &df_, "TBA", 4u);
-  parameters_.Bind<unsigned>("adapt_stepsize_at", &adapt_stepsize_at_, "TBA", parameterlist::Presence::kOptional);
+  parameters_.Bind<double>("start", &start_,
+                           "The scale of a random start around the fitted values, in units of the covariance "
+                           "matrix; 0 starts the chain at the fitted values",
+                           0.0);
+  parameters_.Bind<unsigned>("length", &length_,
+                             "The number of proposals the chain makes, accepted or not (not of accepted jumps); "
+                             "at most " +
+                                 std::to_string(kMaxLength));
+  parameters_.Bind<unsigned>("keep", &keep_,
+                             "Keep the chain's point after every keep-th proposal, accepted or not, as a link "
+                             "(the start is always kept)",
+                             1u);
+  parameters_.Bind<double>("max_correlation", &max_correlation_,
+                           "The largest correlation the proposals' covariance keeps; below 1 the cap also scales "
+                           "every variance by it",
+                           0.8);
+  parameters_.Bind<std::string>("covariance_adjustment_method", &covariance_adjustment_method_,
+                                "How the fit's covariance matrix is adjusted before the chain: covariance, "
+                                "correlation or none",
+                                "covariance");
+  parameters_.Bind<double>("correlation_adjustment_diff", &correlation_adjustment_diff_,
+                           "A variance below this times its estimate's bound range is raised (at least 0)", 0.0001);
+  parameters_.Bind<double>("step_size", &step_size_,
+                           "The scale of the proposals in units of the covariance matrix; 0 gives 2.4 divided by "
+                           "the square root of the number of moving estimates",
+                           0.0);
+  parameters_.Bind<std::string>("proposal_distribution", &proposal_distribution_,
+                                "The distribution of the proposal steps: t or normal", "t");
+  parameters_.Bind<unsigned>(
+      "df", &df_, "The degrees of freedom of the t proposal distribution, 1 to " + std::to_string(kMaxDegreesOfFreedom),
+      4u);
+  parameters_.Bind<unsigned>("adapt_stepsize_at", &adapt_stepsize_at_,
+                             "The counts of accepted proposals after which the step size adapts to the acceptance "
+                             "rate since its last change",
+                             parameterlist::Presence::kOptional);
 }
 
 void MCMC::Validate() {
@@ -60,6 +119,7 @@ void MCMC::Validate() {
   if (adapt_stepsize_at_.empty()) adapt_stepsize_at_.push_back(1);
 
   if (length_ == 0) LOG_FATAL_P("length") << "(" << length_ << ") cannot be less than or equal to 0";
+  if (length_ > kMaxLength) LOG_FATAL_P("length") << "(" << length_ << ") cannot be greater than " << kMaxLength;
   for (unsigned count : adapt_stepsize_at_) {
     if (count == 0) LOG_FATAL_P("adapt_stepsize_at") << "(" << count << ") cannot be less than 1";
     if (count > length_) {
@@ -77,12 +137,20 @@ void MCMC::Validate() {
                                          << " is not supported. Currently supported values are t and normal";
   }
   if (max_correlation_ <= 0.0 || max_correlation_ > 1.0) {
-    LOG_FATAL_P("max_correlation") << "(" << max_correlation_
+    LOG_FATAL_P("max_correlation") << "(" << mcmc::ActiveForm{max_correlation_}
                                    << ") must be between 0.0 (not inclusive) and 1.0 (inclusive)";
   }
+  if (correlation_adjustment_diff_ < 0.0) {
+    LOG_FATAL_P("correlation_adjustment_diff") << "(" << correlation_adjustment_diff_ << ") cannot be less than 0";
+  }
   if (df_ == 0) LOG_FATAL_P("df") << "(" << df_ << ") cannot be less or equal to 0";
-  if (start_ < 0.0) LOG_FATAL_P("start") << "(" << start_ << ") cannot be less than 0";
-  if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << step_size_ << ") cannot be less than 0.0";
+  if (df_ > kMaxDegreesOfFreedom) {
+    LOG_FATAL_P("df") << "(" << df_ << ") cannot be greater than " << kMaxDegreesOfFreedom
+                      << ". A t proposal with more degrees of freedom is practically normal: use proposal_distribution "
+                         "normal";
+  }
+  if (start_ < 0.0) LOG_FATAL_P("start") << "(" << mcmc::ActiveForm{start_} << ") cannot be less than 0";
+  if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << mcmc::ActiveForm{step_size_} << ") cannot be less than 0.0";
   // Links are stored at every keep_-th proposal, which needs a divisor of at least 1.
   if (keep_ == 0) LOG_FATAL_P("keep") << "(" << keep_ << ") cannot be less than 1";
 
@@ -107,6 +175,11 @@ void MCMC::Build() {
   }
 
   if (step_size_ == 0.0) step_size_ = 2.4 * std::pow(static_cast<double>(free_count), -0.5);
+
+  link_writers_.clear();
+  for (const std::shared_ptr<Report>& report : reports::Manager::Instance().objects()) {
+    if (auto* writer = dynamic_cast<mcmc::LinkWriter*>(report.get())) link_writers_.push_back(writer);
+  }
 }
 
 void MCMC::AdjustCovarianceMatrix() {
@@ -136,10 +209,10 @@ void MCMC::AdjustCovarianceMatrix() {
   // on the diagonal shapes the elements after it.
   for (std::size_t e = 0; e < size; ++e) {
     for (std::size_t f = 0; f < size; ++f) {
-      if (s(e, f) / sqrt(s(e, e) * s(f, f)) - max_correlation_ > 0.0)
-        s(e, f) = max_correlation_ * sqrt(s(e, e) * s(f, f));
-      if (s(e, f) / sqrt(s(e, e) * s(f, f)) + max_correlation_ < 0.0)
-        s(e, f) = -max_correlation_ * sqrt(s(e, e) * s(f, f));
+      if (s(e, f) / std::sqrt(s(e, e) * s(f, f)) - max_correlation_ > 0.0)
+        s(e, f) = max_correlation_ * std::sqrt(s(e, e) * s(f, f));
+      if (s(e, f) / std::sqrt(s(e, e) * s(f, f)) + max_correlation_ < 0.0)
+        s(e, f) = -max_correlation_ * std::sqrt(s(e, e) * s(f, f));
     }
   }
 
@@ -149,12 +222,12 @@ void MCMC::AdjustCovarianceMatrix() {
                      << " enabled estimates";
   }
   for (std::size_t f = 0; f < size; ++f) {
-    adouble range = enabled[f]->upper_bound() - enabled[f]->lower_bound();
+    const double range = enabled[f]->upper_bound().value() - enabled[f]->lower_bound().value();
     // The variance is compared with the diff times the range itself; a zero variance is never raised.
     if (!(s(f, f) - correlation_adjustment_diff_ * range < 0.0) || s(f, f) == 0.0) continue;
     if (covariance_adjustment_method_ == "covariance") {
       // Scaling row and column alike keeps the row's correlations; the variance becomes diff times range squared.
-      adouble scale = sqrt(correlation_adjustment_diff_) * range / sqrt(s(f, f));
+      const double scale = std::sqrt(correlation_adjustment_diff_) * range / std::sqrt(s(f, f));
       for (std::size_t i = 0; i < size; ++i) {
         s(f, i) = s(f, i) * scale;
         s(i, f) = s(i, f) * scale;
@@ -167,28 +240,9 @@ void MCMC::AdjustCovarianceMatrix() {
 
 bool MCMC::DoCholeskyDecmposition() {
   LOG_TRACE();
-  const Matrix& a = covariance_matrix_;
-  if (a.size1() != a.size2()) LOG_FATAL() << "Invalid covariance matrix (size1!=size2)";
-  const std::size_t size = a.size1();
-
-  Matrix& l = cholesky_factor_;
-  l.resize(size, size, false);
-  for (std::size_t row = 0; row < size; ++row)
-    for (std::size_t column = 0; column < size; ++column) l(row, column) = row == column ? 1.0 : 0.0;
-
-  for (std::size_t j = 0; j < size; ++j) {
-    adouble pivot = a(j, j);
-    for (std::size_t k = 0; k < j; ++k) pivot -= l(j, k) * l(j, k);
-    // Written so that a pivot that is not a number fails too.
-    if (!(pivot > 0.0)) return false;
-    l(j, j) = sqrt(pivot);
-    for (std::size_t i = j + 1; i < size; ++i) {
-      adouble sum = a(i, j);
-      for (std::size_t k = 0; k < j; ++k) sum -= l(i, k) * l(j, k);
-      l(i, j) = sum / l(j, j);
-    }
-  }
-  return true;
+  if (covariance_matrix_.size1() != covariance_matrix_.size2())
+    LOG_FATAL() << "Invalid covariance matrix (size1!=size2)";
+  return Factorise(covariance_matrix_, cholesky_factor_);
 }
 
 void MCMC::Execute() {
@@ -196,7 +250,7 @@ void MCMC::Execute() {
   PrepareCandidates();
 
   AdjustCovarianceMatrix();
-  if (!DoCholeskyDecmposition()) LOG_FATAL() << "Cholesky decomposition failed. Cannot continue MCMC";
+  if (!DoCholeskyDecmposition()) StopForCovarianceWithoutFactor();
   if (cholesky_factor_.size1() != estimate_count_) {
     LOG_CODE_ERROR() << "The covariance matrix has " << cholesky_factor_.size1() << " rows but there are "
                      << estimate_count_ << " enabled estimates";
@@ -221,30 +275,37 @@ void MCMC::Execute() {
   StoreLink(0.0, 0.0);
 
   reports::Manager& reports = reports::Manager::Instance();
-  bool accepted = true;
+  // Whether the model's last run was at the point the chain stands at; a rejected proposal leaves it elsewhere.
+  bool model_at_chain_point = true;
   do {
     LOG_INFO() << "MCMC Starting";
     previous_candidates_ = candidates_;
     UpdateStepSize();
-    GenerateNewCandidates();
-    WriteCandidatesToModel();
-    model.FullIteration();
-    objective.CalculateScore();
-    const double previous_score = score;
-    score = objective.score().value();
+    const bool within_bounds = GenerateNewCandidates();
     ++jumps_;
     ++jumps_since_adapt_;
 
-    accepted = AcceptJump(previous_score, score);
-    if (accepted) {
-      ++successful_jumps_since_adapt_;
-      ++successful_jumps_;
-      RecordCurrentPoint(objective);
-    } else {
-      // The chain stays where it was; the model keeps the rejected point until the next proposal overwrites it.
-      candidates_ = previous_candidates_;
-      score = previous_score;
+    // A proposal outside the bounds is a rejected step, with no run of the model. Drawing it again until it lands
+    // inside would make the proposal asymmetric near a bound, and the chain would sample the posterior times the
+    // chance that a proposal from each point lands inside.
+    bool accepted = false;
+    proposals_out_of_bounds_ = within_bounds ? 0 : proposals_out_of_bounds_ + 1;
+    if (within_bounds) {
+      WriteCandidatesToModel();
+      model.FullIteration();
+      objective.CalculateScore();
+      const double proposal_score = objective.score().value();
+      accepted = AcceptJump(score, proposal_score);
+      model_at_chain_point = accepted;
+      if (accepted) {
+        score = proposal_score;
+        ++successful_jumps_since_adapt_;
+        ++successful_jumps_;
+        RecordCurrentPoint(objective);
+      }
     }
+    // The chain stays where it was; the model keeps what it last ran until a proposal within the bounds replaces it.
+    if (!accepted) candidates_ = previous_candidates_;
 
     // Every proposal is one step of the chain, a rejected one repeating the point it stayed at: keeping only the
     // accepted jumps would over-represent the points the chain leaves easily, the tails, and the links would not
@@ -255,10 +316,11 @@ void MCMC::Execute() {
                 static_cast<double>(successful_jumps_) / jumps_);
       reports.Execute(State::kIterationComplete);
     }
+    if (proposals_out_of_bounds_ == kMaxProposalsOutOfBounds) StopForProposalsOutOfBounds();
   } while (jumps_ < length_);
 
   // What runs after the chain sees the model at the chain's last point, not at a proposal it rejected.
-  if (!accepted) {
+  if (!model_at_chain_point) {
     WriteCandidatesToModel();
     model.FullIteration();
   }
@@ -285,43 +347,40 @@ void MCMC::UpdateStepSize() {
   successful_jumps_since_adapt_ = 0;
 }
 
-void MCMC::GenerateNewCandidates() {
-  attempt_start_ = candidates_;
-  for (unsigned attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    if (t_proposal_)
-      FillMultivariateT(step_size_);
-    else
-      FillMultivariateNormal(step_size_);
-    if (CandidatesWithinBounds()) return;
-    candidates_ = attempt_start_;
-  }
-  LOG_FATAL() << "Failed to generate new MCMC candidates after 1,000 attempts. Try a new random seed";
+bool MCMC::GenerateNewCandidates() {
+  if (t_proposal_)
+    FillMultivariateT(step_size_);
+  else
+    FillMultivariateNormal(step_size_);
+  return CandidatesWithinBounds();
 }
 
 void MCMC::GenerateRandomStart() {
   attempt_start_ = candidates_;
   if (candidates_.size() != estimate_count_) LOG_CODE_ERROR() << "candidates_.size() != estimate_count_";
-  for (unsigned attempt = 0; attempt < kMaxAttempts; ++attempt) {
+  for (unsigned attempt = 0; attempt < kMaxStartAttempts; ++attempt) {
     candidates_ = attempt_start_;
     // The random start is always normal, whatever the proposal distribution.
     FillMultivariateNormal(start_);
     if (CandidatesWithinBounds()) return;
   }
-  LOG_FATAL() << "Failed to generate random start after 1,000 attempts";
+  LOG_FATAL() << SettingLocation("start") << ": " << kMaxStartAttempts << " random starts drawn with a scale of "
+              << start_
+              << " all fell outside the bounds of the estimates. Lower start (0 starts the chain at the fitted values)";
 }
 
-void MCMC::FillMultivariateNormal(const adouble& step) {
+void MCMC::FillMultivariateNormal(double step) {
   utilities::RandomNumberGenerator& random = utilities::RandomNumberGenerator::Instance();
   for (unsigned k = 0; k < estimate_count_; ++k) normal_draws_[k] = random.normal(0.0, 1.0);
   for (unsigned j = 0; j < estimate_count_; ++j) {
     double sum = 0.0;
-    for (unsigned k = 0; k < estimate_count_; ++k) sum += cholesky_factor_(j, k).value() * normal_draws_[k];
+    for (unsigned k = 0; k < estimate_count_; ++k) sum += cholesky_factor_(j, k) * normal_draws_[k];
     // A fixed estimate keeps its value, though its draw shapes the free ones.
     if (estimate_free_flags_[j]) candidates_[j] += sum * step;
   }
 }
 
-void MCMC::FillMultivariateT(const adouble& step) {
+void MCMC::FillMultivariateT(double step) {
   utilities::RandomNumberGenerator& random = utilities::RandomNumberGenerator::Instance();
   for (unsigned k = 0; k < estimate_count_; ++k) {
     normal_draws_[k] = random.normal(0.0, 1.0);
@@ -330,8 +389,7 @@ void MCMC::FillMultivariateT(const adouble& step) {
   }
   for (unsigned j = 0; j < estimate_count_; ++j) {
     double sum = 0.0;
-    for (unsigned k = 0; k < estimate_count_; ++k)
-      sum += cholesky_factor_(j, k).value() * normal_draws_[k] * t_weights_[k];
+    for (unsigned k = 0; k < estimate_count_; ++k) sum += cholesky_factor_(j, k) * normal_draws_[k] * t_weights_[k];
     if (estimate_free_flags_[j]) candidates_[j] += sum * step;
   }
 }
@@ -361,9 +419,41 @@ void MCMC::PrepareCandidates() {
   current_point_.values_.assign(estimate_count_, 0.0);
 }
 
+void MCMC::StopForCovarianceWithoutFactor() const {
+  // The cap on the correlations scales every variance by max_correlation too, which can leave a matrix that is
+  // not positive definite even though the fit's was: then the adjustment is what to change.
+  if (covariance_adjustment_method_ != "none") {
+    Matrix factor;
+    if (Factorise(minimiser_->covariance_matrix(), factor)) {
+      LOG_FATAL() << SettingLocation("max_correlation")
+                  << ": Cholesky decomposition failed. The covariance matrix of the fit is positive definite, but not "
+                     "once covariance_adjustment_method "
+                  << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_
+                  << ", which scales every variance by max_correlation too. Set max_correlation to 1, or "
+                     "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC";
+    }
+  }
+  LOG_FATAL() << "Cholesky decomposition failed. Cannot continue MCMC";
+}
+
+void MCMC::StopForProposalsOutOfBounds() {
+  // The links kept so far reach their report files before the run ends.
+  reports::Manager::Instance().WaitUntilWritten();
+  LOG_FATAL() << SettingLocation("step_size") << ": the last " << kMaxProposalsOutOfBounds
+              << " proposals all fell outside the bounds of the estimates, so the chain cannot move from the point it "
+                 "stands at. The step size is now "
+              << step_size_ << " (in units of the covariance matrix); lower step_size";
+}
+
+std::string MCMC::SettingLocation(const std::string& keyword) const {
+  if (!parameters_.Get(keyword)->values().empty()) return parameters_.location(keyword);
+  return "At line " + std::to_string(parameters_.defining_line_number()) + " of file " +
+         parameters_.defining_file_name() + ": " + keyword;
+}
+
 bool MCMC::CandidatesWithinBounds() const {
   for (unsigned i = 0; i < estimate_count_; ++i) {
-    const double candidate = candidates_[i].value();
+    const double candidate = candidates_[i];
     // Written so that a candidate that is not a number is out of bounds too.
     if (!(candidate >= lower_bounds_[i] && candidate <= upper_bounds_[i])) return false;
   }
@@ -388,12 +478,13 @@ void MCMC::RecordCurrentPoint(const ObjectiveFunction& objective) {
 }
 
 void MCMC::StoreLink(double acceptance_rate_since_adapt, double acceptance_rate) {
-  chain_.push_back(current_point_);
-  mcmc::ChainLink& link = chain_.back();
+  mcmc::ChainLink& link = current_point_;
   link.iteration_ = jumps_;
   link.acceptance_rate_since_adapt_ = acceptance_rate_since_adapt;
   link.acceptance_rate_ = acceptance_rate;
-  link.step_size_ = step_size_.value();
+  link.step_size_ = step_size_;
+  for (mcmc::LinkWriter* writer : link_writers_) writer->WriteLink(links_kept_, link);
+  ++links_kept_;
 }
 
 }  // namespace korvel

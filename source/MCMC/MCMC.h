@@ -1,11 +1,9 @@
 // The Markov chain Monte Carlo sampler of the MCMC run mode: its settings from the "mcmc" block, the proposal
 // covariance taken from the minimiser, and the random-walk Metropolis-Hastings chain over the free estimates.
 // The chain moves every estimate on the minimiser's scale (through its transformation, where it has one), the scale
-// of its bounds and of the covariance matrix; the stored links hold the model's own values.
+// of its bounds and of the covariance matrix; the links it keeps hold the model's own values.
 #ifndef KORVEL_MCMC_MCMC_H_
 #define KORVEL_MCMC_MCMC_H_
-
-#include "Utilities/Types.h"
 
 #include <boost/numeric/ublas/matrix.hpp>
 #include <memory>
@@ -14,6 +12,7 @@
 
 #include "BaseClasses/Object.h"
 #include "MCMC/ChainLink.h"
+#include "MCMC/LinkWriter.h"
 
 namespace korvel {
 
@@ -23,7 +22,7 @@ class ObjectiveFunction;
 
 class MCMC : public base::Object {
  public:
-  using Matrix = boost::numeric::ublas::matrix<adouble>;
+  using Matrix = boost::numeric::ublas::matrix<double>;
 
   // The one sampler of the process, created on first use.
   static const std::shared_ptr<MCMC>& Instance();
@@ -34,8 +33,8 @@ class MCMC : public base::Object {
 
   // Populates the parameters and checks them; every failure ends the run.
   void Validate();
-  // Takes the active minimiser and the enabled estimates, checks that at least one can move and defaults the
-  // step size.
+  // Takes the active minimiser, the enabled estimates and the reports that write the chain's links, checks that at
+  // least one estimate can move and defaults the step size.
   void Build();
   // Runs the whole chain from the estimates' current values for length_ proposals, keeping the chain's point after
   // every keep_-th of them.
@@ -48,12 +47,12 @@ class MCMC : public base::Object {
   // positive.
   bool DoCholeskyDecmposition();
 
-  const std::vector<mcmc::ChainLink>& chain() const { return chain_; }
+  unsigned links_kept() const { return links_kept_; }
   const std::vector<std::string>& estimate_labels() const { return estimate_labels_; }
   unsigned estimate_count() const { return estimate_count_; }
   unsigned jumps() const { return jumps_; }
   unsigned successful_jumps() const { return successful_jumps_; }
-  const adouble& step_size() const { return step_size_; }
+  double step_size() const { return step_size_; }
   const Matrix& covariance_matrix() const { return covariance_matrix_; }
   const Matrix& cholesky_factor() const { return cholesky_factor_; }
 
@@ -61,20 +60,20 @@ class MCMC : public base::Object {
   // Scales the step size by the acceptance rate since the last adaptation when the count of accepted jumps is
   // one of adapt_stepsize_at_.
   void UpdateStepSize();
-  // Adds proposal steps to candidates_ until every candidate lies within its bounds.
-  void GenerateNewCandidates();
+  // Adds one proposal step to candidates_; true when every candidate lies within its bounds.
+  bool GenerateNewCandidates();
   // Moves the starting point by a normal step of scale start_, within the bounds.
   void GenerateRandomStart();
   // Adds step times a correlated standard normal draw to every free candidate.
-  void FillMultivariateNormal(const adouble& step);
+  void FillMultivariateNormal(double step);
   // As FillMultivariateNormal, with each component of the draw scaled by its own chi-squared draw.
-  void FillMultivariateT(const adouble& step);
+  void FillMultivariateT(double step);
   // The Metropolis rule on two totals: a proposal whose score is not finite is refused and one that does not
   // raise the score is accepted, both without a draw; any other is accepted with probability
   // exp(previous - current).
   bool AcceptJump(double previous_score, double current_score);
 
-  adouble start_ = 0.0;
+  double start_ = 0.0;
   unsigned length_ = 0;
   unsigned keep_ = 1;
   unsigned estimate_count_ = 0;
@@ -82,17 +81,19 @@ class MCMC : public base::Object {
   unsigned successful_jumps_ = 0;
   unsigned jumps_since_adapt_ = 0;
   unsigned successful_jumps_since_adapt_ = 0;
-  adouble max_correlation_ = 0.8;
+  double max_correlation_ = 0.8;
   std::string covariance_adjustment_method_;
-  adouble correlation_adjustment_diff_ = 0.0001;
-  adouble step_size_ = 0.0;
+  double correlation_adjustment_diff_ = 0.0001;
+  double step_size_ = 0.0;
   std::string proposal_distribution_;
   unsigned df_ = 4;
   Matrix covariance_matrix_;
   Matrix cholesky_factor_;
-  std::vector<adouble> candidates_;
+  std::vector<double> candidates_;
   std::vector<bool> estimate_free_flags_;
-  std::vector<mcmc::ChainLink> chain_;
+  // The links are handed to these as they are kept, and not kept here.
+  std::vector<mcmc::LinkWriter*> link_writers_;
+  unsigned links_kept_ = 0;
   std::vector<unsigned> adapt_stepsize_at_;
   std::shared_ptr<Minimiser> minimiser_;
   std::vector<std::string> estimate_labels_;
@@ -105,9 +106,11 @@ class MCMC : public base::Object {
   std::vector<double> normal_draws_;
   std::vector<double> t_weights_;
   // The point a proposal started from, restored when it is rejected.
-  std::vector<adouble> previous_candidates_;
-  // The point an attempt started from, restored when it lands out of bounds.
-  std::vector<adouble> attempt_start_;
+  std::vector<double> previous_candidates_;
+  // The point the random start is drawn around, restored when an attempt lands out of bounds.
+  std::vector<double> attempt_start_;
+  // Proposals in a row that fell outside the bounds.
+  unsigned proposals_out_of_bounds_ = 0;
   // The scores and model values of the point the chain stands at, which a rejected proposal leaves unchanged.
   mcmc::ChainLink current_point_;
 
@@ -115,13 +118,20 @@ class MCMC : public base::Object {
   // Takes the enabled estimates, their starting values on the minimiser's scale, bounds and free flags, and sizes
   // the working vectors.
   void PrepareCandidates();
+  // Ends the run when the adjusted covariance matrix has no Cholesky factor, naming the adjustment when the
+  // covariance of the fit has one.
+  void StopForCovarianceWithoutFactor() const;
+  // Ends the run when no proposal lands within the bounds any more, once the links kept so far are written out.
+  void StopForProposalsOutOfBounds();
+  // The location of a keyword's line, or of the block's own line where the keyword is left at its default.
+  std::string SettingLocation(const std::string& keyword) const;
   // True when every candidate lies within its estimate's bounds, a bound itself included.
   bool CandidatesWithinBounds() const;
   // Writes every free candidate into the model through its estimate's transformation.
   void WriteCandidatesToModel();
   // Takes the scores and the model's values of the point the chain now stands at.
   void RecordCurrentPoint(const ObjectiveFunction& objective);
-  // Appends the current point to the chain as the link of the proposal just made.
+  // Hands the current point to the link writers as the link of the proposal just made.
   void StoreLink(double acceptance_rate_since_adapt, double acceptance_rate);
 };
 

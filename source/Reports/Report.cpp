@@ -38,16 +38,22 @@ void Report::Validate() {
   DoValidate();
 }
 
-void Report::Prepare() { RunLocked(&Report::DoPrepare); }
-void Report::Execute() { RunLocked(&Report::DoExecute); }
-void Report::Finalise() { RunLocked(&Report::DoFinalise); }
+void Report::Prepare() {
+  RunLocked([this] { DoPrepare(); });
+}
+void Report::Execute() {
+  RunLocked([this] { DoExecute(); });
+}
+void Report::Finalise() {
+  RunLocked([this] { DoFinalise(); });
+}
 
-void Report::RunLocked(void (Report::*operation)()) {
+void Report::RunLocked(const std::function<void()>& step) {
   bool became_ready = false;
   {
     std::lock_guard<std::mutex> lock(report_mutex);
     bool was_ready = ready_for_writing_;
-    (this->*operation)();
+    step();
     // Queued once until it is written, so reports reach the output in the order they became ready.
     became_ready = ready_for_writing_ && !was_ready;
     if (became_ready) reports::Manager::Instance().QueueReadyReport(this);
@@ -66,8 +72,10 @@ void Report::FlushCache() {
   } else {
     // One piece, so that log lines of the model thread cannot split a report.
     std::string text = cache_.str();
-    if (!skip_end_tag_) text += "*end\n";
-    text += "\n";
+    if (!more_text_follows_) {
+      if (!skip_end_tag_) text += "*end\n";
+      text += "\n";
+    }
     std::cout << text;
     std::cout.flush();
   }

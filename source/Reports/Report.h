@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -59,6 +60,10 @@ class Report : public base::Object {
   virtual void DoExecute() = 0;
   virtual void DoFinalise() {}
 
+  // Runs step under report_mutex, as Execute runs DoExecute, and wakes the report thread when step has made the
+  // report ready for writing; also for a report type that writes its text in pieces between its executions.
+  void RunLocked(const std::function<void()>& step);
+
   // RunMode bits; kInvalid marks a report type that has not set its own mask.
   int run_mode_ = RunMode::kInvalid;
   // kInitialise is a state after which no report ever runs.
@@ -72,9 +77,11 @@ class Report : public base::Object {
   std::atomic<bool> ready_for_writing_{false};
   // Set by report types whose own text ends with an end line.
   bool skip_end_tag_ = false;
+  // Set by a report type that writes its text in pieces while more of it is to follow: on standard output only
+  // the last piece is followed by the end tag and the closing line break.
+  bool more_text_follows_ = false;
 
  private:
-  void RunLocked(void (Report::*operation)());
   // Under report_mutex: appends text to the report's file, or starts the file afresh with it (see the reports
   // manager's FirstWriteOutTo); a failed write ends the run.
   void WriteToFile(const std::string& text);

@@ -1,9 +1,6 @@
 #include "Reports/Children/MCMCChain.h"
 
-#include <cstddef>
-#include <vector>
-
-#include "MCMC/MCMC.h"
+#include "MCMC/ActiveForm.h"
 
 namespace korvel {
 namespace reports {
@@ -15,18 +12,29 @@ MCMCChain::MCMCChain() {
   skip_end_tag_ = true;
 }
 
-void MCMCChain::DoExecute() {
-  cache_ << "[" << label_ << "]\n";
-  const std::vector<mcmc::ChainLink>& chain = MCMC::Instance()->chain();
-  // The first column is the link's position in the chain, not the jump count it was stored at.
-  for (std::size_t position = 0; position < chain.size(); ++position) {
-    const mcmc::ChainLink& link = chain[position];
-    cache_ << position << ": " << link.score_ << ": ";
-    for (const adouble& value : link.values_) cache_ << value << " ";
+void MCMCChain::WriteLink(unsigned position, const mcmc::ChainLink& link) {
+  RunLocked([&] {
+    WriteHeaderOnce();
+    // The first column is the link's position in the chain, not the proposal count it was kept at.
+    cache_ << position << ": " << mcmc::ActiveForm{link.score_} << ": ";
+    for (double value : link.values_) cache_ << mcmc::ActiveForm{value} << " ";
     cache_ << "\n";
-  }
+    more_text_follows_ = true;
+    ready_for_writing_ = true;
+  });
+}
+
+void MCMCChain::DoExecute() {
+  WriteHeaderOnce();
   cache_ << "*end\n\n";
+  more_text_follows_ = false;
   ready_for_writing_ = true;
+}
+
+void MCMCChain::WriteHeaderOnce() {
+  if (header_written_) return;
+  cache_ << "[" << label_ << "]\n";
+  header_written_ = true;
 }
 
 }  // namespace reports

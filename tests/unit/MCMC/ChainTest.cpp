@@ -5,15 +5,18 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Doubles/TestReport.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "MCMC/ActiveForm.h"
 #include "MCMC/MCMC.h"
 #include "MCMC/MCMCFixture.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "ObjectsFinder/ObjectsFinder.h"
+#include "Reports/Children/MCMCChain.h"
 #include "Reports/Manager.h"
 
 namespace korvel {
@@ -84,6 +87,30 @@ TEST_F(ChainTest, TheStartAndThePointAfterEveryKeepThProposalAreKept) {
   }
 }
 
+// The chain reports among the reports take each link as the chain keeps it; the chain keeps none itself.
+TEST_F(ChainTest, EachKeptLinkGoesToTheChainReportsAsItIsKept) {
+  auto report = std::make_shared<reports::MCMCChain>();
+  report->parameters().Add("label", "chain", "t.txt", 1);
+  report->parameters().Add("type", "mcmc_chain", "t.txt", 2);
+  report->Validate();
+  reports::Manager::Instance().AddObject(report);
+  BuildModel(Estimated("q1", "0.5", "-10", "10"));
+  std::shared_ptr<testing::MCMCAccess> mcmc = Run({"length 4", "keep 2"}, {{0.04}});
+
+  EXPECT_EQ(2u, mcmc->link_writer_count());
+  EXPECT_EQ(3u, mcmc->links_kept());
+  EXPECT_EQ(std::vector<unsigned>({0, 1, 2}), mcmc->positions());
+  std::ostringstream expected;
+  expected << "[chain]\n";
+  for (std::size_t i = 0; i < mcmc->chain().size(); ++i)
+    expected << i << ": " << mcmc::ActiveForm{mcmc->chain()[i].score_} << ": "
+             << mcmc::ActiveForm{mcmc->chain()[i].values_[0]} << " \n";
+  testsupport::CapturedStandardOutput output;
+  report->FlushCache();
+  // The chain is not complete until the end of the run: no end line yet, nor the line break that follows it.
+  EXPECT_EQ(expected.str(), output.text());
+}
+
 // Worked from the generator's words: the chain draws one normal value per estimate per proposal and nothing for
 // an acceptance that does not raise the score; the step size adapts at the first acceptance (rate 1/1).
 TEST_F(ChainTest, ANormalProposalAddsTheStepTimesTheFactorTimesADraw) {
@@ -96,18 +123,18 @@ TEST_F(ChainTest, ANormalProposalAddsTheStepTimesTheFactorTimesADraw) {
   const double second = first + 0.5 * 4.166667 * 0.2 * reference.Normal();
   const std::vector<mcmc::ChainLink>& chain = mcmc->chain();
   ASSERT_EQ(3u, chain.size());
-  EXPECT_EQ(0.5, chain[0].values_[0].value());
-  EXPECT_NEAR(first, chain[1].values_[0].value(), 1e-12);
-  EXPECT_NEAR(second, chain[2].values_[0].value(), 1e-12);
+  EXPECT_EQ(0.5, chain[0].values_[0]);
+  EXPECT_NEAR(first, chain[1].values_[0], 1e-12);
+  EXPECT_NEAR(second, chain[2].values_[0], 1e-12);
   EXPECT_NEAR(second, ModelValue("q1"), 1e-12);
 
-  EXPECT_EQ(0.5, chain[0].step_size_.value());
-  EXPECT_EQ(0.5, chain[1].step_size_.value());
-  EXPECT_NEAR(0.5 * 4.166667, chain[2].step_size_.value(), 1e-12);
-  EXPECT_EQ(0.0, chain[0].acceptance_rate_.value());
-  EXPECT_EQ(0.0, chain[0].acceptance_rate_since_adapt_.value());
-  EXPECT_EQ(1.0, chain[2].acceptance_rate_.value());
-  EXPECT_EQ(1.0, chain[2].acceptance_rate_since_adapt_.value());
+  EXPECT_EQ(0.5, chain[0].step_size_);
+  EXPECT_EQ(0.5, chain[1].step_size_);
+  EXPECT_NEAR(0.5 * 4.166667, chain[2].step_size_, 1e-12);
+  EXPECT_EQ(0.0, chain[0].acceptance_rate_);
+  EXPECT_EQ(0.0, chain[0].acceptance_rate_since_adapt_);
+  EXPECT_EQ(1.0, chain[2].acceptance_rate_);
+  EXPECT_EQ(1.0, chain[2].acceptance_rate_since_adapt_);
 }
 
 // The random start is normal whatever the proposal distribution; a t proposal draws, per estimate, a normal value
@@ -123,8 +150,8 @@ TEST_F(ChainTest, ARandomStartIsNormalAndATProposalScalesEachDraw) {
   const double chi_squared = reference.ChiSquared(2);
   const double first = start + 0.5 * 0.2 * normal * std::sqrt(2.0 / chi_squared);
   ASSERT_EQ(2u, mcmc->chain().size());
-  EXPECT_NEAR(start, mcmc->chain()[0].values_[0].value(), 1e-12);
-  EXPECT_NEAR(first, mcmc->chain()[1].values_[0].value(), 1e-12);
+  EXPECT_NEAR(start, mcmc->chain()[0].values_[0], 1e-12);
+  EXPECT_NEAR(first, mcmc->chain()[1].values_[0], 1e-12);
 }
 
 // The covariance factor is [[2, 0], [1, 2]]: the fixed first estimate keeps its value, and its draw still moves
@@ -138,7 +165,7 @@ TEST_F(ChainTest, AFixedEstimateKeepsItsValueAndItsDrawStillCounts) {
   testing::ReferenceStream reference;
   const double z0 = reference.Normal();
   const double z1 = reference.Normal();
-  EXPECT_NEAR(0.25 + 0.5 * (z0 + 2 * z1), mcmc->chain()[1].values_[1].value(), 1e-12);
+  EXPECT_NEAR(0.25 + 0.5 * (z0 + 2 * z1), mcmc->chain()[1].values_[1], 1e-12);
   for (double value : ValuesOf(*mcmc, 0)) EXPECT_EQ(0.5, value);
   EXPECT_EQ(0.5, ModelValue("a"));
 }
@@ -156,24 +183,55 @@ TEST_F(ChainTest, ARejectedProposalRepeatsThePointTheChainStaysAt) {
   ASSERT_EQ(41u, chain.size());
   unsigned repeats = 0;
   for (std::size_t i = 0; i < chain.size(); ++i) {
-    const double q = chain[i].values_[0].value();
+    const double q = chain[i].values_[0];
     EXPECT_EQ(i, chain[i].iteration_);
-    EXPECT_NEAR(0.5 * (q - 0.5) * (q - 0.5) / 0.01, chain[i].score_.value(), 1e-9);
-    if (i > 0 && q == chain[i - 1].values_[0].value()) ++repeats;
+    EXPECT_NEAR(0.5 * (q - 0.5) * (q - 0.5) / 0.01, chain[i].score_, 1e-9);
+    if (i > 0 && q == chain[i - 1].values_[0]) ++repeats;
   }
   EXPECT_EQ(40u - mcmc->successful_jumps(), repeats);
   // The last proposal was rejected, and the model is back at the chain's last point.
-  ASSERT_EQ(chain[39].values_[0].value(), chain[40].values_[0].value());
-  EXPECT_EQ(chain[40].values_[0].value(), ModelValue("q1"));
+  ASSERT_EQ(chain[39].values_[0], chain[40].values_[0]);
+  EXPECT_EQ(chain[40].values_[0], ModelValue("q1"));
 }
 
-TEST_F(ChainTest, EveryProposalStaysWithinTheBounds) {
+// The first proposal falls below the bound 0.4: it is a rejected step, repeating the start, and the next proposal
+// starts from the start again with the next draw. A proposal drawn again until it lands inside would make the chain
+// favour the points from which most proposals land inside, away from the bounds.
+TEST_F(ChainTest, AProposalOutsideTheBoundsIsARejectedStepAndIsNotDrawnAgain) {
   BuildModel(Estimated("q1", "0.5", "0.4", "0.6"));
-  // Steps of about 0.1 and, after the adaptation, 0.4 against a range of 0.2: many attempts land outside.
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 3", "proposal_distribution normal", "step_size 3", "covariance_adjustment_method none"}, {{0.01}});
+
+  testing::ReferenceStream reference;
+  const double outside = 0.5 + 3 * 0.1 * reference.Normal();
+  ASSERT_LT(outside, 0.4);
+  const double second = 0.5 + 3 * 0.1 * reference.Normal();
+  ASSERT_GE(second, 0.4);
+  // The first acceptance, at the second proposal, adapts the step size by 4.166667 x 1/2.
+  const double third = second + 3 * 4.166667 / 2 * 0.1 * reference.Normal();
+  ASSERT_GE(third, 0.4);
+  ASSERT_LE(third, 0.6);
+
+  EXPECT_EQ(std::vector<double>({0.5, 0.5, second, third}), ValuesOf(*mcmc, 0));
+  EXPECT_EQ(3u, mcmc->jumps());
+  EXPECT_EQ(2u, mcmc->successful_jumps());
+  // The rates count the proposal outside the bounds as a rejection.
+  const std::vector<mcmc::ChainLink>& chain = mcmc->chain();
+  EXPECT_EQ(0.0, chain[1].acceptance_rate_);
+  EXPECT_EQ(0.5, chain[2].acceptance_rate_);
+  EXPECT_EQ(0.5, chain[2].acceptance_rate_since_adapt_);
+  EXPECT_NEAR(2.0 / 3.0, chain[3].acceptance_rate_, 1e-15);
+  EXPECT_EQ(1.0, chain[3].acceptance_rate_since_adapt_);
+  EXPECT_EQ(third, ModelValue("q1"));
+}
+
+TEST_F(ChainTest, EveryLinkStaysWithinTheBounds) {
+  BuildModel(Estimated("q1", "0.5", "0.4", "0.6"));
+  // Steps of about 0.1 and, after the adaptation, 0.4 against a range of 0.2: many proposals land outside.
   std::shared_ptr<testing::MCMCAccess> mcmc =
       Run({"length 50", "proposal_distribution normal", "step_size 1", "covariance_adjustment_method none"}, {{0.01}});
-  // Every proposal is accepted under a uniform prior, so the links are every proposal.
   ASSERT_EQ(50u, mcmc->jumps());
+  EXPECT_LT(mcmc->successful_jumps(), 50u);
   for (double value : ValuesOf(*mcmc, 0)) {
     EXPECT_GE(value, 0.4);
     EXPECT_LE(value, 0.6);
@@ -188,8 +246,8 @@ TEST_F(ChainTest, AProposalWhoseScoreIsNotFiniteIsRejected) {
       Run({"length 100", "proposal_distribution normal", "step_size 1", "covariance_adjustment_method none"}, {{0.25}});
   EXPECT_GT(mcmc->jumps(), mcmc->successful_jumps());
   for (const mcmc::ChainLink& link : mcmc->chain()) {
-    EXPECT_GT(link.values_[0].value(), 0.0);
-    EXPECT_TRUE(std::isfinite(link.score_.value()));
+    EXPECT_GT(link.values_[0], 0.0);
+    EXPECT_TRUE(std::isfinite(link.score_));
   }
 }
 
@@ -245,12 +303,12 @@ TEST_F(ChainTest, TheChainScoresOnItsOwnCopyOfTheObjectiveFunction) {
 
   EXPECT_EQ(0.125, ObjectiveFunction::Instance()->score().value());
   const mcmc::ChainLink& start = mcmc->chain()[0];
-  EXPECT_EQ(0.125, start.score_.value());
-  EXPECT_EQ(0.125, start.prior_.value());
-  EXPECT_EQ(0.0, start.likelihood_.value());
+  EXPECT_EQ(0.125, start.score_);
+  EXPECT_EQ(0.125, start.prior_);
+  EXPECT_EQ(0.0, start.likelihood_);
   const mcmc::ChainLink& last = mcmc->chain().back();
-  const double q = last.values_[0].value();
-  EXPECT_NEAR(0.5 * q * q, last.score_.value(), 1e-12);
+  const double q = last.values_[0];
+  EXPECT_NEAR(0.5 * q * q, last.score_, 1e-12);
 }
 
 TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
@@ -267,22 +325,56 @@ TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
        {"length 1"},
        {{0}},
        "Cholesky decomposition failed. Cannot continue MCMC"},
+      {"the minimiser's covariance itself is not positive definite: the adjustment is not to blame",
+       Join(Estimated("a", "0.5", "0", "1"), Estimated("b", "0.5", "0", "1")),
+       {"length 1", "max_correlation 1"},
+       {{1, 2}, {2, 1}},
+       "Cholesky decomposition failed. Cannot continue MCMC"},
+      // Worked by hand: the cap scales the variances to 0.8 and leaves 0.7 (below 0.8 x sqrt(0.8 x 1) at its
+      // turn), so the determinant goes from 1 - 2 x 0.49 = 0.02 to 0.8^3 - 2 x 0.8 x 0.49 = -0.272.
+      {"the cap leaves a matrix that is not positive definite, max_correlation at its default",
+       Join(Estimated("a", "0.5", "0", "1"), Join(Estimated("b", "0.5", "0", "1"), Estimated("c", "0.5", "0", "1"))),
+       {"length 1"},
+       {{1, 0.7, 0.7}, {0.7, 1, 0}, {0.7, 0, 1}},
+       "At line 1 of file mcmc.txt: max_correlation: Cholesky decomposition failed. The covariance matrix of the fit "
+       "is positive definite, but not once covariance_adjustment_method covariance has capped its correlations at "
+       "0.8, which scales every variance by max_correlation too. Set max_correlation to 1, or "
+       "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC"},
+      {"the same with max_correlation 0.9 and the correlation method: 0.9^3 - 2 x 0.9 x 0.49 < 0",
+       Join(Estimated("a", "0.5", "0", "1"), Join(Estimated("b", "0.5", "0", "1"), Estimated("c", "0.5", "0", "1"))),
+       {"length 1", "covariance_adjustment_method correlation", "max_correlation 0.9"},
+       {{1, 0.7, 0.7}, {0.7, 1, 0}, {0.7, 0, 1}},
+       "At line 4 of file mcmc.txt: max_correlation: Cholesky decomposition failed. The covariance matrix of the fit "
+       "is positive definite, but not once covariance_adjustment_method correlation has capped its correlations at "
+       "0.9, which scales every variance by max_correlation too. Set max_correlation to 1, or "
+       "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC"},
       {"log(0) at the start",
        Estimated("q1", "0", "0", "1", {"mcmc false"}, {"type uniform_log"}),
        {"length 1"},
        {{0.01}},
        "The objective function score at the start of the MCMC chain is -inf, not a finite number. Cannot continue "
        "MCMC"},
+      // A chance of about 4e-11 per proposal of landing inside; the block's lines count from line 1, "@mcmc".
       {"steps of about 1000 within a range of 1e-7",
        Estimated("q1", "0.5", "0.5", "0.5000001"),
-       {"length 1", "step_size 1000"},
+       {"length 5000", "step_size 1000"},
        {{1}},
-       "Failed to generate new MCMC candidates after 1,000 attempts. Try a new random seed"},
+       "At line 3 of file mcmc.txt: step_size: the last 1000 proposals all fell outside the bounds of the estimates, "
+       "so the chain cannot move from the point it stands at. The step size is now 1000 (in units of the covariance "
+       "matrix); lower step_size"},
+      {"the default step size 2.4, named at the block's line",
+       Estimated("q1", "0.5", "0.5", "0.5000001"),
+       {"length 5000"},
+       {{1}},
+       "At line 1 of file mcmc.txt: step_size: the last 1000 proposals all fell outside the bounds of the estimates, "
+       "so the chain cannot move from the point it stands at. The step size is now 2.4 (in units of the covariance "
+       "matrix); lower step_size"},
       {"a random start of about 1000 within a range of 1e-7",
        Estimated("q1", "0.5", "0.5", "0.5000001"),
        {"length 1", "start 1000"},
        {{1}},
-       "Failed to generate random start after 1,000 attempts"},
+       "At line 3 of file mcmc.txt: start: 1000 random starts drawn with a scale of 1000 all fell outside the bounds "
+       "of the estimates. Lower start (0 starts the chain at the fitted values)"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

@@ -37,11 +37,32 @@ class GivenCovarianceMinimiser : public Minimiser {
   void DoReset() override {}
 };
 
+// Keeps every link the chain hands over, as a chain report would write them out.
+class ChainRecorder : public mcmc::LinkWriter {
+ public:
+  void WriteLink(unsigned position, const mcmc::ChainLink& link) override {
+    positions_.push_back(position);
+    links_.push_back(link);
+  }
+  const std::vector<unsigned>& positions() const { return positions_; }
+  const std::vector<mcmc::ChainLink>& links() const { return links_; }
+
+ private:
+  std::vector<unsigned> positions_;
+  std::vector<mcmc::ChainLink> links_;
+};
+
 // The sampler with its steps and working state open to the tests.
 class MCMCAccess : public MCMC {
  public:
   using MCMC::AcceptJump;
   using MCMC::UpdateStepSize;
+
+  // The links handed over from now on, besides those handed to the chain reports.
+  void RecordChain() { link_writers_.push_back(&recorder_); }
+  const std::vector<mcmc::ChainLink>& chain() const { return recorder_.links(); }
+  const std::vector<unsigned>& positions() const { return recorder_.positions(); }
+  std::size_t link_writer_count() const { return link_writers_.size(); }
 
   void UseMinimiser(const std::shared_ptr<Minimiser>& minimiser) { minimiser_ = minimiser; }
   void SetCounters(unsigned successful_jumps, unsigned jumps_since_adapt, unsigned successful_jumps_since_adapt) {
@@ -54,6 +75,9 @@ class MCMCAccess : public MCMC {
   unsigned successful_jumps_since_adapt() const { return successful_jumps_since_adapt_; }
   const std::vector<unsigned>& adapt_stepsize_at() const { return adapt_stepsize_at_; }
   Matrix& mutable_covariance_matrix() { return covariance_matrix_; }
+
+ private:
+  ChainRecorder recorder_;
 };
 
 // The published generator and normal draw, written out again so that a test knows the draws the chain must use.
@@ -113,6 +137,8 @@ class MCMCFixture : public ModelFixture {
   // lines given follow it, each a keyword and its values.
   static void Configure(MCMC& mcmc, const Lines& lines) {
     mcmc.set_block_type("mcmc");
+    mcmc.parameters().set_defining_file_name("mcmc.txt");
+    mcmc.parameters().set_defining_line_number(1);
     unsigned line_number = 1;
     for (const std::string& line : lines) {
       std::istringstream words(line);
@@ -132,13 +158,14 @@ class MCMCFixture : public ModelFixture {
     mcmc->Validate();
     mcmc->Build();
     mcmc->UseMinimiser(std::make_shared<GivenCovarianceMinimiser>(rows));
+    mcmc->RecordChain();
     return mcmc;
   }
 
   // The value of one estimate in every link of the chain.
-  static std::vector<double> ValuesOf(const MCMC& mcmc, std::size_t estimate) {
+  static std::vector<double> ValuesOf(const MCMCAccess& mcmc, std::size_t estimate) {
     std::vector<double> values;
-    for (const mcmc::ChainLink& link : mcmc.chain()) values.push_back(link.values_.at(estimate).value());
+    for (const mcmc::ChainLink& link : mcmc.chain()) values.push_back(link.values_.at(estimate));
     return values;
   }
 };

@@ -26,7 +26,7 @@ class MCMCTest : public testing::MCMCFixture {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       ASSERT_EQ(expected[i].size(), actual.size2());
       for (std::size_t j = 0; j < expected[i].size(); ++j)
-        EXPECT_NEAR(expected[i][j], actual(i, j).value(), 1e-12 * std::fabs(expected[i][j]) + 1e-15)
+        EXPECT_NEAR(expected[i][j], actual(i, j), 1e-12 * std::fabs(expected[i][j]) + 1e-15)
             << "row " << i << ", column " << j;
     }
   }
@@ -40,6 +40,8 @@ TEST_F(MCMCTest, EachCheckOfTheBlockStopsTheRunWithItsMessage) {
   };
   const std::vector<Case> cases = {
       {{"length 0"}, "At line 2 of file mcmc.txt: length(0) cannot be less than or equal to 0"},
+      // A mistyped length would run for days; 4294967295 fits the field.
+      {{"length 100000001"}, "At line 2 of file mcmc.txt: length(100000001) cannot be greater than 100000000"},
       {{"length 5", "adapt_stepsize_at 1 0"}, "At line 3 of file mcmc.txt: adapt_stepsize_at(0) cannot be less than 1"},
       {{"length 5", "adapt_stepsize_at 6"},
        "At line 3 of file mcmc.txt: adapt_stepsize_at(6) cannot be greater than length(5)"},
@@ -55,6 +57,11 @@ TEST_F(MCMCTest, EachCheckOfTheBlockStopsTheRunWithItsMessage) {
        "At line 3 of file mcmc.txt: max_correlation(1.01(a)) must be between 0.0 (not inclusive) and 1.0 "
        "(inclusive)"},
       {{"length 5", "df 0"}, "At line 3 of file mcmc.txt: df(0) cannot be less or equal to 0"},
+      {{"length 5", "df 1001"},
+       "At line 3 of file mcmc.txt: df(1001) cannot be greater than 1000. A t proposal with more degrees of freedom "
+       "is practically normal: use proposal_distribution normal"},
+      {{"length 5", "correlation_adjustment_diff -0.5"},
+       "At line 3 of file mcmc.txt: correlation_adjustment_diff(-0.5) cannot be less than 0"},
       {{"length 5", "start -1"}, "At line 3 of file mcmc.txt: start(-1(a)) cannot be less than 0"},
       {{"length 5", "step_size -0.5"}, "At line 3 of file mcmc.txt: step_size(-0.5(a)) cannot be less than 0.0"},
       // The chain keeps the point after every keep-th proposal, so it needs at least 1.
@@ -82,6 +89,7 @@ TEST_F(MCMCTest, TheLimitsOfEachCheckPass) {
       {"length 5", "covariance_adjustment_method none"},
       {"length 5", "covariance_adjustment_method correlation", "proposal_distribution normal"},
       {"length 1", "start 0", "step_size 0", "df 1", "keep 1"},
+      {"length 100000000", "df 1000", "correlation_adjustment_diff 0"},
   };
   for (const Lines& lines : cases) {
     SCOPED_TRACE(lines.back());
@@ -122,7 +130,7 @@ TEST_F(MCMCTest, BuildCountsTheFreeEstimatesAndDefaultsTheStepSize) {
                     Estimated("q" + std::to_string(i), "0.5", "0", "1", {i <= test.free ? "mcmc false" : "mcmc true"}));
     BuildModel(blocks);
     std::shared_ptr<MCMCAccess> mcmc = BuiltSampler(test.mcmc_lines, {});
-    EXPECT_NEAR(test.step_size, mcmc->step_size().value(), 1e-15);
+    EXPECT_NEAR(test.step_size, mcmc->step_size(), 1e-15);
     EXPECT_EQ(test.free + test.fixed, mcmc->estimate_count());
     EXPECT_EQ("q1", mcmc->estimate_labels().front());
     EXPECT_EQ(test.free + test.fixed, mcmc->estimate_labels().size());
@@ -309,7 +317,7 @@ TEST_F(MCMCTest, TheStepSizeAdaptsAtTheListedCountsOfAcceptedJumps) {
     mcmc->SetStepSize(test.step_size);
     mcmc->SetCounters(test.successful_jumps, test.jumps_since_adapt, test.successful_jumps_since_adapt);
     mcmc->UpdateStepSize();
-    EXPECT_NEAR(test.expected, mcmc->step_size().value(), 1e-12 * test.expected);
+    EXPECT_NEAR(test.expected, mcmc->step_size(), 1e-12 * test.expected);
     // The counts since the adaptation restart, so a count adapts at most once.
     EXPECT_EQ(test.adapted ? 0u : test.jumps_since_adapt, mcmc->jumps_since_adapt());
     EXPECT_EQ(test.adapted ? 0u : test.successful_jumps_since_adapt, mcmc->successful_jumps_since_adapt());
