@@ -13,8 +13,8 @@ namespace minimisers {
 ADOLC::ADOLC() {
   parameters_.Bind<int>("iterations", &max_iterations_, "Maximum number of iterations", 1000);
   parameters_.Bind<int>("evaluations", &max_evaluations_, "Maximum number of evaluations", 4000);
-  parameters_.Bind<adouble>("tolerance", &tolerance_, "Tolerance of the gradient for convergence", 0.02);
-  parameters_.Bind<adouble>("step_size", &step_size_, "Minimum Step-size before minimisation fails", 1e-7);
+  parameters_.Bind<double>("tolerance", &tolerance_, "Tolerance of the gradient for convergence", 0.02);
+  parameters_.Bind<double>("step_size", &step_size_, "Minimum Step-size before minimisation fails", 1e-7);
 }
 
 void ADOLC::Execute() {

@@ -20,7 +20,7 @@ class ADOLC : public Minimiser {
 
   int max_iterations() const { return max_iterations_; }
   int max_evaluations() const { return max_evaluations_; }
-  const adouble& tolerance() const { return tolerance_; }
+  double tolerance() const { return tolerance_; }
 
  protected:
   void DoValidate() override {}
@@ -30,9 +30,9 @@ class ADOLC : public Minimiser {
  private:
   int max_iterations_ = 1000;
   int max_evaluations_ = 4000;
-  adouble tolerance_ = 0.02;
+  double tolerance_ = 0.02;
   // Accepted and stored; the search has no minimum step of its own.
-  adouble step_size_ = 1e-7;
+  double step_size_ = 1e-7;
 };
 
 }  // namespace minimisers

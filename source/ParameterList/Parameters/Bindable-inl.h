@@ -41,6 +41,10 @@ struct TypeName<adouble> {
   static constexpr const char* text = "adouble";
 };
 template <>
+struct TypeName<double> {
+  static constexpr const char* text = "double";
+};
+template <>
 struct TypeName<std::string> {
   static constexpr const char* text = "std::string";
 };

@@ -83,29 +83,39 @@ void FMM::StartIteration(double* x, double f, const double* g) {
     consecutive_max_steps_ = 0;
   }
 
-  // Relative gradient: f = 0 makes every non-zero term infinite, and 0/0 terms are ignored.
-  double gradient_measure = 0.0;
-  for (int i = 0; i < n_; ++i) {
-    double term = std::fmax(1.0, Abs(current_point_[i])) * Abs(gradient_[i]) / Abs(current_value_);
-    gradient_measure = std::fmax(gradient_measure, term);
-  }
-  if (gradient_tolerance_ >= gradient_measure) {
+  if (GradientIsSmall()) {
     status_ = kConverged;
     return;
   }
-
   if (iterations_ > 1) {
-    Vector& difference = relative_lengths_;
-    for (int i = 0; i < n_; ++i)
-      difference[i] = static_cast<double>(current_point_[i]) - static_cast<double>(previous_point_[i]);
-    if (step_tolerance_ >= LargestRelative(difference, current_point_)) {
+    if (StepIsSmall()) {
       std::cerr << "FMM: Small step size convergence" << std::endl;
       status_ = kConverged;
       return;
     }
     UpdateFactor();
   }
+  StartLineSearch(x);
+}
 
+bool FMM::GradientIsSmall() const {
+  // Relative gradient: f = 0 makes every non-zero term infinite, and 0/0 terms are ignored.
+  double gradient_measure = 0.0;
+  for (int i = 0; i < n_; ++i) {
+    double term = std::fmax(1.0, Abs(current_point_[i])) * Abs(gradient_[i]) / Abs(current_value_);
+    gradient_measure = std::fmax(gradient_measure, term);
+  }
+  return gradient_tolerance_ >= gradient_measure;
+}
+
+bool FMM::StepIsSmall() {
+  Vector& difference = relative_lengths_;
+  for (int i = 0; i < n_; ++i)
+    difference[i] = static_cast<double>(current_point_[i]) - static_cast<double>(previous_point_[i]);
+  return step_tolerance_ >= LargestRelative(difference, current_point_);
+}
+
+void FMM::StartLineSearch(double* x) {
   SolveFactored(gradient_, step_);
   for (int i = 0; i < n_; ++i) step_[i] = -step_[i];
 

@@ -69,7 +69,7 @@ TEST_F(EngineTest, FindsTheMinimumWithinTheBoundsAndTheHessianInEstimateUnits) {
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, &hessian);
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-6);
   EXPECT_NEAR(1.0, run.result.value(), 1e-10);
-  EXPECT_EQ(1.0, engine.result_code().value());
+  EXPECT_EQ(1, engine.result_code());
   EXPECT_NE(std::string::npos, run.trace.find("VUZ CONVERGENCE\n"));
   // The search's curvature on its own scale, carried back through the bounded mapping; the secant estimate of a
   // one-parameter search is close to, not exactly, the true curvature.
@@ -112,7 +112,7 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   Engine engine;
   Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 6, 1e-10, nullptr);
   ASSERT_GE(callback.calls.size(), 3u);
-  EXPECT_EQ(0.0, engine.result_code().value());
+  EXPECT_EQ(0, engine.result_code());
   const std::vector<double>& final_point = callback.calls.back();
   const std::vector<double>& last_trial = callback.calls[callback.calls.size() - 2];
   EXPECT_NE(last_trial, final_point);
