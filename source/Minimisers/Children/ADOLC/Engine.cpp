@@ -1,7 +1,6 @@
 #include "Minimisers/Children/ADOLC/Engine.h"
 
 #include <adolc/adolc_fatalerror.h>
-#include <adolc/drivers/drivers.h>
 #include <adolc/taping.h>
 
 #include <algorithm>
@@ -132,7 +131,7 @@ void BoundedSearch::TakeGradient() {
   trace_.Write() << "About to eval gradient";
   for (int i = 0; i < n_; ++i) taped_point_[i] = scaled_[i].value();
   (trace_.Write() << "adolc_x: ").List(taped_point_, ", ");
-  const int status = gradient(kTape, n_, taped_point_.data(), gradient_.data());
+  const int status = tape_.Gradient(n_, gradient_.data());
   trace_.Write() << "Finished gradient call with status: " << status;
   (trace_.Write() << "gradient: ").List(gradient_, ", ");
 }
