@@ -14,7 +14,11 @@ constexpr double kInverseHalfPi = 0.6366197710686018;
 // dx/dvalue is this over (upper - lower) sqrt(1 - (2 position - 1)^2). It should be 2 / 1.57079633 and is larger
 // by 3.2e-9 of itself; kept as it is, so that covariances built from the Hessian stay what they have been.
 constexpr double kScaleFactor = 1.273239546190051;
+// The penalty begins beyond +-this.
+constexpr double kInnerEdge = 0.9999;
 constexpr double kOuterWeight = 100000.0;
+// Scaled values from +-this on have reached their bound.
+constexpr double kAtBound = 0.999;
 // Differences this small count as 0.
 constexpr double kTiny = 1e-15;
 
@@ -34,13 +38,19 @@ void AddWhenPositive(adouble& penalty, const adouble& test, const adouble& term)
 
 }  // namespace
 
+int ReachedBound(double x) {
+  if (x >= kAtBound) return 1;
+  if (x <= -kAtBound) return -1;
+  return 0;
+}
+
 bool FixedByBounds(double lower, double upper) { return Within(lower - upper); }
 
 adouble BoundedTransform(adouble x, adouble& penalty, adouble lower, adouble upper) {
   adouble result = lower + 0.5 * ((upper - lower) * (sin(kHalfPi * x) + 1.0));
 
-  AddWhenPositive(penalty, -kBoundedTransformEdge - x, (x + kBoundedTransformEdge) * (x + kBoundedTransformEdge));
-  AddWhenPositive(penalty, -kBoundedTransformEdge + x, (-kBoundedTransformEdge + x) * (-kBoundedTransformEdge + x));
+  AddWhenPositive(penalty, -kInnerEdge - x, (x + kInnerEdge) * (x + kInnerEdge));
+  AddWhenPositive(penalty, -kInnerEdge + x, (-kInnerEdge + x) * (-kInnerEdge + x));
   AddWhenPositive(penalty, -1.0 - x, (kOuterWeight * (x + 1.0)) * (x + 1.0));
   AddWhenPositive(penalty, -1.0 + x, (kOuterWeight * (-1.0 + x)) * (-1.0 + x));
   return result;

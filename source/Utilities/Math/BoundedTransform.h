@@ -8,8 +8,10 @@ namespace korvel {
 namespace utilities {
 namespace math {
 
-// Where the penalty begins: scaled values beyond +-this are at their bound for every practical purpose.
-constexpr double kBoundedTransformEdge = 0.9999;
+// Which bound a scaled value has reached: -1 the lower, 1 the upper, 0 neither. From +-0.999 on the value lies
+// within 6.2e-7 of its bounds' width from the bound, and the slope of the transform is less than 1/600 of its
+// largest, so that a search sees hardly any slope of the objective there; beyond +-1 the transform folds back.
+int ReachedBound(double x);
 
 // True when the bounds lie within 1e-15 of each other: the estimate is fixed, and the minimiser holds it at its
 // lower bound without the transform.

@@ -30,12 +30,14 @@ class BoundedSearch {
 
   // Maps the start values onto the search's scale and writes them.
   void MapStartValues(const std::vector<adouble>& start_values);
-  // Hands the search what it asks for until it ends, then writes how it ended.
+  // Hands the search what it asks for until it ends, then names the estimates it left at a bound and writes how it
+  // ended.
   void Run();
-  // Runs the model at the search's last accepted point, outside any tape: after a limit or a failed line search
-  // the last evaluated point is a rejected trial, worse than the point found. The mapping is the one every taped
-  // evaluation used, so at a converged point the candidates are those of its last evaluation.
+  // Runs the model at the search's last accepted point, outside any tape.
   adouble FinalRun();
+  // The ending as the engine reports it: the search's own status, except that a search converged with an estimate
+  // at a bound, or with a bound penalty in its score, has failed to show convergence.
+  int status() const { return unclear_ ? FMM::kFailed : search_.status(); }
   // The first rows and columns of hessian receive L L^T of the search's factor, in estimate units when scale is set.
   void WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) const;
   void WriteFinalCandidates();
@@ -54,6 +56,12 @@ class BoundedSearch {
   void TakeGradient();
   // Hands the search the current point, its score and gradient, and takes the point it asks for next.
   void Step();
+  // Maps the search's last accepted point: after a limit or a failed line search the last evaluated point is a
+  // rejected trial, worse than the point found. The mapping is the one every taped evaluation used, so at a
+  // converged point the candidates are those of its last evaluation.
+  void MapAcceptedPoint();
+  // A warning for each estimate that the accepted point leaves at or beyond a bound; true when there was any.
+  bool WarnAtBounds() const;
   void WriteEnding();
 
   CallBack& callback_;
@@ -73,6 +81,7 @@ class BoundedSearch {
   std::vector<double> x_;
   std::vector<double> gradient_;
   std::vector<double> taped_point_;
+  bool unclear_ = false;
 };
 
 BoundedSearch::BoundedSearch(CallBack& callback, const std::vector<adouble>& lower_bounds,
@@ -154,11 +163,37 @@ void BoundedSearch::Run() {
     Step();
   }
   tape_.Release();
+  MapAcceptedPoint();
+  const bool at_bound = WarnAtBounds();
+  unclear_ = search_.status() == FMM::kConverged && (at_bound || penalty_.value() > 0.0);
   WriteEnding();
 }
 
+void BoundedSearch::MapAcceptedPoint() {
+  const std::vector<double>& accepted = search_.accepted_point();
+  for (int i = 0; i < n_; ++i) scaled_[i] = accepted[i];
+  penalty_ = 0.0;
+  MapCandidates();
+}
+
+bool BoundedSearch::WarnAtBounds() const {
+  bool any = false;
+  for (int i = 0; i < n_; ++i) {
+    const double scaled = scaled_[i].value();
+    const int bound = utilities::math::ReachedBound(scaled);
+    if (fixed_[i] || bound == 0) continue;
+    any = true;
+    LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " at or beyond its "
+                  << (bound > 0 ? "upper" : "lower") << " bound: its value is " << candidates_[i].value()
+                  << " and the bound " << (bound > 0 ? upper_[i] : lower_[i]).value() << " (" << scaled
+                  << " on the search's scale, where the bounds are -1 and 1). The convergence test cannot tell a "
+                     "minimum there from a stall: widen the bound or start the search elsewhere";
+  }
+  return any;
+}
+
 void BoundedSearch::WriteEnding() {
-  switch (search_.status()) {
+  switch (status()) {
     case FMM::kConverged:
       trace_.Write() << "VUZ CONVERGENCE";
       break;
@@ -173,12 +208,7 @@ void BoundedSearch::WriteEnding() {
   }
 }
 
-adouble BoundedSearch::FinalRun() {
-  const std::vector<double>& accepted = search_.accepted_point();
-  for (int i = 0; i < n_; ++i) scaled_[i] = accepted[i];
-  MapCandidates();
-  return callback_(candidates_);
-}
+adouble BoundedSearch::FinalRun() { return callback_(candidates_); }
 
 void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) const {
   const std::size_t size = static_cast<std::size_t>(n_);
@@ -231,7 +261,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   if (hessian) search.WriteHessian(*hessian, scale_hessian);
   search.WriteFinalCandidates();
 
-  result_code_ = search.search().status() + 2;
+  result_code_ = search.status() + 2;
   iterations_ = search.search().iterations();
   evaluations_ = search.search().evaluations();
   final_candidates_.insert(final_candidates_.end(), search.candidates().begin(), search.candidates().end());

@@ -30,7 +30,8 @@ class Engine {
                    int max_iterations, int max_evaluations, double gradient_tolerance,
                    std::vector<std::vector<double>>* hessian, bool scale_hessian);
 
-  // The search's final status plus 2: 1 converged, 0 a limit reached, -1 failed.
+  // The ending plus 2: 1 converged, 0 a limit reached, -1 failed, or converged where the convergence test cannot be
+  // trusted (at a bound, or with a bound penalty in the score).
   int result_code() const { return result_code_; }
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }

@@ -90,6 +90,18 @@ TEST(BoundedTransform, DerivativeOfTheScaledValue) {
   EXPECT_EQ(0.0, BoundedTransformDerivative(3.0, 3.0, 3.0));
 }
 
+TEST(BoundedTransform, ReachedBoundFromWithinAThousandthOfIt) {
+  EXPECT_EQ(0, ReachedBound(0.0));
+  EXPECT_EQ(0, ReachedBound(0.9989));
+  EXPECT_EQ(0, ReachedBound(-0.9989));
+  EXPECT_EQ(1, ReachedBound(0.999));
+  EXPECT_EQ(-1, ReachedBound(-0.999));
+  EXPECT_EQ(1, ReachedBound(1.0));
+  // Folded back past the bound, the value lies inside again, but the search stands beyond the bound.
+  EXPECT_EQ(1, ReachedBound(1.5));
+  EXPECT_EQ(-1, ReachedBound(-1.2));
+}
+
 // Records one tape at x_taped whose one dependent is the result or the penalty.
 void Tape(short tag, double x_taped, bool penalty_is_output) {
   trace_on(tag);

@@ -124,6 +124,24 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   EXPECT_EQ(final_point[0], engine.final_candidates()[0].value());
 }
 
+TEST_F(EngineTest, ASearchThatStopsAtABoundDoesNotReportConvergence) {
+  // The parabola's minimum at 3 lies beyond the upper bound 2: the search runs into the bound, where the slope on
+  // its own scale vanishes and the gradient test passes.
+  FunctionCallBack callback(Parabola);
+  Engine engine;
+  Run run = Optimise(engine, callback, {1.0}, {0.0}, {2.0}, 4000, 0.02, nullptr);
+  EXPECT_NEAR(2.0, engine.final_candidates()[0].value(), 1e-4);
+  EXPECT_EQ(-1, engine.result_code());
+  EXPECT_EQ(std::string::npos, run.trace.find("VUZ CONVERGENCE")) << run.trace;
+  const std::size_t warning = run.trace.find(
+      "Warning: The search ended with estimate candidate 1 at or beyond its upper bound: its value is 2 and the "
+      "bound 2 (");
+  const std::size_t ending = run.trace.find("\nConvergence Unclear\nfinal: 2(a), \n");
+  EXPECT_NE(std::string::npos, warning) << run.trace;
+  EXPECT_NE(std::string::npos, ending) << run.trace;
+  EXPECT_LT(warning, ending);
+}
+
 TEST_F(EngineTest, AnErrorOfTheDifferentiationLibraryEndsTheRunAsAnError) {
   FunctionCallBack callback([](const Candidates&) -> adouble {
     throw ::FatalError(-1, "the tape is broken", "operator()", "EngineTest.cpp", 1);
