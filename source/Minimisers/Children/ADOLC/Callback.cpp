@@ -29,6 +29,8 @@ std::string CallBack::CandidateLabel(std::size_t i) const {
   return "candidate " + std::to_string(i + 1);
 }
 
+std::string CallBack::NonFiniteComponents() const { return ObjectiveFunction::Instance()->NonFiniteComponents(); }
+
 }  // namespace adolc
 }  // namespace minimisers
 }  // namespace korvel

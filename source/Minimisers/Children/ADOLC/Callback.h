@@ -30,6 +30,8 @@ class CallBack {
   // The label of the estimate that the i-th candidate sets, for messages; "candidate " and i + 1 past the enabled
   // estimates, as for a function that stands in for the model.
   virtual std::string CandidateLabel(std::size_t i) const;
+  // One line for each component of the last objective that is not a finite number, with the block it comes from.
+  virtual std::string NonFiniteComponents() const;
 
  protected:
   std::shared_ptr<Model> model_;

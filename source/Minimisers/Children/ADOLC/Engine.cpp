@@ -4,6 +4,8 @@
 #include <adolc/taping.h>
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/FMM.h"
@@ -19,6 +21,9 @@ namespace adolc {
 namespace {
 
 constexpr short kTape = 0;
+
+// A number that is not finite as it reads in messages, whatever the sign of a NaN.
+const char* NonFiniteText(double value) { return std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf"; }
 
 // One search over bounded values, step by step: the start values mapped onto the search's scale, a tape of the
 // objective for every function value the search asks for, a gradient from the last tape wherever it asks for one,
@@ -50,9 +55,11 @@ class BoundedSearch {
   // Fixed estimates sit at their lower bound; the others are mapped from the search's scale into their bounds,
   // adding the penalty for leaving [-1, 1].
   void MapCandidates();
-  // A new tape of the objective plus the bound penalty at the current point.
+  // A new tape of the objective plus the bound penalty at the current point. A start where it is not finite is an
+  // error; at a trial point the search backs away from it.
   void RecordObjective();
-  // The gradient at the current point, from the tape just recorded there.
+  // The gradient at the current point, from the tape just recorded there; one that is not finite is an error, since
+  // the search can neither test it nor step along it.
   void TakeGradient();
   // Hands the search the current point, its score and gradient, and takes the point it asks for next.
   void Step();
@@ -134,6 +141,16 @@ void BoundedSearch::RecordObjective() {
   objective_ >>= score_;
   tape_.Finish();
   trace_.Write() << "Finished objective function call with score = " << score_ << " (inc Penalty: " << penalty_ << ")";
+  if (search_.status() != FMM::kStart || std::isfinite(score_)) return;
+  const std::string components = callback_.NonFiniteComponents();
+  if (components.empty())
+    LOG_FATAL() << "The objective function is " << NonFiniteText(score_)
+                << " where the search starts, and a search cannot begin from a value that is not finite. Each of its "
+                   "components is finite: their sum is too large to hold";
+  LOG_FATAL() << "The objective function is " << NonFiniteText(score_)
+              << " where the search starts, and a search cannot begin from a value that is not finite. These of its "
+                 "components are not finite:\n"
+              << components;
 }
 
 void BoundedSearch::TakeGradient() {
@@ -143,6 +160,16 @@ void BoundedSearch::TakeGradient() {
   const int status = tape_.Gradient(n_, gradient_.data());
   trace_.Write() << "Finished gradient call with status: " << status;
   (trace_.Write() << "gradient: ").List(gradient_, ", ");
+  std::ostringstream not_finite;
+  for (int i = 0; i < n_; ++i) {
+    if (std::isfinite(gradient_[i])) continue;
+    if (not_finite.tellp() > 0) not_finite << ", ";
+    not_finite << callback_.CandidateLabel(i) << " (" << NonFiniteText(gradient_[i]) << ")";
+  }
+  if (not_finite.tellp() > 0)
+    LOG_FATAL() << "The gradient of the objective function is not finite where the search stands (objective " << score_
+                << "), so the search can go no further. The estimates whose gradient is not finite: "
+                << not_finite.str();
 }
 
 void BoundedSearch::Step() {

@@ -158,8 +158,10 @@ void FMM::LineSearchStep(double* x, double f) {
   }
 
   trial_value_ = f;
-  // A NaN trial value fails this test and is backtracked from.
-  if (trial_value_ <= current_value_ + sufficient_decrease_ * lambda_ * initial_slope_) {
+  // A trial value that is not finite is a failed step, backtracked from as from any worse point (without the test,
+  // minus infinity would pass it).
+  const bool finite = std::isfinite(f);
+  if (finite && trial_value_ <= current_value_ + sufficient_decrease_ * lambda_ * initial_slope_) {
     previous_point_ = current_point_;
     if (lambda_ >= 1.0L && newton_length_ > 0.99 * max_step_length_) max_step_taken_ = true;
     status_ = kGradientWanted;
@@ -172,7 +174,10 @@ void FMM::LineSearchStep(double* x, double f) {
   }
 
   long double next_lambda;
-  if (lambda_ == 1.0L) {
+  if (!finite) {
+    // Nothing to interpolate: a tenth of the fraction, as the floor below gives.
+    next_lambda = 0.1 * lambda_;
+  } else if (lambda_ == 1.0L) {
     // Minimum of the quadratic through f_c, the slope and f_t.
     next_lambda = -initial_slope_ / (2.0L * (trial_value_ - current_value_ - initial_slope_));
   } else {
@@ -196,7 +201,8 @@ void FMM::LineSearchStep(double* x, double f) {
 
   previous_lambda_ = lambda_;
   previous_trial_value_ = trial_value_;
-  // Never less than a tenth of the last fraction; a NaN interpolation gives that tenth.
+  // Never less than a tenth of the last fraction; a NaN interpolation gives that tenth, as does a cubic through a
+  // trial value that was not finite.
   lambda_ = std::fmax(static_cast<double>(0.1 * lambda_), static_cast<double>(next_lambda));
   for (int i = 0; i < n_; ++i) trial_point_[i] = current_point_[i] + lambda_ * step_[i];
   SetPoint(x, trial_point_);
