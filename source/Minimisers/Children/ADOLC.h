@@ -23,7 +23,8 @@ class ADOLC : public Minimiser {
   double tolerance() const { return tolerance_; }
 
  protected:
-  void DoValidate() override {}
+  // The tolerance must be above 0.
+  void DoValidate() override;
   void DoBuild() override {}
   void DoReset() override {}
 
