@@ -174,8 +174,8 @@ void FMM::LineSearchStep(double* x, double f) {
   }
 
   long double next_lambda;
-  if (!finite) {
-    // Nothing to interpolate: a tenth of the fraction, as the floor below gives.
+  if (!finite || (lambda_ != 1.0L && !std::isfinite(previous_trial_value_))) {
+    // Nothing to interpolate through: a tenth of the fraction, as the floor below gives.
     next_lambda = 0.1 * lambda_;
   } else if (lambda_ == 1.0L) {
     // Minimum of the quadratic through f_c, the slope and f_t.
@@ -201,8 +201,7 @@ void FMM::LineSearchStep(double* x, double f) {
 
   previous_lambda_ = lambda_;
   previous_trial_value_ = trial_value_;
-  // Never less than a tenth of the last fraction; a NaN interpolation gives that tenth, as does a cubic through a
-  // trial value that was not finite.
+  // Never less than a tenth of the last fraction; a NaN interpolation gives that tenth.
   lambda_ = std::fmax(static_cast<double>(0.1 * lambda_), static_cast<double>(next_lambda));
   for (int i = 0; i < n_; ++i) trial_point_[i] = current_point_[i] + lambda_ * step_[i];
   SetPoint(x, trial_point_);

@@ -58,7 +58,7 @@ TapeBuffers::~TapeBuffers() {
 void TapeBuffers::Start() {
   held_ = true;
   // Keeping the values costs the recording a few per cent; the gradient then skips the forward sweep that would
-  // compute them again, which costs about half as much as the reverse sweep.
+  // compute them again, which costs about as much as the reverse sweep itself.
   trace_on(tag_, 1, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
            static_cast<uint>(sizes_.values), static_cast<uint>(sizes_.taylors));
 }
