@@ -9,7 +9,6 @@
 #include "EstimationBenchmark.h"
 #include "ExampleSettings.h"
 
-#include <adolc/drivers/drivers.h>
 #include <adolc/taping.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -620,7 +619,7 @@ GradientFigures MeasureGradient(const std::vector<double>& point,
     adouble value = objective(independents);
     value >>= figures.objective;
     tape.Finish();
-    gradient(0, static_cast<int>(point.size()), point.data(), figures.gradient.data());
+    tape.Gradient(static_cast<int>(point.size()), figures.gradient.data());
   };
   for (int i = 0; i < 3; ++i) once();
   using Clock = std::chrono::steady_clock;

@@ -27,6 +27,11 @@
 namespace korvel {
 
 std::shared_ptr<base::Object> Factory::Create(std::string& object_type, std::string& sub_type) {
+  return CreateForBlock(object_type, sub_type, "");
+}
+
+std::shared_ptr<base::Object> Factory::CreateForBlock(std::string& object_type, std::string& sub_type,
+                                                      const std::string& type_location) {
   object_type = utilities::ToLowercase(object_type);
   sub_type = utilities::ToLowercase(sub_type);
 
@@ -44,7 +49,7 @@ std::shared_ptr<base::Object> Factory::Create(std::string& object_type, std::str
   // A likelihood belongs to nobody: the loader holds it for its block, observations make their own.
   if (object_type == "likelihood") return likelihoods::Factory::Create(sub_type);
   if (object_type == "mcmc") return MCMC::Instance();
-  if (object_type == "minimiser") return minimisers::Factory::Create(object_type, sub_type);
+  if (object_type == "minimiser") return minimisers::Factory::Create(object_type, sub_type, type_location);
   if (object_type == "observation") return observations::Factory::Create(object_type, sub_type);
   if (object_type == "penalty") return penalties::Factory::Create(object_type, sub_type);
   if (object_type == "process" || object_type == "processes" || object_type == "ageing" ||

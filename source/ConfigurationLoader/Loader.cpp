@@ -96,7 +96,7 @@ bool ExpandCategoryList(const std::string& token, const ValueSink& sink, std::ve
 
 }  // namespace
 
-Loader::Loader() : object_creator_(&Factory::Create) {}
+Loader::Loader() = default;
 
 void Loader::LoadConfigFile(const std::string& override_file_name) {
   GlobalConfiguration& global_configuration = *GlobalConfiguration::Instance();
@@ -173,16 +173,19 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
   std::string label = header_words.size() == 2 ? header_words[1] : "";
 
   std::string sub_type;
+  std::string type_location;
   for (const FileLine& file_line : block) {
     if (!IsTypeLine(file_line.line_)) continue;
     std::vector<std::string> words = SplitAt(file_line.line_, ' ');
     if (words.size() != 2) LOG_FATAL() << At(file_line) << "No valid value was specified as the type";
     sub_type = words[1];
+    type_location = At(file_line);
   }
 
   block_type = utilities::ToLowercase(block_type);
   sub_type = utilities::ToLowercase(sub_type);
-  std::shared_ptr<base::Object> object = object_creator_(block_type, sub_type);
+  std::shared_ptr<base::Object> object = object_creator_ ? object_creator_(block_type, sub_type)
+                                                         : Factory::CreateForBlock(block_type, sub_type, type_location);
   if (!object) {
     LOG_FATAL() << At(header) << "Block object type or sub-type is invalid.\n"
                 << "Object Type: " << block_type << "\n"

@@ -45,6 +45,7 @@ class Loader {
  private:
   std::vector<FileLine> file_lines_;
   std::shared_ptr<parameters::Table> current_table_;
+  // Empty for the top-level factory, which is also told where the block's type line is.
   ObjectCreator object_creator_;
 };
 

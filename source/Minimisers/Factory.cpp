@@ -17,11 +17,12 @@ const base::Keyword<Minimiser> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Minimiser> Factory::Create(const std::string& object_type, const std::string& sub_type) {
+std::shared_ptr<Minimiser> Factory::Create(const std::string& object_type, const std::string& sub_type,
+                                           const std::string& type_location) {
   if (object_type != "minimiser") return std::shared_ptr<Minimiser>();
   std::shared_ptr<Minimiser> result = base::CreateFromTable<Manager>(kKeywords, sub_type);
   if (!result)
-    LOG_FATAL() << "The minimiser " << object_type << "." << sub_type
+    LOG_FATAL() << type_location << "The minimiser " << object_type << "." << sub_type
                 << " is not supported in the current configuration";
   return result;
 }

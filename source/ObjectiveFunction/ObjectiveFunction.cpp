@@ -1,7 +1,9 @@
 #include "ObjectiveFunction/ObjectiveFunction.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <sstream>
 
 #include "AdditionalPriors/Manager.h"
 #include "Estimates/Manager.h"
@@ -27,6 +29,18 @@ bool LabelReads(const std::string& label, const char* prefix, std::size_t prefix
   return text[0] == '-' && std::memcmp(text + 1, year_digits, year_size) == 0;
 }
 
+// The penalty that flagged the component labelled "penalty->" + its label + "(" + the flagging source + ")", or null.
+const base::Object* FlaggingPenalty(const std::string& component_label) {
+  const std::size_t start = std::strlen("penalty->");
+  for (const auto& penalty : penalties::Manager::Instance().objects()) {
+    const std::string& label = penalty->label();
+    if (component_label.size() > start + label.size() && component_label.compare(start, label.size(), label) == 0 &&
+        component_label[start + label.size()] == '(')
+      return penalty.get();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const std::shared_ptr<ObjectiveFunction>& ObjectiveFunction::Instance() {
@@ -44,34 +58,40 @@ void ObjectiveFunction::CalculateScore() {
     // The year is named only when the observation scored more than one.
     bool with_year = scores.size() > 1;
     for (const auto& year_score : scores)
-      AddComponent("obs", observation->label(), with_year, year_score.first, year_score.second, Category::kLikelihoods);
+      AddComponent("obs", observation->label(), with_year, year_score.first, year_score.second, Category::kLikelihoods,
+                   observation.get());
   }
 
   penalties_ = 0.0;
   penalties::Manager& penalties = penalties::Manager::Instance();
   for (const auto& penalty : penalties.objects()) {
     if (penalty->has_score())
-      AddComponent("penalty", penalty->label(), false, 0, penalty->GetScore(), Category::kPenalties);
+      AddComponent("penalty", penalty->label(), false, 0, penalty->GetScore(), Category::kPenalties, penalty.get());
   }
   for (const penalties::Info& flagged : penalties.flagged_penalties())
-    AddComponent("penalty", flagged.label_, false, 0, flagged.score_, Category::kPenalties);
+    AddComponent("penalty", flagged.label_, false, 0, flagged.score_, Category::kPenalties, nullptr);
 
   // Every estimate, enabled or not: a profile's disabled estimate still has its prior.
   priors_ = 0.0;
   for (const auto& estimate : estimates::Manager::Instance().objects())
-    AddComponent("prior", estimate->label(), false, 0, estimate->GetScore(), Category::kPriors);
+    AddComponent("prior", estimate->label(), false, 0, estimate->GetScore(), Category::kPriors, estimate.get());
 
   additional_priors_ = 0.0;
   for (const auto& additional_prior : additionalpriors::Manager::Instance().objects())
     AddComponent("additional_prior", additional_prior->label(), false, 0, additional_prior->GetScore(),
-                 Category::kAdditionalPriors);
+                 Category::kAdditionalPriors, additional_prior.get());
 
   score_list_.resize(component_count_);
+  sources_.resize(component_count_);
 }
 
 void ObjectiveFunction::AddComponent(const char* prefix, const std::string& name, bool with_year, unsigned year,
-                                     const adouble& value, Category category) {
-  if (component_count_ == score_list_.size()) score_list_.emplace_back();
+                                     const adouble& value, Category category, const base::Object* source) {
+  if (component_count_ == score_list_.size()) {
+    score_list_.emplace_back();
+    sources_.emplace_back();
+  }
+  sources_[component_count_] = source;
   objective::Score& component = score_list_[component_count_++];
 
   char year_digits[16];
@@ -101,6 +121,22 @@ void ObjectiveFunction::AddComponent(const char* prefix, const std::string& name
       additional_priors_ += plain;
       break;
   }
+}
+
+std::string ObjectiveFunction::NonFiniteComponents() const {
+  std::ostringstream lines;
+  for (std::size_t i = 0; i < score_list_.size(); ++i) {
+    const objective::Score& component = score_list_[i];
+    const double value = component.score_.value();
+    if (std::isfinite(value)) continue;
+    const base::Object* source = sources_[i] != nullptr ? sources_[i] : FlaggingPenalty(component.label_);
+    if (lines.tellp() > 0) lines << '\n';
+    if (source != nullptr)
+      lines << "At line " << source->parameters().defining_line_number() << " in file "
+            << source->parameters().defining_file_name() << ": ";
+    lines << component.label_ << " is " << (std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf");
+  }
+  return lines.str();
 }
 
 }  // namespace korvel

@@ -14,6 +14,10 @@
 
 namespace korvel {
 
+namespace base {
+class Object;
+}
+
 class ObjectiveFunction {
  public:
   // The process-wide instance, created on first use.
@@ -38,14 +42,18 @@ class ObjectiveFunction {
   const adouble& additional_priors() const { return additional_priors_; }
   // One entry per component, in the order of calculation.
   const std::vector<objective::Score>& score_list() const { return score_list_; }
+  // One line for each component whose value is not a finite number, in the order of calculation: the location of
+  // the block it comes from, its label and its value. Empty when every component is finite.
+  std::string NonFiniteComponents() const;
 
  private:
   // Which category total a component adds to.
   enum class Category { kLikelihoods, kPenalties, kPriors, kAdditionalPriors };
 
-  // Writes the next component: its label is prefix + "->" + name, followed by "-" + year when with_year is set.
+  // Writes the next component: its label is prefix + "->" + name, followed by "-" + year when with_year is set;
+  // source is the object whose block it comes from, or null for a flagged penalty.
   void AddComponent(const char* prefix, const std::string& name, bool with_year, unsigned year, const adouble& value,
-                    Category category);
+                    Category category, const base::Object* source);
 
   adouble score_ = 0.0;
   adouble penalties_ = 0.0;
@@ -55,6 +63,8 @@ class ObjectiveFunction {
   // Entries are overwritten in place from call to call; a label is rebuilt only when it differs from the one its
   // slot already holds, so a model whose components stay the same builds no text and allocates nothing.
   std::vector<objective::Score> score_list_;
+  // The object of each entry of score_list_, for messages.
+  std::vector<const base::Object*> sources_;
   std::size_t component_count_ = 0;
 };
 

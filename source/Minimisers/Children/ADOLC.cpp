@@ -1,11 +1,13 @@
 #include "Minimisers/Children/ADOLC.h"
 
+#include <string>
 #include <vector>
 
 #include "Estimates/Manager.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Engine.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace minimisers {
@@ -13,8 +15,14 @@ namespace minimisers {
 ADOLC::ADOLC() {
   parameters_.Bind<int>("iterations", &max_iterations_, "Maximum number of iterations", 1000);
   parameters_.Bind<int>("evaluations", &max_evaluations_, "Maximum number of evaluations", 4000);
-  parameters_.Bind<adouble>("tolerance", &tolerance_, "Tolerance of the gradient for convergence", 0.02);
-  parameters_.Bind<adouble>("step_size", &step_size_, "Minimum Step-size before minimisation fails", 1e-7);
+  parameters_.Bind<double>("tolerance", &tolerance_, "Tolerance of the gradient for convergence", 0.02);
+  parameters_.Bind<double>("step_size", &step_size_, "Minimum Step-size before minimisation fails", 1e-7);
+}
+
+void ADOLC::DoValidate() {
+  // The gradient test compares with it: at 0 or below no search could ever converge.
+  if (!(tolerance_ > 0.0))
+    LOG_FATAL_P("tolerance") << ": tolerance (" << tolerance_ << ") cannot be less than or equal to 0.0";
 }
 
 void ADOLC::Execute() {
@@ -24,15 +32,16 @@ void ADOLC::Execute() {
   std::vector<adouble> lower_bounds;
   std::vector<adouble> upper_bounds;
   std::vector<adouble> start_values;
+  const std::string type = utilities::ToLowercase(type_);
   for (const auto& estimate : estimates::Manager::Instance().GetEnabled()) {
     adouble value = estimate->GetValue();
     if (value < estimate->lower_bound())
-      LOG_FATAL() << "When starting the Vantari numerical_differences minimiser the starting value (" << value
-                  << ") for estimate " << estimate->parameter() << " was less than the lower bound ("
+      LOG_FATAL() << estimate->location() << ": When starting the " << type << " minimiser the starting value ("
+                  << value << ") for estimate " << estimate->parameter() << " was less than the lower bound ("
                   << estimate->lower_bound() << ")";
     if (value > estimate->upper_bound())
-      LOG_FATAL() << "When starting the Vantari numerical_differences minimiser the starting value (" << value
-                  << ") for estimate " << estimate->parameter() << " was greater than the upper bound ("
+      LOG_FATAL() << estimate->location() << ": When starting the " << type << " minimiser the starting value ("
+                  << value << ") for estimate " << estimate->parameter() << " was greater than the upper bound ("
                   << estimate->upper_bound() << ")";
     lower_bounds.push_back(estimate->lower_bound());
     upper_bounds.push_back(estimate->upper_bound());

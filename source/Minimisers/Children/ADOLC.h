@@ -20,19 +20,20 @@ class ADOLC : public Minimiser {
 
   int max_iterations() const { return max_iterations_; }
   int max_evaluations() const { return max_evaluations_; }
-  const adouble& tolerance() const { return tolerance_; }
+  double tolerance() const { return tolerance_; }
 
  protected:
-  void DoValidate() override {}
+  // The tolerance must be above 0.
+  void DoValidate() override;
   void DoBuild() override {}
   void DoReset() override {}
 
  private:
   int max_iterations_ = 1000;
   int max_evaluations_ = 4000;
-  adouble tolerance_ = 0.02;
+  double tolerance_ = 0.02;
   // Accepted and stored; the search has no minimum step of its own.
-  adouble step_size_ = 1e-7;
+  double step_size_ = 1e-7;
 };
 
 }  // namespace minimisers

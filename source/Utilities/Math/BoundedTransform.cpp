@@ -1,5 +1,7 @@
 #include "Utilities/Math/BoundedTransform.h"
 
+#include <cmath>
+
 namespace korvel {
 namespace utilities {
 namespace math {
@@ -7,8 +9,23 @@ namespace {
 
 // pi / 2 to eight decimals; sin of this rounds to exactly 1, so x = 1 gives upper.
 constexpr double kHalfPi = 1.57079633;
+// The double nearest 1 / 1.57079633 (not 2 / pi), so that the inverse undoes the forward map.
+constexpr double kInverseHalfPi = 0.6366197710686018;
+// dx/dvalue is this over (upper - lower) sqrt(1 - (2 position - 1)^2). It should be 2 / 1.57079633 and is larger
+// by 3.2e-9 of itself; kept as it is, so that covariances built from the Hessian stay what they have been.
+constexpr double kScaleFactor = 1.273239546190051;
+// The penalty begins beyond +-this.
 constexpr double kInnerEdge = 0.9999;
 constexpr double kOuterWeight = 100000.0;
+// Scaled values from +-this on have reached their bound.
+constexpr double kAtBound = 0.999;
+// Differences this small count as 0.
+constexpr double kTiny = 1e-15;
+
+bool Within(double difference) { return difference > -kTiny && difference < kTiny; }
+
+// x kept when at least 1e-15, else 1e-15 / (2 - x / 1e-15): positive and continuous at the threshold.
+double SmoothFloor(double x) { return x >= kTiny ? x : kTiny / (2.0 - x / kTiny); }
 
 // Adds term to penalty when test > 0. condassign records the test on the tape, so a tape made at
 // one x chooses the right branch when it is evaluated at any other x; an if on the adouble's
@@ -21,6 +38,14 @@ void AddWhenPositive(adouble& penalty, const adouble& test, const adouble& term)
 
 }  // namespace
 
+int ReachedBound(double x) {
+  if (x >= kAtBound) return 1;
+  if (x <= -kAtBound) return -1;
+  return 0;
+}
+
+bool FixedByBounds(double lower, double upper) { return Within(lower - upper); }
+
 adouble BoundedTransform(adouble x, adouble& penalty, adouble lower, adouble upper) {
   adouble result = lower + 0.5 * ((upper - lower) * (sin(kHalfPi * x) + 1.0));
 
@@ -29,6 +54,22 @@ adouble BoundedTransform(adouble x, adouble& penalty, adouble lower, adouble upp
   AddWhenPositive(penalty, -1.0 - x, (kOuterWeight * (x + 1.0)) * (x + 1.0));
   AddWhenPositive(penalty, -1.0 + x, (kOuterWeight * (-1.0 + x)) * (-1.0 + x));
   return result;
+}
+
+adouble InverseBoundedTransform(const adouble& value, const adouble& lower, const adouble& upper) {
+  if (FixedByBounds(lower.value(), upper.value())) return 0.0;
+  if (Within((value - lower).value())) return -1.0;
+  if (Within((value - upper).value())) return 1.0;
+  return kInverseHalfPi * asin(2.0 * (value - lower) / (upper - lower) - 1.0);
+}
+
+double BoundedTransformDerivative(double value, double lower, double upper) {
+  const double width = upper - lower;
+  const double position = (value - lower) / width;
+  const double centred = 2.0 * position - 1.0;
+  const double cosine_squared = SmoothFloor(1.0 - centred * centred);
+  const double derivative = kScaleFactor / (width * std::sqrt(cosine_squared));
+  return std::isnan(derivative) ? 0.0 : derivative;
 }
 
 }  // namespace math

@@ -1,4 +1,4 @@
-// Maps the minimiser's unbounded scaled value into an estimate's bounds, with a penalty for straying.
+// Maps the minimiser's unbounded scaled value into an estimate's bounds, with a penalty for straying, and back.
 #ifndef KORVEL_UTILITIES_MATH_BOUNDEDTRANSFORM_H_
 #define KORVEL_UTILITIES_MATH_BOUNDEDTRANSFORM_H_
 
@@ -8,10 +8,28 @@ namespace korvel {
 namespace utilities {
 namespace math {
 
+// Which bound a scaled value has reached: -1 the lower, 1 the upper, 0 neither. From +-0.999 on the value lies
+// within 6.2e-7 of its bounds' width from the bound, and the slope of the transform is less than 1/600 of its
+// largest, so that a search sees hardly any slope of the objective there; beyond +-1 the transform folds back.
+int ReachedBound(double x);
+
+// True when the bounds lie within 1e-15 of each other: the estimate is fixed, and the minimiser holds it at its
+// lower bound without the transform.
+bool FixedByBounds(double lower, double upper);
+
 // Returns lower + 0.5 (upper - lower)(sin(1.57079633 x) + 1), so x = -1, 0, 1 give lower, the
 // midpoint and upper; beyond +-1 the sine folds back. Adds to penalty a small quadratic beyond
 // +-0.9999 and a 100000-weighted one beyond +-1, which push the search back into [-1, 1].
 adouble BoundedTransform(adouble x, adouble& penalty, adouble lower, adouble upper);
+
+// The scaled value whose transform is value, in [-1, 1]: -1 and 1 for values within 1e-15 of a bound, 0 for fixed
+// bounds.
+adouble InverseBoundedTransform(const adouble& value, const adouble& lower, const adouble& upper);
+
+// d(scaled value)/d(value) at a value within the bounds: the factor that carries a curvature on the search's scale
+// into the estimate's units. Where the slope of the transform vanishes, at the bounds, a smooth floor keeps the
+// result finite; for exactly equal bounds (0/0) it is 0, since such an estimate does not move.
+double BoundedTransformDerivative(double value, double lower, double upper);
 
 }  // namespace math
 }  // namespace utilities

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Estimates/Manager.h"
@@ -73,6 +74,62 @@ TEST_F(MinimiserTest, ChoosesTheActiveMinimiser) {
     if (active) {
       EXPECT_TRUE(active->active());
     }
+  }
+}
+
+TEST_F(MinimiserTest, AnUnknownTypeIsRefusedAtItsTypeLine) {
+  const std::string message = FatalMessage([] { Load({"@minimiser a", "active true", "type Bogus"}); });
+  EXPECT_EQ("At line 3 of t.txt: The minimiser minimiser.bogus is not supported in the current configuration", message);
+}
+
+TEST_F(MinimiserTest, RefusesWhatCannotStartASearch) {
+  struct Case {
+    const char* name;
+    std::string r0;
+    std::vector<std::string> minimiser;
+    std::string message;
+  };
+  // The locations: "@ESTIMATE" stands for the line of r0's estimate block, "@TOLERANCE" for the tolerance line,
+  // counted in the lines loaded (the file t.txt).
+  const std::vector<Case> cases = {
+      {"a tolerance of 0",
+       "600",
+       {"@minimiser a", "type adolc", "tolerance 0"},
+       "At line @TOLERANCE of file t.txt: tolerance: tolerance (0) cannot be less than or equal to 0.0"},
+      {"a negative tolerance",
+       "600",
+       {"@minimiser a", "type adolc", "tolerance -0.5"},
+       "At line @TOLERANCE of file t.txt: tolerance: tolerance (-0.5) cannot be less than or equal to 0.0"},
+      {"a start below the lower bound, named by the minimiser's type as written",
+       "50",
+       {"@minimiser a", "type ADOLC"},
+       "At line @ESTIMATE in file t.txt: process[recruitment].r0: When starting the adolc minimiser the starting value "
+       "(50(a)) for estimate process[recruitment].r0 was less than the lower bound (100(a))"},
+      {"a start above the upper bound",
+       "6000",
+       {"@minimiser a", "type adolc"},
+       "At line @ESTIMATE in file t.txt: process[recruitment].r0: When starting the adolc minimiser the starting value "
+       "(6000(a)) for estimate process[recruitment].r0 was greater than the upper bound (5000(a))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    std::vector<std::string> lines = FitLines(c.r0);
+    lines.insert(lines.end(), c.minimiser.begin(), c.minimiser.end());
+    auto line_of = [&lines](const std::string& start) {
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(start, 0) == 0) return std::to_string(i + 1);
+      }
+      return std::string("none");
+    };
+    std::string message = c.message;
+    for (const auto& mark : {std::make_pair(std::string("@ESTIMATE"), line_of("@estimate process[recruitment].r0")),
+                             std::make_pair(std::string("@TOLERANCE"), line_of("tolerance"))}) {
+      const std::size_t at = message.find(mark.first);
+      if (at != std::string::npos) message.replace(at, mark.first.size(), mark.second);
+    }
+    Load(lines);
+    EXPECT_EQ(message, Estimate());
   }
 }
 

@@ -6,12 +6,15 @@
 #include <adolc/taping.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AdditionalPriors/AdditionalPrior.h"
 #include "AdditionalPriors/Manager.h"
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
@@ -74,6 +77,30 @@ class FlaggingPenalty : public FixedPenalty {
  public:
   explicit FlaggingPenalty(const std::string& label) : FixedPenalty(label, 1000.0) { has_score_ = false; }
 };
+
+// An additional prior that scores a value the test sets, by every method.
+class FixedAdditionalPrior : public AdditionalPrior {
+ public:
+  FixedAdditionalPrior(const std::string& label, double value) : value_(value) {
+    label_ = label;
+    DoScoreFunction_ = static_cast<adouble (AdditionalPrior::*)()>(&FixedAdditionalPrior::GetMeanScore);
+  }
+
+ protected:
+  void DoValidate() override {}
+  adouble GetRatioScore() override { return value_; }
+  adouble GetDifferenceScore() override { return value_; }
+  adouble GetMeanScore() override { return value_; }
+
+ private:
+  double value_;
+};
+
+// Gives the object a block at the line of the file.
+void PlaceAt(base::Object& object, const std::string& file, unsigned line) {
+  object.parameters().set_defining_file_name(file);
+  object.parameters().set_defining_line_number(line);
+}
 
 class ObjectiveFunctionTest : public testing::ModelFixture {
  protected:
@@ -146,6 +173,7 @@ TEST_F(ObjectiveFunctionTest, EveryComponentInOrderWithItsLabelAndCategory) {
   EXPECT_EQ(0.375, objective.priors().value());
   EXPECT_EQ(0.0, objective.additional_priors().value());
   EXPECT_EQ(14.125, objective.score().value());
+  EXPECT_EQ("", objective.NonFiniteComponents());
 
   // Calculated again before a reset: the same list and totals.
   objective.CalculateScore();
@@ -165,6 +193,41 @@ TEST_F(ObjectiveFunctionTest, EveryComponentInOrderWithItsLabelAndCategory) {
   EXPECT_EQ(expected, ComponentsOf(copy));
   EXPECT_EQ(14.125, copy.score().value());
   EXPECT_EQ(10.0, copy.penalties().value());
+}
+
+TEST_F(ObjectiveFunctionTest, NamesEveryComponentThatIsNotFiniteWithItsBlock) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::shared_ptr<ScoredObservation> index = AddObservation("index");
+  index->SetScores({{2000, inf}, {2001, 1.0}});
+  PlaceAt(*index, "a.txt", 10);
+  penalties::Manager& penalties = penalties::Manager::Instance();
+  auto smooth = std::make_shared<FixedPenalty>("smooth", std::nan(""));
+  PlaceAt(*smooth, "a.txt", 20);
+  penalties.AddObject(smooth);
+  // Only the flagging penalty's label begins the flag's, "cap(fishing)"; "ca" is no match.
+  auto ca = std::make_shared<FlaggingPenalty>("ca");
+  PlaceAt(*ca, "a.txt", 29);
+  penalties.AddObject(ca);
+  auto cap = std::make_shared<FlaggingPenalty>("cap");
+  PlaceAt(*cap, "b.txt", 30);
+  penalties.AddObject(cap);
+  penalties.FlagPenalty("cap(fishing)", 2.0);
+  penalties.FlagPenalty("cap(fishing)", -inf);
+  PlaceAt(*AddPrior("q", inf), "a.txt", 40);
+  PlaceAt(*AddPrior("r0", 0.5), "a.txt", 45);
+  auto ratio = std::make_shared<FixedAdditionalPrior>("ratio", -inf);
+  PlaceAt(*ratio, "a.txt", 50);
+  additionalpriors::Manager::Instance().AddObject(ratio);
+
+  ObjectiveFunction& objective = *ObjectiveFunction::Instance();
+  objective.CalculateScore();
+  EXPECT_EQ(
+      "At line 10 in file a.txt: obs->index-2000 is inf\n"
+      "At line 20 in file a.txt: penalty->smooth is nan\n"
+      "At line 30 in file b.txt: penalty->cap(fishing) is -inf\n"
+      "At line 40 in file a.txt: prior->q is inf\n"
+      "At line 50 in file a.txt: additional_prior->ratio is -inf",
+      objective.NonFiniteComponents());
 }
 
 TEST_F(ObjectiveFunctionTest, LabelsFollowTheYearsScoredFromOneCalculationToTheNext) {

@@ -24,6 +24,13 @@ adouble CallBack::operator()(const std::vector<adouble>& candidates) {
   return objective.score();
 }
 
+std::string CallBack::CandidateLabel(std::size_t i) const {
+  if (i < enabled_estimates_.size()) return enabled_estimates_[i]->label();
+  return "candidate " + std::to_string(i + 1);
+}
+
+std::string CallBack::NonFiniteComponents() const { return ObjectiveFunction::Instance()->NonFiniteComponents(); }
+
 }  // namespace adolc
 }  // namespace minimisers
 }  // namespace korvel

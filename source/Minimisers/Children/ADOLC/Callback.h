@@ -5,7 +5,9 @@
 
 #include "Utilities/Types.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace korvel {
@@ -25,6 +27,11 @@ class CallBack {
   // The total objective score after one full model iteration with the i-th enabled estimate set to the i-th
   // candidate. Virtual so that the search can be driven by other functions.
   virtual adouble operator()(const std::vector<adouble>& candidates);
+  // The label of the estimate that the i-th candidate sets, for messages; "candidate " and i + 1 past the enabled
+  // estimates, as for a function that stands in for the model.
+  virtual std::string CandidateLabel(std::size_t i) const;
+  // One line for each component of the last objective that is not a finite number, with the block it comes from.
+  virtual std::string NonFiniteComponents() const;
 
  protected:
   std::shared_ptr<Model> model_;

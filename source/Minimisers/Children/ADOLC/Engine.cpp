@@ -1,17 +1,16 @@
 #include "Minimisers/Children/ADOLC/Engine.h"
 
 #include <adolc/adolc_fatalerror.h>
-#include <adolc/drivers/drivers.h>
 #include <adolc/taping.h>
 
+#include <algorithm>
 #include <cmath>
-#include <iostream>
-#include <mutex>
+#include <sstream>
 
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/FMM.h"
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
-#include "Reports/Report.h"
+#include "Minimisers/Children/ADOLC/Trace.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/Math/BoundedTransform.h"
 
@@ -20,228 +19,279 @@ namespace minimisers {
 namespace adolc {
 
 namespace {
+
 constexpr short kTape = 0;
-// Bounds this close together fix the estimate at its lower bound.
-constexpr double kFixedWidth = 1e-15;
-// The double nearest 1 / 1.57079633, so that the start mapping inverts the bounded transform.
-constexpr double kInverseHalfPi = 0.6366197710686018;
-// 2 / 1.57079633: dy/dx of the bounded transform is this over (upper - lower) sqrt(1 - (2X - 1)^2).
-constexpr double kScaleFactor = 1.273239546190051;
 
-bool Within(double difference) { return difference > -kFixedWidth && difference < kFixedWidth; }
+// A number that is not finite as it reads in messages, whatever the sign of a NaN.
+const char* NonFiniteText(double value) { return std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf"; }
 
-// x kept when at least 1e-15, else 1e-15 / (2 - x / 1e-15): positive and continuous at the threshold.
-double SmoothFloor(double x) { return x >= kFixedWidth ? x : kFixedWidth / (2.0 - x / kFixedWidth); }
-
-// Writes a piece of the estimation trace under the report mutex, so that a report written out by the report thread
-// at the same moment cannot land in the middle of a line. end_line finishes the line and flushes.
-class Trace {
+// One search over bounded values, step by step: the start values mapped onto the search's scale, a tape of the
+// objective for every function value the search asks for, a gradient from the last tape wherever it asks for one,
+// the final run, and the Hessian in estimate units.
+class BoundedSearch {
  public:
-  explicit Trace(std::ostream& out, bool end_line = true) : lock_(Report::report_mutex), out_(out), end_(end_line) {}
-  ~Trace() {
-    if (end_) out_ << '\n';
-    out_.flush();
-  }
-  template <typename T>
-  Trace& operator<<(const T& value) {
-    out_ << value;
-    return *this;
-  }
+  BoundedSearch(CallBack& callback, const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
+                int max_iterations, int max_evaluations, double gradient_tolerance);
+
+  // Maps the start values onto the search's scale and writes them.
+  void MapStartValues(const std::vector<adouble>& start_values);
+  // Hands the search what it asks for until it ends, then names the estimates it left at a bound and writes how it
+  // ended.
+  void Run();
+  // Runs the model at the search's last accepted point, outside any tape.
+  adouble FinalRun();
+  // The ending as the engine reports it: the search's own status, except that a search converged with an estimate
+  // at a bound, or with a bound penalty in its score, has failed to show convergence.
+  int status() const { return unclear_ ? FMM::kFailed : search_.status(); }
+  // The first rows and columns of hessian receive L L^T of the search's factor, in estimate units when scale is set.
+  void WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) const;
+  void WriteFinalCandidates();
+
+  const FMM& search() const { return search_; }
+  const std::vector<adouble>& candidates() const { return candidates_; }
+  const TapeBuffers::Statistics& last_tape() const { return tape_.last_tape(); }
 
  private:
-  std::lock_guard<std::mutex> lock_;
-  std::ostream& out_;
-  bool end_;
+  // Fixed estimates sit at their lower bound; the others are mapped from the search's scale into their bounds,
+  // adding the penalty for leaving [-1, 1].
+  void MapCandidates();
+  // A new tape of the objective plus the bound penalty at the current point. A start where it is not finite is an
+  // error; at a trial point the search backs away from it.
+  void RecordObjective();
+  // The gradient at the current point, from the tape just recorded there; one that is not finite is an error, since
+  // the search can neither test it nor step along it.
+  void TakeGradient();
+  // Hands the search the current point, its score and gradient, and takes the point it asks for next.
+  void Step();
+  // Maps the search's last accepted point: after a limit or a failed line search the last evaluated point is a
+  // rejected trial, worse than the point found. The mapping is the one every taped evaluation used, so at a
+  // converged point the candidates are those of its last evaluation.
+  void MapAcceptedPoint();
+  // A warning for each estimate that the accepted point leaves at or beyond a bound; true when there was any.
+  bool WarnAtBounds() const;
+  void WriteEnding();
+
+  CallBack& callback_;
+  const std::vector<adouble>& lower_;
+  const std::vector<adouble>& upper_;
+  const int n_;
+  FMM search_;
+  Trace trace_;
+  TapeBuffers tape_;
+  std::vector<bool> fixed_;
+  std::vector<adouble> scaled_;
+  std::vector<adouble> candidates_;
+  adouble penalty_ = 0.0;
+  adouble objective_ = 0.0;
+  double score_ = 0.0;
+  // The search's point, the gradient, and the point the last tape was recorded at, as plain numbers.
+  std::vector<double> x_;
+  std::vector<double> gradient_;
+  std::vector<double> taped_point_;
+  bool unclear_ = false;
 };
+
+BoundedSearch::BoundedSearch(CallBack& callback, const std::vector<adouble>& lower_bounds,
+                             const std::vector<adouble>& upper_bounds, int max_iterations, int max_evaluations,
+                             double gradient_tolerance)
+    : callback_(callback),
+      lower_(lower_bounds),
+      upper_(upper_bounds),
+      n_(static_cast<int>(lower_bounds.size())),
+      search_(n_, max_evaluations, max_iterations, gradient_tolerance),
+      tape_(kTape),
+      fixed_(n_),
+      scaled_(n_),
+      candidates_(n_),
+      x_(n_, 0.0),
+      gradient_(n_, 0.0),
+      taped_point_(n_, 0.0) {
+  for (int i = 0; i < n_; ++i) fixed_[i] = utilities::math::FixedByBounds(lower_[i].value(), upper_[i].value());
+}
+
+void BoundedSearch::MapStartValues(const std::vector<adouble>& start_values) {
+  for (int i = 0; i < n_; ++i) {
+    if ((start_values[i] - lower_[i]).value() < 0.0) LOG_CODE_ERROR() << "start_values[i] < lower_bounds[i]";
+    if ((start_values[i] - upper_[i]).value() > 0.0) LOG_CODE_ERROR() << "start_values[i] > upper_bounds[i]";
+    scaled_[i] = utilities::math::InverseBoundedTransform(start_values[i], lower_[i], upper_[i]);
+  }
+  (trace_.Write() << "Start Values (scaled): ").List(scaled_, ", ");
+}
+
+void BoundedSearch::MapCandidates() {
+  for (int i = 0; i < n_; ++i) {
+    if (fixed_[i])
+      candidates_[i] = lower_[i];
+    else
+      candidates_[i] = utilities::math::BoundedTransform(scaled_[i], penalty_, lower_[i], upper_[i]);
+  }
+}
+
+void BoundedSearch::RecordObjective() {
+  trace_.Write() << "About to trace the objective (model)";
+  tape_.Start();
+  for (int i = 0; i < n_; ++i) scaled_[i] <<= scaled_[i].value();
+  penalty_ = 0.0;
+  MapCandidates();
+  (trace_.Write() << "candidates (unscaled): ").List(candidates_, ", ");
+  trace_.Begin() << "Running Model: Start -->";
+  objective_ = callback_(candidates_);
+  trace_.Write() << " End";
+  objective_ += penalty_;
+  objective_ >>= score_;
+  tape_.Finish();
+  trace_.Write() << "Finished objective function call with score = " << score_ << " (inc Penalty: " << penalty_ << ")";
+  if (search_.status() != FMM::kStart || std::isfinite(score_)) return;
+  const std::string components = callback_.NonFiniteComponents();
+  if (components.empty())
+    LOG_FATAL() << "The objective function is " << NonFiniteText(score_)
+                << " where the search starts, and a search cannot begin from a value that is not finite. Each of its "
+                   "components is finite: their sum is too large to hold";
+  LOG_FATAL() << "The objective function is " << NonFiniteText(score_)
+              << " where the search starts, and a search cannot begin from a value that is not finite. These of its "
+                 "components are not finite:\n"
+              << components;
+}
+
+void BoundedSearch::TakeGradient() {
+  trace_.Write() << "About to eval gradient";
+  for (int i = 0; i < n_; ++i) taped_point_[i] = scaled_[i].value();
+  (trace_.Write() << "adolc_x: ").List(taped_point_, ", ");
+  const int status = tape_.Gradient(n_, gradient_.data());
+  trace_.Write() << "Finished gradient call with status: " << status;
+  (trace_.Write() << "gradient: ").List(gradient_, ", ");
+  std::ostringstream not_finite;
+  for (int i = 0; i < n_; ++i) {
+    if (std::isfinite(gradient_[i])) continue;
+    if (not_finite.tellp() > 0) not_finite << ", ";
+    not_finite << callback_.CandidateLabel(i) << " (" << NonFiniteText(gradient_[i]) << ")";
+  }
+  if (not_finite.tellp() > 0)
+    LOG_FATAL() << "The gradient of the objective function is not finite where the search stands (objective " << score_
+                << "), so the search can go no further. The estimates whose gradient is not finite: "
+                << not_finite.str();
+}
+
+void BoundedSearch::Step() {
+  for (int i = 0; i < n_; ++i) x_[i] = scaled_[i].value();
+  (trace_.Write() << "before: ").List(x_, ",");
+  search_.Iterate(x_.data(), score_, gradient_.data());
+  for (int i = 0; i < n_; ++i) scaled_[i] = x_[i];
+  (trace_.Write() << "after: ").List(scaled_, ", ");
+  trace_.Write() << "FMM score: " << score_;
+  trace_.Write() << "FMM Result: " << search_.status();
+}
+
+void BoundedSearch::Run() {
+  while (search_.status() >= 0) {
+    const int status = search_.status();
+    if (status == FMM::kFunctionWanted || status == FMM::kStart) RecordObjective();
+    if (status == FMM::kGradientWanted || status == FMM::kStart) TakeGradient();
+    Step();
+  }
+  tape_.Release();
+  MapAcceptedPoint();
+  const bool at_bound = WarnAtBounds();
+  unclear_ = search_.status() == FMM::kConverged && (at_bound || penalty_.value() > 0.0);
+  WriteEnding();
+}
+
+void BoundedSearch::MapAcceptedPoint() {
+  const std::vector<double>& accepted = search_.accepted_point();
+  for (int i = 0; i < n_; ++i) scaled_[i] = accepted[i];
+  penalty_ = 0.0;
+  MapCandidates();
+}
+
+bool BoundedSearch::WarnAtBounds() const {
+  bool any = false;
+  for (int i = 0; i < n_; ++i) {
+    const double scaled = scaled_[i].value();
+    const int bound = utilities::math::ReachedBound(scaled);
+    if (fixed_[i] || bound == 0) continue;
+    any = true;
+    LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " at or beyond its "
+                  << (bound > 0 ? "upper" : "lower") << " bound: its value is " << candidates_[i].value()
+                  << " and the bound " << (bound > 0 ? upper_[i] : lower_[i]).value() << " (" << scaled
+                  << " on the search's scale, where the bounds are -1 and 1). The convergence test cannot tell a "
+                     "minimum there from a stall: widen the bound or start the search elsewhere";
+  }
+  return any;
+}
+
+void BoundedSearch::WriteEnding() {
+  switch (status()) {
+    case FMM::kConverged:
+      trace_.Write() << "VUZ CONVERGENCE";
+      break;
+    case FMM::kLimitReached:
+      trace_.Write() << "Max Evaluations";
+      break;
+    case FMM::kFailed:
+      trace_.Write() << "Convergence Unclear";
+      break;
+    default:
+      trace_.Write() << "UNKNOWN RETURN VALUE: " << search_.status();
+  }
+}
+
+adouble BoundedSearch::FinalRun() { return callback_(candidates_); }
+
+void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) const {
+  const std::size_t size = static_cast<std::size_t>(n_);
+  if (hessian.size() < size)
+    LOG_CODE_ERROR() << "The hessian has " << hessian.size() << " rows for " << size << " parameters";
+  for (int i = 0; i < n_; ++i) {
+    if (hessian[i].size() < size)
+      LOG_CODE_ERROR() << "The hessian has " << hessian[i].size() << " columns for " << size << " parameters";
+    for (int j = 0; j < n_; ++j) {
+      double sum = 0.0;
+      for (int k = 0; k <= std::min(i, j); ++k)
+        sum += static_cast<double>(search_.factor_row(i)[k]) * static_cast<double>(search_.factor_row(j)[k]);
+      hessian[i][j] = sum;
+    }
+  }
+  if (!scale) return;
+  // The chain rule at a minimum: d2f/dx2 = d2f/dy2 (dy/dx)^2, with dy/dx from the bounded transform.
+  std::vector<double> derivative(n_, 0.0);
+  for (int i = 0; i < n_; ++i)
+    derivative[i] =
+        utilities::math::BoundedTransformDerivative(candidates_[i].value(), lower_[i].value(), upper_[i].value());
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) hessian[i][j] *= derivative[i] * derivative[j];
+  }
+}
+
+void BoundedSearch::WriteFinalCandidates() { (trace_.Write() << "final: ").List(candidates_, ", "); }
+
 }  // namespace
 
 adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_values,
                          const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
-                         int max_iterations, int max_evaluations, const adouble& gradient_tolerance,
+                         int max_iterations, int max_evaluations, double gradient_tolerance,
                          std::vector<std::vector<double>>* hessian, bool scale_hessian) {
   const std::size_t parameter_count = start_values.size();
   if (lower_bounds.size() != parameter_count) LOG_CODE_ERROR() << "lower_bounds.size() != parameter_count";
   if (upper_bounds.size() != parameter_count) LOG_CODE_ERROR() << "upper_bounds.size() != parameter_count";
-  const int n = static_cast<int>(parameter_count);
 
-  // Standard output with its own, default number format, whatever other code has done to std::cout's.
-  std::ostream out(std::cout.rdbuf());
-
-  FMM search(n, max_evaluations, max_iterations, gradient_tolerance.value());
-  std::vector<adouble> scaled(n);
-  std::vector<adouble> candidates(n);
-  adouble penalty = 0.0;
-  adouble objective = 0.0;
-  std::vector<double> x(n, 0.0);
-  std::vector<double> gradient_values(n, 0.0);
-  std::vector<double> taped_point(n, 0.0);
-  double score = 0.0;
-
-  std::vector<bool> fixed(n);
-  for (int i = 0; i < n; ++i) fixed[i] = Within(lower_bounds[i].value() - upper_bounds[i].value());
-
-  {
-    Trace line(out);
-    line << "Start Values (scaled): ";
-    for (int i = 0; i < n; ++i) {
-      if ((start_values[i] - lower_bounds[i]).value() < 0.0) LOG_CODE_ERROR() << "start_values[i] < lower_bounds[i]";
-      if ((start_values[i] - upper_bounds[i]).value() > 0.0) LOG_CODE_ERROR() << "start_values[i] > upper_bounds[i]";
-      if (fixed[i])
-        scaled[i] = 0.0;
-      else if (Within((start_values[i] - lower_bounds[i]).value()))
-        scaled[i] = -1.0;
-      else if (Within((start_values[i] - upper_bounds[i]).value()))
-        scaled[i] = 1.0;
-      else
-        scaled[i] = kInverseHalfPi *
-                    asin(2.0 * (start_values[i] - lower_bounds[i]) / (upper_bounds[i] - lower_bounds[i]) - 1.0);
-      line << scaled[i] << ", ";
-    }
-  }
-
-  // Fixed estimates sit at their lower bound; the others are mapped from the search's scale into their bounds,
-  // adding the penalty for leaving [-1, 1].
-  auto map_candidates = [&] {
-    for (int i = 0; i < n; ++i) {
-      if (fixed[i])
-        candidates[i] = lower_bounds[i];
-      else
-        candidates[i] = utilities::math::BoundedTransform(scaled[i], penalty, lower_bounds[i], upper_bounds[i]);
-    }
-  };
-
-  TapeBuffers tape(kTape);
+  BoundedSearch search(callback, lower_bounds, upper_bounds, max_iterations, max_evaluations, gradient_tolerance);
+  search.MapStartValues(start_values);
   adouble result = 0.0;
   try {
-    while (search.status() >= 0) {
-      const int status = search.status();
-      if (status == FMM::kFunctionWanted || status == FMM::kStart) {
-        Trace(out) << "About to trace the objective (model)";
-        tape.Start();
-        for (int i = 0; i < n; ++i) scaled[i] <<= scaled[i].value();
-        penalty = 0.0;
-        map_candidates();
-        {
-          Trace line(out);
-          line << "candidates (unscaled): ";
-          for (int i = 0; i < n; ++i) line << candidates[i] << ", ";
-        }
-        Trace(out, false) << "Running Model: Start -->";
-        objective = callback(candidates);
-        Trace(out) << " End";
-        objective += penalty;
-        objective >>= score;
-        tape.Finish();
-        Trace(out) << "Finished objective function call with score = " << score << " (inc Penalty: " << penalty << ")";
-      }
-      if (status == FMM::kGradientWanted || status == FMM::kStart) {
-        Trace(out) << "About to eval gradient";
-        {
-          Trace line(out);
-          line << "adolc_x: ";
-          for (int i = 0; i < n; ++i) {
-            taped_point[i] = scaled[i].value();
-            line << taped_point[i] << ", ";
-          }
-        }
-        int gradient_status = gradient(kTape, n, taped_point.data(), gradient_values.data());
-        Trace(out) << "Finished gradient call with status: " << gradient_status;
-        Trace line(out);
-        line << "gradient: ";
-        for (int i = 0; i < n; ++i) line << gradient_values[i] << ", ";
-      }
-
-      {
-        Trace line(out);
-        line << "before: ";
-        for (int i = 0; i < n; ++i) {
-          x[i] = scaled[i].value();
-          line << x[i] << ",";
-        }
-      }
-      search.Iterate(x.data(), score, gradient_values.data());
-      {
-        Trace line(out);
-        line << "after: ";
-        for (int i = 0; i < n; ++i) {
-          scaled[i] = x[i];
-          line << scaled[i] << ", ";
-        }
-      }
-      Trace(out) << "FMM score: " << score;
-      Trace(out) << "FMM Result: " << search.status();
-    }
-    last_tape_ = tape.last_tape();
-    tape.Release();
-
-    switch (search.status()) {
-      case FMM::kConverged:
-        Trace(out) << "VUZ CONVERGENCE";
-        break;
-      case FMM::kLimitReached:
-        Trace(out) << "Max Evaluations";
-        break;
-      case FMM::kFailed:
-        Trace(out) << "Convergence Unclear";
-        break;
-      default:
-        Trace(out) << "UNKNOWN RETURN VALUE: " << search.status();
-    }
-
-    // The final run is made where the search stands, its last accepted point: after a limit or a failed line
-    // search the last evaluated point is a rejected trial, worse than the point found. The mapping is the one
-    // every taped evaluation used, so at a converged point the candidates are those of its last evaluation.
-    const std::vector<double>& accepted = search.accepted_point();
-    for (int i = 0; i < n; ++i) scaled[i] = accepted[i];
-    map_candidates();
-    result = callback(candidates);
+    search.Run();
+    result = search.FinalRun();
   } catch (const ::FatalError& error) {
     // Errors of the automatic-differentiation library arrive as its exceptions; the run ends as for any other.
     LOG_FATAL() << "The automatic differentiation library stopped the estimation: " << error.what();
   }
-
-  if (hessian) {
-    if (hessian->size() < parameter_count)
-      LOG_CODE_ERROR() << "The hessian has " << hessian->size() << " rows for " << parameter_count << " parameters";
-    for (int i = 0; i < n; ++i) {
-      if ((*hessian)[i].size() < parameter_count)
-        LOG_CODE_ERROR() << "The hessian has " << (*hessian)[i].size() << " columns for " << parameter_count
-                         << " parameters";
-      for (int j = 0; j < n; ++j) {
-        double sum = 0.0;
-        for (int k = 0; k <= std::min(i, j); ++k)
-          sum += static_cast<double>(search.factor_row(i)[k]) * static_cast<double>(search.factor_row(j)[k]);
-        (*hessian)[i][j] = sum;
-      }
-    }
-    if (scale_hessian) {
-      // The chain rule at a minimum: d2f/dx2 = d2f/dy2 (dy/dx)^2, with dy/dx from the bounded transform.
-      std::vector<double> derivative(n, 0.0);
-      for (int i = 0; i < n; ++i) {
-        const double width = upper_bounds[i].value() - lower_bounds[i].value();
-        const double position = (candidates[i].value() - lower_bounds[i].value()) / width;
-        const double centred = 2.0 * position - 1.0;
-        const double cosine_squared = SmoothFloor(1.0 - centred * centred);
-        derivative[i] = kScaleFactor / (width * std::sqrt(cosine_squared));
-        // Equal bounds give 0/0: the estimate does not move, so its row and column are 0.
-        if (std::isnan(derivative[i])) derivative[i] = 0.0;
-      }
-      for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) (*hessian)[i][j] *= derivative[i] * derivative[j];
-      }
-    }
-  }
-
-  {
-    Trace line(out);
-    line << "final: ";
-    for (int i = 0; i < n; ++i) line << candidates[i] << ", ";
-  }
+  last_tape_ = search.last_tape();
+  if (hessian) search.WriteHessian(*hessian, scale_hessian);
+  search.WriteFinalCandidates();
 
   result_code_ = search.status() + 2;
-  iterations_ = search.iterations();
-  evaluations_ = search.evaluations();
-  for (int i = 0; i < n; ++i) final_candidates_.push_back(candidates[i]);
+  iterations_ = search.search().iterations();
+  evaluations_ = search.search().evaluations();
+  final_candidates_.insert(final_candidates_.end(), search.candidates().begin(), search.candidates().end());
   return result;
 }
 

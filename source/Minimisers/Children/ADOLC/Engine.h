@@ -27,21 +27,22 @@ class Engine {
   // accepted point.
   adouble optimise(CallBack& callback, const std::vector<adouble>& start_values,
                    const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
-                   int max_iterations, int max_evaluations, const adouble& gradient_tolerance,
+                   int max_iterations, int max_evaluations, double gradient_tolerance,
                    std::vector<std::vector<double>>* hessian, bool scale_hessian);
 
-  // The search's final status plus 2: 1 converged, 0 a limit reached, -1 failed.
-  const adouble& result_code() const { return result_code_; }
-  const adouble& iterations() const { return iterations_; }
-  const adouble& evaluations() const { return evaluations_; }
+  // The ending plus 2: 1 converged, 0 a limit reached, -1 failed, or converged where the convergence test cannot be
+  // trusted (at a bound, or with a bound penalty in the score).
+  int result_code() const { return result_code_; }
+  int iterations() const { return iterations_; }
+  int evaluations() const { return evaluations_; }
   const std::vector<adouble>& final_candidates() const { return final_candidates_; }
   // What the search's last tape held: its operations, locations and values.
   const TapeBuffers::Statistics& last_tape() const { return last_tape_; }
 
  private:
-  adouble result_code_ = 0.0;
-  adouble iterations_ = 0.0;
-  adouble evaluations_ = 0.0;
+  int result_code_ = 0;
+  int iterations_ = 0;
+  int evaluations_ = 0;
   std::vector<adouble> final_candidates_;
   TapeBuffers::Statistics last_tape_;
 };

@@ -83,29 +83,39 @@ void FMM::StartIteration(double* x, double f, const double* g) {
     consecutive_max_steps_ = 0;
   }
 
-  // Relative gradient: f = 0 makes every non-zero term infinite, and 0/0 terms are ignored.
-  double gradient_measure = 0.0;
-  for (int i = 0; i < n_; ++i) {
-    double term = std::fmax(1.0, Abs(current_point_[i])) * Abs(gradient_[i]) / Abs(current_value_);
-    gradient_measure = std::fmax(gradient_measure, term);
-  }
-  if (gradient_tolerance_ >= gradient_measure) {
+  if (GradientIsSmall()) {
     status_ = kConverged;
     return;
   }
-
   if (iterations_ > 1) {
-    Vector& difference = relative_lengths_;
-    for (int i = 0; i < n_; ++i)
-      difference[i] = static_cast<double>(current_point_[i]) - static_cast<double>(previous_point_[i]);
-    if (step_tolerance_ >= LargestRelative(difference, current_point_)) {
+    if (StepIsSmall()) {
       std::cerr << "FMM: Small step size convergence" << std::endl;
       status_ = kConverged;
       return;
     }
     UpdateFactor();
   }
+  StartLineSearch(x);
+}
 
+bool FMM::GradientIsSmall() const {
+  // Relative gradient: f = 0 makes every non-zero term infinite, and 0/0 terms are ignored.
+  double gradient_measure = 0.0;
+  for (int i = 0; i < n_; ++i) {
+    double term = std::fmax(1.0, Abs(current_point_[i])) * Abs(gradient_[i]) / Abs(current_value_);
+    gradient_measure = std::fmax(gradient_measure, term);
+  }
+  return gradient_tolerance_ >= gradient_measure;
+}
+
+bool FMM::StepIsSmall() {
+  Vector& difference = relative_lengths_;
+  for (int i = 0; i < n_; ++i)
+    difference[i] = static_cast<double>(current_point_[i]) - static_cast<double>(previous_point_[i]);
+  return step_tolerance_ >= LargestRelative(difference, current_point_);
+}
+
+void FMM::StartLineSearch(double* x) {
   SolveFactored(gradient_, step_);
   for (int i = 0; i < n_; ++i) step_[i] = -step_[i];
 
@@ -148,8 +158,10 @@ void FMM::LineSearchStep(double* x, double f) {
   }
 
   trial_value_ = f;
-  // A NaN trial value fails this test and is backtracked from.
-  if (trial_value_ <= current_value_ + sufficient_decrease_ * lambda_ * initial_slope_) {
+  // A trial value that is not finite is a failed step, backtracked from as from any worse point (without the test,
+  // minus infinity would pass it).
+  const bool finite = std::isfinite(f);
+  if (finite && trial_value_ <= current_value_ + sufficient_decrease_ * lambda_ * initial_slope_) {
     previous_point_ = current_point_;
     if (lambda_ >= 1.0L && newton_length_ > 0.99 * max_step_length_) max_step_taken_ = true;
     status_ = kGradientWanted;
@@ -162,7 +174,10 @@ void FMM::LineSearchStep(double* x, double f) {
   }
 
   long double next_lambda;
-  if (lambda_ == 1.0L) {
+  if (!finite || (lambda_ != 1.0L && !std::isfinite(previous_trial_value_))) {
+    // Nothing to interpolate through: a tenth of the fraction, as the floor below gives.
+    next_lambda = 0.1 * lambda_;
+  } else if (lambda_ == 1.0L) {
     // Minimum of the quadratic through f_c, the slope and f_t.
     next_lambda = -initial_slope_ / (2.0L * (trial_value_ - current_value_ - initial_slope_));
   } else {

@@ -44,6 +44,12 @@ class FMM {
 
   void StartIteration(double* x, double f, const double* g);
   void LineSearchStep(double* x, double f);
+  // The gradient test at the current point.
+  bool GradientIsSmall() const;
+  // The step test between the current and the previous accepted point; uses relative_lengths_ as scratch.
+  bool StepIsSmall();
+  // The Newton step from the current point, and its first trial point written into x.
+  void StartLineSearch(double* x);
   // The BFGS update of the factor for the step from previous_point_ to current_point_.
   void UpdateFactor();
   // Turns the upper triangle of matrix into the triangular factor R of (that triangle + u v^T).

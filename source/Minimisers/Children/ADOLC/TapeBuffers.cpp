@@ -1,5 +1,6 @@
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 
+#include <adolc/interfaces.h>
 #include <adolc/taping.h>
 #include <malloc.h>
 
@@ -56,7 +57,9 @@ TapeBuffers::~TapeBuffers() {
 
 void TapeBuffers::Start() {
   held_ = true;
-  trace_on(tag_, 0, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
+  // Keeping the values costs the recording a few per cent; the gradient then skips the forward sweep that would
+  // compute them again, which costs about as much as the reverse sweep itself.
+  trace_on(tag_, 1, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
            static_cast<uint>(sizes_.values), static_cast<uint>(sizes_.taylors));
 }
 
@@ -92,6 +95,11 @@ void TapeBuffers::Finish() {
   sizes_.locations = std::max(sizes_.locations, needed.locations);
   sizes_.values = std::max(sizes_.values, needed.values);
   sizes_.taylors = std::max(sizes_.taylors, needed.taylors);
+}
+
+int TapeBuffers::Gradient(int n, double* result) const {
+  double weight = 1.0;
+  return fos_reverse(tag_, 1, n, &weight, result);
 }
 
 void TapeBuffers::Release() {

@@ -1,5 +1,6 @@
 // Records the estimation's tapes with buffers sized from the tapes already recorded, so that a model's tape stays
-// in memory and the automatic-differentiation library writes no tape file into the working directory.
+// in memory and the automatic-differentiation library writes no tape file into the working directory, and takes the
+// gradient from the last one.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_TAPEBUFFERS_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_TAPEBUFFERS_H_
 
@@ -35,10 +36,14 @@ class TapeBuffers {
   TapeBuffers(const TapeBuffers&) = delete;
   TapeBuffers& operator=(const TapeBuffers&) = delete;
 
-  // Starts recording with the current sizes.
+  // Starts recording with the current sizes. The recording keeps the values it computes, so that the gradient
+  // needs no forward sweep of its own.
   void Start();
   // Stops recording and sizes later tapes to what this one needed, with room to spare.
   void Finish();
+  // The gradient of the last tape's one dependent with respect to its n independents, at the point the tape was
+  // recorded at: one reverse sweep over the values the recording kept. Returns the library's status.
+  int Gradient(int n, double* result) const;
   // Releases the tape from memory and removes whatever file of it the library wrote; nothing once released.
   void Release();
 

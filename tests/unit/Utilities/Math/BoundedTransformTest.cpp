@@ -54,6 +54,54 @@ TEST(BoundedTransform, EqualBoundsGiveTheBound) {
   }
 }
 
+TEST(BoundedTransform, InverseUndoesTheForwardMap) {
+  struct Case {
+    double value;
+    double scaled;
+  };
+  // asin(0.5) = pi / 6, over 1.57079633.
+  const std::vector<Case> cases = {{4.0, 0.0}, {5.0, (M_PI / 6.0) / kHalfPi}, {2.0, -1.0},
+                                   {6.0, 1.0}, {2.0 + 1e-16, -1.0},           {6.0 - 1e-16, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("value = " + std::to_string(c.value));
+    const double scaled = InverseBoundedTransform(c.value, kLower, kUpper).value();
+    EXPECT_NEAR(c.scaled, scaled, 1e-15);
+    adouble penalty = 0.0;
+    EXPECT_NEAR(c.value, BoundedTransform(scaled, penalty, kLower, kUpper).value(), 1e-14);
+  }
+  // Bounds closer than 1e-15 fix the estimate: its scaled value is 0.
+  EXPECT_EQ(0.0, InverseBoundedTransform(3.0, 3.0, 3.0 + 1e-16).value());
+  EXPECT_TRUE(FixedByBounds(3.0, 3.0 + 1e-16));
+  EXPECT_FALSE(FixedByBounds(3.0, 3.0 + 1e-14));
+}
+
+TEST(BoundedTransform, DerivativeOfTheScaledValue) {
+  // 1 / (dvalue/dx) with dvalue/dx = 0.5 (6 - 2) 1.57079633 cos(1.57079633 x): at the midpoint x = 0, and at the
+  // value 5, x = 1/3 of the way to 1 (cos = sqrt(3) / 2). The factor in use is 3.2e-9 larger than 2 / 1.57079633.
+  const double relative = 4e-9;
+  const double midpoint = 1.0 / (2.0 * kHalfPi);
+  EXPECT_NEAR(midpoint, BoundedTransformDerivative(4.0, kLower, kUpper), relative * midpoint);
+  const double at_five = 1.0 / (2.0 * kHalfPi * std::sqrt(0.75));
+  EXPECT_NEAR(at_five, BoundedTransformDerivative(5.0, kLower, kUpper), relative * at_five);
+  // At a bound the slope of the transform vanishes; the floor keeps the factor finite: 1 - 1 becomes 1e-15 / 2.
+  const double at_bound = 2.0 / kHalfPi / (4.0 * std::sqrt(0.5e-15));
+  EXPECT_NEAR(at_bound, BoundedTransformDerivative(6.0, kLower, kUpper), relative * at_bound);
+  // Equal bounds: 0/0, an estimate that does not move.
+  EXPECT_EQ(0.0, BoundedTransformDerivative(3.0, 3.0, 3.0));
+}
+
+TEST(BoundedTransform, ReachedBoundFromWithinAThousandthOfIt) {
+  EXPECT_EQ(0, ReachedBound(0.0));
+  EXPECT_EQ(0, ReachedBound(0.9989));
+  EXPECT_EQ(0, ReachedBound(-0.9989));
+  EXPECT_EQ(1, ReachedBound(0.999));
+  EXPECT_EQ(-1, ReachedBound(-0.999));
+  EXPECT_EQ(1, ReachedBound(1.0));
+  // Folded back past the bound, the value lies inside again, but the search stands beyond the bound.
+  EXPECT_EQ(1, ReachedBound(1.5));
+  EXPECT_EQ(-1, ReachedBound(-1.2));
+}
+
 // Records one tape at x_taped whose one dependent is the result or the penalty.
 void Tape(short tag, double x_taped, bool penalty_is_output) {
   trace_on(tag);

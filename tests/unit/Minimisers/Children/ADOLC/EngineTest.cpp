@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ TEST_F(EngineTest, FindsTheMinimumWithinTheBoundsAndTheHessianInEstimateUnits) {
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, &hessian);
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-6);
   EXPECT_NEAR(1.0, run.result.value(), 1e-10);
-  EXPECT_EQ(1.0, engine.result_code().value());
+  EXPECT_EQ(1, engine.result_code());
   EXPECT_NE(std::string::npos, run.trace.find("VUZ CONVERGENCE\n"));
   // The search's curvature on its own scale, carried back through the bounded mapping; the secant estimate of a
   // one-parameter search is close to, not exactly, the true curvature.
@@ -112,7 +113,7 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   Engine engine;
   Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 6, 1e-10, nullptr);
   ASSERT_GE(callback.calls.size(), 3u);
-  EXPECT_EQ(0.0, engine.result_code().value());
+  EXPECT_EQ(0, engine.result_code());
   const std::vector<double>& final_point = callback.calls.back();
   const std::vector<double>& last_trial = callback.calls[callback.calls.size() - 2];
   EXPECT_NE(last_trial, final_point);
@@ -122,6 +123,105 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   EXPECT_TRUE(repeated);
   EXPECT_LE(callback.results.back(), callback.results.front());
   EXPECT_EQ(final_point[0], engine.final_candidates()[0].value());
+}
+
+TEST_F(EngineTest, ASearchThatStopsAtABoundDoesNotReportConvergence) {
+  // The parabola's minimum at 3 lies beyond the upper bound 2: the search runs into the bound, where the slope on
+  // its own scale vanishes and the gradient test passes.
+  FunctionCallBack callback(Parabola);
+  Engine engine;
+  Run run = Optimise(engine, callback, {1.0}, {0.0}, {2.0}, 4000, 0.02, nullptr);
+  EXPECT_NEAR(2.0, engine.final_candidates()[0].value(), 1e-4);
+  EXPECT_EQ(-1, engine.result_code());
+  EXPECT_EQ(std::string::npos, run.trace.find("VUZ CONVERGENCE")) << run.trace;
+  const std::size_t warning = run.trace.find(
+      "Warning: The search ended with estimate candidate 1 at or beyond its upper bound: its value is 2 and the "
+      "bound 2 (");
+  const std::size_t ending = run.trace.find("\nConvergence Unclear\nfinal: 2(a), \n");
+  EXPECT_NE(std::string::npos, warning) << run.trace;
+  EXPECT_NE(std::string::npos, ending) << run.trace;
+  EXPECT_LT(warning, ending);
+}
+
+// A function that says which of its parts are not finite, as the model's objective function does.
+class DescribedCallBack : public FunctionCallBack {
+ public:
+  DescribedCallBack(std::function<adouble(const Candidates&)> function, std::string parts)
+      : FunctionCallBack(std::move(function)), parts_(std::move(parts)) {}
+  std::string NonFiniteComponents() const override { return parts_; }
+
+ private:
+  std::string parts_;
+};
+
+TEST_F(EngineTest, AStartThatIsNotFiniteIsAnErrorNamingTheComponents) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double value;
+    std::string parts;
+    std::string message;
+  };
+  const std::string start = " where the search starts, and a search cannot begin from a value that is not finite. ";
+  const std::vector<Case> cases = {
+      {"named components", inf, "At line 3 in file f.txt: obs->index is inf",
+       "The objective function is inf" + start +
+           "These of its components are not finite:\nAt line 3 in file f.txt: obs->index is inf"},
+      {"not a number", std::nan(""), "At line 3 in file f.txt: penalty->smooth is nan",
+       "The objective function is nan" + start +
+           "These of its components are not finite:\nAt line 3 in file f.txt: penalty->smooth is nan"},
+      {"finite components whose sum is not", -inf, "",
+       "The objective function is -inf" + start + "Each of its components is finite: their sum is too large to hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double value = c.value;
+    DescribedCallBack callback([value](const Candidates&) { return adouble(value); }, c.parts);
+    Engine engine;
+    ::testing::internal::CaptureStdout();
+    const std::string message =
+        FatalMessage([&] { engine.optimise(callback, {1.0}, {0.0}, {2.0}, 1000, 4000, 0.02, nullptr, true); });
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(c.message, message);
+    // One evaluation: the search never took a step.
+    EXPECT_EQ(1u, callback.calls.size());
+    EXPECT_FALSE(isTaping());
+  }
+}
+
+TEST_F(EngineTest, TrialPointsThatAreNotFiniteAreBackedAwayFrom) {
+  // The parabola, with a value that is not finite from 4 on: the first trials from 1 land there, and the search
+  // still finds the minimum at 3.
+  for (double beyond : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(std::to_string(beyond));
+    FunctionCallBack callback([beyond](const Candidates& c) {
+      adouble result = Parabola(c);
+      if (c[0].value() >= 4.0) result = beyond;
+      return result;
+    });
+    Engine engine;
+    Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
+    bool beyond_tried = false;
+    for (const std::vector<double>& call : callback.calls) beyond_tried = beyond_tried || call[0] >= 4.0;
+    EXPECT_TRUE(beyond_tried);
+    EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-6);
+    EXPECT_NE(std::string::npos, run.trace.find("VUZ CONVERGENCE\n"));
+  }
+}
+
+TEST_F(EngineTest, AGradientThatIsNotFiniteIsAnError) {
+  // asin at 1, the midpoint of the bounds 0 and 2, has an infinite slope: asin(1) + 1 = 2.5708 there.
+  FunctionCallBack callback([](const Candidates& c) { return asin(c[0]) + 1.0; });
+  Engine engine;
+  ::testing::internal::CaptureStdout();
+  const std::string message =
+      FatalMessage([&] { engine.optimise(callback, {1.0}, {0.0}, {2.0}, 1000, 4000, 0.02, nullptr, true); });
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(
+      "The gradient of the objective function is not finite where the search stands (objective 2.5708), so the "
+      "search can go no further. The estimates whose gradient is not finite: candidate 1 (inf)",
+      message);
 }
 
 TEST_F(EngineTest, AnErrorOfTheDifferentiationLibraryEndsTheRunAsAnError) {

@@ -246,6 +246,28 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
   }
 }
 
+TEST(FMM, TrialValuesThatAreNotFiniteAreBackedAwayFrom) {
+  // 1 + 0.01 (x - 100)^2 up to 50, and a value that is not finite beyond: the minimum lies beyond the wall, so the
+  // search runs into it, and minus infinity there must not pass for a decrease.
+  const double kinds[] = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (double beyond : kinds) {
+    SCOPED_TRACE("beyond the wall: " + std::to_string(beyond));
+    auto walls_hit = std::make_shared<int>(0);
+    Function f = [beyond, walls_hit](const Point& x) {
+      if (x[0] < 50.0) return 1.0 + 0.01 * (x[0] - 100.0) * (x[0] - 100.0);
+      ++*walls_hit;
+      return beyond;
+    };
+    FMM search(1, 4000, 1000, 1e-10);
+    Outcome outcome = Drive(search, {0.0}, f, [](const Point& x) { return Point{0.02 * (x[0] - 100.0)}; });
+    EXPECT_GT(*walls_hit, 0);
+    EXPECT_LT(search.accepted_point()[0], 50.0);
+    EXPECT_GT(search.accepted_point()[0], 49.0);
+    EXPECT_LT(outcome.status, 0);
+  }
+}
+
 TEST(FMM, EndingsLeaveTheRightPointInX) {
   {
     SCOPED_TRACE("the evaluation limit writes the last accepted point back");

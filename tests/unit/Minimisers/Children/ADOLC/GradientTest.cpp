@@ -1,5 +1,4 @@
 // The gradient that one tape of the model's objective gives, against central finite differences of the objective.
-#include <adolc/drivers/drivers.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -129,7 +128,7 @@ class GradientTest : public testing::ModelFixture {
     tape.Finish();
     EXPECT_FALSE(tape.last_tape().written_to_file);
     std::vector<double> result(point.size(), 0.0);
-    EXPECT_GE(gradient(0, static_cast<int>(point.size()), point.data(), result.data()), 0);
+    EXPECT_GE(tape.Gradient(static_cast<int>(point.size()), result.data()), 0);
     tape.Release();
     return result;
   }
