@@ -12,7 +12,7 @@ namespace minimisers {
 
 class Factory {
  public:
-  // A new minimiser held by the manager, or an empty pointer for another block type; an unknown type is an error.
+  // A new minimiser held by the manager; an unknown type is an error.
   static std::shared_ptr<Minimiser> Create(const std::string& object_type, const std::string& sub_type);
 };
 

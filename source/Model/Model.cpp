@@ -5,13 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "AdditionalPriors/Manager.h"
-#include "AgeSizes/Manager.h"
-#include "Asserts/Manager.h"
-#include "Catchabilities/Manager.h"
 #include "Categories/Categories.h"
-#include "DerivedQuantities/Manager.h"
 #include "Estimates/Manager.h"
+#include "Families.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "InitialisationPhases/Manager.h"
 #include "MCMC/MCMC.h"
@@ -19,49 +15,15 @@
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Observations/Manager.h"
 #include "Partition/Partition.h"
-#include "Penalties/Manager.h"
-#include "Processes/Manager.h"
 #include "Profiles/Manager.h"
 #include "Projects/Manager.h"
 #include "Reports/Manager.h"
-#include "Selectivities/Manager.h"
 #include "Simulates/Manager.h"
-#include "SizeWeights/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
 namespace korvel {
-
-namespace {
-
-// The three life-cycle calls of one family's manager.
-struct FamilySteps {
-  void (*validate)();
-  void (*build)();
-  void (*reset)();
-};
-
-template <typename FamilyManager>
-constexpr FamilySteps StepsOf() {
-  return {[] { FamilyManager::Instance().Validate(); }, [] { FamilyManager::Instance().Build(); },
-          [] { FamilyManager::Instance().Reset(); }};
-}
-
-// Every family but the time steps and the estimates, in alphabetical order of block type. The time steps come
-// last of all alphabetically and the estimates go around the rest (see Validate, Build and Reset), so a new family
-// is added here alone.
-const FamilySteps kFamilies[] = {
-    StepsOf<additionalpriors::Manager>(),  StepsOf<agesizes::Manager>(),
-    StepsOf<asserts::Manager>(),           StepsOf<catchabilities::Manager>(),
-    StepsOf<derivedquantities::Manager>(), StepsOf<initialisationphases::Manager>(),
-    StepsOf<minimisers::Manager>(),        StepsOf<observations::Manager>(),
-    StepsOf<penalties::Manager>(),         StepsOf<processes::Manager>(),
-    StepsOf<profiles::Manager>(),          StepsOf<projects::Manager>(),
-    StepsOf<reports::Manager>(),           StepsOf<selectivities::Manager>(),
-    StepsOf<simulates::Manager>(),         StepsOf<sizeweights::Manager>(),
-};
-}  // namespace
 
 const std::shared_ptr<Model>& Model::Instance() {
   static std::shared_ptr<Model> instance = std::make_shared<Model>();
@@ -203,10 +165,7 @@ void Model::Validate() {
   Categories::Instance()->Validate();
   Partition::Instance().Validate();
 
-  // The estimates last, since they find their targets only in objects that are already valid.
-  for (const FamilySteps& family : kFamilies) family.validate();
-  timesteps::Manager::Instance().Validate();
-  estimates::Manager::Instance().Validate();
+  Families::Validate();
 
   for (const std::string& label : initialisation_phases_) {
     if (!initialisationphases::Manager::Instance().IsPhaseDefined(label))
@@ -223,9 +182,7 @@ void Model::Build() {
   LOG_TRACE();
   Categories::Instance()->Build();
   Partition::Instance().Build();
-  timesteps::Manager::Instance().Build();
-  estimates::Manager::Instance().Build();
-  for (const FamilySteps& family : kFamilies) family.build();
+  Families::Build();
 }
 
 void Model::Verify() {
@@ -236,9 +193,7 @@ void Model::Verify() {
 void Model::Reset() {
   LOG_TRACE();
   Partition::Instance().Reset();
-  estimates::Manager::Instance().Reset();
-  for (const FamilySteps& family : kFamilies) family.reset();
-  timesteps::Manager::Instance().Reset();
+  Families::Reset();
 }
 
 void Model::Iterate() {
