@@ -159,9 +159,9 @@ std::vector<Family> Rows() {
   rows.push_back(estimates);
 
   // Emptying keeps the running phase index that a test may have left; running no phases puts it back to 0.
-  Family phases = Managed<initialisationphases::Manager>("initialisationphases",
-                                                         {"initialisation_phase", "initialisation_phases"},
-                                                         &FromSubType<initialisationphases::Factory>);
+  Family phases =
+      Managed<initialisationphases::Manager>("initialisationphases", {"initialisation_phase", "initialisation_phases"},
+                                             &FromSubType<initialisationphases::Factory>);
   phases.clear = [] {
     initialisationphases::Manager::Instance().RemoveAllObjects();
     initialisationphases::Manager::Instance().Execute();
@@ -177,11 +177,10 @@ std::vector<Family> Rows() {
 
   // The MCMC run validates and builds the sampler's settings before its search.
   rows.push_back(Single<MCMC>("mcmc", &ClearBlock<MCMC>));
-  rows.push_back(Managed<minimisers::Manager>("minimisers", {"minimiser"},
-                                              &FromKeywordAndSubType<minimisers::Factory>));
-  rows.push_back(Single<Model>("model", &ClearBlock<Model>));
   rows.push_back(
-      Managed<observations::Manager>("observations", {"observation"}, &FromSubType<observations::Factory>));
+      Managed<minimisers::Manager>("minimisers", {"minimiser"}, &FromKeywordAndSubType<minimisers::Factory>));
+  rows.push_back(Single<Model>("model", &ClearBlock<Model>));
+  rows.push_back(Managed<observations::Manager>("observations", {"observation"}, &FromSubType<observations::Factory>));
   rows.push_back(Managed<penalties::Manager>("penalties", {"penalty"}, &FromSubType<penalties::Factory>));
 
   Family processes =
@@ -202,8 +201,8 @@ std::vector<Family> Rows() {
   // No block reaches the simulates: a simulate would take a project's keywords, which make projects. The model
   // still steps their (empty) manager.
   rows.push_back(Managed<simulates::Manager>("simulates", {}, &FromSubType<simulates::Factory>));
-  rows.push_back(
-      Managed<sizeweights::Manager>("sizeweights", {"size_weight", "size_weights"}, &FromSubType<sizeweights::Factory>));
+  rows.push_back(Managed<sizeweights::Manager>("sizeweights", {"size_weight", "size_weights"},
+                                               &FromSubType<sizeweights::Factory>));
 
   // The time steps validate after the other families, whose processes they find, build first, so that the others
   // find them ordered, and reset last. Emptying keeps the running time step index that a test may have left;

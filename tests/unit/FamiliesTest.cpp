@@ -53,7 +53,7 @@ TEST(FamiliesTest, EveryManagerHasOneRowThatEmptiesIt) {
     if (family.manager == nullptr) continue;
     const std::string manager = Demangled(*family.manager);
     in_table.insert(manager);
-    EXPECT_NE(nullptr, family.clear) << manager;
+    EXPECT_NE(nullptr, family.clear) << family.name;
   }
   for (const std::string& manager : in_tree) EXPECT_EQ(1u, in_table.count(manager)) << manager;
   EXPECT_EQ(in_tree.size(), in_table.size());

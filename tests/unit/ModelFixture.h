@@ -154,7 +154,6 @@ class ModelFixture : public ::testing::Test {
     }
     return "no error";
   }
-
 };
 
 }  // namespace testing

@@ -4,9 +4,8 @@ namespace korvel {
 namespace estimates {
 
 Beta::Beta() {
-  beta_.Bind([this](const char* keyword, adouble* value, const char* description) {
-    BindPrior(keyword, value, description);
-  });
+  beta_.Bind(
+      [this](const char* keyword, adouble* value, const char* description) { BindPrior(keyword, value, description); });
 }
 
 void Beta::DoValidate() { beta_.Validate(*this, KORVEL_CALLER()); }

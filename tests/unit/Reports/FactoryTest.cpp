@@ -71,7 +71,8 @@ TEST_F(ReportFactoryTest, EachKeywordMakesItsReportWithItsRunModesAndState) {
 
 TEST_F(ReportFactoryTest, AnotherBlockTypeOrAnUnknownKeywordMakesNothing) {
   EXPECT_FALSE(MakeBlock("reports", "partition"));
-  for (const char* sub_type : {"Partition", "partitions", ""}) EXPECT_FALSE(reports::Factory::Create(sub_type)) << sub_type;
+  for (const char* sub_type : {"Partition", "partitions", ""})
+    EXPECT_FALSE(reports::Factory::Create(sub_type)) << sub_type;
   EXPECT_TRUE(reports::Manager::Instance().objects().empty());
 }
 
