@@ -46,11 +46,12 @@ Model::Model() {
 }
 
 std::vector<unsigned> Model::years() const {
-  // Counted in 64 bits, so that a final year of 4294967295 still ends the loop.
+  // Counted in 64 bits, so that a final year of 4294967295 still ends the loop; every year counted is at most
+  // final_year_ or projection_final_year_, so it fits back into their type.
   std::vector<unsigned> result;
-  for (std::uint64_t year = start_year_; year <= final_year_; ++year) result.push_back(year);
+  for (std::uint64_t year = start_year_; year <= final_year_; ++year) result.push_back(static_cast<unsigned>(year));
   for (std::uint64_t year = std::uint64_t(final_year_) + 1; year <= projection_final_year_; ++year)
-    result.push_back(year);
+    result.push_back(static_cast<unsigned>(year));
   return result;
 }
 
@@ -153,13 +154,9 @@ void Model::Validate() {
                            << kMaxAgeSpan << " ages";
   } else if (run_mode_ == RunMode::kProjection &&
              (projection_final_year_ <= start_year_ || projection_final_year_ <= final_year_)) {
-    // Left out, projection_final_year has no line of its own, so the model block's header stands for it.
-    const std::string location = parameters_.Get("projection_final_year")->values().empty()
-                                     ? "At line " + std::to_string(parameters_.defining_line_number()) + " of file " +
-                                           parameters_.defining_file_name() + ": projection_final_year"
-                                     : parameters_.location("projection_final_year");
-    LOG_FATAL() << location << "(" << projection_final_year_ << ") cannot be less than or equal to start_year ("
-                << start_year_ << ") or final_year (" << final_year_ << ")";
+    LOG_FATAL() << parameters_.location_or_block("projection_final_year") << "(" << projection_final_year_
+                << ") cannot be less than or equal to start_year (" << start_year_ << ") or final_year (" << final_year_
+                << ")";
   }
 
   Categories::Instance()->Validate();
@@ -342,7 +339,8 @@ void Model::RunSimulation() {
   unsigned candidates = static_cast<unsigned>(GlobalConfiguration::Instance()->simulation_candidates());
   reports::Manager& reports = reports::Manager::Instance();
   for (std::uint64_t candidate = 1; candidate <= candidates; ++candidate) {
-    reports.set_report_suffix(SimulationSuffix(candidate, candidates));
+    // No candidate passes candidates, so it fits back into their type.
+    reports.set_report_suffix(SimulationSuffix(static_cast<unsigned>(candidate), candidates));
 
     Reset();
     LOG_INFO() << "Model: State change to PreExecute";
