@@ -70,21 +70,10 @@ ObjectPtr TheSingleton(const std::string& /*keyword*/, const std::string& /*sub_
   return Singleton::Instance();
 }
 
-template <typename FamilyManager>
-void Validate() {
-  FamilyManager::Instance().Validate();
-}
-template <typename FamilyManager>
-void Build() {
-  FamilyManager::Instance().Build();
-}
-template <typename FamilyManager>
-void Reset() {
-  FamilyManager::Instance().Reset();
-}
-template <typename FamilyManager>
-void RemoveAll() {
-  FamilyManager::Instance().RemoveAllObjects();
+// One call of the family's manager: Validate, Build, Reset or RemoveAllObjects.
+template <typename FamilyManager, auto call>
+void OnManager() {
+  (FamilyManager::Instance().*call)();
 }
 // The block's values go, the bindings stay.
 template <typename Singleton>
@@ -93,7 +82,8 @@ void ClearBlock() {
   Singleton::Instance()->set_block_type("");
 }
 
-template <typename FamilyManager, typename Kind, std::shared_ptr<Kind> (FamilyManager::*get)(const std::string&) const>
+// The manager's look-up by label, for the objects finder.
+template <typename FamilyManager, auto get>
 ObjectPtr Find(const std::string& label) {
   return (FamilyManager::Instance().*get)(label);
 }
@@ -105,16 +95,16 @@ Family Managed(const char* name, std::vector<std::string> keywords, Family::Make
   family.name = name;
   family.keywords = std::move(keywords);
   family.make = make;
-  family.validate.run = &Validate<FamilyManager>;
-  family.build.run = &Build<FamilyManager>;
-  family.reset.run = &Reset<FamilyManager>;
-  family.clear = &RemoveAll<FamilyManager>;
+  family.validate.run = &OnManager<FamilyManager, &FamilyManager::Validate>;
+  family.build.run = &OnManager<FamilyManager, &FamilyManager::Build>;
+  family.reset.run = &OnManager<FamilyManager, &FamilyManager::Reset>;
+  family.clear = &OnManager<FamilyManager, &FamilyManager::RemoveAllObjects>;
   family.manager = &typeid(FamilyManager);
   return family;
 }
 
-// An object that exists once and that blocks of its keyword configure; what it validates and builds the model or the
-// run mode decides.
+// An object that exists once, named after the keyword of the blocks that configure it; when it validates and builds
+// the model or the run mode decides.
 template <typename Singleton>
 Family Single(const char* name, void (*clear)()) {
   Family family;
@@ -139,7 +129,7 @@ std::vector<Family> Rows() {
   rows.push_back(Managed<asserts::Manager>("asserts", {"assert"}, &FromSubType<asserts::Factory>));
   Family catchabilities =
       Managed<catchabilities::Manager>("catchabilities", {"catchability"}, &FromSubType<catchabilities::Factory>);
-  catchabilities.find = &Find<catchabilities::Manager, Catchability, &catchabilities::Manager::GetCatchability>;
+  catchabilities.find = &Find<catchabilities::Manager, &catchabilities::Manager::GetCatchability>;
   rows.push_back(catchabilities);
 
   // The model validates and builds the categories itself, before the partition that they shape.
@@ -187,7 +177,7 @@ std::vector<Family> Rows() {
       Managed<processes::Manager>("processes", {"process", "processes"}, &FromSubType<processes::Factory>);
   processes.kind_keywords = {"ageing", "maturation", "mortality", "recruitment"};
   processes.make_from_kind_keyword = &FromKeywordAndSubType<processes::Factory>;
-  processes.find = &Find<processes::Manager, Process, &processes::Manager::GetProcess>;
+  processes.find = &Find<processes::Manager, &processes::Manager::GetProcess>;
   rows.push_back(processes);
 
   rows.push_back(Managed<profiles::Manager>("profiles", {"profile"}, &OfOneForm<Profile, profiles::Manager>));
@@ -195,7 +185,7 @@ std::vector<Family> Rows() {
   rows.push_back(Managed<reports::Manager>("reports", {"report"}, &FromSubType<reports::Factory>));
   Family selectivities = Managed<selectivities::Manager>("selectivities", {"selectivity", "selectivities"},
                                                          &FromSubType<selectivities::Factory>);
-  selectivities.find = &Find<selectivities::Manager, Selectivity, &selectivities::Manager::GetSelectivity>;
+  selectivities.find = &Find<selectivities::Manager, &selectivities::Manager::GetSelectivity>;
   rows.push_back(selectivities);
 
   // No block reaches the simulates: a simulate would take a project's keywords, which make projects. The model
