@@ -194,9 +194,9 @@ std::vector<Family> Rows() {
   rows.push_back(Managed<sizeweights::Manager>("sizeweights", {"size_weight", "size_weights"},
                                                &FromSubType<sizeweights::Factory>));
 
-  // The time steps validate after the other families, whose processes they find, build first, so that the others
-  // find them ordered, and reset last. Emptying keeps the running time step index that a test may have left;
-  // running a year with no time steps puts it back to 0.
+  // The time steps validate after the other families (the estimates excepted), build first, so that they hold their
+  // processes before anything subscribes to them, and reset last. Emptying keeps the running time step index that a
+  // test may have left; running a year with no time steps puts it back to 0.
   Family time_steps =
       Managed<timesteps::Manager>("timesteps", {"time_step", "time_steps"}, &OfOneForm<TimeStep, timesteps::Manager>);
   time_steps.validate.turn = Turn::kAfterTheRest;

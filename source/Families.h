@@ -41,7 +41,7 @@ struct Family {
   Step validate;
   Step build;
   Step reset;
-  // Empties the family between tests.
+  // Empties the family between tests; null for the likelihoods, which nobody holds.
   void (*clear)() = nullptr;
   // The object of a label, where the objects finder searches the family (under its own keyword); null elsewhere.
   ObjectPtr (*find)(const std::string& label) = nullptr;
@@ -51,7 +51,7 @@ struct Family {
 
 class Families {
  public:
-  // Every family, by its own keyword in alphabetical order.
+  // Every family, in alphabetical order.
   static const std::vector<Family>& All();
   // The family the objects finder searches under this object type, or null.
   static const Family* Searched(const std::string& type);
