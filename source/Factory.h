@@ -1,4 +1,4 @@
-// Turns a block keyword and its sub-type into an object through the family that owns the keyword.
+// Turns a block keyword and its sub-type into an object through the family that owns the keyword (see Families).
 #ifndef KORVEL_FACTORY_H_
 #define KORVEL_FACTORY_H_
 

@@ -16,18 +16,18 @@ void AdditionalPrior::Validate() {
 
   // The method is matched exactly: "Ratio" is not "ratio".
   if (method_ == "ratio")
-    DoScoreFunction_ = &AdditionalPrior::GetRatioScore;
+    score_function_ = &AdditionalPrior::GetRatioScore;
   else if (method_ == "difference")
-    DoScoreFunction_ = &AdditionalPrior::GetDifferenceScore;
+    score_function_ = &AdditionalPrior::GetDifferenceScore;
   else if (method_ == "mean")
-    DoScoreFunction_ = &AdditionalPrior::GetMeanScore;
+    score_function_ = &AdditionalPrior::GetMeanScore;
   else
     LOG_FATAL_P("method") << " must be either ratio, difference or mean." << method_ << " is not supported";
 }
 
 adouble AdditionalPrior::GetScore() {
-  if (DoScoreFunction_ == nullptr) LOG_CODE_ERROR() << "An additional prior is scored before it was validated";
-  return (this->*DoScoreFunction_)();
+  if (score_function_ == nullptr) LOG_CODE_ERROR() << "An additional prior is scored before it was validated";
+  return (this->*score_function_)();
 }
 
 }  // namespace korvel

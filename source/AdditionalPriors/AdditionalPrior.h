@@ -33,7 +33,7 @@ class AdditionalPrior : public base::Object {
   virtual adouble GetMeanScore() = 0;
 
   // Chosen once when the prior validates; calls the type's override.
-  adouble (AdditionalPrior::*DoScoreFunction_)() = nullptr;
+  adouble (AdditionalPrior::*score_function_)() = nullptr;
   std::string method_;
 };
 

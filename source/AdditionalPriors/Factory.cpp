@@ -16,8 +16,7 @@ const base::Keyword<AdditionalPrior> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<AdditionalPrior> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "additional_prior") return std::shared_ptr<AdditionalPrior>();
+std::shared_ptr<AdditionalPrior> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

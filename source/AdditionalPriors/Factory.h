@@ -12,8 +12,8 @@ namespace additionalpriors {
 
 class Factory {
  public:
-  // A new additional prior held by the manager, or an empty pointer for another block type or an unknown type.
-  static std::shared_ptr<AdditionalPrior> Create(const std::string& object_type, const std::string& sub_type);
+  // A new additional prior held by the manager, or an empty pointer for an unknown type.
+  static std::shared_ptr<AdditionalPrior> Create(const std::string& sub_type);
 };
 
 }  // namespace additionalpriors

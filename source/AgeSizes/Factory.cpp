@@ -22,8 +22,7 @@ const base::Keyword<AgeSize> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<AgeSize> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "age_size" && object_type != "age_sizes") return std::shared_ptr<AgeSize>();
+std::shared_ptr<AgeSize> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

@@ -12,8 +12,8 @@ namespace agesizes {
 
 class Factory {
  public:
-  // An empty pointer unless object_type is "age_size" or "age_sizes" and sub_type a known type.
-  static std::shared_ptr<AgeSize> Create(const std::string& object_type, const std::string& sub_type);
+  // A new age size held by the manager, or an empty pointer unless sub_type is a known type.
+  static std::shared_ptr<AgeSize> Create(const std::string& sub_type);
 };
 
 }  // namespace agesizes

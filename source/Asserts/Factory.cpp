@@ -18,8 +18,7 @@ const base::Keyword<Assert> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Assert> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "assert") return std::shared_ptr<Assert>();
+std::shared_ptr<Assert> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

@@ -44,12 +44,13 @@ bool Object::IsEstimableAVector(const std::string& label) const {
 }
 
 unsigned Object::GetEstimableSize(const std::string& label) const {
+  // An estimable holds one value per year, age, category or listed value, so its size fits in unsigned.
   auto vector = estimable_vectors_.find(label);
-  if (vector != estimable_vectors_.end()) return vector->second->size();
+  if (vector != estimable_vectors_.end()) return static_cast<unsigned>(vector->second->size());
   auto u_map = estimable_u_maps_.find(label);
-  if (u_map != estimable_u_maps_.end()) return u_map->second->size();
+  if (u_map != estimable_u_maps_.end()) return static_cast<unsigned>(u_map->second->size());
   auto s_map = estimable_s_maps_.find(label);
-  if (s_map != estimable_s_maps_.end()) return s_map->second->size();
+  if (s_map != estimable_s_maps_.end()) return static_cast<unsigned>(s_map->second->size());
   if (estimables_.find(label) != estimables_.end()) return 1;
   LOG_CODE_ERROR() << "The estimable " << label << " has not been registered for the object " << block_type_
                    << ".type=" << type_;
@@ -109,28 +110,26 @@ adouble* Object::GetEstimable(const std::string& label, const std::string& index
   return nullptr;
 }
 
-std::string Object::KindMismatch(const std::string& label, Estimable::Type wanted, const char* wanted_name) const {
+void Object::RequireKind(const std::string& label, Estimable::Type wanted, const char* wanted_name,
+                         const utilities::logging::Origin& caller) const {
   auto type = estimable_types_.find(label);
-  if (type == estimable_types_.end()) return "estimable_types_.find(" + label + ") == estimable_types_.end()";
-  if (type->second != wanted) return "estimable_types_[" + label + "] != " + wanted_name;
-  return "";
+  if (type == estimable_types_.end())
+    LOG_CODE_ERROR_FOR(caller) << "estimable_types_.find(" << label << ") == estimable_types_.end()";
+  if (type->second != wanted) LOG_CODE_ERROR_FOR(caller) << "estimable_types_[" << label << "] != " << wanted_name;
 }
 
 utilities::OrderedMap* Object::GetEstimableSMap(const std::string& label) {
-  std::string error = KindMismatch(label, Estimable::kStringMap, "Estimable::kStringMap");
-  if (!error.empty()) LOG_CODE_ERROR() << error;
+  RequireKind(label, Estimable::kStringMap, "Estimable::kStringMap", KORVEL_CALLER());
   return estimable_s_maps_[label];
 }
 
 std::map<unsigned, adouble>* Object::GetEstimableUMap(const std::string& label) {
-  std::string error = KindMismatch(label, Estimable::kUnsignedMap, "Estimable::kUnsignedMap");
-  if (!error.empty()) LOG_CODE_ERROR() << error;
+  RequireKind(label, Estimable::kUnsignedMap, "Estimable::kUnsignedMap", KORVEL_CALLER());
   return estimable_u_maps_[label];
 }
 
 std::vector<adouble>* Object::GetEstimableVector(const std::string& label) {
-  std::string error = KindMismatch(label, Estimable::kVector, "Estimable::kVector");
-  if (!error.empty()) LOG_CODE_ERROR() << error;
+  RequireKind(label, Estimable::kVector, "Estimable::kVector", KORVEL_CALLER());
   return estimable_vectors_[label];
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ParameterList/ParameterList.h"
+#include "Utilities/Logging/Logging.h"
 #include "Utilities/OrderedMap.h"
 
 namespace korvel {
@@ -54,8 +55,9 @@ class Object {
   }
 
  protected:
-  // The coding-error text when label is not registered as the wanted kind, else empty.
-  std::string KindMismatch(const std::string& label, Estimable::Type wanted, const char* wanted_name) const;
+  // A coding error, raised for caller (KORVEL_CALLER() of the getter), unless label is registered as the wanted kind.
+  void RequireKind(const std::string& label, Estimable::Type wanted, const char* wanted_name,
+                   const utilities::logging::Origin& caller) const;
   void RegisterAsEstimable(const std::string& label, adouble* variable);
   void RegisterAsEstimable(const std::string& label, utilities::OrderedMap* variables);
   void RegisterAsEstimable(const std::string& label, std::map<unsigned, adouble>* variables);

@@ -17,8 +17,7 @@ const base::Keyword<Catchability> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Catchability> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "catchability") return std::shared_ptr<Catchability>();
+std::shared_ptr<Catchability> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

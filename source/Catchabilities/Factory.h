@@ -12,8 +12,8 @@ namespace catchabilities {
 
 class Factory {
  public:
-  // A free catchability for object_type "catchability" with sub_type "free" or empty; otherwise an empty pointer.
-  static std::shared_ptr<Catchability> Create(const std::string& object_type, const std::string& sub_type);
+  // A free catchability for sub_type "free" or empty; otherwise an empty pointer.
+  static std::shared_ptr<Catchability> Create(const std::string& sub_type);
 };
 
 }  // namespace catchabilities

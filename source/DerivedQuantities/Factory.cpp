@@ -18,9 +18,7 @@ const base::Keyword<DerivedQuantity> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<DerivedQuantity> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "derived_quantity" && object_type != "derived_quantities")
-    return std::shared_ptr<DerivedQuantity>();
+std::shared_ptr<DerivedQuantity> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

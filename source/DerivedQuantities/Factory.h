@@ -12,9 +12,8 @@ namespace derivedquantities {
 
 class Factory {
  public:
-  // An empty pointer unless object_type is "derived_quantity" or "derived_quantities" and sub_type is
-  // "abundance" or "biomass".
-  static std::shared_ptr<DerivedQuantity> Create(const std::string& object_type, const std::string& sub_type);
+  // A new derived quantity held by the manager, or an empty pointer unless sub_type is "abundance" or "biomass".
+  static std::shared_ptr<DerivedQuantity> Create(const std::string& sub_type);
 };
 
 }  // namespace derivedquantities

@@ -3,13 +3,6 @@
 namespace korvel {
 namespace estimates {
 
-void BetaParameters::Bind(ParameterList& parameters) {
-  parameters.Bind<adouble>("mu", &mu, "Mu");
-  parameters.Bind<adouble>("sigma", &sigma, "Sigma");
-  parameters.Bind<adouble>("a", &a, "A");
-  parameters.Bind<adouble>("b", &b, "B");
-}
-
 void BetaParameters::Validate(const base::Object& owner, const utilities::logging::Origin& caller) const {
   const ParameterList& parameters = owner.parameters();
   if (sigma.value() <= 0.0) {

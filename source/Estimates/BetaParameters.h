@@ -18,8 +18,14 @@ struct BetaParameters {
   adouble a = 0.0;
   adouble b = 0.0;
 
-  // "mu", "sigma", "a" and "b", each a required single value.
-  void Bind(ParameterList& parameters);
+  // "mu", "sigma", "a" and "b", each a required single value, through bind(keyword, value, description).
+  template <typename BindOne>
+  void Bind(BindOne bind) {
+    bind("mu", &mu, "Mu");
+    bind("sigma", &sigma, "Sigma");
+    bind("a", &a, "A");
+    bind("b", &b, "B");
+  }
   // Ends the run at the first failure, located at the owner's keyword and raised for caller: sigma not above 0, b
   // not above a, then sigma too large for both shape parameters to be positive.
   void Validate(const base::Object& owner, const utilities::logging::Origin& caller) const;

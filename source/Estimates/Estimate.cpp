@@ -21,6 +21,11 @@ Estimate::Estimate() {
   parameters_.Bind<std::string>("transformation", &transformation_names_, "", parameterlist::Presence::kOptional);
 }
 
+void Estimate::BindPrior(const std::string& keyword, adouble* value, const std::string& description) {
+  parameters_.Bind<adouble>(keyword, value, description);
+  prior_keywords_.push_back({keyword, description});
+}
+
 void Estimate::Validate() {
   parameters_.Populate();
   if (parameter_.empty()) parameter_ = label_;

@@ -20,6 +20,12 @@ class Manager;
 
 class Estimate : public base::Object {
  public:
+  // One of the prior's own keywords and its description.
+  struct PriorKeyword {
+    std::string keyword;
+    std::string description;
+  };
+
   // Binds the keywords every estimate accepts; the target is given by whatever makes the estimate.
   Estimate();
   ~Estimate() override = default;
@@ -51,10 +57,14 @@ class Estimate : public base::Object {
   const std::shared_ptr<estimates::Info>& creator() const { return creator_; }
   void set_creator(const std::shared_ptr<estimates::Info>& creator) { creator_ = creator; }
   const std::shared_ptr<estimates::Transformation>& transformation() const { return transformation_; }
+  // The prior's own keywords in the order the prior bound them; an estimate block gives one value of each per target.
+  const std::vector<PriorKeyword>& prior_keywords() const { return prior_keywords_; }
 
  protected:
   // The prior's checks of its own values.
   virtual void DoValidate() = 0;
+  // Binds one of the prior's own keywords as a required single value, which the score reads.
+  void BindPrior(const std::string& keyword, adouble* value, const std::string& description = "");
 
   adouble* target_ = nullptr;
   std::string parameter_;
@@ -69,6 +79,7 @@ class Estimate : public base::Object {
   std::shared_ptr<estimates::Info> creator_;
   std::vector<std::string> transformation_names_;
   std::shared_ptr<estimates::Transformation> transformation_;
+  std::vector<PriorKeyword> prior_keywords_;
 
  private:
   // Only the manager switches estimates on and off, for the profiles.

@@ -6,11 +6,11 @@
 namespace korvel {
 namespace estimates {
 
-std::shared_ptr<Estimate> Factory::Create(const std::string& object_type, const std::string& sub_type) {
+std::shared_ptr<Estimate> Factory::Create(const std::string& block_type, const std::string& sub_type) {
   const PriorKind* kind = FindPriorKind(sub_type);
-  if (object_type != "estimate" || kind == nullptr) return std::shared_ptr<Estimate>();
+  if (kind == nullptr) return std::shared_ptr<Estimate>();
   std::shared_ptr<Estimate> estimate = kind->make_estimate();
-  estimate->set_block_type(object_type);
+  estimate->set_block_type(block_type);
   Manager::Instance().AddObject(estimate);
   return estimate;
 }

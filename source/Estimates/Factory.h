@@ -12,9 +12,9 @@ namespace estimates {
 
 class Factory {
  public:
-  // A new estimate held by the manager; an empty pointer for an object type other than "estimate" or an unknown
-  // prior kind.
-  static std::shared_ptr<Estimate> Create(const std::string& object_type, const std::string& sub_type);
+  // A new estimate of the block type given (that of the block it comes from), held by the manager; an empty pointer
+  // for an unknown prior kind.
+  static std::shared_ptr<Estimate> Create(const std::string& block_type, const std::string& sub_type);
 };
 
 }  // namespace estimates

@@ -19,9 +19,7 @@ const base::Keyword<InitialisationPhase> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<InitialisationPhase> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "initialisation_phase" && object_type != "initialisation_phases")
-    return std::shared_ptr<InitialisationPhase>();
+std::shared_ptr<InitialisationPhase> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

@@ -12,9 +12,9 @@ namespace initialisationphases {
 
 class Factory {
  public:
-  // An empty pointer unless object_type is "initialisation_phase" or "initialisation_phases" and sub_type is
-  // "derived", "iterative" or empty (iterative).
-  static std::shared_ptr<InitialisationPhase> Create(const std::string& object_type, const std::string& sub_type);
+  // A new phase held by the manager, or an empty pointer unless sub_type is "derived", "iterative" or empty
+  // (iterative).
+  static std::shared_ptr<InitialisationPhase> Create(const std::string& sub_type);
 };
 
 }  // namespace initialisationphases

@@ -364,8 +364,8 @@ void MCMC::GenerateRandomStart() {
     FillMultivariateNormal(start_);
     if (CandidatesWithinBounds()) return;
   }
-  LOG_FATAL() << SettingLocation("start") << ": " << kMaxStartAttempts << " random starts drawn with a scale of "
-              << start_
+  LOG_FATAL() << parameters_.location_or_block("start") << ": " << kMaxStartAttempts
+              << " random starts drawn with a scale of " << start_
               << " all fell outside the bounds of the estimates. Lower start (0 starts the chain at the fitted values)";
 }
 
@@ -425,7 +425,7 @@ void MCMC::StopForCovarianceWithoutFactor() const {
   if (covariance_adjustment_method_ != "none") {
     Matrix factor;
     if (Factorise(minimiser_->covariance_matrix(), factor)) {
-      LOG_FATAL() << SettingLocation("max_correlation")
+      LOG_FATAL() << parameters_.location_or_block("max_correlation")
                   << ": Cholesky decomposition failed. The covariance matrix of the fit is positive definite, but not "
                      "once covariance_adjustment_method "
                   << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_
@@ -439,16 +439,10 @@ void MCMC::StopForCovarianceWithoutFactor() const {
 void MCMC::StopForProposalsOutOfBounds() {
   // The links kept so far reach their report files before the run ends.
   reports::Manager::Instance().WaitUntilWritten();
-  LOG_FATAL() << SettingLocation("step_size") << ": the last " << kMaxProposalsOutOfBounds
+  LOG_FATAL() << parameters_.location_or_block("step_size") << ": the last " << kMaxProposalsOutOfBounds
               << " proposals all fell outside the bounds of the estimates, so the chain cannot move from the point it "
                  "stands at. The step size is now "
               << step_size_ << " (in units of the covariance matrix); lower step_size";
-}
-
-std::string MCMC::SettingLocation(const std::string& keyword) const {
-  if (!parameters_.Get(keyword)->values().empty()) return parameters_.location(keyword);
-  return "At line " + std::to_string(parameters_.defining_line_number()) + " of file " +
-         parameters_.defining_file_name() + ": " + keyword;
 }
 
 bool MCMC::CandidatesWithinBounds() const {

@@ -123,8 +123,6 @@ class MCMC : public base::Object {
   void StopForCovarianceWithoutFactor() const;
   // Ends the run when no proposal lands within the bounds any more, once the links kept so far are written out.
   void StopForProposalsOutOfBounds();
-  // The location of a keyword's line, or of the block's own line where the keyword is left at its default.
-  std::string SettingLocation(const std::string& keyword) const;
   // True when every candidate lies within its estimate's bounds, a bound itself included.
   bool CandidatesWithinBounds() const;
   // Writes every free candidate into the model through its estimate's transformation.

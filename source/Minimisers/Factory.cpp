@@ -19,7 +19,6 @@ const base::Keyword<Minimiser> kKeywords[] = {
 
 std::shared_ptr<Minimiser> Factory::Create(const std::string& object_type, const std::string& sub_type,
                                            const std::string& type_location) {
-  if (object_type != "minimiser") return std::shared_ptr<Minimiser>();
   std::shared_ptr<Minimiser> result = base::CreateFromTable<Manager>(kKeywords, sub_type);
   if (!result)
     LOG_FATAL() << type_location << "The minimiser " << object_type << "." << sub_type

@@ -12,8 +12,8 @@ namespace minimisers {
 
 class Factory {
  public:
-  // A new minimiser held by the manager, or an empty pointer for another block type; an unknown type is an error,
-  // whose message begins with type_location, the location of the block's type line when it is known.
+  // A new minimiser held by the manager; an unknown type is an error, whose message begins with type_location, the
+  // location of the block's type line when it is known.
   static std::shared_ptr<Minimiser> Create(const std::string& object_type, const std::string& sub_type,
                                            const std::string& type_location = "");
 };

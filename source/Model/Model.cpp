@@ -5,13 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "AdditionalPriors/Manager.h"
-#include "AgeSizes/Manager.h"
-#include "Asserts/Manager.h"
-#include "Catchabilities/Manager.h"
 #include "Categories/Categories.h"
-#include "DerivedQuantities/Manager.h"
 #include "Estimates/Manager.h"
+#include "Families.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "InitialisationPhases/Manager.h"
 #include "MCMC/MCMC.h"
@@ -19,49 +15,15 @@
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Observations/Manager.h"
 #include "Partition/Partition.h"
-#include "Penalties/Manager.h"
-#include "Processes/Manager.h"
 #include "Profiles/Manager.h"
 #include "Projects/Manager.h"
 #include "Reports/Manager.h"
-#include "Selectivities/Manager.h"
 #include "Simulates/Manager.h"
-#include "SizeWeights/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
 namespace korvel {
-
-namespace {
-
-// The three life-cycle calls of one family's manager.
-struct FamilySteps {
-  void (*validate)();
-  void (*build)();
-  void (*reset)();
-};
-
-template <typename FamilyManager>
-constexpr FamilySteps StepsOf() {
-  return {[] { FamilyManager::Instance().Validate(); }, [] { FamilyManager::Instance().Build(); },
-          [] { FamilyManager::Instance().Reset(); }};
-}
-
-// Every family but the time steps and the estimates, in alphabetical order of block type. The time steps come
-// last of all alphabetically and the estimates go around the rest (see Validate, Build and Reset), so a new family
-// is added here alone.
-const FamilySteps kFamilies[] = {
-    StepsOf<additionalpriors::Manager>(),  StepsOf<agesizes::Manager>(),
-    StepsOf<asserts::Manager>(),           StepsOf<catchabilities::Manager>(),
-    StepsOf<derivedquantities::Manager>(), StepsOf<initialisationphases::Manager>(),
-    StepsOf<minimisers::Manager>(),        StepsOf<observations::Manager>(),
-    StepsOf<penalties::Manager>(),         StepsOf<processes::Manager>(),
-    StepsOf<profiles::Manager>(),          StepsOf<projects::Manager>(),
-    StepsOf<reports::Manager>(),           StepsOf<selectivities::Manager>(),
-    StepsOf<simulates::Manager>(),         StepsOf<sizeweights::Manager>(),
-};
-}  // namespace
 
 const std::shared_ptr<Model>& Model::Instance() {
   static std::shared_ptr<Model> instance = std::make_shared<Model>();
@@ -84,11 +46,12 @@ Model::Model() {
 }
 
 std::vector<unsigned> Model::years() const {
-  // Counted in 64 bits, so that a final year of 4294967295 still ends the loop.
+  // Counted in 64 bits, so that a final year of 4294967295 still ends the loop; every year counted is at most
+  // final_year_ or projection_final_year_, so it fits back into their type.
   std::vector<unsigned> result;
-  for (std::uint64_t year = start_year_; year <= final_year_; ++year) result.push_back(year);
+  for (std::uint64_t year = start_year_; year <= final_year_; ++year) result.push_back(static_cast<unsigned>(year));
   for (std::uint64_t year = std::uint64_t(final_year_) + 1; year <= projection_final_year_; ++year)
-    result.push_back(year);
+    result.push_back(static_cast<unsigned>(year));
   return result;
 }
 
@@ -191,22 +154,15 @@ void Model::Validate() {
                            << kMaxAgeSpan << " ages";
   } else if (run_mode_ == RunMode::kProjection &&
              (projection_final_year_ <= start_year_ || projection_final_year_ <= final_year_)) {
-    // Left out, projection_final_year has no line of its own, so the model block's header stands for it.
-    const std::string location = parameters_.Get("projection_final_year")->values().empty()
-                                     ? "At line " + std::to_string(parameters_.defining_line_number()) + " of file " +
-                                           parameters_.defining_file_name() + ": projection_final_year"
-                                     : parameters_.location("projection_final_year");
-    LOG_FATAL() << location << "(" << projection_final_year_ << ") cannot be less than or equal to start_year ("
-                << start_year_ << ") or final_year (" << final_year_ << ")";
+    LOG_FATAL() << parameters_.location_or_block("projection_final_year") << "(" << projection_final_year_
+                << ") cannot be less than or equal to start_year (" << start_year_ << ") or final_year (" << final_year_
+                << ")";
   }
 
   Categories::Instance()->Validate();
   Partition::Instance().Validate();
 
-  // The estimates last, since they find their targets only in objects that are already valid.
-  for (const FamilySteps& family : kFamilies) family.validate();
-  timesteps::Manager::Instance().Validate();
-  estimates::Manager::Instance().Validate();
+  Families::Validate();
 
   for (const std::string& label : initialisation_phases_) {
     if (!initialisationphases::Manager::Instance().IsPhaseDefined(label))
@@ -223,9 +179,7 @@ void Model::Build() {
   LOG_TRACE();
   Categories::Instance()->Build();
   Partition::Instance().Build();
-  timesteps::Manager::Instance().Build();
-  estimates::Manager::Instance().Build();
-  for (const FamilySteps& family : kFamilies) family.build();
+  Families::Build();
 }
 
 void Model::Verify() {
@@ -236,9 +190,7 @@ void Model::Verify() {
 void Model::Reset() {
   LOG_TRACE();
   Partition::Instance().Reset();
-  estimates::Manager::Instance().Reset();
-  for (const FamilySteps& family : kFamilies) family.reset();
-  timesteps::Manager::Instance().Reset();
+  Families::Reset();
 }
 
 void Model::Iterate() {
@@ -387,7 +339,8 @@ void Model::RunSimulation() {
   unsigned candidates = static_cast<unsigned>(GlobalConfiguration::Instance()->simulation_candidates());
   reports::Manager& reports = reports::Manager::Instance();
   for (std::uint64_t candidate = 1; candidate <= candidates; ++candidate) {
-    reports.set_report_suffix(SimulationSuffix(candidate, candidates));
+    // No candidate passes candidates, so it fits back into their type.
+    reports.set_report_suffix(SimulationSuffix(static_cast<unsigned>(candidate), candidates));
 
     Reset();
     LOG_INFO() << "Model: State change to PreExecute";

@@ -3,9 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "Catchabilities/Manager.h"
-#include "Processes/Manager.h"
-#include "Selectivities/Manager.h"
+#include "Families.h"
 #include "Utilities/OrderedMap.h"
 #include "Utilities/To.h"
 
@@ -92,12 +90,7 @@ Target Find(const std::string& name) {
   LOG_INFO() << "FindObject; type: " << target.type << "; label: " << target.label
              << "; parameter: " << target.estimable << "; index: " << target.index;
 
-  if (target.type == "process")
-    target.object = processes::Manager::Instance().GetProcess(target.label);
-  else if (target.type == "catchability")
-    target.object = catchabilities::Manager::Instance().GetCatchability(target.label);
-  else if (target.type == "selectivity")
-    target.object = selectivities::Manager::Instance().GetSelectivity(target.label);
+  if (const Family* family = Families::Searched(target.type)) target.object = family->find(target.label);
   return target;
 }
 

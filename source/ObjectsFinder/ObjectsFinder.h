@@ -30,8 +30,8 @@ struct Target {
   std::string index;
 };
 
-// The parts of the name and its object; only processes, catchabilities and selectivities can be found, and the
-// object is empty otherwise. Reports nothing.
+// The parts of the name and its object, from the family the object type names where the family table says it is
+// searched (processes, catchabilities and selectivities), and empty otherwise. Reports nothing.
 Target Find(const std::string& name);
 std::shared_ptr<base::Object> FindObject(const std::string& name);
 // The registered value, or null when the object cannot be found; a list element counts from 0, and what is wrong

@@ -26,8 +26,7 @@ const base::Keyword<Observation> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Observation> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "observation") return std::shared_ptr<Observation>();
+std::shared_ptr<Observation> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

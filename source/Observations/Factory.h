@@ -12,8 +12,8 @@ namespace observations {
 
 class Factory {
  public:
-  // An empty pointer unless object_type is "observation" and sub_type names an observation kind.
-  static std::shared_ptr<Observation> Create(const std::string& object_type, const std::string& sub_type);
+  // A new observation held by the manager, or an empty pointer unless sub_type names an observation kind.
+  static std::shared_ptr<Observation> Create(const std::string& sub_type);
 };
 
 }  // namespace observations

@@ -76,6 +76,13 @@ std::string ParameterList::location(const std::string& label) const {
   return "";
 }
 
+std::string ParameterList::location_or_block(const std::string& label) const {
+  ParameterPtr parameter = Get(label);
+  if (parameter && parameter->values().empty())
+    return "At line " + std::to_string(defining_line_number_) + " of file " + defining_file_name_ + ": " + label;
+  return location(label);
+}
+
 void ParameterList::CopyFrom(const ParameterList& source, const std::string& label) {
   LOG_TRACE();
   defining_file_name_ = source.defining_file_name_;

@@ -65,6 +65,9 @@ class ParameterList {
   void Populate();
   // The text every message about a keyword begins with.
   std::string location(const std::string& label) const;
+  // The same, but a keyword the block left out (it took its default) has no line of its own, so the block's header
+  // stands for it: "At line 3 of file f.txt: step_size".
+  std::string location_or_block(const std::string& label) const;
   // Copies the header fields and all values of one keyword from source.
   void CopyFrom(const ParameterList& source, const std::string& label);
   // Copies one value of one keyword from source.

@@ -30,7 +30,7 @@ void Partition::Build() {
       new_category.age_size_weight_ = categories->age_size(name);
     } else {
       // Every category gets a neutral age size of its own; the age-size manager builds it later.
-      new_category.age_size_weight_ = agesizes::Factory::Create("age_size", "none");
+      new_category.age_size_weight_ = agesizes::Factory::Create("none");
       if (!new_category.age_size_weight_)
         LOG_CODE_ERROR() << "The age-size factory made no age size of type none for the category " << name;
     }

@@ -20,8 +20,7 @@ const base::Keyword<Penalty> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Penalty> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "penalty") return std::shared_ptr<Penalty>();
+std::shared_ptr<Penalty> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

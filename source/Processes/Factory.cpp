@@ -31,16 +31,16 @@ const base::Keyword<Process> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Process> Factory::Create(std::string object_type, std::string sub_type) {
-  if (object_type != "process" && object_type != "processes") {
-    LOG_INFO() << "Changing object_type (" << object_type << ") and sub_type (" << sub_type
-               << ") to the standard declaration format";
-    sub_type = sub_type.empty() ? object_type : object_type + "_" + sub_type;
-    object_type = "process";
-    LOG_INFO() << "Finished modification of object_type (" << object_type << ") and sub_type (" << sub_type << ")";
-  }
-
+std::shared_ptr<Process> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
+}
+
+std::shared_ptr<Process> Factory::Create(const std::string& kind_keyword, const std::string& sub_type) {
+  LOG_INFO() << "Changing object_type (" << kind_keyword << ") and sub_type (" << sub_type
+             << ") to the standard declaration format";
+  const std::string kind = sub_type.empty() ? kind_keyword : kind_keyword + "_" + sub_type;
+  LOG_INFO() << "Finished modification of object_type (process) and sub_type (" << kind << ")";
+  return Create(kind);
 }
 
 }  // namespace processes

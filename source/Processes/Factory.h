@@ -12,9 +12,11 @@ namespace processes {
 
 class Factory {
  public:
-  // "ageing", "maturation", "mortality" and "recruitment" blocks are rewritten to
-  // process blocks with a composed sub-type before the kind is chosen.
-  static std::shared_ptr<Process> Create(std::string object_type, std::string sub_type);
+  // A new process of the kind sub_type names, held by the manager, or an empty pointer for an unknown kind.
+  static std::shared_ptr<Process> Create(const std::string& sub_type);
+  // The same for a block whose keyword names the first part of the kind ("recruitment" with type beverton_holt is
+  // the kind recruitment_beverton_holt).
+  static std::shared_ptr<Process> Create(const std::string& kind_keyword, const std::string& sub_type);
 };
 
 }  // namespace processes

@@ -45,7 +45,6 @@ class Process : public base::Object {
   // Reads the year from the model and the step from the time-step manager.
   virtual void DoExecute() = 0;
 
-  std::string type_;
   bool is_mortality_process_ = false;
   bool print_report_ = false;
   // By time-step label; map nodes keep their addresses, so the time steps hold on to their entries.

@@ -16,8 +16,7 @@ const base::Keyword<Project> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Project> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "project" && object_type != "projects") return std::shared_ptr<Project>();
+std::shared_ptr<Project> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

@@ -12,8 +12,8 @@ namespace projects {
 
 class Factory {
  public:
-  // A new project held by the manager, or an empty pointer for another block type or an unknown type.
-  static std::shared_ptr<Project> Create(const std::string& object_type, const std::string& sub_type);
+  // A new project held by the manager, or an empty pointer for an unknown type.
+  static std::shared_ptr<Project> Create(const std::string& sub_type);
 };
 
 }  // namespace projects

@@ -74,12 +74,12 @@ void Project::Build() {
     LOG_CODE_ERROR() << "The estimable " << parameter_ << " is registered with no known kind";
   switch (kind) {
     case Estimable::kSingle:
-      DoUpdateFunc_ = &Project::SetSingleValue;
+      update_function_ = &Project::SetSingleValue;
       estimable_ = object->GetEstimable(estimable);
       original_value_ = *estimable_;
       break;
     case Estimable::kVector:
-      DoUpdateFunc_ = &Project::SetVectorValue;
+      update_function_ = &Project::SetVectorValue;
       estimable_vector_ = object->GetEstimableVector(estimable);
       if (estimable_vector_->capacity() < estimable_vector_->size() + ProjectionYearCount()) {
         LOG_CODE_ERROR() << "The list " << parameter_ << " has grown since the project " << label_
@@ -88,7 +88,7 @@ void Project::Build() {
       }
       break;
     case Estimable::kUnsignedMap:
-      DoUpdateFunc_ = &Project::SetMapValue;
+      update_function_ = &Project::SetMapValue;
       estimable_map_ = object->GetEstimableUMap(estimable);
       PrepareProjectionEntries();
       break;
@@ -113,7 +113,7 @@ void Project::PrepareProjectionEntries() {
 
 void Project::Update(unsigned year) {
   LOG_TRACE();
-  if (DoUpdateFunc_ == nullptr) LOG_CODE_ERROR() << "A project is updated before it was built";
+  if (update_function_ == nullptr) LOG_CODE_ERROR() << "A project is updated before it was built";
   if (years_.empty() || std::find(years_.begin(), years_.end(), year) != years_.end()) {
     DoUpdate();
   } else {
@@ -124,8 +124,8 @@ void Project::Update(unsigned year) {
 void Project::RestoreOriginalValue() {
   LOG_TRACE();
   LOG_INFO() << "Setting original value to: " << original_value_;
-  if (DoUpdateFunc_ == nullptr) LOG_CODE_ERROR() << "A project is restored before it was built";
-  (this->*DoUpdateFunc_)(original_value_);
+  if (update_function_ == nullptr) LOG_CODE_ERROR() << "A project is restored before it was built";
+  (this->*update_function_)(original_value_);
 }
 
 void Project::SetSingleValue(const adouble& value) { *estimable_ = value; }

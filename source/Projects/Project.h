@@ -47,7 +47,7 @@ class Project : public base::Object {
   void SetMapValue(const adouble& value);
 
   using UpdateFunction = void (Project::*)(const adouble& value);
-  UpdateFunction DoUpdateFunc_ = nullptr;
+  UpdateFunction update_function_ = nullptr;
   std::shared_ptr<Model> model_;
   std::vector<unsigned> years_;
   std::string parameter_;

@@ -37,8 +37,7 @@ const base::Keyword<Report> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Report> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "report") return std::shared_ptr<Report>();
+std::shared_ptr<Report> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

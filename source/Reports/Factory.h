@@ -12,9 +12,9 @@ namespace reports {
 
 class Factory {
  public:
-  // Both texts arrive lower-cased. An empty pointer unless object_type is "report" and sub_type is the keyword of
-  // a report type; the caller reports a block of no valid type.
-  static std::shared_ptr<Report> Create(const std::string& object_type, const std::string& sub_type);
+  // The type arrives lower-cased. An empty pointer unless sub_type is the keyword of a report type; the caller
+  // reports a block of no valid type.
+  static std::shared_ptr<Report> Create(const std::string& sub_type);
 };
 
 }  // namespace reports

@@ -34,8 +34,7 @@ const base::Keyword<Selectivity> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Selectivity> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "selectivity" && object_type != "selectivities") return std::shared_ptr<Selectivity>();
+std::shared_ptr<Selectivity> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

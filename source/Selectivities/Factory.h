@@ -12,8 +12,8 @@ namespace selectivities {
 
 class Factory {
  public:
-  // An empty pointer unless object_type is "selectivity" or "selectivities" and sub_type names a curve.
-  static std::shared_ptr<Selectivity> Create(const std::string& object_type, const std::string& sub_type);
+  // A new selectivity held by the manager, or an empty pointer unless sub_type names a curve.
+  static std::shared_ptr<Selectivity> Create(const std::string& sub_type);
 };
 
 }  // namespace selectivities

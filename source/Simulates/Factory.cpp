@@ -16,9 +16,7 @@ const base::Keyword<Simulate> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<Simulate> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  // A simulate has the block keywords of a project.
-  if (object_type != "project" && object_type != "projects") return std::shared_ptr<Simulate>();
+std::shared_ptr<Simulate> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

@@ -1,5 +1,5 @@
-// Creates the simulate type named by a block's type line. No configuration block reaches it: the top-level factory
-// hands "project" blocks to the projects, so the simulates manager stays empty.
+// Creates the simulate type named by a block's type line. No configuration block reaches it (the family table says
+// why), so the simulates manager stays empty.
 #ifndef KORVEL_SIMULATES_FACTORY_H_
 #define KORVEL_SIMULATES_FACTORY_H_
 
@@ -13,8 +13,8 @@ namespace simulates {
 
 class Factory {
  public:
-  // A new simulate held by the manager, or an empty pointer for another block type or an unknown type.
-  static std::shared_ptr<Simulate> Create(const std::string& object_type, const std::string& sub_type);
+  // A new simulate held by the manager, or an empty pointer for an unknown type.
+  static std::shared_ptr<Simulate> Create(const std::string& sub_type);
 };
 
 }  // namespace simulates

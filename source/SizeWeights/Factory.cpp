@@ -18,8 +18,7 @@ const base::Keyword<SizeWeight> kKeywords[] = {
 
 }  // namespace
 
-std::shared_ptr<SizeWeight> Factory::Create(const std::string& object_type, const std::string& sub_type) {
-  if (object_type != "size_weight" && object_type != "size_weights") return std::shared_ptr<SizeWeight>();
+std::shared_ptr<SizeWeight> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 

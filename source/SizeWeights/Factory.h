@@ -12,8 +12,8 @@ namespace sizeweights {
 
 class Factory {
  public:
-  // An empty pointer unless object_type is "size_weight" or "size_weights" and sub_type a known type.
-  static std::shared_ptr<SizeWeight> Create(const std::string& object_type, const std::string& sub_type);
+  // A new size weight held by the manager, or an empty pointer unless sub_type is a known type.
+  static std::shared_ptr<SizeWeight> Create(const std::string& sub_type);
 };
 
 }  // namespace sizeweights

@@ -23,10 +23,10 @@ void TimeStep::Build() {
   LOG_INFO() << "Time step " << label_ << " has " << processes_.size() << " processes";
 
   // The mortality block runs from the first to the last mortality process; without one it is the whole step.
-  unsigned count = processes_.size();
-  unsigned start = count;
-  unsigned end = count - 1;
-  for (unsigned i = 0; i < count; ++i) {
+  const std::size_t count = processes_.size();
+  std::size_t start = count;
+  std::size_t end = count - 1;
+  for (std::size_t i = 0; i < count; ++i) {
     if (processes_[i]->is_mortality_process()) {
       end = i;
       if (start == count) start = i;
@@ -43,7 +43,7 @@ void TimeStep::Execute(unsigned year) {
   const Executors& block_executors = block_executors_[year];
 
   for (const auto& executor : step_executors) executor->PreExecute();
-  for (unsigned i = 0; i < processes_.size(); ++i) {
+  for (std::size_t i = 0; i < processes_.size(); ++i) {
     if (i == mortality_block_start_)
       for (const auto& executor : block_executors) executor->PreExecute();
     processes_[i]->Execute(year, process_subscribers_[i]);

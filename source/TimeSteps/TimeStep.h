@@ -2,6 +2,7 @@
 #ifndef KORVEL_TIMESTEPS_TIMESTEP_H_
 #define KORVEL_TIMESTEPS_TIMESTEP_H_
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,8 +62,8 @@ class TimeStep : public base::Object {
   ExecutorsByYear executors_;
   ExecutorsByYear block_executors_;
   Executors initialisation_executors_;
-  unsigned mortality_block_start_ = 0;
-  unsigned mortality_block_end_ = 0;
+  std::size_t mortality_block_start_ = 0;
+  std::size_t mortality_block_end_ = 0;
   std::map<std::string, std::vector<std::string>> initialisation_process_labels_;
   std::map<std::string, InitialisationList> initialisation_lists_;
 };

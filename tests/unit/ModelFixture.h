@@ -7,33 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "AdditionalPriors/Manager.h"
-#include "AgeSizes/Manager.h"
-#include "Asserts/Manager.h"
-#include "Catchabilities/Manager.h"
-#include "Categories/Categories.h"
 #include "ConfigurationLoader/Loader.h"
-#include "DerivedQuantities/Manager.h"
-#include "Estimates/Manager.h"
-#include "InitialisationPhases/Manager.h"
-#include "Minimisers/Manager.h"
+#include "Factory.h"
+#include "Families.h"
 #include "Model/Model.h"
 #include "ModelAccess.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
-#include "Observations/Manager.h"
 #include "Partition/Partition.h"
-#include "Penalties/Manager.h"
-#include "Processes/Manager.h"
-#include "Profiles/Manager.h"
-#include "Projects/Manager.h"
-#include "Reports/Manager.h"
-#include "Selectivities/Manager.h"
-#include "Simulates/Manager.h"
-#include "SizeWeights/Manager.h"
-#include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -118,21 +102,9 @@ class ModelFixture : public ::testing::Test {
 
   // Every manager and singleton empty, and the model as a run finds it before it starts.
   static void Clear() {
-    RemoveAllObjects<additionalpriors::Manager, agesizes::Manager, asserts::Manager, catchabilities::Manager,
-                     derivedquantities::Manager, estimates::Manager, initialisationphases::Manager, minimisers::Manager,
-                     observations::Manager, penalties::Manager, processes::Manager, profiles::Manager,
-                     projects::Manager, reports::Manager, selectivities::Manager, simulates::Manager,
-                     sizeweights::Manager, timesteps::Manager>();
-    // Emptying keeps the running time step and phase indexes that a test may have left (a fatal error in the
-    // middle of a year); running a year and the phases with nothing in them puts both back to 0.
-    timesteps::Manager::Instance().Execute(0);
-    initialisationphases::Manager::Instance().Execute();
-    Categories::Instance()->Clear();
-    Categories::Instance()->set_block_type("");
+    Families::Clear();
     // With no categories left, building the partition leaves it without records.
     Partition::Instance().Build();
-    Model::Instance()->parameters().Clear();
-    Model::Instance()->set_block_type("");
     ModelAccess::EmptyLists();
     ModelAccess::SetState(State::kStartUp);
     ModelAccess::SetRunMode(RunMode::kInvalid);
@@ -147,6 +119,11 @@ class ModelFixture : public ::testing::Test {
     unsigned number = 0;
     for (const std::string& text : lines) loader.AddFileLine(configuration::FileLine{"t.txt", ++number, text});
     loader.ParseFileLines();
+  }
+
+  // The object that a block of this keyword and type line makes, as the loader has it made.
+  static std::shared_ptr<base::Object> MakeBlock(std::string keyword, std::string sub_type) {
+    return Factory::Create(keyword, sub_type);
   }
 
   // The model's own validation and build, as a run does them after loading.
@@ -176,12 +153,6 @@ class ModelFixture : public ::testing::Test {
       return error.what();
     }
     return "no error";
-  }
-
- private:
-  template <typename... Managers>
-  static void RemoveAllObjects() {
-    (Managers::Instance().RemoveAllObjects(), ...);
   }
 };
 

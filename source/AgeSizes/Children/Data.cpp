@@ -141,7 +141,8 @@ void Data::LoadTable() {
 
 void Data::CalculateMeans() {
   unsigned age_count = Model::Instance()->age_spread();
-  double year_count = data_by_year_.size();
+  // A count of years, held exactly by a double.
+  const double year_count = static_cast<double>(data_by_year_.size());
   means_.assign(age_count, 0.0);
   for (unsigned age_index = 0; age_index < age_count; ++age_index) {
     adouble total = 0.0;

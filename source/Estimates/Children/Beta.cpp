@@ -3,7 +3,10 @@
 namespace korvel {
 namespace estimates {
 
-Beta::Beta() { beta_.Bind(parameters_); }
+Beta::Beta() {
+  beta_.Bind(
+      [this](const char* keyword, adouble* value, const char* description) { BindPrior(keyword, value, description); });
+}
 
 void Beta::DoValidate() { beta_.Validate(*this, KORVEL_CALLER()); }
 

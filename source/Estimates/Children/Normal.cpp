@@ -6,8 +6,8 @@ namespace korvel {
 namespace estimates {
 
 Normal::Normal() {
-  parameters_.Bind<adouble>("mu", &mu_, "Mu");
-  parameters_.Bind<adouble>("cv", &cv_, "Cv");
+  BindPrior("mu", &mu_);
+  BindPrior("cv", &cv_);
 }
 
 void Normal::DoValidate() {

@@ -6,8 +6,8 @@ namespace korvel {
 namespace estimates {
 
 NormalByStdev::NormalByStdev() {
-  parameters_.Bind<adouble>("mu", &mu_, "Mu");
-  parameters_.Bind<adouble>("sigma", &sigma_, "Sigma");
+  BindPrior("mu", &mu_);
+  BindPrior("sigma", &sigma_);
 }
 
 void NormalByStdev::DoValidate() {

@@ -23,7 +23,7 @@ std::string Text(std::size_t number) { return utilities::ToInline<std::string>(s
 
 }  // namespace
 
-Creator::Creator(const std::vector<PriorKeyword>& prior_keywords) : prior_values_(prior_keywords.size()) {
+Creator::Creator(const PriorKind& kind) {
   parameters_.Bind<std::string>("label", &label_, "", "");
   parameters_.Bind<std::string>("type", &type_, "");
   parameters_.Bind<std::string>("parameter", &parameter_, "", "");
@@ -34,6 +34,9 @@ Creator::Creator(const std::vector<PriorKeyword>& prior_keywords) : prior_values
   parameters_.Bind<std::string>("estimation_phase", &estimation_phase_, "", "");
   parameters_.Bind<std::string>("mcmc", &mcmc_, "", "");
   parameters_.Bind<std::string>("transformation", &transformation_names_, "", parameterlist::Presence::kOptional);
+  // The prior's keywords are those its estimates bind.
+  const std::vector<Estimate::PriorKeyword> prior_keywords = kind.make_estimate()->prior_keywords();
+  prior_values_.resize(prior_keywords.size());
   for (std::size_t i = 0; i < prior_keywords.size(); ++i) {
     prior_keywords_.push_back(prior_keywords[i].keyword);
     parameters_.Bind<adouble>(prior_keywords[i].keyword, &prior_values_[i], prior_keywords[i].description,

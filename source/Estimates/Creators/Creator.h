@@ -20,8 +20,8 @@ namespace estimates {
 
 class Creator : public base::Object {
  public:
-  // Binds the keywords every estimate block accepts, then one list per keyword of the prior.
-  explicit Creator(const std::vector<PriorKeyword>& prior_keywords);
+  // Binds the keywords every estimate block accepts, then one list per keyword of the kind's prior.
+  explicit Creator(const PriorKind& kind);
   ~Creator() override = default;
 
   // Resolves the target name, checks the per-target lists against the targets and makes the estimates in target

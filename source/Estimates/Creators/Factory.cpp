@@ -7,10 +7,10 @@ namespace korvel {
 namespace estimates {
 namespace creators {
 
-std::shared_ptr<Creator> Factory::Create(const std::string& /*object_type*/, const std::string& sub_type) {
+std::shared_ptr<Creator> Factory::Create(const std::string& sub_type) {
   const PriorKind* kind = FindPriorKind(sub_type);
   if (kind == nullptr) return std::shared_ptr<Creator>();
-  std::shared_ptr<Creator> creator = kind->make_creator(*kind);
+  std::shared_ptr<Creator> creator = std::make_shared<Creator>(*kind);
   Manager::Instance().AddCreator(creator);
   return creator;
 }

@@ -13,9 +13,8 @@ namespace creators {
 
 class Factory {
  public:
-  // A new creator held by the estimates manager, or an empty pointer for an unknown prior kind; only the sub-type
-  // is examined.
-  static std::shared_ptr<Creator> Create(const std::string& object_type, const std::string& sub_type);
+  // A new creator held by the estimates manager, or an empty pointer for an unknown prior kind.
+  static std::shared_ptr<Creator> Create(const std::string& sub_type);
 };
 
 }  // namespace creators

@@ -70,7 +70,7 @@ TEST_F(BetaTest, EveryMethodScoresZero) {
 }
 
 TEST_F(BetaTest, AScoreBeforeValidationIsACodingError) {
-  std::shared_ptr<AdditionalPrior> prior = additionalpriors::Factory::Create("additional_prior", "beta");
+  std::shared_ptr<AdditionalPrior> prior = additionalpriors::Factory::Create("beta");
   ASSERT_TRUE(prior);
   EXPECT_EQ("An additional prior is scored before it was validated", FatalMessage([&] { prior->GetScore(); }));
 }
@@ -78,8 +78,8 @@ TEST_F(BetaTest, AScoreBeforeValidationIsACodingError) {
 TEST_F(BetaTest, OnlyABetaBlockMakesAnAdditionalPrior) {
   Load({"@additional_prior p", "type BETA"});
   EXPECT_EQ(1u, additionalpriors::Manager::Instance().objects().size());
-  EXPECT_FALSE(additionalpriors::Factory::Create("additional_prior", "gamma"));
-  EXPECT_FALSE(additionalpriors::Factory::Create("additional_priors", "beta"));
+  EXPECT_FALSE(additionalpriors::Factory::Create("gamma"));
+  EXPECT_FALSE(MakeBlock("additional_priors", "beta"));
   EXPECT_EQ(1u, additionalpriors::Manager::Instance().objects().size());
 }
 

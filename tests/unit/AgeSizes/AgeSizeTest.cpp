@@ -237,17 +237,14 @@ TEST_F(AgeSizeTest, FactoryKeywords) {
   for (const char* type : {"age_size", "age_sizes"}) {
     for (const char* sub_type : {"data", "none", "schnute", "von_bertalanffy"}) {
       SCOPED_TRACE(std::string(type) + "." + sub_type);
-      auto created = agesizes::Factory::Create(type, sub_type);
+      auto created = MakeBlock(type, sub_type);
       ASSERT_TRUE(created);
       EXPECT_EQ(created, manager.objects().back());
     }
   }
   ASSERT_EQ(8u, manager.objects().size());
   EXPECT_TRUE(std::dynamic_pointer_cast<agesizes::VonBertalanffy>(manager.objects()[3]));
-  for (auto rejected : {std::make_pair("age_size", "logistic"), std::make_pair("age_size", ""),
-                        std::make_pair("age_size", "None"), std::make_pair("size_weight", "none")}) {
-    EXPECT_FALSE(agesizes::Factory::Create(rejected.first, rejected.second));
-  }
+  for (const char* rejected : {"logistic", "", "None"}) EXPECT_FALSE(agesizes::Factory::Create(rejected));
   EXPECT_EQ(8u, manager.objects().size());
 }
 
@@ -263,7 +260,7 @@ TEST_F(AgeSizeTest, GetAgeSizeReturnsTheFirstWithTheLabel) {
 TEST_F(AgeSizeTest, NeutralAgeSizeBuildsWithoutValidation) {
   // The partition creates these for categories without an age size and only builds them.
   Load({}, kThreeSteps);
-  auto neutral = agesizes::Factory::Create("age_size", "none");
+  auto neutral = agesizes::Factory::Create("none");
   neutral->Build();
   EXPECT_EQ(1.0, neutral->mean_size(2000, 0).value());
   EXPECT_EQ(1.0, neutral->mean_weight(2000, 10).value());

@@ -204,10 +204,10 @@ TEST_F(AssertTest, TheObjectiveFunctionIsCheckedAtFinalise) {
 }
 
 TEST_F(AssertTest, OnlyTheTwoTypesOfAnAssertBlockMakeAnAssert) {
-  EXPECT_TRUE(asserts::Factory::Create("assert", "estimable"));
-  EXPECT_TRUE(asserts::Factory::Create("assert", "objective_function"));
-  EXPECT_FALSE(asserts::Factory::Create("assert", "partition"));
-  EXPECT_FALSE(asserts::Factory::Create("asserts", "estimable"));
+  EXPECT_TRUE(MakeBlock("assert", "estimable"));
+  EXPECT_TRUE(MakeBlock("assert", "objective_function"));
+  EXPECT_FALSE(MakeBlock("assert", "partition"));
+  EXPECT_FALSE(MakeBlock("asserts", "estimable"));
   EXPECT_EQ(2u, asserts::Manager::Instance().objects().size());
 }
 

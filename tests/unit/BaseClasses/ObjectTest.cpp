@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "Utilities/Logging/Logging.h"
 
@@ -84,6 +86,26 @@ TEST(ObjectTest, EstimableErrors) {
   EXPECT_EQ(CodingError([&] { object.GetEstimableSMap("ycs"); }), "estimable_types_[ycs] != Estimable::kStringMap");
   EXPECT_EQ(CodingError([&] { object.GetEstimableUMap("r0"); }), "estimable_types_[r0] != Estimable::kUnsignedMap");
   EXPECT_EQ(CodingError([&] { object.GetEstimableVector("r0"); }), "estimable_types_[r0] != Estimable::kVector");
+}
+
+// The error block names the getter that was asked, as if it had raised the error itself.
+TEST(ObjectTest, AKindMismatchNamesTheGetterAsItsSource) {
+  EstimableObject object;
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] { object.GetEstimableSMap("ycs"); }, "GetEstimableSMap"},
+      {[&] { object.GetEstimableUMap("q"); }, "GetEstimableUMap"},
+      {[&] { object.GetEstimableVector("r0"); }, "GetEstimableVector"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.first();
+      ADD_FAILURE() << c.second << " raised nothing";
+    } catch (const FatalError& error) {
+      EXPECT_NE(std::string::npos,
+                error.block().find(std::string("Source: source/BaseClasses/Object:") + c.second + " (Line: "))
+          << error.block();
+    }
+  }
 }
 
 TEST(ObjectTest, HasEstimableAnswersForAnyKindAndNeverFails) {

@@ -44,7 +44,7 @@ TEST_F(CatchabilityTest, TheFactoryMakesAFreeCatchabilityForFreeOrNoSubType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object_type + " / " + c.sub_type);
     catchabilities::Manager::Instance().RemoveAllObjects();
-    std::shared_ptr<Catchability> made = catchabilities::Factory::Create(c.object_type, c.sub_type);
+    std::shared_ptr<base::Object> made = MakeBlock(c.object_type, c.sub_type);
     EXPECT_EQ(c.made, dynamic_cast<catchabilities::Free*>(made.get()) != nullptr);
     EXPECT_EQ(c.made ? 1u : 0u, catchabilities::Manager::Instance().objects().size());
   }

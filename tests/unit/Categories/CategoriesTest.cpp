@@ -80,7 +80,7 @@ TEST_F(CategoriesTest, AgeSizeCountMustMatchTheNames) {
 
 TEST_F(CategoriesTest, BuildAssignsAgeSizesByPosition) {
   auto make_age_size = [](const std::string& label) {
-    std::shared_ptr<AgeSize> age_size = agesizes::Factory::Create("age_size", "none");
+    std::shared_ptr<AgeSize> age_size = agesizes::Factory::Create("none");
     age_size->parameters().Add("label", label, "korvel.txt", 20);
     age_size->parameters().Add("type", "none", "korvel.txt", 21);
     age_size->Validate();

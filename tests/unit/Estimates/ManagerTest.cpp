@@ -106,14 +106,13 @@ TEST_F(EstimatesManagerTest, FactoriesMakeTheSevenPriorKindsOnly) {
                                           "normal_log", "uniform",   "uniform_log"};
   for (const std::string& kind : kinds) {
     SCOPED_TRACE(kind);
-    // The creators' factory looks at the sub-type only.
-    EXPECT_TRUE(estimates::creators::Factory::Create("anything", kind));
+    EXPECT_TRUE(estimates::creators::Factory::Create(kind));
     EXPECT_TRUE(estimates::Factory::Create("estimate", kind));
-    EXPECT_FALSE(estimates::Factory::Create("estimates", kind));
+    EXPECT_FALSE(MakeBlock("estimates", kind));
   }
   for (const char* kind : {"Normal", "normal_by_sd", ""}) {
     SCOPED_TRACE(kind);
-    EXPECT_FALSE(estimates::creators::Factory::Create("estimate", kind));
+    EXPECT_FALSE(estimates::creators::Factory::Create(kind));
     EXPECT_FALSE(estimates::Factory::Create("estimate", kind));
   }
   EXPECT_EQ(kinds.size(), manager.creators().size());

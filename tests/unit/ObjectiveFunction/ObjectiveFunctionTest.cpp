@@ -83,7 +83,7 @@ class FixedAdditionalPrior : public AdditionalPrior {
  public:
   FixedAdditionalPrior(const std::string& label, double value) : value_(value) {
     label_ = label;
-    DoScoreFunction_ = static_cast<adouble (AdditionalPrior::*)()>(&FixedAdditionalPrior::GetMeanScore);
+    score_function_ = static_cast<adouble (AdditionalPrior::*)()>(&FixedAdditionalPrior::GetMeanScore);
   }
 
  protected:

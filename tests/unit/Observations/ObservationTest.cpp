@@ -161,7 +161,7 @@ TEST_F(ObservationTest, TheFactoryMakesOneKindPerSubTypeAndNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object_type + " / " + c.sub_type);
     ClearObservations();
-    std::shared_ptr<Observation> made = observations::Factory::Create(c.object_type, c.sub_type);
+    std::shared_ptr<Observation> made = std::dynamic_pointer_cast<Observation>(MakeBlock(c.object_type, c.sub_type));
     const std::vector<std::shared_ptr<Observation>>& held = observations::Manager::Instance().objects();
     if (c.is_kind == nullptr) {
       EXPECT_EQ(nullptr, made);

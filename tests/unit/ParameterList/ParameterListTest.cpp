@@ -136,6 +136,16 @@ TEST_F(ParameterListTest, AddReplacesAndRebindingDropsValues) {
   EXPECT_EQ(list_.location("texts"), "At line 0 of file : texts");
 }
 
+TEST_F(ParameterListTest, AKeywordLeftOutIsLocatedAtItsBlock) {
+  Add("real", {"1"}, 6);
+  Add("texts", {"a"}, 7);
+  EXPECT_EQ(list_.location_or_block("texts"), "At line 7 of file korvel.txt: texts");
+  EXPECT_EQ(list_.location_or_block("optional_real"), "At line 4 of file korvel.txt: optional_real");
+  list_.Populate();
+  // Its default gives it no line either.
+  EXPECT_EQ(list_.location_or_block("optional_real"), "At line 4 of file korvel.txt: optional_real");
+}
+
 TEST_F(ParameterListTest, LocationOfTablesAndUnboundLabels) {
   auto table = std::make_shared<parameters::Table>("data");
   list_.BindTable("data", table);

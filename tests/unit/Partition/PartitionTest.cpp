@@ -46,7 +46,7 @@ TEST_F(PartitionTest, OneZeroedRecordPerCategoryWithTheModelAgesAndYears) {
 }
 
 TEST_F(PartitionTest, RecordsHoldTheAssignedAgeSizes) {
-  std::shared_ptr<AgeSize> growth = agesizes::Factory::Create("age_size", "none");
+  std::shared_ptr<AgeSize> growth = agesizes::Factory::Create("none");
   growth->parameters().Add("label", "growth", "korvel.txt", 20);
   growth->parameters().Add("type", "none", "korvel.txt", 21);
   growth->Validate();

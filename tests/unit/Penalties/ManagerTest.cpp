@@ -58,9 +58,9 @@ TEST_F(PenaltiesManagerTest, TheFactoryMakesTheThreeTypesOnly) {
 
   for (const char* sub_type : {"average", "vector", ""}) {
     SCOPED_TRACE(sub_type);
-    EXPECT_FALSE(penalties::Factory::Create("penalty", sub_type));
+    EXPECT_FALSE(penalties::Factory::Create(sub_type));
   }
-  EXPECT_FALSE(penalties::Factory::Create("penalties", "process"));
+  EXPECT_FALSE(MakeBlock("penalties", "process"));
   EXPECT_EQ(3u, manager.objects().size());
 
   // A vector penalty is found by label, but never as a process penalty; labels are read when the blocks validate.

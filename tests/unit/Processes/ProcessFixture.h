@@ -17,7 +17,6 @@
 #include "Model/Model.h"
 #include "ModelFixture.h"
 #include "Partition/Partition.h"
-#include "Processes/Factory.h"
 #include "Processes/Manager.h"
 #include "Selectivities/Manager.h"
 #include "Selectivities/Selectivity.h"
@@ -83,7 +82,7 @@ class ProcessFixture : public ModelFixture {
   // leaves the type line out.
   static std::shared_ptr<Process> AddProcess(const std::string& block_type, const std::string& type,
                                              const std::string& label, const std::vector<Line>& lines) {
-    std::shared_ptr<Process> process = processes::Factory::Create(block_type, type);
+    std::shared_ptr<Process> process = std::dynamic_pointer_cast<Process>(MakeBlock(block_type, type));
     if (!process) {
       ADD_FAILURE() << "no process for " << block_type << " / " << type;
       return process;

@@ -15,6 +15,7 @@
 #include "Processes/Children/Ageing.h"
 #include "Processes/Children/MortalityConstantRate.h"
 #include "Processes/Children/RecruitmentConstant.h"
+#include "Processes/Factory.h"
 #include "Processes/ProcessFixture.h"
 
 namespace korvel {

@@ -168,18 +168,18 @@ TEST_F(ProjectTest, ATargetThatCannotBeProjectedEndsTheRunInAnyRunMode) {
 }
 
 TEST_F(ProjectTest, UpdatingBeforeBuildingIsACodingError) {
-  std::shared_ptr<Project> project = projects::Factory::Create("project", "constant");
+  std::shared_ptr<Project> project = projects::Factory::Create("constant");
   ASSERT_TRUE(project);
   EXPECT_EQ("A project is updated before it was built", FatalMessage([&] { project->Update(2002); }));
 }
 
 TEST_F(ProjectTest, TheFactoryMakesConstantProjectsFromEitherBlockType) {
-  EXPECT_TRUE(projects::Factory::Create("project", "constant"));
-  EXPECT_TRUE(projects::Factory::Create("projects", "constant"));
+  EXPECT_TRUE(MakeBlock("project", "constant"));
+  EXPECT_TRUE(MakeBlock("projects", "constant"));
   EXPECT_EQ(2u, projects::Manager::Instance().objects().size());
-  EXPECT_FALSE(projects::Factory::Create("project", "linear"));
-  EXPECT_FALSE(projects::Factory::Create("project", ""));
-  EXPECT_FALSE(projects::Factory::Create("simulate", "constant"));
+  EXPECT_FALSE(MakeBlock("project", "linear"));
+  EXPECT_FALSE(MakeBlock("project", ""));
+  EXPECT_FALSE(MakeBlock("simulate", "constant"));
   EXPECT_EQ(2u, projects::Manager::Instance().objects().size());
 }
 

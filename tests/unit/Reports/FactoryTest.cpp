@@ -58,7 +58,7 @@ TEST_F(ReportFactoryTest, EachKeywordMakesItsReportWithItsRunModesAndState) {
       {"selectivity", typeid(reports::Selectivity), basic + projection, State::kFinalise}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keyword);
-    std::shared_ptr<Report> report = reports::Factory::Create("report", c.keyword);
+    std::shared_ptr<Report> report = reports::Factory::Create(c.keyword);
     ASSERT_TRUE(report);
     const Report& made = *report;
     EXPECT_EQ(c.type, typeid(made));
@@ -70,12 +70,9 @@ TEST_F(ReportFactoryTest, EachKeywordMakesItsReportWithItsRunModesAndState) {
 }
 
 TEST_F(ReportFactoryTest, AnotherBlockTypeOrAnUnknownKeywordMakesNothing) {
-  const std::vector<std::pair<std::string, std::string>> cases = {{"reports", "partition"},
-                                                                  {"Report", "partition"},
-                                                                  {"report", "Partition"},
-                                                                  {"report", "partitions"},
-                                                                  {"report", ""}};
-  for (const auto& c : cases) EXPECT_FALSE(reports::Factory::Create(c.first, c.second)) << c.first << " " << c.second;
+  EXPECT_FALSE(MakeBlock("reports", "partition"));
+  for (const char* sub_type : {"Partition", "partitions", ""})
+    EXPECT_FALSE(reports::Factory::Create(sub_type)) << sub_type;
   EXPECT_TRUE(reports::Manager::Instance().objects().empty());
 }
 

@@ -374,15 +374,14 @@ TEST_F(SelectivityTest, FactoryKeywords) {
   const std::vector<std::string> types = {
       "all_values", "all_values_bounded", "constant",   "double_exponential", "double_normal",
       "increasing", "inverse_logistic",   "knife_edge", "logistic",           "logistic_producing"};
-  for (const std::string& type : types) EXPECT_TRUE(selectivities::Factory::Create("selectivity", type)) << type;
-  EXPECT_TRUE(
-      std::dynamic_pointer_cast<selectivities::Logistic>(selectivities::Factory::Create("selectivities", "logistic")));
+  for (const std::string& type : types) EXPECT_TRUE(MakeBlock("selectivity", type)) << type;
+  EXPECT_TRUE(std::dynamic_pointer_cast<selectivities::Logistic>(MakeBlock("selectivities", "logistic")));
   EXPECT_EQ(types.size() + 1, manager.objects().size());
 
   // Unknown sub-types and other block types create nothing.
-  EXPECT_FALSE(selectivities::Factory::Create("selectivity", "normal"));
-  EXPECT_FALSE(selectivities::Factory::Create("selectivity", ""));
-  EXPECT_FALSE(selectivities::Factory::Create("process", "logistic"));
+  EXPECT_FALSE(MakeBlock("selectivity", "normal"));
+  EXPECT_FALSE(MakeBlock("selectivity", ""));
+  EXPECT_FALSE(MakeBlock("process", "logistic"));
   EXPECT_EQ(types.size() + 1, manager.objects().size());
 }
 

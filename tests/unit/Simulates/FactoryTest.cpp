@@ -1,4 +1,4 @@
-// The simulates factory: a constant simulate for the block keywords of a project, nothing for anything else.
+// The simulates factory: a constant simulate for the type constant, and no block that reaches it.
 #include "Simulates/Factory.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +16,27 @@ namespace {
 
 class SimulatesFactoryTest : public testing::ModelFixture {};
 
-TEST_F(SimulatesFactoryTest, MakesAConstantForAProjectBlockOfTypeConstantOnly) {
+TEST_F(SimulatesFactoryTest, MakesAConstantForTypeConstantOnly) {
   struct Case {
-    std::string object_type, sub_type;
+    std::string sub_type;
     bool made;
   };
-  const std::vector<Case> cases = {
-      {"project", "constant", true}, {"projects", "constant", true},  {"project", "Constant", false},
-      {"project", "", false},        {"simulate", "constant", false}, {"process", "constant", false},
-  };
+  const std::vector<Case> cases = {{"constant", true}, {"Constant", false}, {"", false}, {"linear", false}};
   for (const Case& test : cases) {
-    SCOPED_TRACE(test.object_type + "." + test.sub_type);
+    SCOPED_TRACE(test.sub_type);
     Clear();
-    std::shared_ptr<Simulate> simulate = simulates::Factory::Create(test.object_type, test.sub_type);
+    std::shared_ptr<Simulate> simulate = simulates::Factory::Create(test.sub_type);
     EXPECT_EQ(test.made, std::dynamic_pointer_cast<simulates::Constant>(simulate) != nullptr);
     EXPECT_EQ(test.made ? 1u : 0u, simulates::Manager::Instance().objects().size());
+  }
+}
+
+TEST_F(SimulatesFactoryTest, NoBlockMakesASimulate) {
+  for (const char* keyword : {"project", "projects", "simulate", "simulates"}) {
+    SCOPED_TRACE(keyword);
+    Clear();
+    MakeBlock(keyword, "constant");
+    EXPECT_TRUE(simulates::Manager::Instance().objects().empty());
   }
 }
 

@@ -106,8 +106,8 @@ TEST_F(SizeWeightTest, MissingKeywordsAreReportedByTheParameters) {
 
 TEST_F(SizeWeightTest, FactoryKeywords) {
   sizeweights::Manager& manager = sizeweights::Manager::Instance();
-  auto basic = sizeweights::Factory::Create("size_weight", "basic");
-  auto none = sizeweights::Factory::Create("size_weights", "none");
+  auto basic = MakeBlock("size_weight", "basic");
+  auto none = MakeBlock("size_weights", "none");
   EXPECT_TRUE(std::dynamic_pointer_cast<sizeweights::Basic>(basic));
   EXPECT_TRUE(std::dynamic_pointer_cast<sizeweights::None>(none));
   ASSERT_EQ(2u, manager.objects().size());
@@ -115,10 +115,10 @@ TEST_F(SizeWeightTest, FactoryKeywords) {
   EXPECT_EQ(none, manager.objects()[1]);
 
   // Unknown sub-types, other block types and texts that are not lower-case create nothing.
-  EXPECT_FALSE(sizeweights::Factory::Create("size_weight", "cubic"));
-  EXPECT_FALSE(sizeweights::Factory::Create("size_weight", ""));
-  EXPECT_FALSE(sizeweights::Factory::Create("age_size", "basic"));
-  EXPECT_FALSE(sizeweights::Factory::Create("size_weight", "Basic"));
+  EXPECT_FALSE(sizeweights::Factory::Create("cubic"));
+  EXPECT_FALSE(sizeweights::Factory::Create(""));
+  EXPECT_FALSE(sizeweights::Factory::Create("Basic"));
+  EXPECT_FALSE(MakeBlock("age_size", "basic"));
   EXPECT_EQ(2u, manager.objects().size());
 }
 

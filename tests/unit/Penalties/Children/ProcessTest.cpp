@@ -18,7 +18,7 @@ class ProcessPenaltyTest : public testing::ModelFixture {
  protected:
   // A penalty "p" as a block with these lines would make it, validated.
   static std::shared_ptr<penalties::Process> Penalty(const std::string& multiplier, const std::string& log_scale) {
-    std::shared_ptr<korvel::Penalty> penalty = penalties::Factory::Create("penalty", "process");
+    std::shared_ptr<korvel::Penalty> penalty = penalties::Factory::Create("process");
     penalty->parameters().Add("label", "p", "korvel.txt", 1);
     penalty->parameters().Add("type", "process", "korvel.txt", 2);
     if (!multiplier.empty()) penalty->parameters().Add("multiplier", multiplier, "korvel.txt", 3);

@@ -37,7 +37,7 @@ class CatchEventTest : public testing::ProcessFixture {
   }
   // A process penalty "cap" with multiplier 1, validated as the model would before the processes build.
   static void AddCapPenalty() {
-    std::shared_ptr<Penalty> penalty = penalties::Factory::Create("penalty", "process");
+    std::shared_ptr<Penalty> penalty = penalties::Factory::Create("process");
     penalty->parameters().Add("label", "cap", "korvel.txt", 50);
     penalty->parameters().Add("type", "process", "korvel.txt", 51);
     penalties::Manager::Instance().Validate();
