@@ -54,6 +54,7 @@ void Report::RunLocked(const std::function<void()>& step) {
     std::lock_guard<std::mutex> lock(report_mutex);
     bool was_ready = ready_for_writing_;
     step();
+    CloseTextForStandardOutput();
     // Queued once until it is written, so reports reach the output in the order they became ready.
     became_ready = ready_for_writing_ && !was_ready;
     if (became_ready) reports::Manager::Instance().QueueReadyReport(this);
@@ -71,18 +72,26 @@ void Report::FlushCache() {
     WriteToFile(cache_.str());
   } else {
     // One piece, so that log lines of the model thread cannot split a report.
-    std::string text = cache_.str();
-    if (!more_text_follows_) {
-      if (!skip_end_tag_) text += "*end\n";
-      text += "\n";
-    }
-    std::cout << text;
+    std::cout << cache_.str();
     std::cout.flush();
   }
 
   cache_.str("");
   cache_.clear();
+  closed_length_ = 0;
   ready_for_writing_ = false;
+}
+
+void Report::CloseTextForStandardOutput() {
+  if (!file_name_.empty() || !ready_for_writing_ || more_text_follows_) return;
+  const std::streamoff length = cache_.tellp();
+  if (length <= closed_length_) return;
+  // Each text that makes the report ready is closed when it is made, not when it is written out: a report run again
+  // before the report thread reaches it then still shows two blocks, as it does when the thread is quicker, so the
+  // output does not depend on the timing of the two threads.
+  if (!skip_end_tag_) cache_ << "*end\n";
+  cache_ << "\n";
+  closed_length_ = cache_.tellp();
 }
 
 void Report::WriteToFile(const std::string& text) {

@@ -80,8 +80,13 @@ class Report : public base::Object {
   // Set by a report type that writes its text in pieces while more of it is to follow: on standard output only
   // the last piece is followed by the end tag and the closing line break.
   bool more_text_follows_ = false;
+  // How much of cache_ has been closed by CloseTextForStandardOutput since the last write-out.
+  std::streamoff closed_length_ = 0;
 
  private:
+  // Under report_mutex, after each step: on standard output a text that has made the report ready is followed by the
+  // end tag (unless the type skips it) and an empty line.
+  void CloseTextForStandardOutput();
   // Under report_mutex: appends text to the report's file, or starts the file afresh with it (see the reports
   // manager's FirstWriteOutTo); a failed write ends the run.
   void WriteToFile(const std::string& text);

@@ -40,7 +40,9 @@ TEST_F(ReportTest, StandardOutputEndsWithTheEndTagUnlessTheReportHasItsOwn) {
   }
 }
 
-TEST_F(ReportTest, TextsOfSeveralRunsBeforeAWriteOutLeaveInOnePieceInOrder) {
+// Each run's text is a block of its own on standard output, whether or not the report thread writes the report out
+// between the runs, so the output does not depend on the timing of the two threads.
+TEST_F(ReportTest, TextsOfSeveralRunsBeforeAWriteOutLeaveInOrderEachWithItsEndTag) {
   TestReport report("twice");
   CapturedStandardOutput output;
   report.set_text("first\n");
@@ -52,7 +54,7 @@ TEST_F(ReportTest, TextsOfSeveralRunsBeforeAWriteOutLeaveInOnePieceInOrder) {
   report.set_text("third\n");
   report.Execute();
   report.FlushCache();
-  EXPECT_EQ("first\nsecond\n*end\n\nthird\n*end\n\n", output.text());
+  EXPECT_EQ("first\n*end\n\nsecond\n*end\n\nthird\n*end\n\n", output.text());
 }
 
 TEST_F(ReportTest, FileGetsTheTextWithoutEndTagAndNothingGoesToStandardOutput) {

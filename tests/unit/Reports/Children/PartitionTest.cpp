@@ -99,10 +99,10 @@ TEST_F(PartitionReportTest, RunsAfterItsTimeStepInItsYearsAndRunModes) {
   auto block = [](const std::string& year, const std::string& number) {
     const std::string row = " " + number + "(a) " + number + "(a) " + number + "(a)\n";
     return "*numbers\nreport.type: partition\nyear: " + year + "\ntime_step: one\ncategory 1 2 3\nmale" + row +
-           "female" + row;
+           "female" + row + "*end\n\n";
   };
-  // Both runs reach the cache before one write-out, which ends with one end tag.
-  const std::string both_years = block("2000", "1.000000") + block("2002", "1.750000") + "*end\n\n";
+  // Both runs reach the cache before one write-out; each keeps its own end tag.
+  const std::string both_years = block("2000", "1.000000") + block("2002", "1.750000");
   struct Case {
     RunMode::Type run_mode;
     std::string written;
