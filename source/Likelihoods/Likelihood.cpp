@@ -46,14 +46,20 @@ void Likelihood::CheckEntries(std::size_t count, std::initializer_list<std::size
   }
 }
 
+bool Likelihood::FirstOfItsCategory(const std::vector<observations::Comparison>& year_comparisons, std::size_t index) {
+  const std::string& category = year_comparisons[index].category;
+  for (std::size_t j = 0; j < index; ++j) {
+    if (year_comparisons[j].category == category) return false;
+  }
+  return true;
+}
+
 void Likelihood::ScaleToCategoryTotals(std::vector<observations::Comparison>& year_comparisons) {
-  // Each category is handled at its first comparison; pairwise scans keep this free of allocation.
+  // Each category is handled at its first comparison.
   const std::size_t count = year_comparisons.size();
   for (std::size_t first = 0; first < count; ++first) {
+    if (!FirstOfItsCategory(year_comparisons, first)) continue;
     const std::string& category = year_comparisons[first].category;
-    bool seen_before = false;
-    for (std::size_t j = 0; j < first && !seen_before; ++j) seen_before = year_comparisons[j].category == category;
-    if (seen_before) continue;
 
     double total = 0.0;
     for (std::size_t j = first; j < count; ++j) {

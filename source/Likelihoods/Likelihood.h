@@ -152,6 +152,9 @@ class Likelihood : public base::Object {
   // Divides each comparison's observed value by the total of its category within the year. A category whose total
   // is 0 keeps its values (all 0), rather than becoming 0 / 0.
   static void ScaleToCategoryTotals(std::vector<observations::Comparison>& year_comparisons);
+  // True when no comparison before the one at index belongs to its category collection: where a walk over a year's
+  // comparisons handles each collection once. A pairwise scan, so that it allocates nothing.
+  static bool FirstOfItsCategory(const std::vector<observations::Comparison>& year_comparisons, std::size_t index);
 };
 
 }  // namespace korvel

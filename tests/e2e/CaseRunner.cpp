@@ -306,9 +306,10 @@ std::string ShellQuote(const std::string& text) {
   return quoted + "'";
 }
 
-// Runs awk on the check program with the text as its input; true when awk exits 0. What awk printed goes to
-// verdict either way.
-bool RunCheck(const fs::path& program, const std::string& text, std::string& verdict) {
+// Runs awk on the check program, after the library programs it shares with other cases, with the text as its
+// input; true when awk exits 0. What awk printed goes to verdict either way.
+bool RunCheck(const std::vector<fs::path>& libraries, const fs::path& program, const std::string& text,
+              std::string& verdict) {
   char input_path[] = "/tmp/korvel_case_check_XXXXXX";
   int input_fd = mkstemp(input_path);
   if (input_fd < 0) {
@@ -321,7 +322,9 @@ bool RunCheck(const fs::path& program, const std::string& text, std::string& ver
   if (!written) {
     verdict = "cannot write the temporary file";
   } else {
-    std::string command = "awk -f " + ShellQuote(program.string()) + " " + ShellQuote(input_path) + " 2>&1";
+    std::string command = "awk";
+    for (const fs::path& library : libraries) command += " -f " + ShellQuote(library.string());
+    command += " -f " + ShellQuote(program.string()) + " " + ShellQuote(input_path) + " 2>&1";
     if (FILE* pipe = popen(command.c_str(), "r")) {
       char buffer[4096];
       std::size_t count;
@@ -456,9 +459,16 @@ int main(int argc, char** argv) {
   RemoveProducedFiles(case_dir, files);
 
   // A statistical check that fixed lines cannot express: an awk program reads standard output and passes or fails.
+  // Its awk_library file names, one a line and relative to the case, programs of functions and rules that it
+  // shares with other cases; awk reads them first.
   if (fs::exists(case_dir / "check.awk")) {
+    std::vector<fs::path> libraries;
+    if (std::optional<std::string> listed = ReadFile(case_dir / "awk_library")) {
+      for (const std::string& name : SplitWords(*listed)) libraries.push_back(case_dir / name);
+    }
     std::string verdict;
-    if (!RunCheck(case_dir / "check.awk", run.stdout_text, verdict)) problems.push_back("check.awk failed: " + verdict);
+    if (!RunCheck(libraries, case_dir / "check.awk", run.stdout_text, verdict))
+      problems.push_back("check.awk failed: " + verdict);
   }
 
   std::string command_shown = "korvel";

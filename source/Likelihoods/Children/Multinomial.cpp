@@ -132,13 +132,11 @@ void Multinomial::SimulateObserved(Comparisons& comparisons) {
     std::vector<observations::Comparison>& cells = year_comparisons.second;
     EntryName entry;
     entry.year = year_comparisons.first;
-    // Each category collection is drawn at its first comparison; pairwise scans keep this free of allocation.
+    // Each category collection is drawn at its first comparison.
     const std::size_t count = cells.size();
     for (std::size_t first = 0; first < count; ++first) {
+      if (!FirstOfItsCategory(cells, first)) continue;
       const std::string& category = cells[first].category;
-      bool seen_before = false;
-      for (std::size_t j = 0; j < first && !seen_before; ++j) seen_before = cells[j].category == category;
-      if (seen_before) continue;
 
       // One sample of ceil(N) fish, N from the collection's first comparison, as in its score's -ln N! term.
       entry.comparison = &cells[first];

@@ -1,18 +1,3 @@
-# Three profile points, each with a search that ends and a row of the estimate_value report: the fourteen
-# estimates, the profiled value held at the point (with "(a)"), and a finite objective. Nothing here depends on
-# the example's data: only the points, 0.08, 0.12 and 0.16, are known in advance.
-BEGIN { point[1] = "0.08(a)"; point[2] = "0.12(a)"; point[3] = "0.16(a)" }
-/^Start Values \(scaled\):/ { searches++ }
-/^(VUZ CONVERGENCE|Convergence Unclear|Max Evaluations)$/ { endings++ }
-$0 == "[estimate_values]" { getline; header = $0 }
-/^[0-9][0-9.e+-]* / && NF == 16 {
-  rows++
-  if ($15 != point[rows]) { printf "row %d holds %s, not the point %s\n", rows, $15, point[rows]; bad = 1 }
-  if ($16 !~ /^-?[0-9][0-9.]*(e[+-][0-9]+)?$/) { printf "row %d: objective %s is not a finite number\n", rows, $16; bad = 1 }
-  objective[rows] = $16
-}
-END {
-  if (header !~ / process\[natural_mortality\]\.m\(1\) total_score $/) { print "the header does not end with the profiled value and total_score"; bad = 1 }
-  printf "searches %d  endings %d  rows %d  objectives %s %s %s\n", searches, endings, rows, objective[1], objective[2], objective[3]
-  exit (searches == 3 && endings == 3 && rows == 3 && !bad) ? 0 : 1
-}
+# The example's first natural mortality rate profiled at three points (../three_example_points.awk checks them).
+# Nothing here depends on the example's data: only the points, 0.08, 0.12 and 0.16, are known in advance.
+BEGIN { point[1] = "0.08(a)"; point[2] = "0.12(a)"; point[3] = "0.16(a)"; profiled = "process[natural_mortality].m(1)" }
