@@ -9,6 +9,7 @@
 #include "Estimates/Manager.h"
 #include "Observations/Manager.h"
 #include "Penalties/Manager.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
@@ -134,7 +135,7 @@ std::string ObjectiveFunction::NonFiniteComponents() const {
     if (source != nullptr)
       lines << "At line " << source->parameters().defining_line_number() << " in file "
             << source->parameters().defining_file_name() << ": ";
-    lines << component.label_ << " is " << (std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf");
+    lines << component.label_ << " is " << utilities::NonFiniteText(value);
   }
   return lines.str();
 }

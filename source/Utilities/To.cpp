@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <locale>
 #include <sstream>
@@ -31,6 +32,8 @@ bool ReadInteger(const std::string& text, bool& negative, std::uint64_t& magnitu
 }
 
 }  // namespace
+
+const char* NonFiniteText(double value) { return std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf"; }
 
 std::string ToLowercase(const std::string& text) {
   std::string result(text);

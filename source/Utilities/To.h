@@ -14,6 +14,8 @@ namespace korvel {
 namespace utilities {
 
 std::string ToLowercase(const std::string& text);
+// A value that is not finite as messages name it: "inf", "-inf" or "nan", whatever the sign of a NaN.
+const char* NonFiniteText(double value);
 
 // Converts text into target; false, with target unchanged, when the text does not convert.
 bool To(const std::string& text, std::string& target);

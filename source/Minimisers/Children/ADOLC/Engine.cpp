@@ -13,6 +13,7 @@
 #include "Minimisers/Children/ADOLC/Trace.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/Math/BoundedTransform.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace minimisers {
@@ -21,9 +22,6 @@ namespace adolc {
 namespace {
 
 constexpr short kTape = 0;
-
-// A number that is not finite as it reads in messages, whatever the sign of a NaN.
-const char* NonFiniteText(double value) { return std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf"; }
 
 // One search over bounded values, step by step: the start values mapped onto the search's scale, a tape of the
 // objective for every function value the search asks for, a gradient from the last tape wherever it asks for one,
@@ -144,10 +142,10 @@ void BoundedSearch::RecordObjective() {
   if (search_.status() != FMM::kStart || std::isfinite(score_)) return;
   const std::string components = callback_.NonFiniteComponents();
   if (components.empty())
-    LOG_FATAL() << "The objective function is " << NonFiniteText(score_)
+    LOG_FATAL() << "The objective function is " << utilities::NonFiniteText(score_)
                 << " where the search starts, and a search cannot begin from a value that is not finite. Each of its "
                    "components is finite: their sum is too large to hold";
-  LOG_FATAL() << "The objective function is " << NonFiniteText(score_)
+  LOG_FATAL() << "The objective function is " << utilities::NonFiniteText(score_)
               << " where the search starts, and a search cannot begin from a value that is not finite. These of its "
                  "components are not finite:\n"
               << components;
@@ -164,7 +162,7 @@ void BoundedSearch::TakeGradient() {
   for (int i = 0; i < n_; ++i) {
     if (std::isfinite(gradient_[i])) continue;
     if (not_finite.tellp() > 0) not_finite << ", ";
-    not_finite << callback_.CandidateLabel(i) << " (" << NonFiniteText(gradient_[i]) << ")";
+    not_finite << callback_.CandidateLabel(i) << " (" << utilities::NonFiniteText(gradient_[i]) << ")";
   }
   if (not_finite.tellp() > 0)
     LOG_FATAL() << "The gradient of the objective function is not finite where the search stands (objective " << score_
