@@ -38,8 +38,8 @@ std::string At(unsigned line, const std::string& file_name) {
   return "At line " + std::to_string(line) + " of file " + file_name + ": ";
 }
 
-// As the estimate_value report writes a value.
-std::string AsWritten(double value) {
+// Six significant digits, as the estimate_value report wrote its values before it wrote them whole.
+std::string SixDigits(double value) {
   std::ostringstream text;
   text << value;
   return text.str();
@@ -117,13 +117,13 @@ void ValueFile::Load(const std::string& file_name) {
       const Estimate& estimate = *columns_[column];
       const std::string fault = estimate.BoundsFault(row[column]);
       if (fault.empty()) continue;
-      // The report writes six significant digits, which can put a value that lay on a bound just beyond it; such a
-      // value is the bound.
+      // A value on a bound can come back just beyond it: a transformed estimate's bound, undone and done again, may
+      // move by its last bit, and files written with six significant digits round it. Such a value is the bound.
       bool on_bound = false;
       for (const adouble& bound : {estimate.lower_bound(), estimate.upper_bound()}) {
         const double image =
             estimate.transformation() ? estimate.transformation()->Untransform(bound).value() : bound.value();
-        if (!on_bound && AsWritten(image) == AsWritten(row[column])) {
+        if (!on_bound && SixDigits(image) == SixDigits(row[column])) {
           row[column] = image;
           on_bound = true;
         }

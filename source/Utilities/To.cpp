@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <locale>
@@ -34,6 +35,14 @@ bool ReadInteger(const std::string& text, bool& negative, std::uint64_t& magnitu
 }  // namespace
 
 const char* NonFiniteText(double value) { return std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf"; }
+
+std::string ExactText(double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  // No shortest form is longer than 24 characters (-2.2250738585072014e-308).
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof(text), value);
+  return std::string(text, written.ptr);
+}
 
 std::string ToLowercase(const std::string& text) {
   std::string result(text);

@@ -16,6 +16,9 @@ namespace utilities {
 std::string ToLowercase(const std::string& text);
 // A value that is not finite as messages name it: "inf", "-inf" or "nan", whatever the sign of a NaN.
 const char* NonFiniteText(double value);
+// The shortest text that To reads back as the very same double, for values that a later run reads again; a value
+// that is not finite as NonFiniteText names it.
+std::string ExactText(double value);
 
 // Converts text into target; false, with target unchanged, when the text does not convert.
 bool To(const std::string& text, std::string& target);

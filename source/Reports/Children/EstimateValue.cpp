@@ -9,6 +9,7 @@
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Profiles/Manager.h"
 #include "Profiles/Profile.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace reports {
@@ -39,12 +40,16 @@ void EstimateValue::DoExecute() {
     cache_ << "\n";
   }
 
+  // Each value is written whole, so that a run started from the row (-i) takes the model up at the very point: at a
+  // fit where a catch meets its cap, a value rounded by a millionth can move the catch to the other side of it.
   // Estimates plain; a profiled value in the active-number form, so a profiled estimate shows in both forms.
-  for (const std::shared_ptr<Estimate>& estimate : estimates) cache_ << estimate->target()->value() << " ";
+  for (const std::shared_ptr<Estimate>& estimate : estimates)
+    cache_ << utilities::ExactText(estimate->target()->value()) << " ";
   if (profiling) {
-    for (const std::shared_ptr<Profile>& profile : profiles) cache_ << *profile->target() << " ";
+    for (const std::shared_ptr<Profile>& profile : profiles)
+      cache_ << utilities::ExactText(profile->target()->value()) << "(a) ";
     // The minimiser's final model run was made at the point it found, so the objective is the point's.
-    cache_ << ObjectiveFunction::Instance()->score().value() << " ";
+    cache_ << utilities::ExactText(ObjectiveFunction::Instance()->score().value()) << " ";
   }
   cache_ << "\n";
   ready_for_writing_ = true;

@@ -1,6 +1,6 @@
 // Estimate values read from a file as the estimate_value report writes it: each row set into the estimates it
-// names, estimates of one shared name taken in order, the report's own lines passed over, a value that the report's
-// six digits put just beyond a bound taken as the bound, and the located error of every fault.
+// names, estimates of one shared name taken in order, the report's own lines passed over, a value on a bound that
+// comes back just beyond it taken as the bound, and the located error of every fault.
 #include "Estimates/ValueFile.h"
 
 #include <gtest/gtest.h>
@@ -65,13 +65,25 @@ TEST_F(ValueFileTest, EachRowSetsTheEstimatesItNamesAndTheOthersKeepTheirValues)
   EXPECT_EQ(3.0, ValueOf("selectivity[logistic].a50"));
 }
 
-TEST_F(ValueFileTest, AValueTheReportRoundedJustBeyondABoundIsTheBound) {
+TEST_F(ValueFileTest, AValueRoundedToSixDigitsJustBeyondABoundIsTheBound) {
   RunEstimates();
-  // r0 = e^8 = 2980.957987 is written 2980.96, whose logarithm 8.0000007 lies above the bound 8.
+  // r0 = e^8 = 2980.957987, in a file written with six significant digits 2980.96, whose logarithm 8.0000007 lies
+  // above the bound 8.
   estimates::ValueFile values;
   values.Load(Write({"process[recruitment].r0", "2980.96"}));
   values.Apply(0);
   EXPECT_DOUBLE_EQ(std::exp(8.0), ValueOf("process[recruitment].r0"));
+}
+
+TEST_F(ValueFileTest, AWholeValueOnATransformedBoundIsTheBoundToTheBit) {
+  // a50 searched on its reciprocal within 0.2 and 0.41: at the upper bound a50 is the double nearest 1 / 0.41,
+  // 2.4390243902439024, whose reciprocal is 0.41000000000000003, one step of the last bit above the bound.
+  Run({"@estimate selectivity[logistic].a50", "type uniform", "transformation inverse", "lower_bound 0.2",
+       "upper_bound 0.41"});
+  estimates::ValueFile values;
+  values.Load(Write({"selectivity[logistic].a50", "2.4390243902439024"}));
+  values.Apply(0);
+  EXPECT_EQ(1.0 / 0.41, ValueOf("selectivity[logistic].a50"));
 }
 
 struct ErrorCase {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,72 @@ TEST(ToTest, RealNumbers) {
   adouble value = 0.0;
   ASSERT_TRUE(To("1e-3", value));
   EXPECT_DOUBLE_EQ(value.value(), 0.001);
+}
+
+std::uint64_t Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
+
+// The texts are the shortest decimal forms of the doubles, known from the binary values (17 significant digits at
+// most), in the C library's notation: fixed unless the exponent form is shorter.
+TEST(ToTest, ExactTextIsTheShortestTextThatReadsBackToTheSameBits) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0.1, "0.1"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      // Fitted values of the size of a recruitment and of a catchability.
+      {2331060.0 + 1.0 / 3.0, "2331060.3333333335"},
+      {1.66082e-4 / 3.0, "5.5360666666666673e-05"},
+      {2.33106e+06, "2331060"},
+      {1e-7, "1e-07"},
+      {-0.1, "-0.1"},
+      {-1234.5678, "-1234.5678"},
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {7.0, "7"},
+      {-42.0, "-42"},
+      {9007199254740992.0, "9007199254740992"},
+      {1e22, "1e+22"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {std::numeric_limits<double>::lowest(), "-1.7976931348623157e+308"},
+      {std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
+      // Denormals: the largest, one in the middle, the smallest and three times it.
+      {std::numeric_limits<double>::min() - std::numeric_limits<double>::denorm_min(), "2.225073858507201e-308"},
+      {1e-310, "1e-310"},
+      {std::numeric_limits<double>::denorm_min(), "5e-324"},
+      {3.0 * std::numeric_limits<double>::denorm_min(), "1.5e-323"},
+  };
+  for (const auto& test : cases) {
+    const std::string text = ExactText(test.first);
+    EXPECT_EQ(test.second, text);
+    double back = 1.0;
+    ASSERT_TRUE(To(text, back)) << text;
+    EXPECT_EQ(Bits(test.first), Bits(back)) << text;
+  }
+}
+
+TEST(ToTest, ExactTextReadsBackToTheSameBitsOverTheWholeRange) {
+  // Bit patterns drawn over every sign, exponent and fraction; those that are not finite are left out.
+  std::mt19937_64 random(20240611);
+  int compared = 0;
+  while (compared < 100000) {
+    const std::uint64_t bits = random();
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof(value));
+    if (!std::isfinite(value)) continue;
+    ++compared;
+    double back = 0.0;
+    ASSERT_TRUE(To(ExactText(value), back)) << ExactText(value);
+    ASSERT_EQ(bits, Bits(back)) << ExactText(value);
+  }
+}
+
+TEST(ToTest, ExactTextNamesValuesThatAreNotFinite) {
+  EXPECT_EQ("inf", ExactText(std::numeric_limits<double>::infinity()));
+  EXPECT_EQ("-inf", ExactText(-std::numeric_limits<double>::infinity()));
+  EXPECT_EQ("nan", ExactText(-std::numeric_limits<double>::quiet_NaN()));
 }
 
 TEST(ToTest, Booleans) {
