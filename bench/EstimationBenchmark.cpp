@@ -597,16 +597,34 @@ class HandWrittenModel {
 // ---------------------------------------------------------------------------------------------------------------
 // Measuring
 
-// One objective plus gradient: how long it takes and what its tape holds.
+// One objective plus gradient: how long it takes and what its tape holds; and the Hessian from the same tape, as the
+// check of a converged search takes it.
 struct GradientFigures {
   double microseconds = 0.0;
+  double hessian_microseconds = 0.0;
   double objective = 0.0;
   std::vector<double> gradient;
   TapeBuffers::Statistics tape;
 };
 
-// Tapes objective at the point and takes the gradient from the tape, as the minimiser does, until a second has
-// passed (at least 20 times, after 3 untimed runs); the time is the median of the timed runs.
+// The median of the times of work, run until a second has passed (at least 20 times, after 3 untimed runs): other
+// work on the machine lengthens some runs, never shortens one.
+double MedianMicroseconds(const std::function<void()>& work) {
+  for (int i = 0; i < 3; ++i) work();
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::vector<double> times;
+  while (times.size() < 20 || Clock::now() - start < std::chrono::seconds(1)) {
+    const Clock::time_point run_start = Clock::now();
+    work();
+    times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - run_start).count());
+  }
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
+}
+
+// Tapes objective at the point and takes the gradient from the tape, as the minimiser does; then the Hessian from
+// the last tape.
 GradientFigures MeasureGradient(const std::vector<double>& point,
                                 const std::function<adouble(const std::vector<adouble>&)>& objective) {
   GradientFigures figures;
@@ -621,19 +639,10 @@ GradientFigures MeasureGradient(const std::vector<double>& point,
     tape.Finish();
     tape.Gradient(static_cast<int>(point.size()), figures.gradient.data());
   };
-  for (int i = 0; i < 3; ++i) once();
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  std::vector<double> times;
-  while (times.size() < 20 || Clock::now() - start < std::chrono::seconds(1)) {
-    const Clock::time_point run_start = Clock::now();
-    once();
-    times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - run_start).count());
-  }
-  // The median: other work on the machine lengthens some runs, never shortens one.
-  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  figures.microseconds = times[times.size() / 2];
+  figures.microseconds = MedianMicroseconds(once);
   figures.tape = tape.last_tape();
+  std::vector<std::vector<double>> hessian;
+  figures.hessian_microseconds = MedianMicroseconds([&] { tape.Hessian(point, hessian); });
   tape.Release();
   return figures;
 }
@@ -696,15 +705,17 @@ EstimationFigures Estimation(const std::string& path) {
 }
 
 void Write(std::ostream& out, const GradientFigures& figures) {
-  out << figures.microseconds << ' ' << figures.objective << ' ' << figures.tape.operations << ' '
-      << figures.tape.locations << ' ' << figures.tape.values << ' ' << figures.tape.taylors << ' '
-      << figures.tape.max_live << ' ' << figures.tape.written_to_file << ' ' << figures.gradient.size();
+  out << figures.microseconds << ' ' << figures.hessian_microseconds << ' ' << figures.objective << ' '
+      << figures.tape.operations << ' ' << figures.tape.locations << ' ' << figures.tape.values << ' '
+      << figures.tape.taylors << ' ' << figures.tape.max_live << ' ' << figures.tape.written_to_file << ' '
+      << figures.gradient.size();
   for (double component : figures.gradient) out << ' ' << component;
 }
 void Read(std::istream& in, GradientFigures& figures) {
   std::size_t size = 0;
-  in >> figures.microseconds >> figures.objective >> figures.tape.operations >> figures.tape.locations >>
-      figures.tape.values >> figures.tape.taylors >> figures.tape.max_live >> figures.tape.written_to_file >> size;
+  in >> figures.microseconds >> figures.hessian_microseconds >> figures.objective >> figures.tape.operations >>
+      figures.tape.locations >> figures.tape.values >> figures.tape.taylors >> figures.tape.max_live >>
+      figures.tape.written_to_file >> size;
   figures.gradient.assign(size, 0.0);
   for (double& component : figures.gradient) in >> component;
 }
@@ -757,6 +768,10 @@ void PrintTape(const char* name, const GradientFigures& figures) {
       name, figures.microseconds, figures.objective, figures.tape.operations, figures.tape.locations,
       figures.tape.values, figures.tape.taylors, figures.tape.max_live,
       figures.tape.written_to_file ? ", WRITTEN TO FILE" : "");
+  std::printf(
+      "  %-13s %9.0f us  Hessian from the same tape (%zu estimates), the check of a converged search: %.1f "
+      "objectives plus gradients\n",
+      "", figures.hessian_microseconds, figures.gradient.size(), figures.hessian_microseconds / figures.microseconds);
 }
 
 }  // namespace

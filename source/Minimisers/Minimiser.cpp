@@ -52,6 +52,7 @@ bool Minimiser::BuildCovarianceMatrix() {
     LOG_CODE_ERROR() << "Cannot build the covariance matrix as the hessian has not been allocated";
   covariance_matrix_.resize(0, 0);
   correlation_matrix_.resize(0, 0);
+  if (!hessian_note_.empty()) utilities::Logging::Instance().LogAlways(hessian_note_);
 
   const unsigned n = hessian_size_;
   ublas::matrix<double> factored(n, n);

@@ -29,7 +29,8 @@ class Minimiser : public base::Object {
 
   // One complete search from the estimates' current values; leaves them at the result and fills the Hessian.
   virtual void Execute() = 0;
-  // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it. A Hessian that
+  // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it, first saying where a
+  // Hessian that is not the search's approximation came from. A Hessian that
   // cannot be inverted is warned about, naming the estimates of its degenerate rows, and leaves both matrices empty:
   // the result is then false.
   bool BuildCovarianceMatrix();
@@ -62,6 +63,8 @@ class Minimiser : public base::Object {
   unsigned hessian_size_ = 0;
   // Accepted and stored; the covariance matrix is built whenever the MCMC run asks for it.
   bool covariance_ = true;
+  // Set by a search whose Hessian is not its own approximation: says where it came from.
+  std::string hessian_note_;
   boost::numeric::ublas::matrix<double> covariance_matrix_;
   boost::numeric::ublas::matrix<double> correlation_matrix_;
 };

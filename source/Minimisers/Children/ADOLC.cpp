@@ -52,6 +52,14 @@ void ADOLC::Execute() {
   adolc::Engine engine;
   engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
                   &hessian_, true);
+  hessian_note_.clear();
+  if (engine.hessian_from_curvature()) {
+    hessian_note_ = "The Hessian of minimiser " + label_ +
+                    " is the curvature of the objective at the fit, by automatic differentiation: its search "
+                    "updated its own approximation " +
+                    std::to_string(engine.updates()) + " times for " + std::to_string(engine.moving_estimates()) +
+                    " moving estimates, too few for that approximation to hold their curvature";
+  }
 }
 
 }  // namespace minimisers

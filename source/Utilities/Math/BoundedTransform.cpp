@@ -44,6 +44,11 @@ int ReachedBound(double x) {
   return 0;
 }
 
+bool FoldedBack(double x) {
+  // The sine map is periodic: the scaled value in [-1, 1] with the same transform tells where the value lies.
+  return std::fabs(x) > 1.0 && ReachedBound(kInverseHalfPi * std::asin(std::sin(kHalfPi * x))) == 0;
+}
+
 bool FixedByBounds(double lower, double upper) { return Within(lower - upper); }
 
 adouble BoundedTransform(adouble x, adouble& penalty, adouble lower, adouble upper) {
@@ -54,6 +59,11 @@ adouble BoundedTransform(adouble x, adouble& penalty, adouble lower, adouble upp
   AddWhenPositive(penalty, -1.0 - x, (kOuterWeight * (x + 1.0)) * (x + 1.0));
   AddWhenPositive(penalty, -1.0 + x, (kOuterWeight * (-1.0 + x)) * (-1.0 + x));
   return result;
+}
+
+TransformSlopes BoundedTransformSlopes(double x, double lower, double upper) {
+  const double half_width = 0.5 * (upper - lower);
+  return {half_width * kHalfPi * std::cos(kHalfPi * x), -half_width * kHalfPi * kHalfPi * std::sin(kHalfPi * x)};
 }
 
 adouble InverseBoundedTransform(const adouble& value, const adouble& lower, const adouble& upper) {

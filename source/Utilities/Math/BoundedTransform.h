@@ -13,6 +13,10 @@ namespace math {
 // largest, so that a search sees hardly any slope of the objective there; beyond +-1 the transform folds back.
 int ReachedBound(double x);
 
+// True when a scaled value lies so far beyond +-1 that the fold has carried its transform back inside the bounds,
+// away from the bound it passed.
+bool FoldedBack(double x);
+
 // True when the bounds lie within 1e-15 of each other: the estimate is fixed, and the minimiser holds it at its
 // lower bound without the transform.
 bool FixedByBounds(double lower, double upper);
@@ -21,6 +25,14 @@ bool FixedByBounds(double lower, double upper);
 // midpoint and upper; beyond +-1 the sine folds back. Adds to penalty a small quadratic beyond
 // +-0.9999 and a 100000-weighted one beyond +-1, which push the search back into [-1, 1].
 adouble BoundedTransform(adouble x, adouble& penalty, adouble lower, adouble upper);
+
+// The first and second derivatives of the transform's value with respect to the scaled value x, at x: the factors
+// that carry a gradient and a Hessian on the search's scale back onto the scale of the bounds.
+struct TransformSlopes {
+  double first;
+  double second;
+};
+TransformSlopes BoundedTransformSlopes(double x, double lower, double upper);
 
 // The scaled value whose transform is value, in [-1, 1]: -1 and 1 for values within 1e-15 of a bound, 0 for fixed
 // bounds.

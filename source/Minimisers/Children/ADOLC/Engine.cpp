@@ -11,6 +11,7 @@
 #include "Minimisers/Children/ADOLC/FMM.h"
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 #include "Minimisers/Children/ADOLC/Trace.h"
+#include "Minimisers/MinimumCheck.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/Math/BoundedTransform.h"
 #include "Utilities/To.h"
@@ -42,7 +43,12 @@ class BoundedSearch {
   // at a bound, or with a bound penalty in its score, has failed to show convergence.
   int status() const { return unclear_ ? FMM::kFailed : search_.status(); }
   // The first rows and columns of hessian receive L L^T of the search's factor, in estimate units when scale is set.
-  void WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) const;
+  // A factor that fewer BFGS updates than moving estimates shaped still holds much of its starting guess: then, in
+  // estimate units, the curvature of the objective at the converged point takes its place where it is positive
+  // definite.
+  void WriteHessian(std::vector<std::vector<double>>& hessian, bool scale);
+  bool hessian_from_curvature() const { return hessian_from_curvature_; }
+  int moving() const { return moving_; }
   void WriteFinalCandidates();
 
   const FMM& search() const { return search_; }
@@ -67,6 +73,13 @@ class BoundedSearch {
   void MapAcceptedPoint();
   // A warning for each estimate that the accepted point leaves at or beyond a bound; true when there was any.
   bool WarnAtBounds() const;
+  // The Hessian and the gradient of the objective at the accepted point on the scale of the bounds (the sine map
+  // undone, an estimate's transformation kept), from the last tape, which the search recorded there when it
+  // converged. Fixed estimates have rows of 0.
+  void TakeCurvature();
+  // Whether the converged point is a minimum by its curvature; warns of each way it is not.
+  bool ConfirmMinimum();
+  void WarnNotMinimum(const MinimumCheck::Verdict& verdict) const;
   void WriteEnding();
 
   CallBack& callback_;
@@ -87,6 +100,13 @@ class BoundedSearch {
   std::vector<double> gradient_;
   std::vector<double> taped_point_;
   bool unclear_ = false;
+  // From TakeCurvature, on the scale of the bounds; curvature_known_ once taken.
+  MinimumCheck::Matrix curvature_;
+  std::vector<double> slope_;
+  std::vector<bool> movable_;
+  bool curvature_known_ = false;
+  bool hessian_from_curvature_ = false;
+  int moving_ = 0;
 };
 
 BoundedSearch::BoundedSearch(CallBack& callback, const std::vector<adouble>& lower_bounds,
@@ -187,10 +207,14 @@ void BoundedSearch::Run() {
     if (status == FMM::kGradientWanted || status == FMM::kStart) TakeGradient();
     Step();
   }
-  tape_.Release();
   MapAcceptedPoint();
   const bool at_bound = WarnAtBounds();
-  unclear_ = search_.status() == FMM::kConverged && (at_bound || penalty_.value() > 0.0);
+  const bool converged = search_.status() == FMM::kConverged;
+  // Convergence by the gradient test or the step test says little on its own: the gradient test divides by the
+  // size of the objective and is blind where the sine map flattens, the step test stops wherever steps are small.
+  const bool minimum = !converged || ConfirmMinimum();
+  tape_.Release();
+  unclear_ = converged && (at_bound || penalty_.value() > 0.0 || !minimum);
   WriteEnding();
 }
 
@@ -208,13 +232,131 @@ bool BoundedSearch::WarnAtBounds() const {
     const int bound = utilities::math::ReachedBound(scaled);
     if (fixed_[i] || bound == 0) continue;
     any = true;
-    LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " at or beyond its "
-                  << (bound > 0 ? "upper" : "lower") << " bound: its value is " << candidates_[i].value()
-                  << " and the bound " << (bound > 0 ? upper_[i] : lower_[i]).value() << " (" << scaled
+    const char* side = bound > 0 ? "upper" : "lower";
+    const double bound_value = (bound > 0 ? upper_ : lower_)[i].value();
+    if (utilities::math::FoldedBack(scaled)) {
+      // Beyond +-1 the sine map turns back, so the value lies inside the bounds though the search went past one.
+      LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " beyond its " << side
+                    << " bound " << bound_value << " on the search's scale (" << scaled
+                    << ", where the bounds are -1 and 1): the search went past the bound and the map folded it back "
+                       "to the value "
+                    << candidates_[i].value()
+                    << ". The convergence test cannot tell a minimum there from a stall: widen the bound or start the "
+                       "search elsewhere";
+      continue;
+    }
+    LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " at or beyond its " << side
+                  << " bound: its value is " << candidates_[i].value() << " and the bound " << bound_value << " ("
+                  << scaled
                   << " on the search's scale, where the bounds are -1 and 1). The convergence test cannot tell a "
                      "minimum there from a stall: widen the bound or start the search elsewhere";
   }
   return any;
+}
+
+void BoundedSearch::TakeCurvature() {
+  // On convergence the search stands where its last gradient, and so its last tape, was taken.
+  if (taped_point_ != search_.accepted_point())
+    LOG_CODE_ERROR() << "The last tape was not recorded at the point where the search converged";
+  MinimumCheck::Matrix on_search_scale;
+  tape_.Hessian(taped_point_, on_search_scale);
+
+  // With x(y) the sine map: df/dy = F' x', d2f/dy2 = F'' x'^2 + F' x''; so F' and F'' follow from the tape's.
+  const std::size_t size = static_cast<std::size_t>(n_);
+  curvature_.assign(size, std::vector<double>(size, 0.0));
+  slope_.assign(size, 0.0);
+  movable_.assign(size, false);
+  std::vector<utilities::math::TransformSlopes> map(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    map[i] = utilities::math::BoundedTransformSlopes(taped_point_[i], lower_[i].value(), upper_[i].value());
+    movable_[i] = !fixed_[i] && map[i].first != 0.0;
+    if (movable_[i]) slope_[i] = gradient_[i] / map[i].first;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t j = 0; j < size; ++j) {
+      if (!movable_[i] || !movable_[j]) continue;
+      const double map_curvature = i == j ? slope_[i] * map[i].second : 0.0;
+      curvature_[i][j] = (on_search_scale[i][j] - map_curvature) / (map[i].first * map[j].first);
+    }
+  }
+  curvature_known_ = true;
+}
+
+bool BoundedSearch::ConfirmMinimum() {
+  if (n_ == 0) return true;
+  TakeCurvature();
+  const std::size_t size = static_cast<std::size_t>(n_);
+  std::vector<bool> judged(size);
+  std::vector<double> values(size), lower(size), upper(size);
+  bool any = false;
+  for (std::size_t i = 0; i < size; ++i) {
+    // An estimate at a bound has been warned about already; the others are judged without it.
+    judged[i] = movable_[i] && utilities::math::ReachedBound(scaled_[i].value()) == 0;
+    any = any || judged[i];
+    values[i] = candidates_[i].value();
+    lower[i] = lower_[i].value();
+    upper[i] = upper_[i].value();
+  }
+  if (!any) return true;
+  const MinimumCheck::Verdict verdict = MinimumCheck::Judge(curvature_, slope_, values, lower, upper, judged);
+  LOG_INFO() << "The curvature at the converged point predicts a further decrease of " << verdict.predicted_decrease
+             << "; directions not curving up: " << verdict.not_positive.size()
+             << "; estimates held by a bound: " << verdict.held_by_bound.size();
+  WarnNotMinimum(verdict);
+  return verdict.Passed();
+}
+
+void BoundedSearch::WarnNotMinimum(const MinimumCheck::Verdict& verdict) const {
+  constexpr const char* kWhatToDo =
+      "Start the search elsewhere, allow it more evaluations or give it a tighter tolerance";
+  for (const MinimumCheck::HeldByBound& held : verdict.held_by_bound) {
+    const std::size_t i = held.estimate;
+    const char* side = held.bound > 0 ? "upper" : "lower";
+    LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " held by its " << side
+                  << " bound: its value is " << candidates_[i].value() << " and the bound "
+                  << (held.bound > 0 ? upper_ : lower_)[i].value() << " (" << scaled_[i].value()
+                  << " on the search's scale, where the bounds are -1 and 1), and the objective still falls beyond the "
+                     "bound, where the curvature puts its minimum at "
+                  << held.predicted_value
+                  << ". The convergence test cannot tell a minimum there from a stall: widen the bound or start the "
+                     "search elsewhere";
+  }
+  if (!verdict.not_positive.empty()) {
+    std::ostringstream directions;
+    for (std::size_t k = 0; k < verdict.not_positive.size(); ++k) {
+      const MinimumCheck::Direction& direction = verdict.not_positive[k];
+      if (k > 0) directions << "; ";
+      directions << direction.curvature << " along ";
+      for (std::size_t w = 0; w < direction.weights.size(); ++w) {
+        if (w > 0) directions << ", ";
+        directions << callback_.CandidateLabel(direction.weights[w].first) << " (" << direction.weights[w].second
+                   << ")";
+      }
+    }
+    LOG_WARNING() << "The search ended as converged at a point that is no minimum: the objective does not curve "
+                     "upwards in every direction there. On the scale where each estimate's own curvature is 1, its "
+                     "curvature is "
+                  << directions.str() << ". " << kWhatToDo
+                  << "; an estimate that neither the data nor its prior determine has no curvature: fix it or give it "
+                     "a prior";
+    return;
+  }
+  if (verdict.predicted_decrease <= MinimumCheck::kMaxPredictedDecrease) return;
+  // The estimates that carry nine tenths of the predicted decrease, at most five of them.
+  constexpr std::size_t kMostNamed = 5;
+  std::ostringstream carriers;
+  double named = 0.0;
+  for (std::size_t k = 0; k < verdict.shares.size() && k < kMostNamed; ++k) {
+    if (k > 0) carriers << ", ";
+    carriers << callback_.CandidateLabel(verdict.shares[k].estimate) << " (" << verdict.shares[k].decrease << ")";
+    named += verdict.shares[k].decrease;
+    if (named >= 0.9 * verdict.predicted_decrease) break;
+  }
+  LOG_WARNING() << "The search ended as converged at a point that is not yet a minimum: the curvature there predicts "
+                   "that the objective falls by a further "
+                << verdict.predicted_decrease << " (a minimum leaves at most " << MinimumCheck::kMaxPredictedDecrease
+                << ", which puts it within one standard error), most of it along " << carriers.str() << ". "
+                << kWhatToDo;
 }
 
 void BoundedSearch::WriteEnding() {
@@ -235,13 +377,25 @@ void BoundedSearch::WriteEnding() {
 
 adouble BoundedSearch::FinalRun() { return callback_(candidates_); }
 
-void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) const {
+void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) {
   const std::size_t size = static_cast<std::size_t>(n_);
   if (hessian.size() < size)
     LOG_CODE_ERROR() << "The hessian has " << hessian.size() << " rows for " << size << " parameters";
   for (int i = 0; i < n_; ++i) {
     if (hessian[i].size() < size)
       LOG_CODE_ERROR() << "The hessian has " << hessian[i].size() << " columns for " << size << " parameters";
+  }
+  const int moving = static_cast<int>(std::count(movable_.begin(), movable_.end(), true));
+  moving_ = moving;
+  hessian_from_curvature_ =
+      scale && curvature_known_ && search_.updates() < moving && MinimumCheck::PositiveDefinite(curvature_, movable_);
+  if (hessian_from_curvature_) {
+    for (int i = 0; i < n_; ++i) {
+      for (int j = 0; j < n_; ++j) hessian[i][j] = curvature_[i][j];
+    }
+    return;
+  }
+  for (int i = 0; i < n_; ++i) {
     for (int j = 0; j < n_; ++j) {
       double sum = 0.0;
       for (int k = 0; k <= std::min(i, j); ++k)
@@ -284,10 +438,13 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   }
   last_tape_ = search.last_tape();
   if (hessian) search.WriteHessian(*hessian, scale_hessian);
+  hessian_from_curvature_ = search.hessian_from_curvature();
+  moving_estimates_ = search.moving();
   search.WriteFinalCandidates();
 
   result_code_ = search.status() + 2;
   iterations_ = search.search().iterations();
+  updates_ = search.search().updates();
   evaluations_ = search.search().evaluations();
   final_candidates_.insert(final_candidates_.end(), search.candidates().begin(), search.candidates().end());
   return result;

@@ -23,8 +23,8 @@ class Engine {
 
   // Minimises callback over the bounded values, starting from start_values, and writes the estimation trace to
   // standard output. When hessian is given, its first rows and columns receive the Hessian at the end, in estimate
-  // units when scale_hessian is set. Returns the objective of the final model run, made at the search's last
-  // accepted point.
+  // units when scale_hessian is set (see hessian_from_curvature). Returns the objective of the final model run, made at
+  // the search's last accepted point.
   adouble optimise(CallBack& callback, const std::vector<adouble>& start_values,
                    const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
                    int max_iterations, int max_evaluations, double gradient_tolerance,
@@ -35,6 +35,12 @@ class Engine {
   int result_code() const { return result_code_; }
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
+  // The BFGS updates of the search's approximation of the Hessian.
+  int updates() const { return updates_; }
+  // Whether the Hessian written is the curvature of the objective at the converged point, in estimate units, in
+  // place of the search's approximation, which fewer updates than moving estimates shaped.
+  bool hessian_from_curvature() const { return hessian_from_curvature_; }
+  int moving_estimates() const { return moving_estimates_; }
   const std::vector<adouble>& final_candidates() const { return final_candidates_; }
   // What the search's last tape held: its operations, locations and values.
   const TapeBuffers::Statistics& last_tape() const { return last_tape_; }
@@ -43,6 +49,9 @@ class Engine {
   int result_code_ = 0;
   int iterations_ = 0;
   int evaluations_ = 0;
+  int updates_ = 0;
+  bool hessian_from_curvature_ = false;
+  int moving_estimates_ = 0;
   std::vector<adouble> final_candidates_;
   TapeBuffers::Statistics last_tape_;
 };

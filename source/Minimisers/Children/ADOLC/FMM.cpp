@@ -238,6 +238,7 @@ void FMM::UpdateFactor() {
     if (Abs(y[i] - v) >= epsilon_ * std::fmax(Abs(gradient_[i]), Abs(previous_gradient_[i]))) worth_updating = true;
   }
   if (!worth_updating) return;
+  ++updates_;
 
   const long double shrink = 1.0L / Sqrt(ys * tt);
   for (int i = 0; i < n_; ++i) t[i] *= shrink;

@@ -32,6 +32,9 @@ class FMM {
   int status() const { return status_; }
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
+  // How many BFGS updates changed the factor: until there are as many as parameters, the factor holds only part of
+  // the curvature, the rest being its starting guess.
+  int updates() const { return updates_; }
   // The last point whose gradient was delivered: the start point, then every point the line search accepted. On
   // the endings that leave a trial point in x, this is where the search stands.
   const std::vector<double>& accepted_point() const { return accepted_point_; }
@@ -75,6 +78,7 @@ class FMM {
   int iterations_ = 0;
   int evaluations_ = 1;
   int line_search_loops_ = 0;
+  int updates_ = 0;
   bool max_step_taken_ = false;
   int consecutive_max_steps_ = 0;
 

@@ -1,5 +1,6 @@
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 
+#include <adolc/drivers/drivers.h>
 #include <adolc/interfaces.h>
 #include <adolc/taping.h>
 #include <malloc.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace korvel {
 namespace minimisers {
@@ -100,6 +102,20 @@ void TapeBuffers::Finish() {
 int TapeBuffers::Gradient(int n, double* result) const {
   double weight = 1.0;
   return fos_reverse(tag_, 1, n, &weight, result);
+}
+
+int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) const {
+  const int n = static_cast<int>(point.size());
+  std::vector<double> argument(point);
+  result.assign(point.size(), std::vector<double>(point.size(), 0.0));
+  std::vector<double*> rows(point.size());
+  for (std::size_t i = 0; i < point.size(); ++i) rows[i] = result[i].data();
+  const int status = hessian(tag_, n, argument.data(), rows.data());
+  // The library fills the lower triangle.
+  for (std::size_t i = 0; i < point.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) result[j][i] = result[i][j];
+  }
+  return status;
 }
 
 void TapeBuffers::Release() {

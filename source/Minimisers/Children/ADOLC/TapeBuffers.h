@@ -5,6 +5,7 @@
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_TAPEBUFFERS_H_
 
 #include <cstddef>
+#include <vector>
 
 namespace korvel {
 namespace minimisers {
@@ -44,6 +45,10 @@ class TapeBuffers {
   // The gradient of the last tape's one dependent with respect to its n independents, at the point the tape was
   // recorded at: one reverse sweep over the values the recording kept. Returns the library's status.
   int Gradient(int n, double* result) const;
+  // The Hessian of the last tape's dependent with respect to its independents at point, both triangles filled, by
+  // second-order sweeps of the tape; point should be where the tape was recorded, so that every branch the tape
+  // took holds there. Returns the library's status.
+  int Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) const;
   // Releases the tape from memory and removes whatever file of it the library wrote; nothing once released.
   void Release();
 

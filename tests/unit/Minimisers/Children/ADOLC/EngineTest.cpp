@@ -224,6 +224,56 @@ TEST_F(EngineTest, AGradientThatIsNotFiniteIsAnError) {
       message);
 }
 
+TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsUnclear) {
+  // 1e8 + 100 (c - 3)^2 from c = 1: the gradient test divides by the objective and passes at the start, where the
+  // curvature 200 predicts a further fall of 100 x 2^2 = 400, all of it along c.
+  FunctionCallBack callback([](const Candidates& c) { return 1e8 + 100.0 * (c[0] - 3.0) * (c[0] - 3.0); });
+  Engine engine;
+  Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
+  EXPECT_EQ(-1, engine.result_code());
+  EXPECT_EQ(std::string::npos, run.trace.find("VUZ CONVERGENCE")) << run.trace;
+  const std::size_t warning = run.trace.find(
+      "Warning: The search ended as converged at a point that is not yet a minimum: the curvature there predicts "
+      "that the objective falls by a further 400 (a minimum leaves at most 0.5, which puts it within one standard "
+      "error), most of it along candidate 1 (400).");
+  EXPECT_NE(std::string::npos, warning) << run.trace;
+  EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
+}
+
+TEST_F(EngineTest, AMinimumInsideItsBoundsCloseToOneConverges) {
+  // 5 (c - 1.99)^2 + 1 in [0, 2]: the minimum lies at 0.91 on the search's scale, where the sine map's slope is a
+  // seventh of its largest. The default tolerance stops within about 0.01 of it, a predicted fall of about 5e-4.
+  FunctionCallBack callback([](const Candidates& c) { return 5.0 * (c[0] - 1.99) * (c[0] - 1.99) + 1.0; });
+  Engine engine;
+  Run run = Optimise(engine, callback, {0.5}, {0.0}, {2.0}, 4000, 0.02, nullptr);
+  EXPECT_EQ(1, engine.result_code());
+  EXPECT_NEAR(1.99, engine.final_candidates()[0].value(), 0.01);
+  EXPECT_NE(std::string::npos, run.trace.find("VUZ CONVERGENCE\n")) << run.trace;
+  EXPECT_EQ(std::string::npos, run.trace.find("Warning")) << run.trace;
+}
+
+TEST_F(EngineTest, ASearchThatConvergesAtItsStartTakesTheHessianFromTheCurvature) {
+  // Started at the parabola's minimum the search converges before any update of its approximation, which is still
+  // its starting guess: the Hessian is then the curvature, 10.
+  FunctionCallBack callback(Parabola);
+  Engine engine;
+  std::vector<std::vector<double>> hessian(1, std::vector<double>(1, 0.0));
+  Run run = Optimise(engine, callback, {3.0}, {0.0}, {10.0}, 4000, 0.02, &hessian);
+  EXPECT_EQ(1, engine.result_code());
+  EXPECT_NEAR(10.0, hessian[0][0], 1e-9);
+  EXPECT_TRUE(engine.hessian_from_curvature());
+  EXPECT_EQ(0, engine.updates());
+  EXPECT_EQ(1, engine.moving_estimates());
+  // The estimation's trace says nothing of it: only a covariance matrix built from the Hessian does.
+  EXPECT_EQ(std::string::npos, run.trace.find("Hessian")) << run.trace;
+
+  // A search that updated its approximation once for its one estimate keeps it.
+  Engine longer;
+  Optimise(longer, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, &hessian);
+  EXPECT_GE(longer.updates(), 1);
+  EXPECT_FALSE(longer.hessian_from_curvature());
+}
+
 TEST_F(EngineTest, AnErrorOfTheDifferentiationLibraryEndsTheRunAsAnError) {
   FunctionCallBack callback([](const Candidates&) -> adouble {
     throw ::FatalError(-1, "the tape is broken", "operator()", "EngineTest.cpp", 1);

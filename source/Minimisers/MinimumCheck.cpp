@@ -1,0 +1,257 @@
+#include "Minimisers/MinimumCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace korvel {
+namespace minimisers {
+
+namespace {
+
+using Matrix = MinimumCheck::Matrix;
+
+// A pivot or an eigenvalue of the unit-diagonal Hessian at or below this is no curvature: with every estimate's
+// own curvature 1, the direction is flat to within the rounding of the Hessian's entries.
+constexpr double kFlat = 1e-12;
+// A direction names the estimates whose weight in it is at least this; the weights of a direction square to 1.
+constexpr double kNamedWeight = 0.25;
+// A Jacobi sweep ends the eigen-decomposition once the off-diagonal entries square to this share of the whole.
+constexpr double kJacobiTolerance = 1e-24;
+constexpr int kMaxJacobiSweeps = 100;
+
+// The Hessian over some of the estimates, scaled to a unit diagonal: S = D H D with D = diag(1 / sqrt(|H_ii|)).
+// A diagonal entry that is 0 keeps a scale of 1.
+struct ScaledHessian {
+  std::vector<std::size_t> estimates;
+  std::vector<double> scale;
+  Matrix matrix;
+  // A diagonal entry that is not positive, or any entry that is not finite.
+  bool plainly_not_positive = false;
+};
+
+ScaledHessian Scale(const Matrix& hessian, const std::vector<std::size_t>& estimates) {
+  ScaledHessian scaled;
+  scaled.estimates = estimates;
+  const std::size_t size = estimates.size();
+  scaled.scale.assign(size, 1.0);
+  for (std::size_t a = 0; a < size; ++a) {
+    const double diagonal = hessian[estimates[a]][estimates[a]];
+    if (!(diagonal > 0.0)) scaled.plainly_not_positive = true;
+    if (std::isfinite(diagonal) && diagonal != 0.0) scaled.scale[a] = 1.0 / std::sqrt(std::fabs(diagonal));
+  }
+  scaled.matrix.assign(size, std::vector<double>(size, 0.0));
+  for (std::size_t a = 0; a < size; ++a) {
+    for (std::size_t b = 0; b < size; ++b) {
+      const double entry = hessian[estimates[a]][estimates[b]];
+      if (!std::isfinite(entry)) scaled.plainly_not_positive = true;
+      scaled.matrix[a][b] = scaled.scale[a] * entry * scaled.scale[b];
+    }
+  }
+  return scaled;
+}
+
+// The lower-triangular factor L of s = L L'; false when a pivot is not above kFlat (or not a number).
+bool Factorise(const Matrix& s, Matrix& factor) {
+  const std::size_t size = s.size();
+  factor.assign(size, std::vector<double>(size, 0.0));
+  for (std::size_t j = 0; j < size; ++j) {
+    double pivot = s[j][j];
+    for (std::size_t k = 0; k < j; ++k) pivot -= factor[j][k] * factor[j][k];
+    if (!(pivot > kFlat)) return false;
+    factor[j][j] = std::sqrt(pivot);
+    for (std::size_t i = j + 1; i < size; ++i) {
+      double sum = s[i][j];
+      for (std::size_t k = 0; k < j; ++k) sum -= factor[i][k] * factor[j][k];
+      factor[i][j] = sum / factor[j][j];
+    }
+  }
+  return true;
+}
+
+// Solves L L' x = b.
+std::vector<double> SolveFactored(const Matrix& factor, const std::vector<double>& b) {
+  const std::size_t size = b.size();
+  std::vector<double> x(b);
+  for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t k = 0; k < i; ++k) x[i] -= factor[i][k] * x[k];
+    x[i] /= factor[i][i];
+  }
+  for (std::size_t i = size; i-- > 0;) {
+    for (std::size_t k = i + 1; k < size; ++k) x[i] -= factor[k][i] * x[k];
+    x[i] /= factor[i][i];
+  }
+  return x;
+}
+
+// The eigenvalues of the symmetric matrix s and its eigenvectors (the columns of vectors), by cyclic Jacobi
+// rotations; only needed, and only run, when the curvature is not positive.
+void EigenDecompose(Matrix s, std::vector<double>& values, Matrix& vectors) {
+  const std::size_t size = s.size();
+  vectors.assign(size, std::vector<double>(size, 0.0));
+  for (std::size_t i = 0; i < size; ++i) vectors[i][i] = 1.0;
+  for (int sweep = 0; sweep < kMaxJacobiSweeps; ++sweep) {
+    double off_diagonal = 0.0;
+    double whole = 0.0;
+    for (std::size_t p = 0; p < size; ++p) {
+      for (std::size_t q = 0; q < size; ++q) {
+        whole += s[p][q] * s[p][q];
+        if (p != q) off_diagonal += s[p][q] * s[p][q];
+      }
+    }
+    if (!(off_diagonal > kJacobiTolerance * whole)) break;
+    for (std::size_t p = 0; p + 1 < size; ++p) {
+      for (std::size_t q = p + 1; q < size; ++q) {
+        if (s[p][q] == 0.0) continue;
+        // The rotation that zeroes s[p][q]: t = tan of its angle, the smaller root.
+        const double theta = (s[q][q] - s[p][p]) / (2.0 * s[p][q]);
+        const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        const double c = 1.0 / std::sqrt(t * t + 1.0);
+        const double sine = t * c;
+        for (std::size_t k = 0; k < size; ++k) {
+          const double kp = s[k][p];
+          const double kq = s[k][q];
+          s[k][p] = c * kp - sine * kq;
+          s[k][q] = sine * kp + c * kq;
+        }
+        for (std::size_t k = 0; k < size; ++k) {
+          const double pk = s[p][k];
+          const double qk = s[q][k];
+          s[p][k] = c * pk - sine * qk;
+          s[q][k] = sine * pk + c * qk;
+        }
+        for (std::size_t k = 0; k < size; ++k) {
+          const double kp = vectors[k][p];
+          const double kq = vectors[k][q];
+          vectors[k][p] = c * kp - sine * kq;
+          vectors[k][q] = sine * kp + c * kq;
+        }
+      }
+    }
+  }
+  values.resize(size);
+  for (std::size_t i = 0; i < size; ++i) values[i] = s[i][i];
+}
+
+// Every direction whose curvature is not above kFlat, most negative first, with the estimates that make it up.
+std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& scaled) {
+  std::vector<MinimumCheck::Direction> directions;
+  const std::size_t size = scaled.estimates.size();
+  // An entry that is not finite has no eigen-decomposition: the estimates of its rows are the direction.
+  for (std::size_t a = 0; a < size; ++a) {
+    bool finite = true;
+    for (std::size_t b = 0; b < size; ++b) finite = finite && std::isfinite(scaled.matrix[a][b]);
+    if (!finite) directions.push_back({scaled.matrix[a][a], {{scaled.estimates[a], 1.0}}});
+  }
+  if (!directions.empty()) return directions;
+
+  std::vector<double> values;
+  Matrix vectors;
+  EigenDecompose(scaled.matrix, values, vectors);
+  std::vector<std::size_t> order(size);
+  for (std::size_t i = 0; i < size; ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&values](std::size_t x, std::size_t y) { return values[x] < values[y]; });
+  for (std::size_t k : order) {
+    if (values[k] > kFlat) break;
+    MinimumCheck::Direction direction{values[k], {}};
+    for (std::size_t a = 0; a < size; ++a) {
+      if (std::fabs(vectors[a][k]) >= kNamedWeight) direction.weights.push_back({scaled.estimates[a], vectors[a][k]});
+    }
+    std::stable_sort(direction.weights.begin(), direction.weights.end(),
+                     [](const std::pair<std::size_t, double>& x, const std::pair<std::size_t, double>& y) {
+                       return std::fabs(x.second) > std::fabs(y.second);
+                     });
+    directions.push_back(direction);
+  }
+  // Rounding can leave the factorisation failing by a hair while every eigenvalue is just above kFlat: the
+  // flattest direction is then the one to name.
+  if (directions.empty() && !order.empty()) {
+    MinimumCheck::Direction direction{values[order[0]], {}};
+    for (std::size_t a = 0; a < size; ++a) direction.weights.push_back({scaled.estimates[a], vectors[a][order[0]]});
+    std::stable_sort(direction.weights.begin(), direction.weights.end(),
+                     [](const std::pair<std::size_t, double>& x, const std::pair<std::size_t, double>& y) {
+                       return std::fabs(x.second) > std::fabs(y.second);
+                     });
+    direction.weights.resize(1);
+    directions.push_back(direction);
+  }
+  return directions;
+}
+
+}  // namespace
+
+bool MinimumCheck::Verdict::Passed() const {
+  return held_by_bound.empty() && not_positive.empty() && predicted_decrease <= kMaxPredictedDecrease;
+}
+
+MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vector<double>& gradient,
+                                          const std::vector<double>& values, const std::vector<double>& lower_bounds,
+                                          const std::vector<double>& upper_bounds, const std::vector<bool>& judged) {
+  Verdict verdict;
+  std::vector<std::size_t> free;
+  for (std::size_t i = 0; i < judged.size(); ++i) {
+    if (judged[i]) free.push_back(i);
+  }
+
+  while (!free.empty()) {
+    const ScaledHessian scaled = Scale(hessian, free);
+    Matrix factor;
+    if (scaled.plainly_not_positive || !Factorise(scaled.matrix, factor)) {
+      verdict.not_positive = DirectionsNotPositive(scaled);
+      return verdict;
+    }
+    // The Newton step -H^-1 g, through the unit-diagonal matrix: H^-1 = D S^-1 D.
+    const std::size_t size = free.size();
+    std::vector<double> scaled_gradient(size);
+    for (std::size_t a = 0; a < size; ++a) scaled_gradient[a] = scaled.scale[a] * gradient[free[a]];
+    const std::vector<double> solution = SolveFactored(factor, scaled_gradient);
+
+    // The first bound the step meets, as a fraction of the step.
+    double first_fraction = 1.0;
+    std::size_t first = size;
+    for (std::size_t a = 0; a < size; ++a) {
+      const std::size_t i = free[a];
+      const double step = -scaled.scale[a] * solution[a];
+      const double target = values[i] + step;
+      double fraction = 1.0;
+      if (target > upper_bounds[i]) fraction = (upper_bounds[i] - values[i]) / step;
+      if (target < lower_bounds[i]) fraction = (lower_bounds[i] - values[i]) / step;
+      if (fraction < first_fraction) {
+        first_fraction = fraction;
+        first = a;
+      }
+    }
+    if (first < size) {
+      const std::size_t i = free[first];
+      const double step = -scaled.scale[first] * solution[first];
+      verdict.held_by_bound.push_back({i, values[i] + step > upper_bounds[i] ? 1 : -1, values[i] + step});
+      free.erase(free.begin() + static_cast<std::ptrdiff_t>(first));
+      continue;
+    }
+
+    double decrease = 0.0;
+    for (std::size_t a = 0; a < size; ++a) {
+      const double share = 0.5 * scaled_gradient[a] * solution[a];
+      decrease += share;
+      verdict.shares.push_back({free[a], share});
+    }
+    verdict.predicted_decrease = decrease;
+    std::sort(verdict.shares.begin(), verdict.shares.end(),
+              [](const Share& x, const Share& y) { return x.decrease > y.decrease; });
+    return verdict;
+  }
+  return verdict;
+}
+
+bool MinimumCheck::PositiveDefinite(const Matrix& hessian, const std::vector<bool>& flagged) {
+  std::vector<std::size_t> estimates;
+  for (std::size_t i = 0; i < flagged.size(); ++i) {
+    if (flagged[i]) estimates.push_back(i);
+  }
+  const ScaledHessian scaled = Scale(hessian, estimates);
+  Matrix factor;
+  return !scaled.plainly_not_positive && Factorise(scaled.matrix, factor);
+}
+
+}  // namespace minimisers
+}  // namespace korvel

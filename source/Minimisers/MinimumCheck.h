@@ -1,0 +1,67 @@
+// Judges whether the point where a search stopped is a minimum, from the gradient and the Hessian of the objective
+// there, on the scale the estimates' bounds are given on. A gradient test alone is fooled by the size of the
+// objective and by the slope of the map onto the search's scale; the curvature is not.
+#ifndef KORVEL_MINIMISERS_MINIMUMCHECK_H_
+#define KORVEL_MINIMISERS_MINIMUMCHECK_H_
+
+#include <cstddef>
+#include <vector>
+
+namespace korvel {
+namespace minimisers {
+
+class MinimumCheck {
+ public:
+  using Matrix = std::vector<std::vector<double>>;
+
+  // The largest decrease of the objective, a negative log-likelihood, that the curvature may still predict: with
+  // it, the minimum the curvature predicts lies within one standard error of the point.
+  static constexpr double kMaxPredictedDecrease = 0.5;
+
+  // An estimate that a Newton step would carry past one of its bounds: the objective still falls beyond it.
+  struct HeldByBound {
+    std::size_t estimate;
+    // 1 the upper bound, -1 the lower.
+    int bound;
+    // Where the Newton step would put the estimate.
+    double predicted_value;
+  };
+  // A direction in which the objective does not curve upwards, on the scale where every estimate's own curvature
+  // is 1: its curvature there, and the estimates that make it up with their weights, largest first.
+  struct Direction {
+    double curvature;
+    std::vector<std::pair<std::size_t, double>> weights;
+  };
+  // One estimate's part of the predicted decrease.
+  struct Share {
+    std::size_t estimate;
+    double decrease;
+  };
+
+  struct Verdict {
+    std::vector<HeldByBound> held_by_bound;
+    // Empty when the curvature is positive in every direction.
+    std::vector<Direction> not_positive;
+    // 1/2 g' H^-1 g over the estimates that no bound holds, once the curvature is positive.
+    double predicted_decrease = 0.0;
+    // Of the predicted decrease, largest first.
+    std::vector<Share> shares;
+
+    bool Passed() const;
+  };
+
+  // Judges the estimates flagged in judged; the others are held where they stand. hessian is n by n (both
+  // triangles filled), the rest have n entries. An estimate that the Newton step carries past a bound is held by
+  // that bound and the step taken again without it, first bound met first, until no step leaves the bounds.
+  static Verdict Judge(const Matrix& hessian, const std::vector<double>& gradient, const std::vector<double>& values,
+                       const std::vector<double>& lower_bounds, const std::vector<double>& upper_bounds,
+                       const std::vector<bool>& judged);
+
+  // True when the Hessian, restricted to the flagged estimates and scaled to a unit diagonal, is positive definite.
+  static bool PositiveDefinite(const Matrix& hessian, const std::vector<bool>& flagged);
+};
+
+}  // namespace minimisers
+}  // namespace korvel
+
+#endif  // KORVEL_MINIMISERS_MINIMUMCHECK_H_
