@@ -58,6 +58,8 @@ void Estimate::SetValue(const adouble& value) {
     *target_ = value;
 }
 
+double Estimate::LogJacobian() const { return transformation_ ? transformation_->LogJacobian(target_->value()) : 0.0; }
+
 std::string Estimate::BoundsFault(double value) const {
   const double scaled = transformation_ ? transformation_->Transform(value).value() : value;
   const double lower = lower_bound_.value();

@@ -43,6 +43,10 @@ class Estimate : public base::Object {
   void SetValue(const adouble& value);
   // The prior's score of the target's current value.
   virtual adouble GetScore() = 0;
+  // The log-Jacobian of the transformation at the target's current value, 0 without one: a sampler that moves the
+  // value on the minimiser's scale subtracts it from the score so that it samples the prior as written, on the
+  // model's scale.
+  double LogJacobian() const;
   // Empty when the model's value lies within the bounds, on the scale they are given on (a transformed estimate's
   // bounds are transformed values); otherwise what follows the value in a message saying where it lies.
   std::string BoundsFault(double value) const;

@@ -180,6 +180,7 @@ void MCMC::Build() {
   for (const std::shared_ptr<Report>& report : reports::Manager::Instance().objects()) {
     if (auto* writer = dynamic_cast<mcmc::LinkWriter*>(report.get())) link_writers_.push_back(writer);
   }
+  reports_read_kept_links_ = reports::Manager::Instance().AnyToExecute(State::kIterationComplete);
 }
 
 void MCMC::AdjustCovarianceMatrix() {
@@ -264,19 +265,19 @@ void MCMC::Execute() {
   // The chain scores on its own copy, so the process-wide objective function keeps the minimiser's last result.
   ObjectiveFunction objective(*ObjectiveFunction::Instance());
   objective.CalculateScore();
-  double score = objective.score().value();
+  const double start_score = objective.score().value();
   // From such a start the rule would accept every proposal (not a number, plus infinity) or none at all (minus
   // infinity, a chain that never ends).
-  if (!std::isfinite(score)) {
-    LOG_FATAL() << "The objective function score at the start of the MCMC chain is " << score
+  if (!std::isfinite(start_score)) {
+    LOG_FATAL() << "The objective function score at the start of the MCMC chain is " << start_score
                 << ", not a finite number. Cannot continue MCMC";
   }
   RecordCurrentPoint(objective);
   StoreLink(0.0, 0.0);
+  double target = Target(start_score);
 
   reports::Manager& reports = reports::Manager::Instance();
-  // Whether the model's last run was at the point the chain stands at; a rejected proposal leaves it elsewhere.
-  bool model_at_chain_point = true;
+  model_at_chain_point_ = true;
   do {
     LOG_INFO() << "MCMC Starting";
     previous_candidates_ = candidates_;
@@ -294,11 +295,11 @@ void MCMC::Execute() {
       WriteCandidatesToModel();
       model.FullIteration();
       objective.CalculateScore();
-      const double proposal_score = objective.score().value();
-      accepted = AcceptJump(score, proposal_score);
-      model_at_chain_point = accepted;
+      const double proposal_target = Target(objective.score().value());
+      accepted = AcceptJump(target, proposal_target);
+      model_at_chain_point_ = accepted;
       if (accepted) {
-        score = proposal_score;
+        target = proposal_target;
         ++successful_jumps_since_adapt_;
         ++successful_jumps_;
         RecordCurrentPoint(objective);
@@ -314,24 +315,24 @@ void MCMC::Execute() {
       LOG_INFO() << "Keeping jump " << jumps_;
       StoreLink(static_cast<double>(successful_jumps_since_adapt_) / jumps_since_adapt_,
                 static_cast<double>(successful_jumps_) / jumps_);
+      // The link itself holds the chain's point; the reports that follow it read the model, which must stand there
+      // too. Without such reports the model is left where it is and no run is spent.
+      if (reports_read_kept_links_) ReturnModelToChainPoint();
       reports.Execute(State::kIterationComplete);
     }
     if (proposals_out_of_bounds_ == kMaxProposalsOutOfBounds) StopForProposalsOutOfBounds();
   } while (jumps_ < length_);
 
   // What runs after the chain sees the model at the chain's last point, not at a proposal it rejected.
-  if (!model_at_chain_point) {
-    WriteCandidatesToModel();
-    model.FullIteration();
-  }
+  ReturnModelToChainPoint();
 }
 
-bool MCMC::AcceptJump(double previous_score, double current_score) {
-  // A score that is not a number would pass the comparison below as if it were no worse, and the chain would be
+bool MCMC::AcceptJump(double previous_target, double current_target) {
+  // A target that is not a number would pass the comparison below as if it were no worse, and the chain would be
   // lost; one that is infinite is no point of the posterior either. Both are refused without a draw.
-  if (!std::isfinite(current_score)) return false;
+  if (!std::isfinite(current_target)) return false;
   double ratio = 1.0;
-  if (current_score - previous_score > 0.0) ratio = std::exp(previous_score - current_score);
+  if (current_target - previous_target > 0.0) ratio = std::exp(previous_target - current_target);
   if (ratio - 1.0 < kRatioTolerance && ratio - 1.0 > -kRatioTolerance) return true;
   return utilities::RandomNumberGenerator::Instance().uniform(0.0, 1.0) < ratio;
 }
@@ -459,6 +460,22 @@ void MCMC::WriteCandidatesToModel() {
   for (unsigned i = 0; i < estimate_count_; ++i) {
     if (estimate_free_flags_[i]) estimates_[i]->SetValue(candidates_[i]);
   }
+}
+
+void MCMC::ReturnModelToChainPoint() {
+  if (model_at_chain_point_) return;
+  WriteCandidatesToModel();
+  Model::Instance()->FullIteration();
+  model_at_chain_point_ = true;
+}
+
+double MCMC::Target(double score) const {
+  // A density of the model's value x is one of the chain's value y times |dx/dy|.
+  double log_jacobian = 0.0;
+  for (unsigned i = 0; i < estimate_count_; ++i) {
+    if (estimate_free_flags_[i]) log_jacobian += estimates_[i]->LogJacobian();
+  }
+  return score - log_jacobian;
 }
 
 void MCMC::RecordCurrentPoint(const ObjectiveFunction& objective) {

@@ -1,7 +1,8 @@
 // The Markov chain Monte Carlo sampler of the MCMC run mode: its settings from the "mcmc" block, the proposal
 // covariance taken from the minimiser, and the random-walk Metropolis-Hastings chain over the free estimates.
 // The chain moves every estimate on the minimiser's scale (through its transformation, where it has one), the scale
-// of its bounds and of the covariance matrix; the links it keeps hold the model's own values.
+// of its bounds and of the covariance matrix, and scores each point with the transformations' log-Jacobians, so that
+// it samples the posterior of the model's own values, each prior as written; the links it keeps hold those values.
 #ifndef KORVEL_MCMC_MCMC_H_
 #define KORVEL_MCMC_MCMC_H_
 
@@ -33,8 +34,8 @@ class MCMC : public base::Object {
 
   // Populates the parameters and checks them; every failure ends the run.
   void Validate();
-  // Takes the active minimiser, the enabled estimates and the reports that write the chain's links, checks that at
-  // least one estimate can move and defaults the step size.
+  // Takes the active minimiser, the enabled estimates, the reports that write the chain's links and whether any
+  // report runs with them, checks that at least one estimate can move and defaults the step size.
   void Build();
   // Runs the whole chain from the estimates' current values for length_ proposals, keeping the chain's point after
   // every keep_-th of them.
@@ -68,10 +69,10 @@ class MCMC : public base::Object {
   void FillMultivariateNormal(double step);
   // As FillMultivariateNormal, with each component of the draw scaled by its own chi-squared draw.
   void FillMultivariateT(double step);
-  // The Metropolis rule on two totals: a proposal whose score is not finite is refused and one that does not
-  // raise the score is accepted, both without a draw; any other is accepted with probability
-  // exp(previous - current).
-  bool AcceptJump(double previous_score, double current_score);
+  // The Metropolis rule on two values of the chain's target (see Target): a proposal whose target is not finite is
+  // refused and one that does not raise it is accepted, both without a draw; any other is accepted with
+  // probability exp(previous - current).
+  bool AcceptJump(double previous_target, double current_target);
 
   double start_ = 0.0;
   unsigned length_ = 0;
@@ -111,6 +112,10 @@ class MCMC : public base::Object {
   std::vector<double> attempt_start_;
   // Proposals in a row that fell outside the bounds.
   unsigned proposals_out_of_bounds_ = 0;
+  // Whether any report runs with a kept link; only then must the model stand at the chain's point when one is kept.
+  bool reports_read_kept_links_ = false;
+  // Whether the model's last run was at the point the chain stands at; a rejected proposal leaves it elsewhere.
+  bool model_at_chain_point_ = true;
   // The scores and model values of the point the chain stands at, which a rejected proposal leaves unchanged.
   mcmc::ChainLink current_point_;
 
@@ -127,6 +132,12 @@ class MCMC : public base::Object {
   bool CandidatesWithinBounds() const;
   // Writes every free candidate into the model through its estimate's transformation.
   void WriteCandidatesToModel();
+  // Runs the model at the chain's point again when a rejected proposal was the last to run it.
+  void ReturnModelToChainPoint();
+  // The negative log density the chain samples at the model's current values, from the objective function's score
+  // there: the score less the log-Jacobian of every moving estimate's transformation, since the chain moves them on
+  // the minimiser's scale while their priors are written on the model's.
+  double Target(double score) const;
   // Takes the scores and the model's values of the point the chain now stands at.
   void RecordCurrentPoint(const ObjectiveFunction& objective);
   // Hands the current point to the link writers as the link of the proposal just made.

@@ -79,6 +79,14 @@ void Manager::Execute(State::Type state) {
   }
 }
 
+bool Manager::AnyToExecute(State::Type state) const {
+  const RunMode::Type run_mode = Model::Instance()->run_mode();
+  for (const ReportPtr& report : state_reports_[state]) {
+    if (HoldsRunMode(*report, run_mode)) return true;
+  }
+  return false;
+}
+
 void Manager::ExecuteOnlyFor(State::Type state, RunMode::Type run_mode, RunMode::Type excluded) {
   for (const ReportPtr& report : state_reports_[state]) {
     if (HoldsRunMode(*report, run_mode) && !HoldsRunMode(*report, excluded)) report->Execute();

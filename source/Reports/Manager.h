@@ -32,6 +32,8 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   void Build() override;
   // The reports filed for the state whose run-mode mask holds the model's run mode.
   void Execute(State::Type state);
+  // Whether Execute(state) would run any report, so that a caller can spare the work of preparing for none.
+  bool AnyToExecute(State::Type state) const;
   // The reports filed for the state whose mask holds run_mode but not excluded: those of one run mode that a run
   // reporting as another still owes.
   void ExecuteOnlyFor(State::Type state, RunMode::Type run_mode, RunMode::Type excluded);

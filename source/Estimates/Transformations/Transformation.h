@@ -18,6 +18,9 @@ class Transformation {
   virtual adouble Transform(adouble value) = 0;
   // The minimiser's value back on the model's scale.
   virtual adouble Untransform(adouble value) = 0;
+  // The log of |d model value / d minimiser value| at the model's value: what the log of a density of the model's
+  // value gains when the density is taken of the minimiser's value instead, as a sampler on that scale needs it.
+  virtual double LogJacobian(double value) const = 0;
 };
 
 }  // namespace estimates

@@ -1,12 +1,28 @@
 # Shared by the chain cases' checks. Collects the values of the first estimate of every link of the mcmc_chain report
-# after the start link into x[1..n], and gives the Monte Carlo standard errors of statistics of them from their
-# values over 50 batches of consecutive links, which carry the chain's autocorrelation.
+# after the start link into x[1..n] (use_estimate takes another estimate's), and gives the Monte Carlo standard
+# errors of statistics of them from their values over 50 batches of consecutive links, which carry the chain's
+# autocorrelation.
 /^\[chain\]$/ { in_chain = 1; next }
 in_chain && /^\*end$/ { in_chain = 0; next }
-in_chain {
-  value = $3
+in_chain && $1 != "0:" {
+  n++
+  links[n] = $0
+  x[n] = link_value(3)
+}
+
+# The value in field f of the current line, without its "(a)".
+function link_value(f,    value) {
+  value = $f
   sub(/\(a\)$/, "", value)
-  if ($1 != "0:") { n++; x[n] = value + 0 }
+  return value + 0
+}
+
+# Makes x[1..n] the values of estimate k, counting the chain report's columns of values from 1.
+function use_estimate(k,    i) {
+  for (i = 1; i <= n; i++) {
+    $0 = links[i]
+    x[i] = link_value(k + 2)
+  }
 }
 
 # Sets batches and size (links a batch); false, after a message, when the chain is too short for batches of 10.

@@ -383,14 +383,16 @@ TEST_F(LikelihoodSimulationTest, AMultinomialCompositionsCountsSumToTheWholeSamp
   }
 }
 
-TEST_F(LikelihoodSimulationTest, MultinomialCompositionsHaveTheMultinomialsMeansAndVariances) {
-  // 500 compositions of one year: male, 50 fish over its six ages, and female, 20 fish over its own, each with the
+TEST_F(LikelihoodSimulationTest, MultinomialCompositionsHaveTheMultinomialsMeansVariancesAndCovariances) {
+  // 2000 compositions of one year: male, 50 fish over its six ages, and female, 20 fish over its own, each with the
   // proportions of its expected values within the collection. Each cell's count of a multinomial sample is
   // binomial with that proportion; independent binomials divided by their total would have smaller variances.
+  // Two cells of one collection share its fish, so their counts covary as -N p q (-5.04 for the male ages 3 and 4,
+  // some 19 standard errors from 0); the two collections are separate samples, whose counts do not covary.
   utilities::RandomNumberGenerator::Instance().Reset();
   std::shared_ptr<Likelihood> likelihood = MakeLikelihood("multinomial");
   const std::vector<ComparisonRow> rows = YearOfTwoCollections(2000, 50, 20);
-  const int compositions = 500;
+  const int compositions = 2000;
   std::vector<std::vector<double>> counts(rows.size(), std::vector<double>(compositions));
   for (int i = 0; i < compositions; ++i) {
     Likelihood::Comparisons comparisons = MakeComparisons(rows);
@@ -399,9 +401,22 @@ TEST_F(LikelihoodSimulationTest, MultinomialCompositionsHaveTheMultinomialsMeans
       counts[k][i] = comparisons.at(2000)[k].observed.value() * rows[k].error_value;
   }
   // The collections' weights add up to 25 and 25.
+  auto proportion = [&](std::size_t k) { return rows[k].expected * 50.0 / 25.0; };
   for (std::size_t k = 0; k < rows.size(); ++k) {
     SCOPED_TRACE(rows[k].category + " at age " + std::to_string(rows[k].age));
-    testing::ExpectBinomialMoments(counts[k], rows[k].error_value, rows[k].expected * 50.0 / 25.0);
+    testing::ExpectBinomialMoments(counts[k], rows[k].error_value, proportion(k));
+    for (std::size_t l = k + 1; l < rows.size(); ++l) {
+      SCOPED_TRACE("and " + rows[l].category + " at age " + std::to_string(rows[l].age));
+      const double n = rows[k].error_value;
+      if (rows[l].category == rows[k].category) {
+        testing::ExpectMultinomialCovariance(counts[k], counts[l], n, proportion(k), proportion(l));
+      } else {
+        const double m = rows[l].error_value;
+        const double variance_k = n * proportion(k) * (1.0 - proportion(k));
+        const double variance_l = m * proportion(l) * (1.0 - proportion(l));
+        testing::ExpectCovariance(counts[k], counts[l], 0.0, variance_k * variance_l);
+      }
+    }
   }
 }
 

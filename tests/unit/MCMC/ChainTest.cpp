@@ -33,6 +33,33 @@ class IterationCompleteReport : public testsupport::TestReport {
   }
 };
 
+// Runs with every kept link, as the reports of the end of an MCMC iteration do, and notes the value of q1 that the
+// model holds then.
+class ModelValueAtKeptLinks : public testsupport::TestReport {
+ public:
+  ModelValueAtKeptLinks() : TestReport("values", {}, RunMode::kMCMC) { model_state_ = State::kIterationComplete; }
+  const std::vector<double>& values() const { return values_; }
+
+ protected:
+  void DoExecute() override { values_.push_back(ObjectsFinder::FindEstimable("catchability[q1].q")->value()); }
+
+ private:
+  std::vector<double> values_;
+};
+
+// Counts the model's runs: the reports of the end of a run, which every full iteration of the chain runs.
+class ModelRuns : public testsupport::TestReport {
+ public:
+  ModelRuns() : TestReport("runs", {}, RunMode::kMCMC) { model_state_ = State::kPostExecute; }
+  unsigned runs() const { return runs_; }
+
+ protected:
+  void DoExecute() override { ++runs_; }
+
+ private:
+  unsigned runs_ = 0;
+};
+
 class ChainTest : public testing::MCMCFixture {
  protected:
   // A chain run on the model already built.
@@ -194,6 +221,43 @@ TEST_F(ChainTest, ARejectedProposalRepeatsThePointTheChainStaysAt) {
   EXPECT_EQ(chain[40].values_[0], ModelValue("q1"));
 }
 
+// Steps of about 3 standard deviations make most proposals rejected, each leaving the model at the proposal. The
+// reports of a kept link must see the chain's point, as the link does: the model runs there again first, once per
+// link kept after a rejection, and not at all when no such report runs.
+TEST_F(ChainTest, AKeptLinksReportsSeeTheModelAtTheChainsPoint) {
+  const Lines model =
+      Estimated("q1", "0.5", "-10", "10", {"mcmc false"}, {"type normal_by_stdev", "mu 0.5", "sigma 0.1"});
+  const Lines sampler = {"length 40", "proposal_distribution normal", "step_size 3",
+                         "covariance_adjustment_method none"};
+  for (bool with_link_reports : {true, false}) {
+    SCOPED_TRACE(with_link_reports ? "a report runs with each kept link" : "no report runs with a kept link");
+    SetUp();
+    auto link_report = std::make_shared<ModelValueAtKeptLinks>();
+    if (with_link_reports) reports::Manager::Instance().AddObject(link_report);
+    auto runs = std::make_shared<ModelRuns>();
+    reports::Manager::Instance().AddObject(runs);
+    BuildModel(model);
+    testing::ModelAccess::SetRunMode(RunMode::kMCMC);
+    std::shared_ptr<testing::MCMCAccess> mcmc = Run(sampler, {{0.01}});
+
+    // Every proposal lies well within the bounds, so each is one run of the model, besides the start's.
+    const unsigned rejected = mcmc->jumps() - mcmc->successful_jumps();
+    ASSERT_GT(rejected, 10u);
+    std::vector<double> chain_points = ValuesOf(*mcmc, 0);
+    chain_points.erase(chain_points.begin());
+    if (with_link_reports) {
+      EXPECT_EQ(chain_points, link_report->values());
+      EXPECT_EQ(1 + 40 + rejected, runs->runs());
+    } else {
+      // Only when the last proposal was rejected does the model run once more, for what follows the chain.
+      const bool last_rejected = chain_points[39] == chain_points[38];
+      EXPECT_EQ(1 + 40 + (last_rejected ? 1u : 0u), runs->runs());
+    }
+    EXPECT_EQ(chain_points.back(), ModelValue("q1"));
+    TearDown();
+  }
+}
+
 // The first proposal falls below the bound 0.4: it is a rejected step, repeating the start, and the next proposal
 // starts from the start again with the next draw. A proposal drawn again until it lands inside would make the chain
 // favour the points from which most proposals land inside, away from the bounds.
@@ -251,23 +315,32 @@ TEST_F(ChainTest, AProposalWhoseScoreIsNotFiniteIsRejected) {
   }
 }
 
-// Bounds 10 and 16 and the covariance are on the log scale, as the minimiser sees the estimate: the chain steps
-// log q and checks that, while the model and the links hold q itself.
-TEST_F(ChainTest, ATransformedEstimateMovesOnTheMinimisersScale) {
-  BuildModel(Estimated("q1", "442413.3920089205", "10", "16", {"mcmc false", "transformation log"}));  // e^13
+// Bounds 1 and 25 and the covariance are on the log scale, as the minimiser sees the estimate: the chain steps
+// log q and checks that, while the model and the links hold q itself. The uniform_log prior scores ln q, the density
+// 1 / q, which is flat in ln q: less the log-Jacobian ln q the chain's target is 0 everywhere, so every proposal is
+// accepted without a draw (the bounds lie far beyond the steps), and the second follows the first with the next
+// normal draw. Without the term, or with it added, the target would be ln q or 2 ln q, and about half the proposals
+// would need a draw.
+TEST_F(ChainTest, ATransformedEstimateMovesOnTheMinimisersScaleWithItsLogJacobian) {
+  BuildModel(Estimated("q1", "442413.3920089205", "1", "25", {"mcmc false", "transformation log"},  // e^13
+                       {"type uniform_log"}));
   std::shared_ptr<testing::MCMCAccess> mcmc =
-      Run({"length 20", "proposal_distribution normal", "step_size 0.5", "covariance_adjustment_method none"}, {{1}});
+      Run({"length 20", "proposal_distribution normal", "step_size 0.25", "covariance_adjustment_method none"}, {{1}});
+  EXPECT_EQ(20u, mcmc->successful_jumps());
 
   testing::ReferenceStream reference;
-  const double first = 13 + 0.5 * reference.Normal();
-  ASSERT_GE(first, 10.0);
-  ASSERT_LE(first, 16.0);
+  const double first = 13 + 0.25 * reference.Normal();
+  // The first acceptance adapts the step size by 4.166667 x 1/1.
+  const double second = first + 0.25 * 4.166667 * reference.Normal();
   const std::vector<double> values = ValuesOf(*mcmc, 0);
   EXPECT_NEAR(442413.3920089205, values[0], 1e-9);
   EXPECT_NEAR(std::exp(first), values[1], 1e-12 * std::exp(first));
-  for (double value : values) {
-    EXPECT_GE(std::log(value), 10.0 - 1e-12);
-    EXPECT_LE(std::log(value), 16.0 + 1e-12);
+  EXPECT_NEAR(std::exp(second), values[2], 1e-12 * std::exp(second));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_GE(std::log(values[i]), 1.0);
+    EXPECT_LE(std::log(values[i]), 25.0);
+    // The link's score is the objective function's, the prior's ln q, not the chain's target.
+    EXPECT_NEAR(std::log(values[i]), mcmc->chain()[i].score_, 1e-12);
   }
   EXPECT_EQ(values.back(), ModelValue("q1"));
 }

@@ -2,6 +2,8 @@
 #ifndef KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_INVERSE_H_
 #define KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_INVERSE_H_
 
+#include <cmath>
+
 #include "Estimates/Transformations/Transformation.h"
 
 namespace korvel {
@@ -12,6 +14,8 @@ class Inverse : public Transformation {
  public:
   adouble Transform(adouble value) override { return Reciprocal(value); }
   adouble Untransform(adouble value) override { return Reciprocal(value); }
+  // x = 1 / y, so |dx/dy| = 1 / y^2 = x^2; minus infinity at 0.
+  double LogJacobian(double value) const override { return 2.0 * std::log(std::fabs(value)); }
 
  private:
   // The test reads the value only, so no branch is recorded on the tape; at 0 the result is a constant.

@@ -2,6 +2,8 @@
 #ifndef KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_LOG_H_
 #define KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_LOG_H_
 
+#include <cmath>
+
 #include "Estimates/Transformations/Transformation.h"
 
 namespace korvel {
@@ -12,6 +14,8 @@ class Log : public Transformation {
  public:
   adouble Transform(adouble value) override { return log(value); }
   adouble Untransform(adouble value) override { return exp(value); }
+  // x = exp(y), so dx/dy = x.
+  double LogJacobian(double value) const override { return std::log(value); }
 };
 
 }  // namespace transformations

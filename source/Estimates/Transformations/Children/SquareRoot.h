@@ -2,6 +2,8 @@
 #ifndef KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_SQUAREROOT_H_
 #define KORVEL_ESTIMATES_TRANSFORMATIONS_CHILDREN_SQUAREROOT_H_
 
+#include <cmath>
+
 #include "Estimates/Transformations/Transformation.h"
 
 namespace korvel {
@@ -12,6 +14,8 @@ class SquareRoot : public Transformation {
  public:
   adouble Transform(adouble value) override { return sqrt(value); }
   adouble Untransform(adouble value) override { return value * value; }
+  // x = y^2, so dx/dy = 2 y = 2 sqrt(x); minus infinity at 0.
+  double LogJacobian(double value) const override { return std::log(2.0 * std::sqrt(value)); }
 };
 
 }  // namespace transformations

@@ -1,4 +1,4 @@
-// The transformations: the keywords that make them and the derivatives they record on the tape.
+// The transformations: the keywords that make them, the derivatives they record on the tape and their log-Jacobians.
 #include "Estimates/Transformations/Transformation.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <adolc/drivers/drivers.h>
 #include <adolc/taping.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -28,13 +29,13 @@ TEST(TransformationTest, OnlyTheExactKeywordsMakeATransformation) {
   }
 }
 
-// The derivative of the transformation's forward direction at x, from the tape.
-double RecordedDerivative(Transformation& transformation, double x) {
+// The derivative of the transformation's forward direction at x (or of its inverse direction at y), from the tape.
+double RecordedDerivative(Transformation& transformation, double x, bool back = false) {
   const short tag = 151;
   trace_on(tag);
   adouble input;
   input <<= x;
-  adouble output = transformation.Transform(input);
+  adouble output = back ? transformation.Untransform(input) : transformation.Transform(input);
   double result = 0.0;
   output >>= result;
   trace_off();
@@ -52,6 +53,28 @@ TEST(TransformationTest, TheReciprocalRecordsItsDivisionOnlyAwayFromZero) {
   // d(ln x)/dx = 1/x: 0.25 at 4; d(sqrt x)/dx = 1/(2 sqrt x): 0.25 at 4.
   EXPECT_NEAR(0.25, RecordedDerivative(*Factory::Create("log"), 4.0), 1e-12);
   EXPECT_NEAR(0.25, RecordedDerivative(*Factory::Create("sqrt"), 4.0), 1e-12);
+}
+
+// The log-Jacobian at a model value x is ln |dx/dy| at y = T(x), here from the derivative of the inverse direction
+// that the tape records, on both sides of 1 and, for the reciprocal, of 0.
+TEST(TransformationTest, TheLogJacobianIsTheLogOfTheDerivativeBackToTheModelsScale) {
+  struct Case {
+    const char* keyword;
+    double x;
+  };
+  const Case cases[] = {{"log", 0.2},     {"log", 4.0},     {"sqrt", 0.2},    {"sqrt", 4.0},
+                        {"inverse", 0.2}, {"inverse", 4.0}, {"inverse", -2.0}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.keyword) + " at " + std::to_string(test.x));
+    std::shared_ptr<Transformation> transformation = Factory::Create(test.keyword);
+    const double y = transformation->Transform(test.x).value();
+    const double back = RecordedDerivative(*transformation, y, true);
+    EXPECT_NEAR(std::log(std::fabs(back)), transformation->LogJacobian(test.x), 1e-12);
+  }
+  // By hand at 4: ln 4 for log (dx/dy = x), ln(2 x 2) for sqrt (2 sqrt x), 2 ln 4 for the reciprocal (x^2).
+  EXPECT_NEAR(std::log(4.0), Factory::Create("log")->LogJacobian(4.0), 1e-15);
+  EXPECT_NEAR(std::log(4.0), Factory::Create("sqrt")->LogJacobian(4.0), 1e-15);
+  EXPECT_NEAR(2 * std::log(4.0), Factory::Create("inverse")->LogJacobian(4.0), 1e-15);
 }
 
 }  // namespace
