@@ -10,6 +10,7 @@
 #include "Factory.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/TextFile.h"
 #include "Utilities/To.h"
 
 namespace korvel {
@@ -104,6 +105,10 @@ void Loader::LoadConfigFile(const std::string& override_file_name) {
     std::string file_name = global_configuration.global_value("config_file");
     if (!override_file_name.empty()) file_name = override_file_name;
 
+    if (utilities::TextFile::IsNotRegular(file_name)) {
+      LOG_FATAL() << "The configuration file " << file_name
+                  << " is not a regular file. Please specify a file of configuration text";
+    }
     auto file = std::make_shared<File>(this);
     if (!file->OpenFile(file_name)) {
       LOG_FATAL() << "Failed to open the first configuration file: " << file_name
