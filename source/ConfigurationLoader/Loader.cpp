@@ -178,7 +178,8 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
   std::string label = header_words.size() == 2 ? header_words[1] : "";
 
   std::string sub_type;
-  std::string type_location;
+  // Without a type line, a family that refuses the missing type does so at the block's header.
+  std::string type_location = At(header);
   for (const FileLine& file_line : block) {
     if (!IsTypeLine(file_line.line_)) continue;
     std::vector<std::string> words = SplitAt(file_line.line_, ' ');
