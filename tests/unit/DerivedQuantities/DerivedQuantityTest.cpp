@@ -299,13 +299,14 @@ TEST_F(DerivedQuantityTest, ValidationAndBuildMessages) {
   }
 }
 
-TEST_F(DerivedQuantityTest, ManagerFindsTheFirstWithTheLabelAndWarnsWhenNone) {
+TEST_F(DerivedQuantityTest, ManagerFindsTheExactLabelAndWarnsWhenNone) {
   AddGrowAndCatch();
   Build(Configuration(
       "one", "",
       Join(Join({"@time_step one", "processes grow"}, Abundance("ssb", "one", "")),
-           {"@derived_quantity ssb", "type biomass", "time_step one", "categories male", "selectivities all"})));
+           {"@derived_quantity Ssb", "type biomass", "time_step one", "categories male", "selectivities all"})));
   EXPECT_EQ(derivedquantities::Manager::Instance().objects().front(), Quantity("ssb"));
+  EXPECT_EQ(derivedquantities::Manager::Instance().objects().back(), Quantity("Ssb"));
 
   std::string output;
   std::shared_ptr<DerivedQuantity> missing;
