@@ -33,10 +33,8 @@ void RecruitmentBevertonHolt::DoValidate() {
   model_ = Model::Instance();
   if (age_ == 0) age_ = model_->min_age();
 
-  const std::shared_ptr<Categories>& categories = Categories::Instance();
-  for (const std::string& label : category_labels_) {
-    if (!categories->IsValid(label)) LOG_FATAL_P("categories") << ": category " << label << " is not a valid category";
-  }
+  if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
+    LOG_FATAL_P("categories") << ": category " << *invalid << " is not a valid category";
   if (age_ < model_->min_age()) {
     LOG_FATAL_P("age") << " (" << age_ << ") cannot be less than the model's min_age (" << model_->min_age() << ")";
   }
