@@ -8,14 +8,6 @@
 
 namespace korvel {
 
-namespace {
-
-bool Has(const std::vector<std::string>& keywords, const std::string& keyword) {
-  return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
-}
-
-}  // namespace
-
 std::shared_ptr<base::Object> Factory::Create(std::string& object_type, std::string& sub_type) {
   return CreateForBlock(object_type, sub_type, "");
 }
@@ -25,12 +17,12 @@ std::shared_ptr<base::Object> Factory::CreateForBlock(std::string& object_type, 
   object_type = utilities::ToLowercase(object_type);
   sub_type = utilities::ToLowercase(sub_type);
 
-  for (const Family& family : Families::All()) {
-    if (Has(family.keywords, object_type)) return family.make(object_type, sub_type, type_location);
-    if (Has(family.kind_keywords, object_type))
-      return family.make_from_kind_keyword(object_type, sub_type, type_location);
-  }
-  return std::shared_ptr<base::Object>();
+  const Family* family = Families::Owning(object_type);
+  if (family == nullptr) return std::shared_ptr<base::Object>();
+  const bool names_kind =
+      std::find(family->kind_keywords.begin(), family->kind_keywords.end(), object_type) != family->kind_keywords.end();
+  return names_kind ? family->make_from_kind_keyword(object_type, sub_type, type_location)
+                    : family->make(object_type, sub_type, type_location);
 }
 
 }  // namespace korvel

@@ -104,6 +104,7 @@ Family Managed(const char* name, std::vector<std::string> keywords, Family::Make
   family.build.run = &OnManager<FamilyManager, &FamilyManager::Build>;
   family.reset.run = &OnManager<FamilyManager, &FamilyManager::Reset>;
   family.clear = &OnManager<FamilyManager, &FamilyManager::RemoveAllObjects>;
+  family.labels_name_one_block = true;
   family.manager = &typeid(FamilyManager);
   return family;
 }
@@ -151,6 +152,7 @@ std::vector<Family> Rows() {
   estimates.validate.turn = Turn::kLast;
   estimates.build.turn = Turn::kSecond;
   estimates.reset.turn = Turn::kFirst;
+  estimates.labels_name_one_block = false;
   rows.push_back(estimates);
 
   // Emptying keeps the running phase index that a test may have left; running no phases puts it back to 0.
@@ -215,6 +217,10 @@ std::vector<Family> Rows() {
   return rows;
 }
 
+bool Has(const std::vector<std::string>& keywords, const std::string& keyword) {
+  return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();
+}
+
 // The runs of one step in turn, families of one turn in the order of the table.
 std::vector<void (*)()> InTurn(Family::Step Family::*step) {
   std::vector<const Family*> stepped;
@@ -238,6 +244,13 @@ const std::vector<Family>& Families::All() {
 const Family* Families::Searched(const std::string& type) {
   for (const Family& family : All()) {
     if (family.find != nullptr && !family.keywords.empty() && family.keywords.front() == type) return &family;
+  }
+  return nullptr;
+}
+
+const Family* Families::Owning(const std::string& keyword) {
+  for (const Family& family : All()) {
+    if (Has(family.keywords, keyword) || Has(family.kind_keywords, keyword)) return &family;
   }
   return nullptr;
 }

@@ -18,7 +18,8 @@ struct Family {
   using ObjectPtr = std::shared_ptr<base::Object>;
   // The object of a block, from its keyword and its type line (both lower case), already held by its manager or
   // singleton; empty when the family does not know the type. type_location ("At line N of F: ", or empty) locates
-  // the type line, for a family that refuses an unknown type in its own words.
+  // the type line, or the block's header where it has none, for a family that refuses an unknown type in its own
+  // words.
   using Maker = ObjectPtr (*)(const std::string& keyword, const std::string& sub_type,
                               const std::string& type_location);
 
@@ -45,6 +46,10 @@ struct Family {
   Step reset;
   // Empties the family between tests; null for the likelihoods, which nobody holds.
   void (*clear)() = nullptr;
+  // True where a block's label must be one that no earlier block of the family gave, since look-ups by label would
+  // find only the first: in the families kept by a manager, except the estimates, whose labels name the values they
+  // estimate and which refuse a value estimated twice in their own words.
+  bool labels_name_one_block = false;
   // The object of a label, where the objects finder searches the family (under its own keyword); null elsewhere.
   ObjectPtr (*find)(const std::string& label) = nullptr;
   // The family's manager; null for the singletons and the likelihoods, which have none.
@@ -57,6 +62,8 @@ class Families {
   static const std::vector<Family>& All();
   // The family the objects finder searches under this object type, or null.
   static const Family* Searched(const std::string& type);
+  // The family whose keywords or kind keywords hold the block keyword (lower case), or null.
+  static const Family* Owning(const std::string& keyword);
 
   // Every manager the model steps, each in its turn. The model runs its categories and partition before them.
   static void Validate();

@@ -117,6 +117,13 @@ bool Categories::IsValid(const std::string& label) const {
   return std::find(category_names_.begin(), category_names_.end(), label) != category_names_.end();
 }
 
+const std::string* Categories::FirstInvalid(const std::vector<std::string>& labels) const {
+  for (const std::string& label : labels) {
+    if (!IsValid(label)) return &label;
+  }
+  return nullptr;
+}
+
 bool Categories::IsCombined(const std::string& label) const { return label.find('+') != std::string::npos; }
 
 unsigned Categories::GetCollectionSize(const std::string& label) const {

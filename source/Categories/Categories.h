@@ -30,6 +30,8 @@ class Categories : public base::Object {
 
   // True for a label that names one category exactly; a collection is not one.
   bool IsValid(const std::string& label) const;
+  // The first of labels that names no category (a collection names none), or null when every one names one.
+  const std::string* FirstInvalid(const std::vector<std::string>& labels) const;
   bool IsCombined(const std::string& label) const;
   // The number of "+"-separated pieces of a collection label.
   unsigned GetCollectionSize(const std::string& label) const;

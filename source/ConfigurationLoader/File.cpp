@@ -23,19 +23,18 @@ File::File(Loader* loader, const File* including_file) : loader_(loader), includ
 bool File::OpenFile(const std::string& file_name) {
   LOG_TRACE();
   file_name_ = file_name;
-  file_.open(file_name_.c_str(), std::ios::in);
-  return file_.is_open() && !file_.fail() && !file_.bad();
+  return file_.Open(file_name_);
 }
 
 void File::Parse() {
   LOG_TRACE();
-  if (!file_.is_open() || file_.fail() || file_.bad()) {
+  if (!file_.is_open()) {
     LOG_CODE_ERROR() << "Unable to parse the configuration file because a previous error has not been reported.\nFile: "
                      << file_name_;
   }
 
   std::string line;
-  while (std::getline(file_, line)) {
+  while (file_.ReadLine(line)) {
     ++line_number_;
     if (line.empty()) continue;
     StripComments(line);
@@ -51,11 +50,7 @@ void File::Parse() {
       include_name.erase(std::remove(include_name.begin(), include_name.end(), '"'), include_name.end());
       NormaliseWhitespace(include_name);
 
-      // A device, a pipe or a directory is no configuration: /dev/zero would be read for ever and a pipe
-      // would block on opening, so only regular files are opened.
-      std::error_code error;
-      const std::filesystem::file_status status = std::filesystem::status(include_name, error);
-      if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      if (utilities::TextFile::IsNotRegular(include_name)) {
         LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name
                     << "' is not a regular file. Only files of configuration text can be included";
       }

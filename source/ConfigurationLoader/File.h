@@ -2,8 +2,9 @@
 #ifndef KORVEL_CONFIGURATIONLOADER_FILE_H_
 #define KORVEL_CONFIGURATIONLOADER_FILE_H_
 
-#include <fstream>
 #include <string>
+
+#include "Utilities/TextFile.h"
 
 namespace korvel {
 namespace configuration {
@@ -35,7 +36,7 @@ class File {
 
   Loader* loader_;
   std::string file_name_ = "not specified";
-  std::ifstream file_;
+  utilities::TextFile file_;
   int line_number_ = 0;
   bool multi_line_comment_ = false;
   const File* including_file_;

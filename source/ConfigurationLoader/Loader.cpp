@@ -8,8 +8,10 @@
 
 #include "ConfigurationLoader/File.h"
 #include "Factory.h"
+#include "Families.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/TextFile.h"
 #include "Utilities/To.h"
 
 namespace korvel {
@@ -104,6 +106,10 @@ void Loader::LoadConfigFile(const std::string& override_file_name) {
     std::string file_name = global_configuration.global_value("config_file");
     if (!override_file_name.empty()) file_name = override_file_name;
 
+    if (utilities::TextFile::IsNotRegular(file_name)) {
+      LOG_FATAL() << "The configuration file " << file_name
+                  << " is not a regular file. Please specify a file of configuration text";
+    }
     auto file = std::make_shared<File>(this);
     if (!file->OpenFile(file_name)) {
       LOG_FATAL() << "Failed to open the first configuration file: " << file_name
@@ -173,7 +179,8 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
   std::string label = header_words.size() == 2 ? header_words[1] : "";
 
   std::string sub_type;
-  std::string type_location;
+  // Without a type line, a family that refuses the missing type does so at the block's header.
+  std::string type_location = At(header);
   for (const FileLine& file_line : block) {
     if (!IsTypeLine(file_line.line_)) continue;
     std::vector<std::string> words = SplitAt(file_line.line_, ' ');
@@ -193,8 +200,11 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
   }
 
   ParameterList& parameters = object->parameters();
-  if (!label.empty() && !parameters.Add("label", label, header.file_name_, header.line_number_))
-    LOG_FATAL() << At(header) << "The block @" << block_type << " does not support having a label";
+  if (!label.empty()) {
+    if (!parameters.Add("label", label, header.file_name_, header.line_number_))
+      LOG_FATAL() << At(header) << "The block @" << block_type << " does not support having a label";
+    ClaimLabel(block_type, label, header);
+  }
 
   object->set_block_type(block_type);
   parameters.set_defining_file_name(header.file_name_);
@@ -202,6 +212,7 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
 
   bool in_table = false;
   bool table_columns_missing = false;
+  unsigned unkeyed_count = 0;
   for (const FileLine& record : block) {
     if (record.line_.empty() || record.line_[0] == '@') continue;
 
@@ -210,7 +221,7 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
       LOG_FATAL() << At(record) << TooManyValues();
 
     FileLine file_line = record;
-    HandleInlineDefinitions(file_line, label.empty() ? block_type : label);
+    HandleInlineDefinitions(file_line, label.empty() ? block_type : label, unkeyed_count);
 
     std::vector<std::string> words = SplitAt(file_line.line_, ' ');
     std::string name = utilities::ToLowercase(words[0]);
@@ -292,7 +303,20 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
   }
 }
 
-void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_label) {
+void Loader::ClaimLabel(const std::string& block_type, const std::string& label, const FileLine& header) {
+  // Every block of the single model, categories and MCMC settings fills the one object, and a likelihood block
+  // belongs to nobody, so their labels name no block of their own.
+  const Family* family = Families::Owning(block_type);
+  if (family == nullptr || !family->labels_name_one_block) return;
+  auto claimed = labelled_blocks_.emplace(std::make_pair(family, label), LabelledBlock{block_type, header});
+  if (claimed.second) return;
+  const LabelledBlock& first = claimed.first->second;
+  LOG_FATAL() << At(header) << "Label '" << label << "' was already given to the @" << first.block_type
+              << " block at line " << first.header.line_number_ << " of " << first.header.file_name_
+              << ". Two blocks of one kind cannot share a label";
+}
+
+void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_label, unsigned& unkeyed_count) {
   // Positions refer to the text as it was given; the definitions are replaced only at the end.
   const std::string text = line.line_;
   std::size_t open = text.find('[');
@@ -306,7 +330,6 @@ void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_l
   if (open <= 1) LOG_FATAL() << At(line) << "You cannot start the line with an inline definition [ operator";
 
   std::vector<std::pair<std::string, std::string>> replacements;  // definition text, generated label
-  unsigned unkeyed_count = 0;
   while (true) {
     std::size_t first_space = text.find(' ');
     if (first_space == std::string::npos) {

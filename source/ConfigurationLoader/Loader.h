@@ -3,8 +3,10 @@
 #define KORVEL_CONFIGURATIONLOADER_LOADER_H_
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BaseClasses/Object.h"
@@ -12,6 +14,9 @@
 #include "ParameterList/Parameters/Table.h"
 
 namespace korvel {
+
+struct Family;
+
 namespace configuration {
 
 class Loader {
@@ -30,8 +35,9 @@ class Loader {
   void AddFileLine(FileLine line);
   void ParseFileLines();
   void ParseBlock(const std::vector<FileLine>& block);
-  // Creates the objects defined between "[" and "]" and puts their labels in their place.
-  void HandleInlineDefinitions(FileLine& line, const std::string& parent_label);
+  // Creates the objects defined between "[" and "]" and puts their labels in their place. unkeyed_count holds the
+  // unkeyed definitions of the block's earlier lines, so that those of a later line are numbered on from them.
+  void HandleInlineDefinitions(FileLine& line, const std::string& parent_label, unsigned& unkeyed_count);
   // Glues values around "+ . , :" and expands integer ranges and category lists; false on a bad range.
   bool HandleOperators(std::vector<std::string>& values);
   // As HandleOperators, saying why it refused the values and, for a range or a category list, which value; a line
@@ -43,10 +49,21 @@ class Loader {
   void set_object_creator(ObjectCreator creator) { object_creator_ = std::move(creator); }
 
  private:
+  // The header of the first block that gave a family's label.
+  struct LabelledBlock {
+    std::string block_type;
+    FileLine header;
+  };
+
+  // Records that the block at header gives its family the label; a label that the family already holds ends the
+  // loading, since every look-up would find the first block and the second would be ignored.
+  void ClaimLabel(const std::string& block_type, const std::string& label, const FileLine& header);
+
   std::vector<FileLine> file_lines_;
   std::shared_ptr<parameters::Table> current_table_;
   // Empty for the top-level factory, which is also told where the block's type line is.
   ObjectCreator object_creator_;
+  std::map<std::pair<const Family*, std::string>, LabelledBlock> labelled_blocks_;
 };
 
 }  // namespace configuration

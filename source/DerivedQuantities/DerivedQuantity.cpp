@@ -1,6 +1,7 @@
 #include "DerivedQuantities/DerivedQuantity.h"
 
 #include "AgeSizes/AgeSize.h"
+#include "Categories/Categories.h"
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
 #include "Selectivities/Manager.h"
@@ -28,6 +29,9 @@ DerivedQuantity::DerivedQuantity() : model_(Model::Instance()) {
 
 void DerivedQuantity::Validate() {
   parameters_.Populate();
+  // Each label is one category of the partition, which is looked up only when the quantity builds.
+  if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
+    LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";
   if (selectivity_labels_.size() != category_labels_.size()) {
     LOG_FATAL_P("selectivities") << " count (" << selectivity_labels_.size() << ") "
                                  << " is not the same as the categories count (" << category_labels_.size() << ")";

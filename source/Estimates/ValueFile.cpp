@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -11,6 +9,7 @@
 #include "Estimates/Manager.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/TextFile.h"
 #include "Utilities/To.h"
 
 namespace korvel {
@@ -50,13 +49,10 @@ std::string SixDigits(double value) {
 void ValueFile::Load(const std::string& file_name) {
   columns_.clear();
   rows_.clear();
-  // A pipe or a device would block the run, or never end, on reading.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file_name, error);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+  if (utilities::TextFile::IsNotRegular(file_name))
     LOG_FATAL() << "The estimate value file " << file_name << " (-i) is not a regular file";
-  std::ifstream file(file_name);
-  if (!file.is_open())
+  utilities::TextFile file;
+  if (!file.Open(file_name))
     LOG_FATAL() << "The estimate value file " << file_name << " (-i) could not be opened. Does this file exist?";
 
   const std::vector<std::shared_ptr<Estimate>> enabled = Manager::Instance().GetEnabled();
@@ -69,7 +65,7 @@ void ValueFile::Load(const std::string& file_name) {
   unsigned names_line = 0;
   unsigned number = 0;
   std::string line;
-  while (std::getline(file, line)) {
+  while (file.ReadLine(line)) {
     ++number;
     const std::vector<std::string> words = Words(line);
     if (PassedOver(words)) continue;

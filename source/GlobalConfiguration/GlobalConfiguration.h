@@ -13,6 +13,10 @@ namespace korvel {
 
 class GlobalConfiguration : public base::Object {
  public:
+  // The most simulation candidates one run makes (-s), so that a mistyped count ends at once instead of running for
+  // days.
+  static constexpr unsigned kMaxSimulationCandidates = 100000;
+
   static const std::shared_ptr<GlobalConfiguration>& Instance();
 
   bool debug_mode();

@@ -14,6 +14,19 @@ namespace {
 
 bool HoldsRunMode(const Report& report, RunMode::Type run_mode) { return (report.run_mode() & run_mode) == run_mode; }
 
+// A report that runs after a time step is filed under its label, so one that names no step of the model would
+// never run.
+void RequireModelTimeStep(const Report& report) {
+  for (const auto& time_step : timesteps::Manager::Instance().ordered_time_steps())
+    if (time_step->label() == report.time_step()) return;
+  if (report.time_step().empty()) {
+    LOG_FATAL() << report.location() << ": a report of type " << report.type()
+                << " runs after a time step. Please give the time_step it runs after";
+  }
+  LOG_FATAL() << report.parameters().location("time_step") << " (" << report.time_step()
+              << ") is not one of the model's time_steps, so the report would never run";
+}
+
 }  // namespace
 
 Manager::Manager() : state_reports_(State::kFinalise + 1) {}
@@ -48,6 +61,7 @@ void Manager::Build() {
       LOG_CODE_ERROR() << "Report: " << report->label() << " has not been properly configured to have a run mode";
 
     if (report->model_state() == State::kExecute) {
+      RequireModelTimeStep(*report);
       LOG_INFO() << "Adding report " << report->label() << " to time step reports";
       time_step_reports_[report->time_step()].push_back(report);
     } else {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Model/Model.h"
+#include "Processes/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -71,6 +72,10 @@ void Iterative::DoBuild() {
     std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(time_step_label);
     if (!time_step) {
       LOG_FATAL_P("insert_processes") << " value " << value << ": the time step " << time_step_label
+                                      << " could not be found. Have you defined it?";
+    }
+    if (!processes::Manager::Instance().GetProcess(new_process)) {
+      LOG_FATAL_P("insert_processes") << " value " << value << ": the process " << new_process
                                       << " could not be found. Have you defined it?";
     }
 

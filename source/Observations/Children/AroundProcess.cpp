@@ -7,6 +7,7 @@
 #include "Observations/Children/ProportionsAtAge/ProportionsAtAge.h"
 #include "Processes/Manager.h"
 #include "Processes/Process.h"
+#include "TimeSteps/Manager.h"
 
 namespace korvel {
 namespace observations {
@@ -31,6 +32,16 @@ void AroundProcess<Parent>::DoBuild() {
   std::shared_ptr<Process> process = processes::Manager::Instance().GetProcess(process_label_);
   if (!process)
     LOG_FATAL_P_FOR(origin_, "process") << " " << process_label_ << " could not be found. Have you defined it?";
+  // The process calls the observation only from the time step it names, so in a step that does not run the process
+  // the observation would never be made.
+  const timesteps::Manager& time_steps = timesteps::Manager::Instance();
+  bool runs_there = false;
+  for (unsigned index : time_steps.GetTimeStepIndexesForProcess(process_label_))
+    runs_there = runs_there || time_steps.ordered_time_steps()[index]->label() == this->time_step_label_;
+  if (!runs_there) {
+    LOG_FATAL_P_FOR(origin_, "time_step") << " " << this->time_step_label_ << ": the process " << process_label_
+                                          << " does not run in this time step of the model";
+  }
   for (unsigned year : this->ObservedYears())
     process->Subscribe(year, this->time_step_label_, this->shared_from_this());
 }

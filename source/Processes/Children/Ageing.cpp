@@ -20,10 +20,8 @@ Ageing::Ageing() {
 }
 
 void Ageing::DoValidate() {
-  const std::shared_ptr<Categories>& categories = Categories::Instance();
-  for (const std::string& label : category_labels_) {
-    if (!categories->IsValid(label)) LOG_FATAL_P("categories") << ": category " << label << " is not a valid category";
-  }
+  if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
+    LOG_FATAL_P("categories") << ": category " << *invalid << " is not a valid category";
 }
 
 void Ageing::DoBuild() {

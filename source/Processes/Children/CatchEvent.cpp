@@ -36,11 +36,8 @@ void CatchEvent::FillCatchesByYear() {
 }
 
 void CatchEvent::CheckCategories() {
-  const std::shared_ptr<Categories>& categories = Categories::Instance();
-  for (const std::string& label : category_labels_) {
-    if (!categories->IsValid(label))
-      LOG_FATAL_P("categories") << ": category " << label << " does not exist. Have you defined it?";
-  }
+  if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
+    LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";
 }
 
 void CatchEvent::DoBuild() {

@@ -13,14 +13,10 @@ void CategoryTransfer::RepeatSingleSelectivity() {
 
 void CategoryTransfer::CheckCategoriesExist() {
   const std::shared_ptr<Categories>& categories = Categories::Instance();
-  for (const std::string& label : from_) {
-    if (!categories->IsValid(label))
-      LOG_FATAL_P("from") << ": category " << label << " does not exist. Have you defined it?";
-  }
-  for (const std::string& label : to_) {
-    if (!categories->IsValid(label))
-      LOG_FATAL_P("to") << ": category " << label << " does not exist. Have you defined it?";
-  }
+  if (const std::string* invalid = categories->FirstInvalid(from_))
+    LOG_FATAL_P("from") << ": category " << *invalid << " does not exist. Have you defined it?";
+  if (const std::string* invalid = categories->FirstInvalid(to_))
+    LOG_FATAL_P("to") << ": category " << *invalid << " does not exist. Have you defined it?";
 }
 
 void CategoryTransfer::CheckSameCount() {

@@ -40,11 +40,8 @@ void MortalityConstantRate::DoValidate() {
   for (const adouble& m : m_) {
     if (m < 0.0 || m > 1.0) LOG_FATAL_P("m") << ": m value " << m.value() << " must be between 0.0 and 1.0 (inclusive)";
   }
-  const std::shared_ptr<Categories>& categories = Categories::Instance();
-  for (const std::string& label : category_labels_) {
-    if (!categories->IsValid(label))
-      LOG_FATAL_P("categories") << ": category " << label << " does not exist. Have you defined it?";
-  }
+  if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
+    LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";
 
   // The ratios are divided by their sum when the model builds, and a negative one would make mortality add fish.
   adouble ratio_sum = 0.0;

@@ -1,5 +1,7 @@
 #include "Processes/Children/RecruitmentBevertonHolt.h"
 
+#include <algorithm>
+
 #include "Categories/Categories.h"
 #include "DerivedQuantities/Manager.h"
 #include "InitialisationPhases/Manager.h"
@@ -33,10 +35,8 @@ void RecruitmentBevertonHolt::DoValidate() {
   model_ = Model::Instance();
   if (age_ == 0) age_ = model_->min_age();
 
-  const std::shared_ptr<Categories>& categories = Categories::Instance();
-  for (const std::string& label : category_labels_) {
-    if (!categories->IsValid(label)) LOG_FATAL_P("categories") << ": category " << label << " is not a valid category";
-  }
+  if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
+    LOG_FATAL_P("categories") << ": category " << *invalid << " is not a valid category";
   if (age_ < model_->min_age()) {
     LOG_FATAL_P("age") << " (" << age_ << ") cannot be less than the model's min_age (" << model_->min_age() << ")";
   }
@@ -94,7 +94,15 @@ void RecruitmentBevertonHolt::DoBuild() {
   partition_ =
       std::make_shared<partition::accessors::CategoriesWithAge>(category_labels_, age_, parameters_.location("age"));
   phases_ = &initialisationphases::Manager::Instance();
-  if (!b0_label_.empty()) phase_b0_ = phases_->GetPhaseIndex(b0_label_);
+  if (!b0_label_.empty()) {
+    // B0 is taken at the end of a phase that the model runs.
+    const std::vector<std::string>& run_phases = model_->initialisation_phases();
+    if (std::find(run_phases.begin(), run_phases.end(), b0_label_) == run_phases.end()) {
+      LOG_FATAL_P("b0") << " (" << b0_label_
+                        << ") is not one of the model's initialisation_phases. Have you defined it?";
+    }
+    phase_b0_ = phases_->GetPhaseIndex(b0_label_);
+  }
 
   derived_quantity_ = derivedquantities::Manager::Instance().GetDerivedQuantity(ssb_label_);
   if (!derived_quantity_) {

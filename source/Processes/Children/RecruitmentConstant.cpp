@@ -18,11 +18,8 @@ RecruitmentConstant::RecruitmentConstant() {
 }
 
 void RecruitmentConstant::DoValidate() {
-  const std::shared_ptr<Categories>& categories = Categories::Instance();
-  for (const std::string& label : category_labels_) {
-    if (!categories->IsValid(label))
-      LOG_FATAL_P("categories") << ": category " << label << " does not exist. Have you defined it?";
-  }
+  if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
+    LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";
 
   const std::shared_ptr<Model>& model = Model::Instance();
   if (age_ < model->min_age()) {

@@ -89,20 +89,25 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
     LOG_FATAL() << "No valid run mode has been specified on the command line. Please specify a valid run mode (e.g -r)";
   if (chosen > 1) LOG_FATAL() << "Multiple run modes have been specified on the command line. Only 1 run mode is valid";
   if (run_mode_ == RunMode::kSimulation)
-    global.set_simulation_candidates(static_cast<int>(CandidateCount(parameters["simulation"].as<std::string>())));
+    global.set_simulation_candidates(CandidateCount(parameters["simulation"].as<std::string>()));
 }
 
-// Digits only, so that "-1" cannot wrap around to four billion candidates, and no more than the
-// candidate count can hold; anything else is refused as the command-line library refuses a value.
-unsigned CommandLineParser::CandidateCount(const std::string& text) {
+// A whole number without a sign, so that "-1" cannot wrap around to four billion candidates; anything else is
+// refused as the command-line library refuses a value. A count that is a number but too large is refused at once,
+// before a run that would take days begins.
+int CommandLineParser::CandidateCount(const std::string& text) {
   unsigned count = 0;
-  if (!utilities::To(text, count) || count > 2147483647u) {
+  if (text.find('-') != std::string::npos || !utilities::To(text, count)) {
     options::invalid_option_value error(text);
     error.set_option_name("simulation");
     error.set_prefix(options::command_line_style::allow_long);
     throw error;
   }
-  return count;
+  if (count > GlobalConfiguration::kMaxSimulationCandidates) {
+    LOG_FATAL() << "The number of simulation candidates (-s " << text << ") is more than "
+                << GlobalConfiguration::kMaxSimulationCandidates << ", the most that one run simulates";
+  }
+  return static_cast<int>(count);
 }
 
 void CommandLineParser::RunQuery(const std::string& query) {

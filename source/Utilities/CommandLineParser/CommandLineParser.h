@@ -27,7 +27,7 @@ class CommandLineParser {
 
  private:
   void RunQuery(const std::string& query);
-  static unsigned CandidateCount(const std::string& text);
+  static int CandidateCount(const std::string& text);
 
   RunMode::Type run_mode_ = RunMode::kInvalid;
   std::string options_text_;

@@ -248,13 +248,14 @@ TEST_F(AgeSizeTest, FactoryKeywords) {
   EXPECT_EQ(8u, manager.objects().size());
 }
 
-TEST_F(AgeSizeTest, GetAgeSizeReturnsTheFirstWithTheLabel) {
-  Load({"@age_size twice", "type none", "@age_size twice", "type none"}, kOneStep);
+TEST_F(AgeSizeTest, GetAgeSizeMatchesTheExactLabel) {
+  Load({"@age_size twice", "type none", "@age_size Twice", "type none"}, kOneStep);
   agesizes::Manager& manager = agesizes::Manager::Instance();
   manager.Validate();
   ASSERT_EQ(2u, manager.objects().size());
   EXPECT_EQ(manager.objects()[0], manager.GetAgeSize("twice"));
-  EXPECT_FALSE(manager.GetAgeSize("Twice"));
+  EXPECT_EQ(manager.objects()[1], manager.GetAgeSize("Twice"));
+  EXPECT_FALSE(manager.GetAgeSize("TWICE"));
 }
 
 TEST_F(AgeSizeTest, NeutralAgeSizeBuildsWithoutValidation) {

@@ -58,10 +58,11 @@ TEST_F(CatchabilityTest, QIsTheConfiguredValueWhateverItsSign) {
   EXPECT_DOUBLE_EQ(-3.0, Find("negative")->GetQ().value());
 }
 
-TEST_F(CatchabilityTest, TheLookupMatchesTheExactLabelAndFindsTheFirstCreated) {
-  Load({"@catchability survey_q", "q 0.25", "@catchability survey_q", "q 0.75"});
+TEST_F(CatchabilityTest, TheLookupMatchesTheExactLabel) {
+  Load({"@catchability survey_q", "q 0.25", "@catchability Survey_q", "q 0.75"});
   catchabilities::Manager::Instance().Validate();
   EXPECT_DOUBLE_EQ(0.25, Find("survey_q")->GetQ().value());
+  EXPECT_DOUBLE_EQ(0.75, Find("Survey_q")->GetQ().value());
   EXPECT_EQ(nullptr, Find("Survey_Q"));
   EXPECT_EQ(nullptr, Find("survey"));
 }

@@ -120,6 +120,9 @@ TEST_F(CategoriesTest, LabelsAndCollections) {
   EXPECT_TRUE(categories->IsValid("male.mature"));
   EXPECT_FALSE(categories->IsValid("Male.mature"));
   EXPECT_FALSE(categories->IsValid("male.mature+female.mature"));
+  const std::vector<std::string> labels = {"male.mature", "Male.mature", "male.mature+female.mature"};
+  EXPECT_EQ(&labels[1], categories->FirstInvalid(labels));
+  EXPECT_EQ(nullptr, categories->FirstInvalid({"female.mature", "male.mature"}));
   EXPECT_TRUE(categories->IsCombined("male.mature+female.mature"));
   EXPECT_FALSE(categories->IsCombined("male.mature"));
   EXPECT_EQ(1u, categories->GetCollectionSize("male.mature"));

@@ -91,6 +91,9 @@ TEST_F(FileTest, CommentsAndWhitespace) {
       {"{ # } x\n", {{1, "x"}}},
       {"a\tb   c \t d\n", {{1, "a b c d"}}},
       {"dos line\r\nnext\r\n", {{1, "dos line"}, {2, "next"}}},
+      // A lone carriage return ends a line too, and a byte-order mark is no part of the first line.
+      {"\xEF\xBB\xBF@model\rstart_year 1990\r\rfinal_year 2000\r",
+       {{1, "@model"}, {2, "start_year 1990"}, {4, "final_year 2000"}}},
       {"\n\nthird\nno newline at end", {{3, "third"}, {4, "no newline at end"}}},
       // Ten characters or fewer is not an include line.
       {"!include b\n", {{1, "!include b"}}},
@@ -210,6 +213,21 @@ TEST_F(FileTest, LoadConfigFileErrors) {
       ADD_FAILURE() << "no error for " << test.text;
     } catch (const utilities::FatalError& error) {
       EXPECT_EQ(test.message, std::string(error.what()));
+    }
+  }
+
+  // As for includes, only a regular file is read: a pipe would block and a directory holds no lines.
+  ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
+  std::filesystem::create_directory(Path("folder"));
+  for (const std::string& name : {std::string("/dev/zero"), Path("folder"), Path("pipe")}) {
+    loader_ = Loader();
+    try {
+      loader_.LoadConfigFile(name);
+      ADD_FAILURE() << "no error for " << name;
+    } catch (const utilities::FatalError& error) {
+      EXPECT_EQ(
+          "The configuration file " + name + " is not a regular file. Please specify a file of configuration text",
+          std::string(error.what()));
     }
   }
 

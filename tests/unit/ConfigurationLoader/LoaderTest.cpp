@@ -8,6 +8,7 @@
 
 #include "LoaderTestObjects.h"
 #include "Model/Model.h"
+#include "ModelFixture.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -224,16 +225,53 @@ TEST_F(LoaderTest, InlineDefinitionsCreateObjectsAndLeaveTheirLabels) {
   EXPECT_EQ(Values({"x"}), object(2).Values("values"));
 }
 
-TEST_F(LoaderTest, InlineLabelsComeFromTheBlockAndCountPerLine) {
-  // Without a label the block type is the parent label; the same definition twice makes two objects.
-  Load({"@test", "child [type=a] [type=a]", "other [type=b]"});
-  ASSERT_EQ(4u, created_.size());
+TEST_F(LoaderTest, InlineLabelsComeFromTheBlockAndCountThroughIt) {
+  // Without a label the block type is the parent label; the same definition twice makes two objects, and a later
+  // line numbers on from the earlier ones, so that no two unkeyed definitions of a block share a label.
+  Load({"@test", "child [type=a] [type=a]", "other [type=b]", "@test second", "child [type=c]"});
+  ASSERT_EQ(6u, created_.size());
   EXPECT_EQ(Values({"test.1", "test.2"}), object(0).Values("child"));
-  EXPECT_EQ(Values({"test.1"}), object(0).Values("other"));
+  EXPECT_EQ(Values({"test.3"}), object(0).Values("other"));
   EXPECT_EQ(Values({"test.1"}), object(1).Values("label"));
   EXPECT_EQ(Values({"test.2"}), object(2).Values("label"));
-  EXPECT_EQ(Values({"test.1"}), object(3).Values("label"));
+  EXPECT_EQ(Values({"test.3"}), object(3).Values("label"));
   EXPECT_EQ("other", created_[3].block_type);
+  // Every block counts from 1.
+  EXPECT_EQ(Values({"second.1"}), object(4).Values("child"));
+}
+
+// Labels through the real families, whose managers each test empties.
+using BlockLabelTest = korvel::testing::ModelFixture;
+
+TEST_F(BlockLabelTest, ALabelNamesOneBlockOfItsFamily) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string message;
+  };
+  const std::string share = ". Two blocks of one kind cannot share a label";
+  const std::vector<Case> cases = {
+      {{"@selectivity fishery", "type constant", "c 1", "@selectivity fishery", "type constant", "c 2"},
+       "At line 4 of t.txt: Label 'fishery' was already given to the @selectivity block at line 1 of t.txt" + share},
+      // The keywords of one family share its labels: a plural, and the process kinds with "process".
+      {{"@selectivity fishery", "type constant", "@selectivities fishery", "type constant"},
+       "At line 3 of t.txt: Label 'fishery' was already given to the @selectivity block at line 1 of t.txt" + share},
+      {{"@ageing ageing", "@process ageing", "type ageing"},
+       "At line 2 of t.txt: Label 'ageing' was already given to the @ageing block at line 1 of t.txt" + share},
+      // An inline definition gives its family its label as a block would, at the line that holds it.
+      {{"@derived_quantity ssb", "type biomass", "selectivities one=[type=constant; c=1]", "@selectivity ssb.one",
+        "type constant"},
+       "At line 4 of t.txt: Label 'ssb.one' was already given to the @selectivities block at line 3 of t.txt" + share},
+      // Other families, another letter case and blocks without a label do not share a label; the labels of estimates
+      // name the values they estimate, which the estimates check themselves.
+      {{"@selectivity fishery", "type constant", "@catchability fishery", "@selectivity Fishery", "type constant",
+        "@estimate", "type uniform", "@estimate", "type uniform", "@estimate q", "type uniform", "@estimate q",
+        "type uniform", "@model", "@model"},
+       "no error"},
+  };
+  for (const Case& test : cases) {
+    Clear();
+    EXPECT_EQ(test.message, FatalMessage([&] { Load(test.lines); })) << test.lines[0];
+  }
 }
 
 TEST_F(LoaderTest, BracketsWithoutEqualsDefineNothing) {

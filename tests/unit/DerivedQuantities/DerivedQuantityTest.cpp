@@ -283,6 +283,11 @@ TEST_F(DerivedQuantityTest, ValidationAndBuildMessages) {
       {"time_step", "three", "At line 6 of file t.txt: time_step (three) could not be found. Have you defined it?"},
       {"initialisation_time_steps", "one three",
        "At line 6 of file t.txt: initialisation_time_steps (three) could not be found. Have you defined it?"},
+      // Every label is one category, checked exactly when the quantity validates.
+      {"categories", "male Female",
+       "At line 6 of file t.txt: categories: category Female does not exist. Have you defined it?"},
+      {"categories", "male+female female",
+       "At line 6 of file t.txt: categories: category male+female does not exist. Have you defined it?"},
   };
   const std::vector<std::pair<std::string, std::string>> usual = {
       {"time_step", "one"}, {"categories", "*"}, {"selectivities", "all half"}};
@@ -299,13 +304,14 @@ TEST_F(DerivedQuantityTest, ValidationAndBuildMessages) {
   }
 }
 
-TEST_F(DerivedQuantityTest, ManagerFindsTheFirstWithTheLabelAndWarnsWhenNone) {
+TEST_F(DerivedQuantityTest, ManagerFindsTheExactLabelAndWarnsWhenNone) {
   AddGrowAndCatch();
   Build(Configuration(
       "one", "",
       Join(Join({"@time_step one", "processes grow"}, Abundance("ssb", "one", "")),
-           {"@derived_quantity ssb", "type biomass", "time_step one", "categories male", "selectivities all"})));
+           {"@derived_quantity Ssb", "type biomass", "time_step one", "categories male", "selectivities all"})));
   EXPECT_EQ(derivedquantities::Manager::Instance().objects().front(), Quantity("ssb"));
+  EXPECT_EQ(derivedquantities::Manager::Instance().objects().back(), Quantity("Ssb"));
 
   std::string output;
   std::shared_ptr<DerivedQuantity> missing;

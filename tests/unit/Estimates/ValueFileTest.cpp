@@ -86,6 +86,22 @@ TEST_F(ValueFileTest, AWholeValueOnATransformedBoundIsTheBoundToTheBit) {
   EXPECT_EQ(1.0 / 0.41, ValueOf("selectivity[logistic].a50"));
 }
 
+TEST_F(ValueFileTest, AByteOrderMarkAndLoneCarriageReturnsAreReadAsText) {
+  RunEstimates();
+  const std::string name = FileName();
+  std::ofstream(name, std::ios::binary) << "\xEF\xBB\xBFselectivity[logistic].a50\r2\r";
+  estimates::ValueFile values;
+  values.Load(name);
+  ASSERT_EQ(1u, values.row_count());
+  values.Apply(0);
+  EXPECT_EQ(2.0, ValueOf("selectivity[logistic].a50"));
+
+  // Each carriage return counts one line.
+  std::ofstream(name, std::ios::binary) << "\xEF\xBB\xBFselectivity[logistic].a50\r\rtwo\r";
+  EXPECT_EQ("At line 3 of file " + name + ": the value two of selectivity[logistic].a50 is not a number",
+            FatalMessage([&] { estimates::ValueFile().Load(name); }));
+}
+
 struct ErrorCase {
   std::vector<std::string> lines;
   std::string message;

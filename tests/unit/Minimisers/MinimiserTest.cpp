@@ -77,9 +77,16 @@ TEST_F(MinimiserTest, ChoosesTheActiveMinimiser) {
   }
 }
 
-TEST_F(MinimiserTest, AnUnknownTypeIsRefusedAtItsTypeLine) {
-  const std::string message = FatalMessage([] { Load({"@minimiser a", "active true", "type Bogus"}); });
-  EXPECT_EQ("At line 3 of t.txt: The minimiser minimiser.bogus is not supported in the current configuration", message);
+TEST_F(MinimiserTest, AnUnknownTypeIsRefusedAtItsTypeLineAndAMissingOneAtTheBlock) {
+  EXPECT_EQ("At line 3 of t.txt: The minimiser minimiser.bogus is not supported in the current configuration",
+            FatalMessage([] {
+              Load({"@minimiser a", "active true", "type Bogus"});
+            }));
+  minimisers::Manager::Instance().RemoveAllObjects();
+  EXPECT_EQ("At line 1 of t.txt: The minimiser minimiser. is not supported in the current configuration",
+            FatalMessage([] {
+              Load({"@minimiser a", "active true"});
+            }));
 }
 
 TEST_F(MinimiserTest, RefusesWhatCannotStartASearch) {

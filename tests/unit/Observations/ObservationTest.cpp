@@ -121,9 +121,10 @@ TEST_F(ObservationTest, AnUnknownSelectivityEndsTheBuild) {
             BuildError(Abundance({"likelihood none"}, "male female", "flat nope", "1 1")));
 }
 
-TEST_F(ObservationTest, TheManagerFindsTheFirstObservationOfALabel) {
+TEST_F(ObservationTest, TheManagerFindsTheObservationOfTheExactLabel) {
   Texts blocks = Abundance({"likelihood none"}, "male female", "flat flat", "1 1");
   Texts second = Abundance({"likelihood none"}, "male female", "flat flat", "1 1");
+  second[0] = "@observation Index";
   second[1] = "type biomass";
   blocks.insert(blocks.end(), second.begin(), second.end());
   LoadAndBuild(blocks);
@@ -131,7 +132,8 @@ TEST_F(ObservationTest, TheManagerFindsTheFirstObservationOfALabel) {
   const std::vector<std::shared_ptr<Observation>>& held = observations::Manager::Instance().objects();
   ASSERT_EQ(2u, held.size());
   EXPECT_EQ(held[0], observations::Manager::Instance().GetObservation("index"));
-  EXPECT_EQ(nullptr, observations::Manager::Instance().GetObservation("Index"));
+  EXPECT_EQ(held[1], observations::Manager::Instance().GetObservation("Index"));
+  EXPECT_EQ(nullptr, observations::Manager::Instance().GetObservation("INDEX"));
   EXPECT_EQ(nullptr, observations::Manager::Instance().GetObservation("other"));
 }
 

@@ -385,13 +385,14 @@ TEST_F(SelectivityTest, FactoryKeywords) {
   EXPECT_EQ(types.size() + 1, manager.objects().size());
 }
 
-TEST_F(SelectivityTest, GetSelectivityReturnsTheFirstWithTheLabel) {
-  Load({"@selectivity twice", "type constant", "c 1", "@selectivity twice", "type constant", "c 2"});
+TEST_F(SelectivityTest, GetSelectivityMatchesTheExactLabel) {
+  Load({"@selectivity twice", "type constant", "c 1", "@selectivity Twice", "type constant", "c 2"});
   selectivities::Manager& manager = selectivities::Manager::Instance();
   manager.Validate();
   ASSERT_EQ(2u, manager.objects().size());
   EXPECT_EQ(manager.objects()[0], manager.GetSelectivity("twice"));
-  EXPECT_FALSE(manager.GetSelectivity("Twice"));
+  EXPECT_EQ(manager.objects()[1], manager.GetSelectivity("Twice"));
+  EXPECT_FALSE(manager.GetSelectivity("TWICE"));
   EXPECT_FALSE(manager.GetSelectivity("other"));
 }
 

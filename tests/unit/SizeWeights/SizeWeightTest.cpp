@@ -122,13 +122,14 @@ TEST_F(SizeWeightTest, FactoryKeywords) {
   EXPECT_EQ(2u, manager.objects().size());
 }
 
-TEST_F(SizeWeightTest, GetSizeWeightReturnsTheFirstWithTheLabel) {
-  Load({"@size_weight twice", "type none", "@size_weight twice", "type basic", "a 1", "b 1"});
+TEST_F(SizeWeightTest, GetSizeWeightMatchesTheExactLabel) {
+  Load({"@size_weight twice", "type none", "@size_weight Twice", "type basic", "a 1", "b 1"});
   sizeweights::Manager& manager = sizeweights::Manager::Instance();
   manager.Validate();
   ASSERT_EQ(2u, manager.objects().size());
   EXPECT_EQ(manager.objects()[0], manager.GetSizeWeight("twice"));
-  EXPECT_FALSE(manager.GetSizeWeight("Twice"));
+  EXPECT_EQ(manager.objects()[1], manager.GetSizeWeight("Twice"));
+  EXPECT_FALSE(manager.GetSizeWeight("TWICE"));
   EXPECT_FALSE(manager.GetSizeWeight("other"));
 }
 

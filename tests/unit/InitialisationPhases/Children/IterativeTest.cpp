@@ -144,8 +144,8 @@ TEST_F(IterativeTest, InsertionsAndExclusionsThatDoNotFitAreErrors) {
        "At line 4 of file t.txt: exclude_processes process tag does not exist in any time steps to be excluded. "
        "Please check your spelling"},
       {{"insert_processes one=nothing"},
-       "The process nothing in the initialisation phase p for the time step one "
-       "does not exist. Have you defined it?"},
+       "At line 3 of file t.txt: insert_processes value one=nothing: the process nothing could not be found. Have "
+       "you defined it?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase_lines.front());

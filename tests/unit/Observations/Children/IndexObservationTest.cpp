@@ -343,5 +343,26 @@ TEST_F(IndexObservationTest, LabelsThatNameNothingAreReportedAfterTheLocationAnd
   }
 }
 
+// The process calls the observation from the time step the observation names; a step that does not run the process
+// would leave the observation unmade without a word.
+TEST_F(IndexObservationTest, AProcessObservationNamesATimeStepThatRunsItsProcess) {
+  for (const std::string type : {"process_abundance", "process_biomass"}) {
+    SCOPED_TRACE(type);
+    ObservationFixture::Clear();
+    ClearObservations();
+    Texts lines = {"time_step two",
+                   "likelihood none",
+                   "categories male female",
+                   "selectivities flat flat",
+                   "catchability q",
+                   "years 2000",
+                   "obs 1 1",
+                   "error_value 0.2",
+                   "process halve"};
+    EXPECT_EQ(Location("time_step") + " two: the process halve does not run in this time step of the model",
+              BuildError(Block(type, lines)));
+  }
+}
+
 }  // namespace
 }  // namespace korvel

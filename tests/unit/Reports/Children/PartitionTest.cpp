@@ -122,5 +122,31 @@ TEST_F(PartitionReportTest, RunsAfterItsTimeStepInItsYearsAndRunModes) {
   }
 }
 
+// Filed under the label of its time step, a report naming none of the model's steps would never run.
+TEST_F(PartitionReportTest, NamesATimeStepOfTheModel) {
+  const Lines model =
+      Join(ModelLines("one two", ""), {"@time_step one", "processes grow", "@time_step two", "processes catch"});
+  const std::string header = std::to_string(model.size() + 1);
+  struct Case {
+    Lines report;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"@report numbers", "type partition", "time_step three"},
+       "At line " + std::to_string(model.size() + 3) +
+           " of file t.txt: time_step (three) is not one of the model's time_steps, so the report would never run"},
+      {{"@report numbers", "type partition", "years 2000"},
+       "At line " + header +
+           " in file t.txt: numbers: a report of type partition runs after a time step. Please give the time_step "
+           "it runs after"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetUp();
+    AddGrowAndCatch();
+    EXPECT_EQ(c.message, BuildError(Join(model, c.report)));
+  }
+}
+
 }  // namespace
 }  // namespace korvel
