@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -99,6 +101,67 @@ TEST_F(ReportsManagerTest, ReportThreadSleepsWhileNothingIsReady) {
   // A polling thread would use about 0.3 s here.
   EXPECT_LT(cpu_seconds, 0.05);
   EXPECT_EQ("", output.text());
+}
+
+// A run that ends on an error first lets the report thread write what was ready, however far it lags behind.
+TEST_F(ReportsManagerTest, EndingOnAnErrorWaitsUntilTheReadyReportsAreWritten) {
+  for (int round = 0; round < 200; ++round) {
+    manager_.RemoveAllObjects();
+    auto report = AddReport("ready");
+    report->set_text("round " + std::to_string(round) + "\n");
+    CapturedStandardOutput output;
+    std::thread report_thread([this] { manager_.FlushReports(); });
+    report->Execute();
+    manager_.WaitBeforeEnding();
+    const std::string written = output.text();
+    manager_.StopFlushing();
+    report_thread.join();
+    ASSERT_EQ("round " + std::to_string(round) + "\n*end\n\n", written) << "round " << round;
+  }
+}
+
+// A write-out that never ends (a reader that stopped reading) holds the report lock: the wait gives up instead of
+// hanging the run that is ending.
+TEST_F(ReportsManagerTest, EndingOnAnErrorDoesNotWaitForAReportThreadThatIsBlocked) {
+  // Takes every character only once released.
+  class BlockedOutput : public std::streambuf {
+   public:
+    void Release() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+      changed_.notify_all();
+    }
+    bool Reached() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return reached_;
+    }
+
+   protected:
+    int_type overflow(int_type character) override {
+      std::unique_lock<std::mutex> lock(mutex_);
+      reached_ = true;
+      changed_.wait(lock, [this] { return released_; });
+      return character;
+    }
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool released_ = false;
+  } blocked;
+
+  auto report = AddReport("stuck");
+  report->set_text("stuck\n");
+  std::streambuf* previous = std::cout.rdbuf(&blocked);
+  std::thread report_thread([this] { manager_.FlushReports(); });
+  report->Execute();
+  while (!blocked.Reached()) std::this_thread::yield();
+  manager_.WaitBeforeEnding(std::chrono::milliseconds(50));
+  blocked.Release();
+  manager_.StopFlushing();
+  report_thread.join();
+  std::cout.rdbuf(previous);
 }
 
 // Each candidate's text must reach that candidate's file, however far the report thread lags behind, and every
