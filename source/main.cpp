@@ -1,8 +1,8 @@
 // Entry point: parses the command line, answers help, version, licence and query requests, and
 // for a model run loads the configuration and runs the model and report threads.
-#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include "ConfigurationLoader/Loader.h"
@@ -19,26 +19,27 @@ namespace {
 // Written before the threads start, read by the model thread.
 korvel::RunMode::Type run_mode = korvel::RunMode::kInvalid;
 
-void ReportUnhandled(const char* what) {
-  std::cout << "## ERROR - Korvel experienced a problem and has stopped execution" << std::endl;
-  if (what != nullptr) std::cout << what << std::endl;
+// An exception that no code handled ends the process as an error does, after the ready report text is written.
+[[noreturn]] void EndUnhandled(const char* what) {
+  std::string text = "## ERROR - Korvel experienced a problem and has stopped execution";
+  if (what != nullptr) text += std::string("\n") + what;
+  korvel::utilities::Logging::Instance().EndProcess(text, what != nullptr ? what : "");
 }
 
-// An exception escaping a thread ends the process as the top-level handler would.
+// The top-level handler, on the main thread and around the body of each of the other threads.
 template <typename Body>
 void RunGuarded(Body body) {
   try {
     body();
   } catch (const std::exception& error) {
-    ReportUnhandled(error.what());
-    std::cout.flush();
-    std::_Exit(255);
+    EndUnhandled(error.what());
   } catch (...) {
-    ReportUnhandled(nullptr);
-    std::cout.flush();
-    std::_Exit(255);
+    EndUnhandled(nullptr);
   }
 }
+
+// Before the run ends on an error, the reports that were ready are written out, for at most a bounded time.
+void WaitForReadyReports() { korvel::reports::Manager::Instance().WaitBeforeEnding(); }
 
 }  // namespace
 
@@ -49,7 +50,9 @@ int main(int argc, char* argv[]) {
   GlobalConfiguration& global = *GlobalConfiguration::Instance();
   for (int i = 0; i < argc; ++i) global.command_line_parameters().push_back(argv[i]);
 
-  try {
+  utilities::Logging& logging = utilities::Logging::Instance();
+  int status = 0;
+  RunGuarded([&]() {
     utilities::CommandLineParser parser;
     parser.Parse(argc, argv);
     run_mode = parser.run_mode();
@@ -67,7 +70,7 @@ int main(int argc, char* argv[]) {
       case RunMode::kHelp:
         std::cout << parser.options_text() << std::endl;
         // A mistyped option must not look like success.
-        if (parser.had_unknown_option()) return 255;
+        if (parser.had_unknown_option()) status = 255;
         break;
       case RunMode::kQuery:
         break;
@@ -80,6 +83,7 @@ int main(int argc, char* argv[]) {
         global.OverrideGlobalValues(parser.override_values());
 
         reports::Manager& reports = reports::Manager::Instance();
+        utilities::Logging::set_before_ending(&WaitForReadyReports);
         std::thread model_thread([&reports]() {
           RunGuarded([&reports]() {
             Model::Instance()->Start(run_mode);
@@ -94,14 +98,11 @@ int main(int argc, char* argv[]) {
         break;
       }
     }
-  } catch (const std::exception& error) {
-    ReportUnhandled(error.what());
-    return 255;
-  } catch (...) {
-    ReportUnhandled(nullptr);
-    return 255;
+  });
+  if (status == 0) {
+    LOG_INFO() << "Done";
   }
-
-  LOG_INFO() << "Done";
-  return 0;
+  // Output that could not be written ends the run as an error, not as a success.
+  logging.FlushStandardOutput();
+  return status;
 }

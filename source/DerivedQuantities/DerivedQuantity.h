@@ -40,6 +40,8 @@ class DerivedQuantity : public base::Executor {
   // The value at a position of a phase's list, with fallbacks for a phase or position that holds none.
   adouble GetInitialisationValue(unsigned phase, unsigned index);
 
+  // The value that the latest Execute recorded, for the year or the initialisation phase that is running.
+  const adouble& LastRecordedValue() const;
   // The value recorded in each model or projection year of this run.
   std::map<unsigned, adouble> values() const;
   // One list per initialisation phase up to the last one that recorded, each in the order recorded.

@@ -51,6 +51,12 @@ class Model : public base::Object {
   const std::vector<std::string>& initialisation_phases() const { return initialisation_phases_; }
   // ".01" for candidate 1 of 9: the candidate padded to one digit more than the count needs.
   static std::string SimulationSuffix(unsigned candidate, unsigned candidates);
+  // True in the run modes whose model values are reported as results: a basic run (the final run after a search
+  // too), a simulation and a projection; their time steps end the run on a value that is not finite. A search's
+  // trial points and a chain's proposals run unchecked, where such a value is only a step the search backs away from.
+  bool values_reported() const {
+    return run_mode_ == RunMode::kBasic || run_mode_ == RunMode::kSimulation || run_mode_ == RunMode::kProjection;
+  }
   // The model years, then the projection years up to projection_final_year.
   std::vector<unsigned> years() const;
 

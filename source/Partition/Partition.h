@@ -24,6 +24,8 @@ class Partition {
   void Reset();
   // The record itself; accessors keep its address for the rest of the run.
   partition::Category& category(const std::string& category_name);
+  // Every record, in category-name order.
+  const std::map<std::string, partition::Category>& categories() const { return partition_; }
   // Writes the whole partition to standard output.
   void Debug() const;
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
@@ -197,6 +198,20 @@ void Manager::set_report_suffix(const std::string& suffix) {
 void Manager::WaitUntilWritten() {
   std::unique_lock<std::mutex> lock(Report::report_mutex);
   WaitUntilWritten(lock);
+}
+
+void Manager::WaitBeforeEnding(std::chrono::milliseconds limit) {
+  if (Report::HeldByThisThread()) return;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    {
+      // Only tried, never waited for: the report thread may hold the mutex for a write that does not end.
+      std::unique_lock<std::mutex> lock(Report::report_mutex, std::try_to_lock);
+      if (lock.owns_lock() && !AnyReportReady()) return;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 bool Manager::FirstWriteOutTo(const std::string& file_name) {

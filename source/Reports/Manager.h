@@ -3,6 +3,7 @@
 #define KORVEL_REPORTS_MANAGER_H_
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -63,6 +64,11 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   void set_report_suffix(const std::string& suffix);
   // Model thread: waits until every ready report has been written out (at once after the stop).
   void WaitUntilWritten();
+  // The thread that ends the run on an error: waits until the report thread has written out every report that was
+  // ready, so that their text is not lost, but never longer than limit, since the report thread may be what failed
+  // or be blocked. At once on a thread that holds Report::report_mutex, which the report thread would need.
+  void WaitBeforeEnding(std::chrono::milliseconds limit = kEndingWait);
+  static constexpr std::chrono::milliseconds kEndingWait{10000};
   // Under Report::report_mutex: true at the run's first write-out to the file (the name with its suffix), which
   // then starts the file afresh where the report's overwrite says so; every later write-out to it appends.
   bool FirstWriteOutTo(const std::string& file_name);

@@ -20,9 +20,25 @@ std::string FailureReason() {
   return " (" + std::generic_category().message(errno) + ")";
 }
 
+thread_local bool holds_report_mutex = false;
+
+// report_mutex for one scope, marked as held by the calling thread.
+class ReportLock {
+ public:
+  ReportLock() : lock_(Report::report_mutex) { holds_report_mutex = true; }
+  ~ReportLock() { holds_report_mutex = false; }
+  ReportLock(const ReportLock&) = delete;
+  ReportLock& operator=(const ReportLock&) = delete;
+
+ private:
+  std::lock_guard<std::mutex> lock_;
+};
+
 }  // namespace
 
 std::mutex Report::report_mutex;
+
+bool Report::HeldByThisThread() { return holds_report_mutex; }
 
 Report::Report() {
   parameters_.Bind<std::string>("label", &label_, "Label");
@@ -51,7 +67,7 @@ void Report::Finalise() {
 void Report::RunLocked(const std::function<void()>& step) {
   bool became_ready = false;
   {
-    std::lock_guard<std::mutex> lock(report_mutex);
+    ReportLock lock;
     bool was_ready = ready_for_writing_;
     step();
     CloseTextForStandardOutput();
@@ -66,14 +82,14 @@ void Report::RunLocked(const std::function<void()>& step) {
 bool Report::HasYear(unsigned year) const { return std::find(years_.begin(), years_.end(), year) != years_.end(); }
 
 void Report::FlushCache() {
-  std::lock_guard<std::mutex> lock(report_mutex);
+  ReportLock lock;
 
   if (!file_name_.empty()) {
     WriteToFile(cache_.str());
   } else {
     // One piece, so that log lines of the model thread cannot split a report.
     std::cout << cache_.str();
-    std::cout.flush();
+    utilities::Logging::Instance().FlushStandardOutput();
   }
 
   cache_.str("");

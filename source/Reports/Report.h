@@ -27,6 +27,9 @@ class Report : public base::Object {
 
   // Serialises every filling of a cache (Prepare, Execute, Finalise) against every write-out.
   static std::mutex report_mutex;
+  // True while the calling thread holds report_mutex for a report's step or a write-out: a thread that ends the
+  // run from there must not wait for the report thread, which would need the mutex.
+  static bool HeldByThisThread();
 
   // Populates the parameters, then the report type's own checks.
   void Validate();

@@ -29,10 +29,14 @@ void Manager::Validate() {
 void Manager::Execute(unsigned year) {
   LOG_TRACE();
   reports::Manager& reports = reports::Manager::Instance();
+  const bool checked = Model::Instance()->values_reported();
   for (unsigned i = 0; i < ordered_time_steps_.size(); ++i) {
     current_time_step_ = i;
     LOG_INFO() << "Current Time Step: " << i;
-    ordered_time_steps_[i]->Execute(year);
+    if (checked)
+      ordered_time_steps_[i]->ExecuteChecked(year);
+    else
+      ordered_time_steps_[i]->Execute(year);
     reports.Execute(year, i, ordered_time_steps_[i]->label());
   }
   current_time_step_ = 0;
@@ -51,10 +55,14 @@ void Manager::ExecuteInitialisation(const std::vector<const TimeStep::Initialisa
     LOG_CODE_ERROR() << "An initialisation phase brought lists for " << lists.size() << " time steps to a year of "
                      << ordered_time_steps_.size() << " time steps";
   }
+  const bool checked = Model::Instance()->values_reported();
   for (unsigned year = 0; year < years; ++year) {
     for (unsigned i = 0; i < ordered_time_steps_.size(); ++i) {
       current_time_step_ = i;
-      ordered_time_steps_[i]->ExecuteForInitialisation(*lists[i]);
+      if (checked)
+        ordered_time_steps_[i]->ExecuteForInitialisationChecked(*lists[i], year + 1);
+      else
+        ordered_time_steps_[i]->ExecuteForInitialisation(*lists[i]);
     }
   }
   current_time_step_ = 0;

@@ -2,6 +2,7 @@
 
 #include "Model/Model.h"
 #include "Processes/Manager.h"
+#include "TimeSteps/FiniteValuesCheck.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -37,7 +38,12 @@ void TimeStep::Build() {
   mortality_block_end_ = end;
 }
 
-void TimeStep::Execute(unsigned year) {
+void TimeStep::Execute(unsigned year) { Run(year, timesteps::NoCheck()); }
+
+void TimeStep::ExecuteChecked(unsigned year) { Run(year, timesteps::FiniteValuesCheck(year, label_)); }
+
+template <typename Check>
+void TimeStep::Run(unsigned year, const Check& check) {
   LOG_TRACE();
   const Executors& step_executors = executors_[year];
   const Executors& block_executors = block_executors_[year];
@@ -47,10 +53,18 @@ void TimeStep::Execute(unsigned year) {
     if (i == mortality_block_start_)
       for (const auto& executor : block_executors) executor->PreExecute();
     processes_[i]->Execute(year, process_subscribers_[i]);
-    if (i == mortality_block_end_)
-      for (const auto& executor : block_executors) executor->Execute();
+    check.AfterProcess(*processes_[i]);
+    if (i == mortality_block_end_) {
+      for (const auto& executor : block_executors) {
+        executor->Execute();
+        check.AfterExecutor(*executor);
+      }
+    }
   }
-  for (const auto& executor : step_executors) executor->Execute();
+  for (const auto& executor : step_executors) {
+    executor->Execute();
+    check.AfterExecutor(*executor);
+  }
 }
 
 void TimeStep::Subscribe(std::shared_ptr<base::Executor> executor, unsigned year) {
@@ -112,6 +126,15 @@ const TimeStep::InitialisationList* TimeStep::InitialisationListFor(const std::s
 }
 
 void TimeStep::ExecuteForInitialisation(const InitialisationList& list) {
+  RunForInitialisation(list, timesteps::NoCheck());
+}
+
+void TimeStep::ExecuteForInitialisationChecked(const InitialisationList& list, unsigned phase_year) {
+  RunForInitialisation(list, timesteps::FiniteValuesCheck(phase_year, list.phase_label, label_));
+}
+
+template <typename Check>
+void TimeStep::RunForInitialisation(const InitialisationList& list, const Check& check) {
   LOG_INFO() << "Executing for initialisation phase: " << list.phase_label << " with "
              << initialisation_executors_.size() << " executors";
   LOG_INFO() << "initialisation_block_end_process_index_: " << list.block_end;
@@ -119,8 +142,13 @@ void TimeStep::ExecuteForInitialisation(const InitialisationList& list) {
   // No executor subscribed to a process runs during initialisation.
   for (unsigned k = 0; k < list.processes.size(); ++k) {
     list.processes[k]->Execute(0, nullptr);
-    if (k == list.block_end)
-      for (const auto& executor : initialisation_executors_) executor->Execute();
+    check.AfterProcess(*list.processes[k]);
+    if (k == list.block_end) {
+      for (const auto& executor : initialisation_executors_) {
+        executor->Execute();
+        check.AfterExecutor(*executor);
+      }
+    }
   }
 }
 

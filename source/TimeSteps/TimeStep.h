@@ -27,6 +27,9 @@ class TimeStep : public base::Object {
   void Build();
   void Reset() {}
   void Execute(unsigned year);
+  // The same, ending the run where a process or a derived quantity makes a value that is not finite: for the runs
+  // whose values are reported, never for a search's.
+  void ExecuteChecked(unsigned year);
 
   void Subscribe(std::shared_ptr<base::Executor> executor, unsigned year);
   void SubscribeToBlock(std::shared_ptr<base::Executor> executor, unsigned year);
@@ -50,11 +53,19 @@ class TimeStep : public base::Object {
   // builds, before they are resolved.
   const InitialisationList* InitialisationListFor(const std::string& phase_label);
   void ExecuteForInitialisation(const InitialisationList& list);
+  // The same with the check of ExecuteChecked, in the phase's year counted from 1.
+  void ExecuteForInitialisationChecked(const InitialisationList& list, unsigned phase_year);
 
   const std::vector<std::string>& process_labels() const { return process_labels_; }
   const std::vector<std::shared_ptr<Process>>& processes() const { return processes_; }
 
  private:
+  // One year's processes and executors, with check's look after each process and each executor.
+  template <typename Check>
+  void Run(unsigned year, const Check& check);
+  template <typename Check>
+  void RunForInitialisation(const InitialisationList& list, const Check& check);
+
   std::vector<std::string> process_labels_;
   std::vector<std::shared_ptr<Process>> processes_;
   // The executors subscribed to each process for this step, found once while building.

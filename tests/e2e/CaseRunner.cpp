@@ -123,9 +123,10 @@ bool Drain(int fd, std::string& out) {
 }
 
 // Starts korvel in case_dir with stdin from /dev/null, collects both output
-// streams until it ends, and kills its process group after the timeout.
+// streams until it ends, and kills its process group after the timeout. With an output file, korvel's standard
+// output goes there instead (a device such as /dev/full that refuses what is written) and nothing of it is collected.
 RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& arguments, const fs::path& case_dir,
-                    int timeout_seconds) {
+                    int timeout_seconds, const std::optional<std::string>& output_file) {
   RunResult result;
   int out_pipe[2];
   int err_pipe[2];
@@ -150,8 +151,14 @@ RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& a
     setpgid(0, 0);
     int null_fd = open("/dev/null", O_RDONLY);
     if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
-    dup2(out_pipe[1], STDOUT_FILENO);
+    int out_fd = output_file ? open(output_file->c_str(), O_WRONLY) : out_pipe[1];
+    if (out_fd < 0) {
+      dprintf(err_pipe[1], "korvel_case_runner: cannot open %s: %s\n", output_file->c_str(), std::strerror(errno));
+      _exit(126);
+    }
+    dup2(out_fd, STDOUT_FILENO);
     dup2(err_pipe[1], STDERR_FILENO);
+    if (out_fd != out_pipe[1]) close(out_fd);
     close(out_pipe[0]);
     close(out_pipe[1]);
     close(err_pipe[0]);
@@ -289,6 +296,43 @@ std::optional<int> ParseStatus(const std::string& text) {
   return static_cast<int>(value & 0xff);  // -1 as written in code is 255 as seen by the shell
 }
 
+// Expected lines must appear in the text in order; the earliest match is taken each time. A line not found is
+// described as a line of the pattern file named.
+void CheckLinesInOrder(const std::vector<LinePattern>& expected, const std::string& text, const std::string& file_name,
+                       std::vector<std::string>& problems) {
+  const std::vector<std::string> output = SplitLines(text);
+  size_t position = 0;
+  int last_matched_output_line = 0;  // 1-based, 0 = none yet
+  const LinePattern* last_matched_pattern = nullptr;
+  for (const LinePattern& pattern : expected) {
+    size_t found = position;
+    while (found < output.size() && !pattern.Matches(output[found])) ++found;
+    if (found == output.size()) {
+      std::string report = file_name + " line " + std::to_string(pattern.source_line) +
+                           " not found: " + Quote(pattern.Describe()) + "\n    searched ";
+      if (last_matched_pattern) {
+        report += "after output line " + std::to_string(last_matched_output_line) + " " +
+                  Quote(output[last_matched_output_line - 1]) + ", matched by " + file_name + " line " +
+                  std::to_string(last_matched_pattern->source_line);
+      } else {
+        report += "from the start of the output";
+      }
+      // An earlier occurrence usually means the expected order is wrong.
+      for (size_t i = 0; i < position; ++i) {
+        if (pattern.Matches(output[i])) {
+          report += "\n    (it does occur earlier, at output line " + std::to_string(i + 1) + ")";
+          break;
+        }
+      }
+      problems.push_back(report);
+      return;
+    }
+    position = found + 1;
+    last_matched_output_line = static_cast<int>(found + 1);
+    last_matched_pattern = &pattern;
+  }
+}
+
 // A whole number of seconds from 1 to the default timeout.
 std::optional<int> ParseSeconds(const std::string& text) {
   std::vector<std::string> words = SplitWords(text);
@@ -381,11 +425,21 @@ int main(int argc, char** argv) {
   }
   const std::vector<LinePattern> expected = ReadPatterns(case_dir / "expected");
   const std::vector<LinePattern> absent = ReadPatterns(case_dir / "expected_absent");
+  const std::vector<LinePattern> expected_error = ReadPatterns(case_dir / "expected_error");
   const std::vector<fs::path> files = ExpectedFiles(case_dir);
+  std::optional<std::string> output_file;
+  if (std::optional<std::string> output_text = ReadFile(case_dir / "standard_output")) {
+    std::vector<std::string> words = SplitWords(*output_text);
+    if (words.size() != 1) {
+      std::cerr << "korvel_case_runner: " << (case_dir / "standard_output") << " must hold one file name\n";
+      return kUsageError;
+    }
+    output_file = words[0];
+  }
 
   RemoveProducedFiles(case_dir, files);
 
-  RunResult run = RunKorvel(korvel, arguments, case_dir, timeout_seconds);
+  RunResult run = RunKorvel(korvel, arguments, case_dir, timeout_seconds, output_file);
 
   std::vector<std::string> problems;
   if (!run.launch_error.empty()) problems.push_back("korvel could not be run: " + run.launch_error);
@@ -400,38 +454,9 @@ int main(int argc, char** argv) {
                        std::to_string(expected_status));
   }
 
-  // Expected lines must appear in order; the earliest match is taken each time.
+  CheckLinesInOrder(expected, run.stdout_text, "expected", problems);
+  CheckLinesInOrder(expected_error, run.stderr_text, "expected_error", problems);
   const std::vector<std::string> output = SplitLines(run.stdout_text);
-  size_t position = 0;
-  int last_matched_output_line = 0;  // 1-based, 0 = none yet
-  const LinePattern* last_matched_pattern = nullptr;
-  for (const LinePattern& pattern : expected) {
-    size_t found = position;
-    while (found < output.size() && !pattern.Matches(output[found])) ++found;
-    if (found == output.size()) {
-      std::string report = "expected line " + std::to_string(pattern.source_line) +
-                           " not found: " + Quote(pattern.Describe()) + "\n    searched ";
-      if (last_matched_pattern) {
-        report += "after output line " + std::to_string(last_matched_output_line) + " " +
-                  Quote(output[last_matched_output_line - 1]) + ", matched by expected line " +
-                  std::to_string(last_matched_pattern->source_line);
-      } else {
-        report += "from the start of the output";
-      }
-      // An earlier occurrence usually means the expected order is wrong.
-      for (size_t i = 0; i < position; ++i) {
-        if (pattern.Matches(output[i])) {
-          report += "\n    (it does occur earlier, at output line " + std::to_string(i + 1) + ")";
-          break;
-        }
-      }
-      problems.push_back(report);
-      break;
-    }
-    position = found + 1;
-    last_matched_output_line = static_cast<int>(found + 1);
-    last_matched_pattern = &pattern;
-  }
 
   for (const LinePattern& pattern : absent) {
     for (size_t i = 0; i < output.size(); ++i) {

@@ -10,7 +10,14 @@ namespace korvel {
 namespace utilities {
 namespace {
 std::atomic<bool> throw_on_fatal_{false};
+std::atomic<void (*)()> before_ending_{nullptr};
+
+const char* const kLostOutput = "[ERROR] - Standard output could not be written: the output of this run is incomplete";
+
+void WaitBeforeEnding() {
+  if (void (*wait)() = before_ending_.load()) wait();
 }
+}  // namespace
 
 Logging& Logging::Instance() {
   static Logging logging;
@@ -21,25 +28,42 @@ bool Logging::DebugEnabled() { return GlobalConfiguration::Instance()->debug_mod
 
 void Logging::Log(const std::string& message) {
   if (!DebugEnabled()) return;
-  std::cout << message << std::endl;
+  LogAlways(message);
 }
 
 void Logging::LogAlways(const std::string& message) {
   std::cout << message << '\n';
+  FlushStandardOutput();
+}
+
+void Logging::FlushStandardOutput() {
+  // A failed write leaves the stream failed, so a failure anywhere before is found here too.
   std::cout.flush();
+  if (!std::cout) EndWithLostOutput("");
 }
 
 void Logging::EndProcess(const std::string& block, const std::string& message) {
   if (throw_on_fatal_) throw FatalError(block, message);
-  LogAlways(block);
+  WaitBeforeEnding();
+  std::cout << block << '\n';
   std::cout.flush();
-  std::fflush(stdout);
+  if (!std::cout) EndWithLostOutput(block);
   // Other threads may still be running: end at once without running static destructors.
+  std::_Exit(255);
+}
+
+void Logging::EndWithLostOutput(const std::string& block) {
+  if (throw_on_fatal_) throw FatalError(block.empty() ? kLostOutput : block, kLostOutput);
+  WaitBeforeEnding();
+  std::cerr << kLostOutput << '\n';
+  if (!block.empty()) std::cerr << block << '\n';
+  std::cerr.flush();
   std::_Exit(255);
 }
 
 void Logging::set_throw_on_fatal(bool value) { throw_on_fatal_ = value; }
 bool Logging::throw_on_fatal() { return throw_on_fatal_; }
+void Logging::set_before_ending(void (*wait)()) { before_ending_ = wait; }
 
 namespace logging {
 

@@ -26,20 +26,31 @@ class Logging {
   static Logging& Instance();
   virtual ~Logging() = default;
 
-  // Writes the message and a newline, only in debug mode.
+  // Writes the message and a newline, and flushes, only in debug mode.
   void Log(const std::string& message);
   // Writes the message and a newline whatever the debug flag, and flushes.
   void LogAlways(const std::string& message);
   // True when debug lines are written; read anew each time.
   static bool DebugEnabled();
 
-  // Ends the process after an error block (exit status -1), or throws FatalError in tests.
+  // Flushes standard output. Once a write to it or the flush has failed, the run's output is incomplete, and the
+  // run must not end as if it had succeeded: says so on standard error and ends the process (exit status -1), or
+  // throws FatalError in tests.
+  void FlushStandardOutput();
+
+  // Ends the process after an error block (exit status -1), or throws FatalError in tests. The block goes to
+  // standard output, or to standard error when standard output cannot take it.
   [[noreturn]] void EndProcess(const std::string& block, const std::string& message);
   static void set_throw_on_fatal(bool value);
   static bool throw_on_fatal();
+  // Called before the process ends on an error, on the thread that raised it, so that output made ready by then
+  // is written out first; it must return within a bounded time. None by default.
+  static void set_before_ending(void (*wait)());
 
  private:
   Logging() = default;
+  // Standard output failed: the notice, then the error block being ended with (if any), on standard error.
+  [[noreturn]] void EndWithLostOutput(const std::string& block);
 };
 
 namespace logging {

@@ -2,11 +2,14 @@
 #include "Reports/Manager.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -86,19 +89,96 @@ TEST_F(ReportsManagerTest, ReportsAreWrittenInTheOrderTheyBecameReady) {
   }
 }
 
-// The report thread waits for work instead of polling: while nothing is ready it uses no processor time.
+// The report thread waits for work instead of polling: while nothing is ready it takes almost none of the processor
+// time that a thread kept busy over the same span takes. Both share the machine's load alike, so the comparison
+// holds however loaded it is; a polling report thread would take about as much as the busy one.
 TEST_F(ReportsManagerTest, ReportThreadSleepsWhileNothingIsReady) {
+  auto thread_seconds = [](clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+  };
   AddReport("idle");
   CapturedStandardOutput output;
   std::thread report_thread([this] { manager_.FlushReports(); });
-  std::clock_t cpu_before = std::clock();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  double cpu_seconds = static_cast<double>(std::clock() - cpu_before) / CLOCKS_PER_SEC;
+  clockid_t report_clock;
+  ASSERT_EQ(0, pthread_getcpuclockid(report_thread.native_handle(), &report_clock));
+  const double report_before = thread_seconds(report_clock);
+  double busy_seconds = 0.0;
+  std::thread busy([&] {
+    const double start = thread_seconds(CLOCK_THREAD_CPUTIME_ID);
+    while (thread_seconds(CLOCK_THREAD_CPUTIME_ID) - start < 0.2) {
+    }
+    busy_seconds = thread_seconds(CLOCK_THREAD_CPUTIME_ID) - start;
+  });
+  busy.join();
+  const double report_seconds = thread_seconds(report_clock) - report_before;
   manager_.StopFlushing();
   report_thread.join();
-  // A polling thread would use about 0.3 s here.
-  EXPECT_LT(cpu_seconds, 0.05);
+  EXPECT_LT(report_seconds, busy_seconds / 10.0)
+      << "report thread " << report_seconds << " s, busy thread " << busy_seconds << " s";
   EXPECT_EQ("", output.text());
+}
+
+// A run that ends on an error first lets the report thread write what was ready, however far it lags behind.
+TEST_F(ReportsManagerTest, EndingOnAnErrorWaitsUntilTheReadyReportsAreWritten) {
+  for (int round = 0; round < 200; ++round) {
+    manager_.RemoveAllObjects();
+    auto report = AddReport("ready");
+    report->set_text("round " + std::to_string(round) + "\n");
+    CapturedStandardOutput output;
+    std::thread report_thread([this] { manager_.FlushReports(); });
+    report->Execute();
+    manager_.WaitBeforeEnding();
+    const std::string written = output.text();
+    manager_.StopFlushing();
+    report_thread.join();
+    ASSERT_EQ("round " + std::to_string(round) + "\n*end\n\n", written) << "round " << round;
+  }
+}
+
+// A write-out that never ends (a reader that stopped reading) holds the report lock: the wait gives up instead of
+// hanging the run that is ending.
+TEST_F(ReportsManagerTest, EndingOnAnErrorDoesNotWaitForAReportThreadThatIsBlocked) {
+  // Takes every character only once released.
+  class BlockedOutput : public std::streambuf {
+   public:
+    void Release() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+      changed_.notify_all();
+    }
+    bool Reached() {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return reached_;
+    }
+
+   protected:
+    int_type overflow(int_type character) override {
+      std::unique_lock<std::mutex> lock(mutex_);
+      reached_ = true;
+      changed_.wait(lock, [this] { return released_; });
+      return character;
+    }
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool released_ = false;
+  } blocked;
+
+  auto report = AddReport("stuck");
+  report->set_text("stuck\n");
+  std::streambuf* previous = std::cout.rdbuf(&blocked);
+  std::thread report_thread([this] { manager_.FlushReports(); });
+  report->Execute();
+  while (!blocked.Reached()) std::this_thread::yield();
+  manager_.WaitBeforeEnding(std::chrono::milliseconds(50));
+  blocked.Release();
+  manager_.StopFlushing();
+  report_thread.join();
+  std::cout.rdbuf(previous);
 }
 
 // Each candidate's text must reach that candidate's file, however far the report thread lags behind, and every

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "AnnualCycleFixture.h"
+#include "ModelAccess.h"
+#include "Partition/Partition.h"
 #include "TimeSteps/Manager.h"
 
 namespace korvel {
@@ -70,6 +75,46 @@ TEST_F(TimeStepTest, InitialisationExecutorsRunAfterThePhasesLastMortalityProces
                                             "2000 step 0: M", "2000 step 0: A", "2001 step 0: R", "2001 step 0: M",
                                             "2001 step 0: A", "2002 step 0: R", "2002 step 0: M", "2002 step 0: A"}));
   EXPECT_EQ(Model::Instance()->current_year(), 2003u);
+}
+
+// A process that leaves a number at age that is not finite ends the run where the values are reported, naming the
+// process and where the model stands; a search's model runs go on, for the search to back away from the point.
+TEST_F(TimeStepTest, ANumberThatIsNotFiniteEndsOnlyARunWhoseValuesAreReported) {
+  AddProcess("R");
+  auto spoil = AddProcess(
+      "spoil", [] { Partition::Instance().category("male").data_[1] = std::numeric_limits<double>::infinity(); });
+  Build(Join(ModelLines("one", ""), {"@time_step one", "processes R spoil"}));
+  const std::string error =
+      spoil->location() +
+      ": in year 2001, time step one, the process left inf as the number at age 2 of the category "
+      "male. A value that is not finite cannot be reported";
+  struct Case {
+    RunMode::Type run_mode;
+    bool ends;
+  };
+  for (const Case& c :
+       {Case{RunMode::kBasic, true}, Case{RunMode::kSimulation, true}, Case{RunMode::kProjection, true},
+        Case{RunMode::kEstimation, false}, Case{RunMode::kMCMC, false}, Case{RunMode::kProfiling, false}}) {
+    ModelAccess::SetRunMode(c.run_mode);
+    Partition::Instance().Reset();
+    EXPECT_EQ(c.ends ? error : "no error", FatalMessage([] { timesteps::Manager::Instance().Execute(2001); }))
+        << "run mode " << c.run_mode;
+  }
+}
+
+// During initialisation the message counts the phase's years.
+TEST_F(TimeStepTest, ANumberThatIsNotFiniteInAnInitialisationPhaseNamesThePhaseYear) {
+  unsigned runs = 0;
+  auto spoil = AddProcess("spoil", [&runs] {
+    if (++runs == 2) Partition::Instance().category("female").data_[0] = std::numeric_limits<double>::quiet_NaN();
+  });
+  Build(Join(ModelLines("one", "warm"),
+             {"@time_step one", "processes spoil", "@initialisation_phase warm", "type iterative", "years 3"}));
+  ModelAccess::SetRunMode(RunMode::kBasic);
+  EXPECT_EQ(spoil->location() +
+                ": in year 2 of the initialisation phase warm, time step one, the process left nan as the number at "
+                "age 1 of the category female. A value that is not finite cannot be reported",
+            FatalMessage([] { Model::Instance()->Iterate(); }));
 }
 
 TEST_F(TimeStepTest, ManagerFindsStepsAndTheirProcesses) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
+#include <string>
+
 #include "GlobalConfiguration/GlobalConfiguration.h"
 
 namespace korvel {
@@ -68,6 +72,24 @@ TEST_F(LoggingTest, DebugLinesOnlyInDebugMode) {
   EXPECT_EQ(output.rfind("[I] ", 0), 0u) << output;
   EXPECT_NE(output.find(" = shown\n"), std::string::npos);
   EXPECT_NE(output.find("--> Trace: "), std::string::npos);
+}
+
+// Once standard output has failed, whatever is written next, a warning or a flush, ends the run instead of letting
+// it pass for a success.
+TEST_F(LoggingTest, OutputThatCannotBeWrittenIsAnError) {
+  const std::string lost = "[ERROR] - Standard output could not be written: the output of this run is incomplete";
+  const std::function<void()> writes[] = {[] { Logging::Instance().FlushStandardOutput(); },
+                                          [] { LOG_WARNING() << "rescaled"; }};
+  for (const auto& write : writes) {
+    std::cout.setstate(std::ios::badbit);
+    try {
+      write();
+      ADD_FAILURE() << "no error for output that was lost";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(lost, std::string(error.what()));
+    }
+    std::cout.clear();
+  }
 }
 
 TEST(SourceNameTest, StripsDirectoriesAndExtension) {

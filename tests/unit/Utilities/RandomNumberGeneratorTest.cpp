@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <random>
@@ -225,6 +226,36 @@ TEST_F(RandomNumberGeneratorTest, AMultinomialSampleIsConditionalBinomialsOverWh
   RandomNumberGenerator::Multinomial none(generator, 0, 1.0);
   EXPECT_EQ(0, none.Next(0.5));
   EXPECT_EQ(0, none.Rest());
+}
+
+// A multinomial sample of 1e16 fish costs about what one of 1e4 fish does, within a generous factor: drawn fish by
+// fish it would cost 1e12 times as much and never end. Timed on the thread's own processor clock, the smaller of
+// interleaved repeats, so that the load of the machine enters neither side.
+TEST_F(RandomNumberGeneratorTest, AMultinomialSampleOfManyTrialsCostsAboutWhatOneOfFewDoes) {
+  RandomNumberGenerator& generator = Seeded("123");
+  auto thread_seconds = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+  };
+  auto cost = [&](std::int64_t trials) {
+    const double start = thread_seconds();
+    for (int sample = 0; sample < 2000; ++sample) {
+      RandomNumberGenerator::Multinomial draw(generator, trials, 15.0);
+      draw.Next(8.0);
+      draw.Next(4.0);
+      draw.Next(2.0);
+      draw.Rest();
+    }
+    return thread_seconds() - start;
+  };
+  double few = std::numeric_limits<double>::infinity();
+  double many = std::numeric_limits<double>::infinity();
+  for (int repeat = 0; repeat < 5; ++repeat) {
+    few = std::min(few, cost(10000));
+    many = std::min(many, cost(10000000000000000));
+  }
+  EXPECT_LT(many, 20.0 * few) << "1e16 trials: " << many << " s, 1e4 trials: " << few << " s";
 }
 
 TEST_F(RandomNumberGeneratorTest, UniformRedrawsWhenRoundingReachesMax) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,7 +46,10 @@ TEST(StandardHeader, ElapsedTimeValueAndUnit) {
   }
 }
 
-TEST(StandardHeader, FinaliseRightAfterTheStartTakesOneSecond) {
+// The closing lines give the whole seconds from the header's construction to its end, however long a loaded machine
+// takes between the two: right after the start that is "1 second" (0 and 1 alike, above).
+TEST(StandardHeader, FinaliseWritesTheSecondsSinceTheStart) {
+  const std::time_t before = std::time(nullptr);
   reports::StandardHeader header;
   std::streamsize precision = std::cout.precision();
   std::string text;
@@ -53,8 +58,15 @@ TEST(StandardHeader, FinaliseRightAfterTheStartTakesOneSecond) {
     header.Finalise();
     text = output.text();
   }
+  const std::time_t after = std::time(nullptr);
   std::cout.precision(precision);
-  EXPECT_EQ("Total elapsed time: 1 second\nCompleted\n", text);
+  std::vector<std::string> possible;
+  for (std::time_t seconds = 0; seconds <= after - before; ++seconds) {
+    std::ostringstream out;
+    reports::StandardHeader::WriteElapsedTime(out, static_cast<double>(seconds));
+    possible.push_back(out.str());
+  }
+  EXPECT_NE(possible.end(), std::find(possible.begin(), possible.end(), text)) << text;
 }
 
 // Sets environment variables for one test and puts the old values back.
