@@ -438,8 +438,6 @@ void MCMC::StopForCovarianceWithoutFactor() const {
 }
 
 void MCMC::StopForProposalsOutOfBounds() {
-  // The links kept so far reach their report files before the run ends.
-  reports::Manager::Instance().WaitUntilWritten();
   LOG_FATAL() << parameters_.location_or_block("step_size") << ": the last " << kMaxProposalsOutOfBounds
               << " proposals all fell outside the bounds of the estimates, so the chain cannot move from the point it "
                  "stands at. The step size is now "

@@ -126,7 +126,8 @@ class MCMC : public base::Object {
   // Ends the run when the adjusted covariance matrix has no Cholesky factor, naming the adjustment when the
   // covariance of the fit has one.
   void StopForCovarianceWithoutFactor() const;
-  // Ends the run when no proposal lands within the bounds any more, once the links kept so far are written out.
+  // Ends the run when no proposal lands within the bounds any more; the links kept so far are written out first, as
+  // before any error.
   void StopForProposalsOutOfBounds();
   // True when every candidate lies within its estimate's bounds, a bound itself included.
   bool CandidatesWithinBounds() const;
