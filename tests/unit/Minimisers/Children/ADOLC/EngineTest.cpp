@@ -224,6 +224,25 @@ TEST_F(EngineTest, AGradientThatIsNotFiniteIsAnError) {
       message);
 }
 
+TEST_F(EngineTest, AnEstimateTheSearchFoldedPastABoundIsNamedSo) {
+  // 1e9 (c - 0.05)^2 from c = 0.7 in [0, 1]: the first steps take the search's value past -1, where the sine map
+  // folds back, and c = 0.5 (sin(1.5708 y) + 1) returns to 0.05 at y = -1.287; the bound penalty holds the search
+  // there, its value inside the bounds though the search went past the lower one.
+  FunctionCallBack callback([](const Candidates& c) { return 1e9 * (c[0] - 0.05) * (c[0] - 0.05); });
+  Engine engine;
+  Run run = Optimise(engine, callback, {0.7}, {0.0}, {1.0}, 4000, 0.02, nullptr);
+  EXPECT_EQ(-1, engine.result_code());
+  EXPECT_NEAR(0.05, engine.final_candidates()[0].value(), 1e-3);
+  const std::size_t warning = run.trace.find(
+      "Warning: The search ended with estimate candidate 1 beyond its lower bound 0 on the search's scale (-1.28");
+  EXPECT_NE(std::string::npos, warning) << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("the search went past the bound and the map folded it back to the "
+                                              "value 0.0499",
+                                              warning))
+      << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("\nConvergence Unclear\n")) << run.trace;
+}
+
 TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsUnclear) {
   // 1e8 + 100 (c - 3)^2 from c = 1: the gradient test divides by the objective and passes at the start, where the
   // curvature 200 predicts a further fall of 100 x 2^2 = 400, all of it along c.
