@@ -7,20 +7,24 @@ SANITIZE_BUILD_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 ROOT := $(CURDIR)
 
-.PHONY: all build example test test-sanitize bench clean deps
+.PHONY: all configure build example test test-sanitize bench clean deps
 
 all: build
 
 deps:
 	./scripts/install-deps
 
-build: deps
+configure: deps
 	@if [ ! -f "$(BUILD_DIR)/CMakeCache.txt" ]; then \
 	  cmake -S "$(ROOT)" -B "$(BUILD_DIR)" -DCMAKE_BUILD_TYPE=Release; \
 	fi
+
+build: configure
 	cmake --build "$(BUILD_DIR)" -j$(JOBS)
 
-example: build
+# The example needs the program alone; the unit tests, the case runner and the benchmarks are built by test and bench.
+example: configure
+	cmake --build "$(BUILD_DIR)" --target korvel -j$(JOBS)
 	cd examples/simple && "$(abspath $(BUILD_DIR))/korvel" -e -c korvel.txt
 
 bench: build
