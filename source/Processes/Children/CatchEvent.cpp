@@ -53,6 +53,7 @@ void CatchEvent::DoBuild() {
   }
 
   model::WarnOfYearsOutsideRun(*this, years_, KORVEL_CALLER());
+  projecting_ = model_->run_mode() == RunMode::kProjection;
 
   std::vector<unsigned> years = model_->years();
   first_catch_year_ = model_->start_year();
@@ -78,6 +79,8 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
     exploitation = catch_amount / vulnerable;
   if (exploitation - u_max_ > 0.0) {
     exploitation = u_max_;
+    if (projecting_ && model_->current_year() > model_->final_year())
+      WarnOfCappedProjectedCatch(catch_amount, vulnerable);
     if (penalty_) {
       // The penalty may take logarithms in place, so it is handed copies.
       adouble wanted = catch_amount;
@@ -88,6 +91,13 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
     exploitation = 0.0;
   }
   return exploitation;
+}
+
+void CatchEvent::WarnOfCappedProjectedCatch(const adouble& catch_amount, const adouble& vulnerable) const {
+  LOG_WARNING() << location() << ": in the projection year " << model_->current_year()
+                << " the stock cannot give the catch of " << catch_amount.value() << ": at u_max " << u_max_.value()
+                << " it gives " << (vulnerable * u_max_).value()
+                << ", and the projection goes on with that smaller catch";
 }
 
 }  // namespace processes

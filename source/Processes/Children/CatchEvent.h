@@ -52,6 +52,8 @@ class CatchEvent : public Process {
   adouble* CatchOf(unsigned year) const;
   // The rate catch / vulnerable, the vulnerable stock floored smoothly at 1e-15; above u_max it is u_max, and
   // the penalty (if any) is told the catch and the catch u_max allowed; a negative rate is 0.
+  // A projection scores nothing, so its penalties are never reported: a catch of a projection year that u_max caps
+  // is warned about, since the projection would otherwise go on with a smaller catch than it was given unseen.
   adouble Exploitation(const adouble& catch_amount, const adouble& vulnerable);
 
   std::shared_ptr<Model> model_;
@@ -72,6 +74,9 @@ class CatchEvent : public Process {
   // year without one. Map nodes keep their addresses, so estimates writing the map are seen.
   std::vector<adouble*> catch_by_year_index_;
   unsigned first_catch_year_ = 0;
+  bool projecting_ = false;
+
+  void WarnOfCappedProjectedCatch(const adouble& catch_amount, const adouble& vulnerable) const;
 };
 
 }  // namespace processes
