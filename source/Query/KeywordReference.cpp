@@ -7,9 +7,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Factory.h"
+#include "BaseClasses/Object.h"
 #include "Families.h"
-#include "Utilities/Logging/Logging.h"
+#include "Query/Query.h"
 
 namespace korvel {
 
@@ -67,12 +67,6 @@ std::string Named(const std::vector<std::string>& names, const char* last_separa
   return text;
 }
 
-std::shared_ptr<base::Object> Make(std::string keyword, std::string sub_type) {
-  std::shared_ptr<base::Object> object = Factory::Create(keyword, sub_type);
-  if (!object) LOG_CODE_ERROR() << "The factory made no object of the known sub-type " << keyword << "." << sub_type;
-  return object;
-}
-
 // One row per keyword and table of the object, in byte order of their labels.
 void WriteKeywords(const base::Object& object, std::ostream& out) {
   std::map<std::string, std::string> rows;
@@ -107,15 +101,15 @@ void WriteFamily(const Family& family, std::ostream& out) {
 
   const std::vector<std::string> sub_types = family.SubTypes(keyword);
   if (sub_types.empty()) {
-    WriteKeywords(*Make(keyword, ""), out);
+    WriteKeywords(*Query::MakeListed(keyword, ""), out);
     return;
   }
   // The sub-type a block without a type line makes, where the table has one for it.
   std::shared_ptr<base::Object> without_type_line;
-  if (sub_types.front().empty()) without_type_line = Make(keyword, "");
+  if (sub_types.front().empty()) without_type_line = Query::MakeListed(keyword, "");
   for (const std::string& sub_type : sub_types) {
     if (sub_type.empty()) continue;
-    const std::shared_ptr<base::Object> made = Make(keyword, sub_type);
+    const std::shared_ptr<base::Object> made = Query::MakeListed(keyword, sub_type);
     const base::Object& object = *made;
     out << "\n### " << keyword << "." << sub_type << "\n";
     if (without_type_line) {

@@ -48,14 +48,6 @@ std::vector<std::string> BlockTypes() {
   return types;
 }
 
-// The keywords of one block type and sub-type, as the query has always printed them.
-void PrintKeywords(std::string type, std::string sub_type, std::ostream& out) {
-  std::shared_ptr<base::Object> object = Factory::Create(type, sub_type);
-  if (!object) LOG_CODE_ERROR() << "The factory made no object of the known sub-type " << type << "." << sub_type;
-  out << "Printing information for " << type << " with sub-type " << sub_type << std::endl;
-  object->PrintParameterQueryInfo(out);
-}
-
 }  // namespace
 
 void Query::Answer(const std::string& query, std::ostream& out) {
@@ -81,7 +73,8 @@ void Query::Answer(const std::string& query, std::ostream& out) {
   if (sub_types.empty() && !sub_type.empty())
     LOG_FATAL() << "Object type " << query << " is invalid. " << type << " has no sub-types";
   if (sub_types.empty() || std::find(sub_types.begin(), sub_types.end(), sub_type) != sub_types.end()) {
-    PrintKeywords(type, sub_type, out);
+    out << "Printing information for " << type << " with sub-type " << sub_type << std::endl;
+    MakeListed(type, sub_type)->PrintParameterQueryInfo(out);
     return;
   }
   if (!sub_type.empty()) {
@@ -90,6 +83,12 @@ void Query::Answer(const std::string& query, std::ostream& out) {
   out << "The sub-types of " << type << " (-q " << type << ".sub_type prints the parameters of one):\n";
   for (const std::string& name : sub_types) out << Named(name) << "\n";
   out.flush();
+}
+
+std::shared_ptr<base::Object> Query::MakeListed(std::string type, std::string sub_type) {
+  std::shared_ptr<base::Object> object = Factory::Create(type, sub_type);
+  if (!object) LOG_CODE_ERROR() << "The factory made no object of the listed sub-type " << type << "." << sub_type;
+  return object;
 }
 
 }  // namespace korvel

@@ -3,10 +3,14 @@
 #ifndef KORVEL_QUERY_QUERY_H_
 #define KORVEL_QUERY_QUERY_H_
 
+#include <memory>
 #include <ostream>
 #include <string>
 
 namespace korvel {
+namespace base {
+class Object;
+}
 
 class Query {
  public:
@@ -16,6 +20,9 @@ class Query {
   // Writes the answer to out. A query of more than two pieces, or one that names no block type or none of its
   // type's sub-types, is an error that names what the query may name.
   static void Answer(const std::string& query, std::ostream& out);
+  // The object of a block type and a type line it may have (the empty one for a type of one form), held by its
+  // manager as a block's is; a factory that does not make it is a coding error.
+  static std::shared_ptr<base::Object> MakeListed(std::string type, std::string sub_type);
 };
 
 }  // namespace korvel
