@@ -42,5 +42,12 @@ test-sanitize: deps
 	cmake --build "$(SANITIZE_BUILD_DIR)" -j$(JOBS)
 	ctest --test-dir "$(SANITIZE_BUILD_DIR)" --output-on-failure -j$(JOBS)
 
+# The keyword reference, docs/keywords.md, written anew by the built korvel; the test docs.keywords fails while the
+# committed file differs from it.
+.PHONY: keywords
+keywords: build
+	"$(abspath $(BUILD_DIR))/korvel" -q all > docs/keywords.md.new
+	mv docs/keywords.md.new docs/keywords.md
+
 clean:
 	rm -rf "$(BUILD_DIR)" "$(SANITIZE_BUILD_DIR)"

@@ -1,8 +1,5 @@
 #include "Factory.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "Families.h"
 #include "Utilities/To.h"
 
@@ -19,10 +16,8 @@ std::shared_ptr<base::Object> Factory::CreateForBlock(std::string& object_type, 
 
   const Family* family = Families::Owning(object_type);
   if (family == nullptr) return std::shared_ptr<base::Object>();
-  const bool names_kind =
-      std::find(family->kind_keywords.begin(), family->kind_keywords.end(), object_type) != family->kind_keywords.end();
-  return names_kind ? family->make_from_kind_keyword(object_type, sub_type, type_location)
-                    : family->make(object_type, sub_type, type_location);
+  return family->NamesKind(object_type) ? family->make_from_kind_keyword(object_type, sub_type, type_location)
+                                        : family->make(object_type, sub_type, type_location);
 }
 
 }  // namespace korvel

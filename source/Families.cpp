@@ -109,6 +109,14 @@ Family Managed(const char* name, std::vector<std::string> keywords, Family::Make
   return family;
 }
 
+// The same, for a family whose factory makes the kind that the type line names from its table.
+template <typename FamilyManager, typename FamilyFactory>
+Family Tabled(const char* name, std::vector<std::string> keywords) {
+  Family family = Managed<FamilyManager>(name, std::move(keywords), &FromSubType<FamilyFactory>);
+  family.sub_types = &FamilyFactory::SubTypes;
+  return family;
+}
+
 // An object that exists once, named after the keyword of the blocks that configure it; when it validates and builds
 // the model or the run mode decides.
 template <typename Singleton>
@@ -123,18 +131,17 @@ Family Single(const char* name, void (*clear)()) {
 
 std::vector<Family> Rows() {
   std::vector<Family> rows;
-  rows.push_back(Managed<additionalpriors::Manager>("additionalpriors", {"additional_prior"},
-                                                    &FromSubType<additionalpriors::Factory>));
-  rows.push_back(Managed<agesizes::Manager>("agesizes", {"age_size", "age_sizes"}, &FromSubType<agesizes::Factory>));
+  rows.push_back(
+      Tabled<additionalpriors::Manager, additionalpriors::Factory>("additionalpriors", {"additional_prior"}));
+  rows.push_back(Tabled<agesizes::Manager, agesizes::Factory>("agesizes", {"age_size", "age_sizes"}));
 
   // No block makes an ageing error, and the model leaves their manager alone.
   Family ageing_errors = Managed<ageingerrors::Manager>("ageingerrors", {}, nullptr);
   ageing_errors.validate.run = ageing_errors.build.run = ageing_errors.reset.run = nullptr;
   rows.push_back(ageing_errors);
 
-  rows.push_back(Managed<asserts::Manager>("asserts", {"assert"}, &FromSubType<asserts::Factory>));
-  Family catchabilities =
-      Managed<catchabilities::Manager>("catchabilities", {"catchability"}, &FromSubType<catchabilities::Factory>);
+  rows.push_back(Tabled<asserts::Manager, asserts::Factory>("asserts", {"assert"}));
+  Family catchabilities = Tabled<catchabilities::Manager, catchabilities::Factory>("catchabilities", {"catchability"});
   catchabilities.find = &Find<catchabilities::Manager, &catchabilities::Manager::GetCatchability>;
   rows.push_back(catchabilities);
 
@@ -143,12 +150,12 @@ std::vector<Family> Rows() {
     Categories::Instance()->Clear();
     Categories::Instance()->set_block_type("");
   }));
-  rows.push_back(Managed<derivedquantities::Manager>("derivedquantities", {"derived_quantity", "derived_quantities"},
-                                                     &FromSubType<derivedquantities::Factory>));
+  rows.push_back(Tabled<derivedquantities::Manager, derivedquantities::Factory>(
+      "derivedquantities", {"derived_quantity", "derived_quantities"}));
 
   // An estimate block makes the creator of its estimates. The estimates validate last, since they find their
   // targets only in objects that are already valid; they build second, after the time steps, and reset first.
-  Family estimates = Managed<estimates::Manager>("estimates", {"estimate"}, &FromSubType<estimates::creators::Factory>);
+  Family estimates = Tabled<estimates::Manager, estimates::creators::Factory>("estimates", {"estimate"});
   estimates.validate.turn = Turn::kLast;
   estimates.build.turn = Turn::kSecond;
   estimates.reset.turn = Turn::kFirst;
@@ -156,9 +163,8 @@ std::vector<Family> Rows() {
   rows.push_back(estimates);
 
   // Emptying keeps the running phase index that a test may have left; running no phases puts it back to 0.
-  Family phases =
-      Managed<initialisationphases::Manager>("initialisationphases", {"initialisation_phase", "initialisation_phases"},
-                                             &FromSubType<initialisationphases::Factory>);
+  Family phases = Tabled<initialisationphases::Manager, initialisationphases::Factory>(
+      "initialisationphases", {"initialisation_phase", "initialisation_phases"});
   phases.clear = [] {
     initialisationphases::Manager::Instance().RemoveAllObjects();
     initialisationphases::Manager::Instance().Execute();
@@ -170,36 +176,38 @@ std::vector<Family> Rows() {
   likelihoods.name = "likelihoods";
   likelihoods.keywords = {"likelihood"};
   likelihoods.make = &FromSubType<likelihoods::Factory>;
+  likelihoods.sub_types = &likelihoods::Factory::SubTypes;
   rows.push_back(likelihoods);
 
   // The MCMC run validates and builds the sampler's settings before its search.
   rows.push_back(Single<MCMC>("mcmc", &ClearBlock<MCMC>));
-  rows.push_back(
-      Managed<minimisers::Manager>("minimisers", {"minimiser"}, &FromKeywordSubTypeAndLocation<minimisers::Factory>));
+  Family minimisers =
+      Managed<minimisers::Manager>("minimisers", {"minimiser"}, &FromKeywordSubTypeAndLocation<minimisers::Factory>);
+  minimisers.sub_types = &minimisers::Factory::SubTypes;
+  rows.push_back(minimisers);
   rows.push_back(Single<Model>("model", &ClearBlock<Model>));
-  rows.push_back(Managed<observations::Manager>("observations", {"observation"}, &FromSubType<observations::Factory>));
-  rows.push_back(Managed<penalties::Manager>("penalties", {"penalty"}, &FromSubType<penalties::Factory>));
+  rows.push_back(Tabled<observations::Manager, observations::Factory>("observations", {"observation"}));
+  rows.push_back(Tabled<penalties::Manager, penalties::Factory>("penalties", {"penalty"}));
 
-  Family processes =
-      Managed<processes::Manager>("processes", {"process", "processes"}, &FromSubType<processes::Factory>);
+  Family processes = Tabled<processes::Manager, processes::Factory>("processes", {"process", "processes"});
   processes.kind_keywords = {"ageing", "maturation", "mortality", "recruitment"};
   processes.make_from_kind_keyword = &FromKeywordAndSubType<processes::Factory>;
+  processes.kind_sub_types = &processes::Factory::SubTypes;
   processes.find = &Find<processes::Manager, &processes::Manager::GetProcess>;
   rows.push_back(processes);
 
   rows.push_back(Managed<profiles::Manager>("profiles", {"profile"}, &OfOneForm<Profile, profiles::Manager>));
-  rows.push_back(Managed<projects::Manager>("projects", {"project", "projects"}, &FromSubType<projects::Factory>));
-  rows.push_back(Managed<reports::Manager>("reports", {"report"}, &FromSubType<reports::Factory>));
-  Family selectivities = Managed<selectivities::Manager>("selectivities", {"selectivity", "selectivities"},
-                                                         &FromSubType<selectivities::Factory>);
+  rows.push_back(Tabled<projects::Manager, projects::Factory>("projects", {"project", "projects"}));
+  rows.push_back(Tabled<reports::Manager, reports::Factory>("reports", {"report"}));
+  Family selectivities =
+      Tabled<selectivities::Manager, selectivities::Factory>("selectivities", {"selectivity", "selectivities"});
   selectivities.find = &Find<selectivities::Manager, &selectivities::Manager::GetSelectivity>;
   rows.push_back(selectivities);
 
   // No block reaches the simulates: a simulate would take a project's keywords, which make projects. The model
   // still steps their (empty) manager.
-  rows.push_back(Managed<simulates::Manager>("simulates", {}, &FromSubType<simulates::Factory>));
-  rows.push_back(Managed<sizeweights::Manager>("sizeweights", {"size_weight", "size_weights"},
-                                               &FromSubType<sizeweights::Factory>));
+  rows.push_back(Tabled<simulates::Manager, simulates::Factory>("simulates", {}));
+  rows.push_back(Tabled<sizeweights::Manager, sizeweights::Factory>("sizeweights", {"size_weight", "size_weights"}));
 
   // The time steps validate after the other families (the estimates excepted), build first, so that they hold their
   // processes before anything subscribes to them, and reset last. Emptying keeps the running time step index that a
@@ -235,6 +243,18 @@ std::vector<void (*)()> InTurn(Family::Step Family::*step) {
 }
 
 }  // namespace
+
+bool Family::NamesKind(const std::string& keyword) const { return Has(kind_keywords, keyword); }
+
+std::vector<std::string> Family::SubTypes(const std::string& keyword) const {
+  std::vector<std::string> result;
+  if (NamesKind(keyword))
+    result = kind_sub_types(keyword);
+  else if (sub_types != nullptr)
+    result = sub_types();
+  std::sort(result.begin(), result.end());
+  return result;
+}
 
 const std::vector<Family>& Families::All() {
   static const std::vector<Family> families = Rows();

@@ -1,7 +1,7 @@
 // The one table of the families of configured objects, one row each: the block keywords that make its objects and
-// how, where its manager takes its turn when the model validates, builds and resets, how a test empties it, and
-// whether the objects finder searches it. The block router, the model's life cycle, the objects finder and the
-// tests' model fixture all read it, so a family is added here alone.
+// how, the sub-types its factory's table holds, where its manager takes its turn when the model validates, builds and
+// resets, how a test empties it, and whether the objects finder searches it. The block router, the query, the
+// model's life cycle, the objects finder and the tests' model fixture all read it, so a family is added here alone.
 #ifndef KORVEL_FAMILIES_H_
 #define KORVEL_FAMILIES_H_
 
@@ -41,6 +41,11 @@ struct Family {
   // beverton_holt makes recruitment_beverton_holt), and the maker of their objects.
   std::vector<std::string> kind_keywords;
   Maker make_from_kind_keyword = nullptr;
+  // The sub-types of the family's factory table, the empty one (a block without a type line) where the table has
+  // it; null for a family of one form, whose type line is ignored.
+  std::vector<std::string> (*sub_types)() = nullptr;
+  // The type lines a block of a kind keyword may have.
+  std::vector<std::string> (*kind_sub_types)(const std::string& kind_keyword) = nullptr;
   Step validate;
   Step build;
   Step reset;
@@ -54,6 +59,12 @@ struct Family {
   ObjectPtr (*find)(const std::string& label) = nullptr;
   // The family's manager; null for the singletons and the likelihoods, which have none.
   const std::type_info* manager = nullptr;
+
+  // True when the block keyword (lower case) is one of the kind keywords.
+  bool NamesKind(const std::string& keyword) const;
+  // The type lines a block of one of the family's keywords may have, as sub_types or kind_sub_types give them, in
+  // byte order (the empty one first); none for a family of one form.
+  std::vector<std::string> SubTypes(const std::string& keyword) const;
 };
 
 class Families {

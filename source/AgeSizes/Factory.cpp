@@ -26,5 +26,7 @@ std::shared_ptr<AgeSize> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
 }  // namespace agesizes
 }  // namespace korvel

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvel {
 namespace base {
@@ -29,6 +30,15 @@ std::shared_ptr<Base> MakeFromTable(const Keyword<Base> (&table)[N], const std::
     if (sub_type == row.keyword) return row.make();
   }
   return std::shared_ptr<Base>();
+}
+
+// The keywords of a table's rows (any rows that have a keyword), in the table's order: the sub-types a block's type
+// line may name.
+template <typename Row, std::size_t N>
+std::vector<std::string> KeywordsOf(const Row (&table)[N]) {
+  std::vector<std::string> keywords;
+  for (const Row& row : table) keywords.push_back(row.keyword);
+  return keywords;
 }
 
 // The same, already held by the family's manager. Objects are made in shared pointers from the start, since many

@@ -1,7 +1,5 @@
 #include "BaseClasses/Object.h"
 
-#include <iostream>
-
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -140,13 +138,13 @@ std::string Object::location() const {
   return text;
 }
 
-void Object::PrintParameterQueryInfo() const {
-  std::cout << "Parameters:\n";
+void Object::PrintParameterQueryInfo(std::ostream& out) const {
+  out << "Parameters:\n";
   for (const auto& entry : parameters_.parameters()) {
-    std::cout << entry.first << "<" << entry.second->stored_type() << ">\n";
-    std::cout << "  -- Description: " << entry.second->description() << "\n";
+    out << entry.first << "<" << entry.second->stored_type() << ">\n";
+    out << "  -- Description: " << entry.second->description() << "\n";
   }
-  std::cout.flush();
+  out.flush();
 }
 
 }  // namespace base

@@ -5,6 +5,7 @@
 #include "Utilities/Types.h"
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ class Object {
   std::vector<adouble>* GetEstimableVector(const std::string& label);
   // "At line N in file F", then ": label" when the object has a label.
   std::string location() const;
-  void PrintParameterQueryInfo() const;
+  // The bound keywords, each with its type and description, as the query prints them.
+  void PrintParameterQueryInfo(std::ostream& out) const;
 
   const std::string& block_type() const { return block_type_; }
   const std::string& label() const { return label_; }

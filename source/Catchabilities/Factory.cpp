@@ -21,5 +21,7 @@ std::shared_ptr<Catchability> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
 }  // namespace catchabilities
 }  // namespace korvel

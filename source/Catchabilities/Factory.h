@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Catchabilities/Catchability.h"
 
@@ -14,6 +15,8 @@ class Factory {
  public:
   // A free catchability for sub_type "free" or empty; otherwise an empty pointer.
   static std::shared_ptr<Catchability> Create(const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace catchabilities

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DerivedQuantities/DerivedQuantity.h"
 
@@ -14,6 +15,8 @@ class Factory {
  public:
   // A new derived quantity held by the manager, or an empty pointer unless sub_type is "abundance" or "biomass".
   static std::shared_ptr<DerivedQuantity> Create(const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace derivedquantities

@@ -16,9 +16,13 @@ Estimate::Estimate() {
   parameters_.Bind<std::string>("prior", &prior_, "The name of the prior to use for the parameter", "");
   parameters_.Bind<std::string>("same", &same_, "A list of parameters that are bound to the value of this estimate",
                                 parameterlist::Presence::kOptional);
-  parameters_.Bind<unsigned>("estimation_phase", &estimation_phase_, "TBA", 1u);
-  parameters_.Bind<bool>("mcmc", &mcmc_, "TBA", true);
-  parameters_.Bind<std::string>("transformation", &transformation_names_, "", parameterlist::Presence::kOptional);
+  parameters_.Bind<unsigned>("estimation_phase", &estimation_phase_, "Accepted and kept, but no run reads it", 1u);
+  parameters_.Bind<bool>(
+      "mcmc", &mcmc_, "true, the default, holds the estimate at its value in MCMC; false lets the chain move it", true);
+  parameters_.Bind<std::string>(
+      "transformation", &transformation_names_,
+      "The scale on which the search moves the value: log, sqrt or inverse; the bounds are on that scale",
+      parameterlist::Presence::kOptional);
 }
 
 void Estimate::BindPrior(const std::string& keyword, adouble* value, const std::string& description) {

@@ -33,5 +33,7 @@ const PriorKind* FindPriorKind(const std::string& keyword) {
   return nullptr;
 }
 
+std::vector<std::string> PriorKindKeywords() { return base::KeywordsOf(kPriorKinds); }
+
 }  // namespace estimates
 }  // namespace korvel

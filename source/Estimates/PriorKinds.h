@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvel {
 class Estimate;
@@ -18,6 +19,8 @@ struct PriorKind {
 
 // The row whose keyword is exactly the text, or null.
 const PriorKind* FindPriorKind(const std::string& keyword);
+// Every row's keyword, in the table's order.
+std::vector<std::string> PriorKindKeywords();
 
 }  // namespace estimates
 }  // namespace korvel

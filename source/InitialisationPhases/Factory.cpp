@@ -23,5 +23,7 @@ std::shared_ptr<InitialisationPhase> Factory::Create(const std::string& sub_type
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
 }  // namespace initialisationphases
 }  // namespace korvel

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "InitialisationPhases/InitialisationPhase.h"
 
@@ -15,6 +16,8 @@ class Factory {
   // A new phase held by the manager, or an empty pointer unless sub_type is "derived", "iterative" or empty
   // (iterative).
   static std::shared_ptr<InitialisationPhase> Create(const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace initialisationphases

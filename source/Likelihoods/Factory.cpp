@@ -32,5 +32,7 @@ std::shared_ptr<Likelihood> Factory::Create(const std::string& sub_type) {
   return base::MakeFromTable(kKeywords, sub_type);
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
 }  // namespace likelihoods
 }  // namespace korvel

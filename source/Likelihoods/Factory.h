@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Likelihoods/Likelihood.h"
 
@@ -14,6 +15,8 @@ class Factory {
  public:
   // A new likelihood of the kind the keyword names, compared exactly (case matters); empty for any other text.
   static std::shared_ptr<Likelihood> Create(const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace likelihoods

@@ -26,5 +26,7 @@ std::shared_ptr<Minimiser> Factory::Create(const std::string& object_type, const
   return result;
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
 }  // namespace minimisers
 }  // namespace korvel

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Minimisers/Minimiser.h"
 
@@ -16,6 +17,8 @@ class Factory {
   // location of the block's type line (or of its header, without one) when it is known.
   static std::shared_ptr<Minimiser> Create(const std::string& object_type, const std::string& sub_type,
                                            const std::string& type_location = "");
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace minimisers

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Observations/Observation.h"
 
@@ -14,6 +15,8 @@ class Factory {
  public:
   // A new observation held by the manager, or an empty pointer unless sub_type names an observation kind.
   static std::shared_ptr<Observation> Create(const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace observations

@@ -75,6 +75,7 @@ class ParameterList {
   void Clear();
 
   const std::map<std::string, ParameterPtr>& parameters() const { return parameters_; }
+  const std::map<std::string, TablePtr>& tables() const { return tables_; }
   const std::string& parent_block_type() const { return parent_block_type_; }
   const std::string& defining_file_name() const { return defining_file_name_; }
   unsigned defining_line_number() const { return defining_line_number_; }

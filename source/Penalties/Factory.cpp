@@ -24,5 +24,7 @@ std::shared_ptr<Penalty> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
 }  // namespace penalties
 }  // namespace korvel

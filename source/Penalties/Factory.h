@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Penalties/Penalty.h"
 
@@ -14,6 +15,8 @@ class Factory {
  public:
   // A new penalty held by the manager, or an empty pointer for an unknown type.
   static std::shared_ptr<Penalty> Create(const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace penalties

@@ -43,5 +43,18 @@ std::shared_ptr<Process> Factory::Create(const std::string& kind_keyword, const 
   return Create(kind);
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
+std::vector<std::string> Factory::SubTypes(const std::string& kind_keyword) {
+  const std::string prefix = kind_keyword + "_";
+  std::vector<std::string> sub_types;
+  for (const base::Keyword<Process>& row : kKeywords) {
+    const std::string kind = row.keyword;
+    if (kind == kind_keyword) sub_types.push_back("");
+    if (kind.compare(0, prefix.size(), prefix) == 0) sub_types.push_back(kind.substr(prefix.size()));
+  }
+  return sub_types;
+}
+
 }  // namespace processes
 }  // namespace korvel

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Processes/Process.h"
 
@@ -17,6 +18,11 @@ class Factory {
   // The same for a block whose keyword names the first part of the kind ("recruitment" with type beverton_holt is
   // the kind recruitment_beverton_holt).
   static std::shared_ptr<Process> Create(const std::string& kind_keyword, const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
+  // The type lines a block of the kind keyword may have: the rest of every kind that begins with the keyword and
+  // "_", and the empty one where the keyword alone is a kind.
+  static std::vector<std::string> SubTypes(const std::string& kind_keyword);
 };
 
 }  // namespace processes

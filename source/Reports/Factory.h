@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Reports/Report.h"
 
@@ -15,6 +16,8 @@ class Factory {
   // The type arrives lower-cased. An empty pointer unless sub_type is the keyword of a report type; the caller
   // reports a block of no valid type.
   static std::shared_ptr<Report> Create(const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace reports

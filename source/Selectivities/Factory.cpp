@@ -38,5 +38,7 @@ std::shared_ptr<Selectivity> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
 }  // namespace selectivities
 }  // namespace korvel

@@ -20,5 +20,7 @@ std::shared_ptr<Simulate> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
 }  // namespace simulates
 }  // namespace korvel

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Simulates/Simulate.h"
 
@@ -15,6 +16,8 @@ class Factory {
  public:
   // A new simulate held by the manager, or an empty pointer for an unknown type.
   static std::shared_ptr<Simulate> Create(const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace simulates

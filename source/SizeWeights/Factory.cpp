@@ -22,5 +22,7 @@ std::shared_ptr<SizeWeight> Factory::Create(const std::string& sub_type) {
   return base::CreateFromTable<Manager>(kKeywords, sub_type);
 }
 
+std::vector<std::string> Factory::SubTypes() { return base::KeywordsOf(kKeywords); }
+
 }  // namespace sizeweights
 }  // namespace korvel

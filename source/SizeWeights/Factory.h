@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SizeWeights/SizeWeight.h"
 
@@ -14,6 +15,8 @@ class Factory {
  public:
   // A new size weight held by the manager, or an empty pointer unless sub_type is a known type.
   static std::shared_ptr<SizeWeight> Create(const std::string& sub_type);
+  // The sub-types of its table, in the table's order.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace sizeweights

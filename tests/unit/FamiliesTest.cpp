@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "ModelFixture.h"
@@ -106,6 +107,49 @@ TEST_F(FamilyRouterTest, EachBlockKeywordMakesItsFamilysObject) {
     EXPECT_EQ(c.made, Demangled(typeid(object)));
     // Its manager holds it too.
     EXPECT_EQ(2, made.use_count());
+  }
+}
+
+// The type lines a block may have, from the factories' own tables; the empty one is a block without a type line.
+TEST_F(FamilyRouterTest, SubTypesOfEachBlockKeyword) {
+  using Names = std::vector<std::string>;
+  const std::vector<std::pair<std::string, Names>> cases = {
+      {"selectivities",
+       {"all_values", "all_values_bounded", "constant", "double_exponential", "double_normal", "increasing",
+        "inverse_logistic", "knife_edge", "logistic", "logistic_producing"}},
+      {"catchability", {"", "free"}},
+      {"initialisation_phases", {"", "derived", "iterative"}},
+      {"estimate", {"beta", "lognormal", "normal", "normal_by_stdev", "normal_log", "uniform", "uniform_log"}},
+      {"likelihood", {"binomial", "binomial_approx", "lognormal", "lognormal_with_q", "multinomial", "none", "normal"}},
+      {"minimiser", {"adolc"}},
+      {"processes",
+       {"ageing", "maturation", "maturation_rate", "mortality_constant_rate", "mortality_event",
+        "mortality_event_biomass", "recruitment_beverton_holt", "recruitment_constant"}},
+      {"ageing", {""}},
+      {"maturation", {"", "rate"}},
+      {"mortality", {"constant_rate", "event", "event_biomass"}},
+      {"recruitment", {"beverton_holt", "constant"}},
+      {"model", {}},
+      {"time_step", {}},
+      {"profile", {}},
+  };
+  for (const auto& c : cases) {
+    const Family* family = Families::Owning(c.first);
+    ASSERT_NE(nullptr, family) << c.first;
+    EXPECT_EQ(c.second, family->SubTypes(c.first)) << c.first;
+  }
+}
+
+// Every listed sub-type of every block keyword makes an object, so a query or the reference never offers one that a
+// block could not have.
+TEST_F(FamilyRouterTest, EveryListedSubTypeMakesAnObject) {
+  for (const Family& family : Families::All()) {
+    std::vector<std::string> keywords = family.keywords;
+    keywords.insert(keywords.end(), family.kind_keywords.begin(), family.kind_keywords.end());
+    for (const std::string& keyword : keywords) {
+      for (const std::string& sub_type : family.SubTypes(keyword))
+        EXPECT_TRUE(MakeBlock(keyword, sub_type)) << keyword << "." << sub_type;
+    }
   }
 }
 

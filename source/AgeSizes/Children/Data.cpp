@@ -51,8 +51,14 @@ std::vector<std::pair<unsigned, unsigned>> InternalGaps(const SizesByYear& sizes
 
 Data::Data() : data_table_(std::make_shared<parameters::Table>("data")) {
   parameters_.BindTable("data", data_table_);
-  parameters_.Bind<std::string>("external_gaps", &external_gaps_, "", "mean");
-  parameters_.Bind<std::string>("internal_gaps", &internal_gaps_, "", "mean");
+  parameters_.Bind<std::string>("external_gaps", &external_gaps_,
+                                "How the model years before and after the table's years get their sizes: mean (of "
+                                "the table's years) or nearest_neighbour",
+                                "mean");
+  parameters_.Bind<std::string>("internal_gaps", &internal_gaps_,
+                                "How the years missing between the table's years get their sizes: mean (of the "
+                                "table's years), nearest_neighbour or interpolate",
+                                "mean");
   parameters_.Bind<std::string>("size_weight", &size_weight_label_, "TBA");
   parameters_.Bind<adouble>("cv", &cv_, "TBA", 0.0);
   parameters_.Bind<std::string>("distribution", &distribution_, "TBA", "normal");

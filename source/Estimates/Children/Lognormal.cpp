@@ -6,8 +6,8 @@ namespace korvel {
 namespace estimates {
 
 Lognormal::Lognormal() {
-  BindPrior("mu", &mu_);
-  BindPrior("cv", &cv_);
+  BindPrior("mu", &mu_, "The mean of the value under the prior");
+  BindPrior("cv", &cv_, "The coefficient of variation of the value under the prior");
 }
 
 void Lognormal::DoValidate() {

@@ -6,8 +6,8 @@ namespace korvel {
 namespace estimates {
 
 Normal::Normal() {
-  BindPrior("mu", &mu_);
-  BindPrior("cv", &cv_);
+  BindPrior("mu", &mu_, "The mean of the prior");
+  BindPrior("cv", &cv_, "The coefficient of variation of the prior: its standard deviation is mu times cv");
 }
 
 void Normal::DoValidate() {

@@ -6,8 +6,8 @@ namespace korvel {
 namespace estimates {
 
 NormalByStdev::NormalByStdev() {
-  BindPrior("mu", &mu_);
-  BindPrior("sigma", &sigma_);
+  BindPrior("mu", &mu_, "The mean of the prior");
+  BindPrior("sigma", &sigma_, "The standard deviation of the prior");
 }
 
 void NormalByStdev::DoValidate() {

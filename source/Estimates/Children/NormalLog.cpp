@@ -6,8 +6,8 @@ namespace korvel {
 namespace estimates {
 
 NormalLog::NormalLog() {
-  BindPrior("mu", &mu_);
-  BindPrior("sigma", &sigma_);
+  BindPrior("mu", &mu_, "The mean of the logarithm of the value under the prior");
+  BindPrior("sigma", &sigma_, "The standard deviation of the logarithm of the value under the prior");
 }
 
 void NormalLog::DoValidate() {

@@ -24,22 +24,34 @@ std::string Text(std::size_t number) { return utilities::ToInline<std::string>(s
 }  // namespace
 
 Creator::Creator(const PriorKind& kind) {
-  parameters_.Bind<std::string>("label", &label_, "", "");
-  parameters_.Bind<std::string>("type", &type_, "");
-  parameters_.Bind<std::string>("parameter", &parameter_, "", "");
-  parameters_.Bind<adouble>("lower_bound", &lower_bounds_, "", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("upper_bound", &upper_bounds_, "", parameterlist::Presence::kRequired);
-  parameters_.Bind<std::string>("prior", &prior_, "", "");
-  parameters_.Bind<std::string>("same", &same_, "", parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("estimation_phase", &estimation_phase_, "", "");
-  parameters_.Bind<std::string>("mcmc", &mcmc_, "", "");
-  parameters_.Bind<std::string>("transformation", &transformation_names_, "", parameterlist::Presence::kOptional);
+  // The block hands its values on to the estimates it makes, so it describes each keyword as they do. The texts it
+  // hands on whole take the estimates' defaults, which nothing here reads but which a query shows; a keyword that
+  // holds one value per target says so.
+  const std::shared_ptr<Estimate> estimate = kind.make_estimate();
+  const ParameterList& estimates = estimate->parameters();
+  auto description = [&estimates](const char* keyword) { return estimates.Get(keyword)->description(); };
+  auto per_target = [](const std::string& description) { return description + " (one value per target)"; };
+  auto default_of = [&estimates](const char* keyword) { return estimates.Get(keyword)->default_text().value_or(""); };
+  parameters_.Bind<std::string>("label", &label_, description("label"), default_of("label"));
+  parameters_.Bind<std::string>("type", &type_, description("type"));
+  parameters_.Bind<std::string>("parameter", &parameter_, description("parameter"), default_of("parameter"));
+  parameters_.Bind<adouble>("lower_bound", &lower_bounds_, per_target(description("lower_bound")),
+                            parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("upper_bound", &upper_bounds_, per_target(description("upper_bound")),
+                            parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("prior", &prior_, description("prior"), default_of("prior"));
+  parameters_.Bind<std::string>("same", &same_, description("same"), parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>("estimation_phase", &estimation_phase_, description("estimation_phase"),
+                                default_of("estimation_phase"));
+  parameters_.Bind<std::string>("mcmc", &mcmc_, description("mcmc"), default_of("mcmc"));
+  parameters_.Bind<std::string>("transformation", &transformation_names_, description("transformation"),
+                                parameterlist::Presence::kOptional);
   // The prior's keywords are those its estimates bind.
-  const std::vector<Estimate::PriorKeyword> prior_keywords = kind.make_estimate()->prior_keywords();
+  const std::vector<Estimate::PriorKeyword> prior_keywords = estimate->prior_keywords();
   prior_values_.resize(prior_keywords.size());
   for (std::size_t i = 0; i < prior_keywords.size(); ++i) {
     prior_keywords_.push_back(prior_keywords[i].keyword);
-    parameters_.Bind<adouble>(prior_keywords[i].keyword, &prior_values_[i], prior_keywords[i].description,
+    parameters_.Bind<adouble>(prior_keywords[i].keyword, &prior_values_[i], per_target(prior_keywords[i].description),
                               parameterlist::Presence::kRequired);
   }
 }

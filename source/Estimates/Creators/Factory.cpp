@@ -15,6 +15,8 @@ std::shared_ptr<Creator> Factory::Create(const std::string& sub_type) {
   return creator;
 }
 
+std::vector<std::string> Factory::SubTypes() { return PriorKindKeywords(); }
+
 }  // namespace creators
 }  // namespace estimates
 }  // namespace korvel

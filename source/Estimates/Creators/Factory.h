@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Estimates/Creators/Creator.h"
 
@@ -15,6 +16,8 @@ class Factory {
  public:
   // A new creator held by the estimates manager, or an empty pointer for an unknown prior kind.
   static std::shared_ptr<Creator> Create(const std::string& sub_type);
+  // The prior kinds, in the order of their table.
+  static std::vector<std::string> SubTypes();
 };
 
 }  // namespace creators

@@ -5,8 +5,10 @@
 #include "Utilities/Types.h"
 
 #include <boost/algorithm/string/join.hpp>
+#include <optional>
 #include <string>
 
+#include "ParameterList/Parameters/TypeName.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -34,37 +36,23 @@ void Bindable<T>::Bind() {
 }
 
 namespace detail {
-template <typename T>
-struct TypeName;
-template <>
-struct TypeName<adouble> {
-  static constexpr const char* text = "adouble";
-};
-template <>
-struct TypeName<double> {
-  static constexpr const char* text = "double";
-};
-template <>
-struct TypeName<std::string> {
-  static constexpr const char* text = "std::string";
-};
-template <>
-struct TypeName<bool> {
-  static constexpr const char* text = "bool";
-};
-template <>
-struct TypeName<int> {
-  static constexpr const char* text = "int";
-};
-template <>
-struct TypeName<unsigned> {
-  static constexpr const char* text = "unsigned int";
-};
+// A default as the keyword reference writes it: as a configuration would give it.
+inline std::string DefaultText(const std::string& value) { return value; }
+inline std::string DefaultText(bool value) { return value ? "true" : "false"; }
+inline std::string DefaultText(int value) { return std::to_string(value); }
+inline std::string DefaultText(unsigned value) { return std::to_string(value); }
+inline std::string DefaultText(double value) { return utilities::ExactText(value); }
+inline std::string DefaultText(const adouble& value) { return utilities::ExactText(value.value()); }
 }  // namespace detail
 
 template <typename T>
 std::string Bindable<T>::stored_type() const {
   return detail::TypeName<T>::text;
+}
+
+template <typename T>
+std::optional<std::string> Bindable<T>::default_text() const {
+  return detail::DefaultText(default_value_);
 }
 
 }  // namespace parameters

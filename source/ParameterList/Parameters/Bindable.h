@@ -2,6 +2,7 @@
 #ifndef KORVEL_PARAMETERLIST_PARAMETERS_BINDABLE_H_
 #define KORVEL_PARAMETERLIST_PARAMETERS_BINDABLE_H_
 
+#include <optional>
 #include <string>
 
 #include "ParameterList/Parameters/Parameter.h"
@@ -16,6 +17,9 @@ class Bindable : public parameterlist::Parameter {
       : Parameter(label, description), target_(target) {}
   void Bind() override;
   std::string stored_type() const override;
+  // A single value's type is named alike everywhere.
+  std::string type_name() const override { return stored_type(); }
+  std::optional<std::string> default_text() const override;
   void set_default_value(const T& value) { default_value_ = value; }
 
  private:

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "ParameterList/Parameters/TypeName.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -29,6 +30,11 @@ void BindableVector<T>::Bind() {
 template <typename T>
 std::string BindableVector<T>::stored_type() const {
   return typeid(std::vector<T>).name();
+}
+
+template <typename T>
+std::string BindableVector<T>::type_name() const {
+  return std::string("list of ") + detail::TypeName<T>::text;
 }
 
 }  // namespace parameters

@@ -2,6 +2,7 @@
 #ifndef KORVEL_PARAMETERLIST_PARAMETERS_BINDABLEVECTOR_H_
 #define KORVEL_PARAMETERLIST_PARAMETERS_BINDABLEVECTOR_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class BindableVector : public parameterlist::Parameter {
       : Parameter(label, description), target_(target) {}
   void Bind() override;
   std::string stored_type() const override;
+  std::string type_name() const override;
+  std::optional<std::string> default_text() const override { return std::nullopt; }
 
  private:
   std::vector<T>* target_;

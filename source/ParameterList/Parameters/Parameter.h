@@ -2,6 +2,7 @@
 #ifndef KORVEL_PARAMETERLIST_PARAMETERS_PARAMETER_H_
 #define KORVEL_PARAMETERLIST_PARAMETERS_PARAMETER_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ class Parameter {
   virtual void Bind() = 0;
   // The name of the bound field's type, as the query mode prints it.
   virtual std::string stored_type() const = 0;
+  // The same as the keyword reference names it, a list as "list of" its element type, the same on every platform.
+  virtual std::string type_name() const = 0;
+  // What the field of an optional single value takes when the block leaves it out, as text; none for a list, whose
+  // field keeps what it holds.
+  virtual std::optional<std::string> default_text() const = 0;
 
   void AddValue(const std::string& value) { values_.push_back(value); }
   void set_values(const std::vector<std::string>& values) { values_ = values; }

@@ -23,7 +23,11 @@ RecruitmentBevertonHolt::RecruitmentBevertonHolt() {
   parameters_.Bind<std::string>("b0", &b0_label_, "B0 Label", "");
   parameters_.Bind<unsigned>("ssb_offset", &ssb_offset_, "SSB Offset (year offset)");
   parameters_.Bind<adouble>("ycs_values", &ycs_values_, "YCS Values", parameterlist::Presence::kRequired);
-  parameters_.Bind<unsigned>("standardise_ycs_years", &standardise_ycs_, "", parameterlist::Presence::kOptional);
+  parameters_.Bind<unsigned>("standardise_ycs_years", &standardise_ycs_,
+                             "The year classes whose strengths are rescaled to a mean of 1 at the start of every run "
+                             "of the model, every year class when not given (year class = recruitment year - "
+                             "ssb_offset)",
+                             parameterlist::Presence::kOptional);
 
   RegisterAsEstimable("r0", &r0_);
   RegisterAsEstimable("steepness", &steepness_);

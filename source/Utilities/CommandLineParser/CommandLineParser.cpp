@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "Factory.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Query/Query.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -70,7 +70,7 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
     return;
   }
   if (parameters.count("query")) {
-    RunQuery(parameters["query"].as<std::string>());
+    Query::Answer(parameters["query"].as<std::string>(), std::cout);
     run_mode_ = RunMode::kQuery;
     return;
   }
@@ -108,30 +108,6 @@ int CommandLineParser::CandidateCount(const std::string& text) {
                 << GlobalConfiguration::kMaxSimulationCandidates << ", the most that one run simulates";
   }
   return static_cast<int>(count);
-}
-
-void CommandLineParser::RunQuery(const std::string& query) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t dot = query.find('.', start);
-    pieces.push_back(query.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  if (pieces.size() == 1) pieces.push_back("");
-
-  if (pieces.size() != 2) {
-    std::cout << "Please use object_type.sub_type only when querying an object" << std::endl;
-    return;
-  }
-  std::shared_ptr<base::Object> object = Factory::Create(pieces[0], pieces[1]);
-  if (object) {
-    std::cout << "Printing information for " << pieces[0] << " with sub-type " << pieces[1] << std::endl;
-    object->PrintParameterQueryInfo();
-  } else {
-    std::cout << "Object type " << query << " is invalid" << std::endl;
-  }
 }
 
 }  // namespace utilities

@@ -26,7 +26,6 @@ class CommandLineParser {
   const std::map<std::string, std::string>& override_values() const { return override_values_; }
 
  private:
-  void RunQuery(const std::string& query);
   static int CandidateCount(const std::string& text);
 
   RunMode::Type run_mode_ = RunMode::kInvalid;

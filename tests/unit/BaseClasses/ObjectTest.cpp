@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -134,9 +135,9 @@ TEST(ObjectTest, LocationAndQueryInfo) {
   object.parameters().set_defining_line_number(12);
   EXPECT_EQ(object.location(), "At line 12 in file korvel.txt");
 
-  testing::internal::CaptureStdout();
-  object.PrintParameterQueryInfo();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Parameters:\n");
+  std::ostringstream printed;
+  object.PrintParameterQueryInfo(printed);
+  EXPECT_EQ(printed.str(), "Parameters:\n");
 }
 
 TEST(OrderedMapTest, KeysKeepTheirFirstSeenOrder) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "BaseClasses/Manager.h"
 #include "BaseClasses/Object.h"
@@ -185,6 +187,38 @@ TEST_F(ParameterListTest, StoredTypes) {
   EXPECT_EQ(list_.Get("integer")->stored_type(), "int");
   EXPECT_EQ(list_.Get("count")->stored_type(), "unsigned int");
   EXPECT_EQ(list_.Get("counts")->stored_type(), typeid(std::vector<unsigned>).name());
+}
+
+// The keyword reference names every type alike on every platform, and shows each optional single value's default as
+// a configuration would write it; a list has none.
+TEST_F(ParameterListTest, TypeNamesAndDefaultsForTheReference) {
+  struct Case {
+    const char* label;
+    const char* type_name;
+    std::optional<std::string> default_text;
+  };
+  const Case cases[] = {
+      {"optional_real", "adouble", "2.5"},
+      {"text", "std::string", "none"},
+      {"flag", "bool", "true"},
+      {"integer", "int", "-3"},
+      {"count", "unsigned int", "9"},
+      {"reals", "list of adouble", std::nullopt},
+      {"texts", "list of std::string", std::nullopt},
+      {"counts", "list of unsigned int", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(c.type_name, list_.Get(c.label)->type_name());
+    EXPECT_EQ(c.default_text, list_.Get(c.label)->default_text());
+  }
+  // A default of a real number keeps every digit, and an empty text stays empty.
+  adouble small = 0.0;
+  std::string empty = "x";
+  list_.Bind<adouble>("small", &small, "Small", 0.1 + 0.2);
+  list_.Bind<std::string>("empty", &empty, "Empty", "");
+  EXPECT_EQ(std::optional<std::string>("0.30000000000000004"), list_.Get("small")->default_text());
+  EXPECT_EQ(std::optional<std::string>(""), list_.Get("empty")->default_text());
 }
 
 // A family object that records which life-cycle operations reached it.

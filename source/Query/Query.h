@@ -1,0 +1,30 @@
+// Answers the command line's query (-q): the keywords of one block type and sub-type, the sub-types of a block type,
+// or, for "all", the keyword reference of every block type.
+#ifndef KORVEL_QUERY_QUERY_H_
+#define KORVEL_QUERY_QUERY_H_
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace korvel {
+namespace base {
+class Object;
+}
+
+class Query {
+ public:
+  // The query that writes the whole keyword reference.
+  static constexpr const char* kEverything = "all";
+
+  // Writes the answer to out. A query of more than two pieces, or one that names no block type or none of its
+  // type's sub-types, is an error that names what the query may name.
+  static void Answer(const std::string& query, std::ostream& out);
+  // The object of a block type and a type line it may have (the empty one for a type of one form), held by its
+  // manager as a block's is; a factory that does not make it is a coding error.
+  static std::shared_ptr<base::Object> MakeListed(std::string type, std::string sub_type);
+};
+
+}  // namespace korvel
+
+#endif  // KORVEL_QUERY_QUERY_H_
