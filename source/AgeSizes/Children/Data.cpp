@@ -59,7 +59,9 @@ Data::Data() : data_table_(std::make_shared<parameters::Table>("data")) {
                                 "How the years missing between the table's years get their sizes: mean (of the "
                                 "table's years), nearest_neighbour or interpolate",
                                 "mean");
-  parameters_.Bind<std::string>("size_weight", &size_weight_label_, "TBA");
+  parameters_.Bind<std::string>(
+      "size_weight", &size_weight_label_,
+      "The label of the size-weight relationship that turns the mean sizes into mean weights");
   parameters_.Bind<adouble>("cv", &cv_, "TBA", 0.0);
   parameters_.Bind<std::string>("distribution", &distribution_, "TBA", "normal");
 }

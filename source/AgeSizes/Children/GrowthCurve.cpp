@@ -10,7 +10,9 @@ namespace agesizes {
 GrowthCurve::GrowthCurve(utilities::logging::Origin origin) : origin_(origin) {}
 
 void GrowthCurve::BindSizeWeight() {
-  parameters_.Bind<std::string>("size_weight", &size_weight_label_, "TBA");
+  parameters_.Bind<std::string>(
+      "size_weight", &size_weight_label_,
+      "The label of the size-weight relationship that turns the mean sizes into mean weights");
   parameters_.Bind<adouble>("cv", &cv_, "TBA", 0.0);
   parameters_.Bind<std::string>("distribution", &distribution_, "TBA", "normal");
   parameters_.Bind<bool>("by_length", &by_length_, "TBA", true);

@@ -22,7 +22,9 @@ namespace observations {
 IndexObservation::IndexObservation(utilities::logging::Origin origin, const char* observation_name,
                                    bool weigh_by_mean_weight)
     : origin_(origin), observation_name_(observation_name), weigh_by_mean_weight_(weigh_by_mean_weight) {
-  parameters_.Bind<std::string>("catchability", &catchability_label_, "TBA");
+  parameters_.Bind<std::string>(
+      "catchability", &catchability_label_,
+      "The label of the catchability whose q scales the expected values to the observed index");
   parameters_.Bind<std::string>("obs", &obs_, "Observation values", parameterlist::Presence::kRequired);
   parameters_.Bind<unsigned>("years", &years_, "Years to execute in", parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("error_value", &error_values_, "The error values to use against the observation values",
