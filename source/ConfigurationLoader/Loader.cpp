@@ -18,21 +18,6 @@ namespace korvel {
 namespace configuration {
 namespace {
 
-// Splits at every occurrence of separator; adjacent separators give empty parts, an empty text one empty part.
-std::vector<std::string> SplitAt(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t found = text.find(separator, start);
-    if (found == std::string::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, found - start));
-    start = found + 1;
-  }
-}
-
 // The text every message about one configuration line begins with.
 std::string At(const FileLine& line) {
   return "At line " + std::to_string(line.line_number_) + " of " + line.file_name_ + ": ";
@@ -78,8 +63,8 @@ bool ExpandRange(int first, int last, ValueSink& sink) {
 bool ExpandCategoryList(const std::string& token, const ValueSink& sink, std::vector<std::string>& result) {
   std::vector<std::vector<std::string>> groups;
   std::uint64_t combinations = 1;
-  for (const std::string& group : SplitAt(token, '.')) {
-    groups.push_back(SplitAt(group, ','));
+  for (const std::string& group : utilities::SplitAt(token, '.')) {
+    groups.push_back(utilities::SplitAt(group, ','));
     combinations *= groups.back().size();
     if (!sink.HasRoomFor(combinations)) return false;
   }
@@ -169,7 +154,7 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
   if (block.empty()) LOG_CODE_ERROR() << "block.size() == 0";
 
   const FileLine& header = block[0];
-  std::vector<std::string> header_words = SplitAt(header.line_, ' ');
+  std::vector<std::string> header_words = utilities::SplitAt(header.line_, ' ');
   if (header_words.size() > 2) {
     LOG_FATAL() << At(header)
                 << "The block's label cannot have a space or tab in it. Please use alphanumeric characters and "
@@ -183,7 +168,7 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
   std::string type_location = At(header);
   for (const FileLine& file_line : block) {
     if (!IsTypeLine(file_line.line_)) continue;
-    std::vector<std::string> words = SplitAt(file_line.line_, ' ');
+    std::vector<std::string> words = utilities::SplitAt(file_line.line_, ' ');
     if (words.size() != 2) LOG_FATAL() << At(file_line) << "No valid value was specified as the type";
     sub_type = words[1];
     type_location = At(file_line);
@@ -223,7 +208,7 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
     FileLine file_line = record;
     HandleInlineDefinitions(file_line, label.empty() ? block_type : label, unkeyed_count);
 
-    std::vector<std::string> words = SplitAt(file_line.line_, ' ');
+    std::vector<std::string> words = utilities::SplitAt(file_line.line_, ' ');
     std::string name = utilities::ToLowercase(words[0]);
     std::vector<std::string> values(words.begin() + 1, words.end());
     if (name != "parameter") {
@@ -362,7 +347,7 @@ void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_l
 
       std::vector<FileLine> inline_block;
       inline_block.push_back(FileLine{line.file_name_, line.line_number_, "@" + first_word + " " + label});
-      for (std::string item : SplitAt(contents, ';')) {
+      for (std::string item : utilities::SplitAt(contents, ';')) {
         std::replace(item.begin(), item.end(), '=', ' ');
         File::NormaliseWhitespace(item);
         inline_block.push_back(FileLine{line.file_name_, line.line_number_, item});
@@ -406,11 +391,11 @@ Loader::OperatorsFault Loader::ExpandOperators(std::vector<std::string>& values,
   for (const auto& glue : kGlue) boost::algorithm::replace_all(text, glue.first, glue.second);
 
   ValueSink sink(values);
-  for (const std::string& token : SplitAt(text, ' ')) {
+  for (const std::string& token : utilities::SplitAt(text, ' ')) {
     OperatorsFault fault = OperatorsFault::kNone;
-    if (token.find(':') != std::string::npos && SplitAt(token, ':').size() == 2 &&
+    if (token.find(':') != std::string::npos && utilities::SplitAt(token, ':').size() == 2 &&
         token.find('e') == std::string::npos) {
-      std::vector<std::string> ends = SplitAt(token, ':');
+      std::vector<std::string> ends = utilities::SplitAt(token, ':');
       int first = 0;
       int last = 0;
       if (!utilities::To(ends[0], first) || !utilities::To(ends[1], last))

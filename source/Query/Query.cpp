@@ -14,19 +14,6 @@ namespace korvel {
 
 namespace {
 
-// The query split at every "."; adjacent dots leave empty pieces.
-std::vector<std::string> Pieces(const std::string& query) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t dot = query.find('.', start);
-    pieces.push_back(query.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  return pieces;
-}
-
 // A sub-type as messages name it: the empty one is a block without a type line.
 std::string Named(const std::string& sub_type) { return sub_type.empty() ? "(no type line)" : sub_type; }
 
@@ -51,7 +38,7 @@ std::vector<std::string> BlockTypes() {
 }  // namespace
 
 void Query::Answer(const std::string& query, std::ostream& out) {
-  std::vector<std::string> pieces = Pieces(query);
+  std::vector<std::string> pieces = utilities::SplitAt(query, '.');
   if (pieces.size() == 1) pieces.push_back("");
   if (pieces.size() != 2) LOG_FATAL() << "Please use object_type.sub_type only when querying an object";
   const std::string type = utilities::ToLowercase(pieces[0]);

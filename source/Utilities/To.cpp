@@ -44,6 +44,20 @@ std::string ExactText(double value) {
   return std::string(text, written.ptr);
 }
 
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t found = text.find(separator, start);
+    if (found == std::string::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, found - start));
+    start = found + 1;
+  }
+}
+
 std::string ToLowercase(const std::string& text) {
   std::string result(text);
   for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -129,14 +143,7 @@ ListExpansion ExpandList(const std::string& text, std::vector<std::string>& resu
   // Every piece gives at least one value, so a text of too many pieces is refused before it is split.
   if (static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) >= kMaxListValues)
     return ListExpansion::kTooLarge;
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t comma = text.find(',', start);
-    pieces.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
+  const std::vector<std::string> pieces = SplitAt(text, ',');
 
   std::vector<std::string> values;
   for (const std::string& piece : pieces) {

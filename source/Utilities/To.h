@@ -14,6 +14,8 @@ namespace korvel {
 namespace utilities {
 
 std::string ToLowercase(const std::string& text);
+// Splits at every occurrence of separator; adjacent separators give empty parts, an empty text one empty part.
+std::vector<std::string> SplitAt(const std::string& text, char separator);
 // A value that is not finite as messages name it: "inf", "-inf" or "nan", whatever the sign of a NaN.
 const char* NonFiniteText(double value);
 // The shortest text that To reads back as the very same double, for values that a later run reads again; a value
