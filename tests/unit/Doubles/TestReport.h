@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Reports/Report.h"
+#include "ScratchDirectory.h"
 
 namespace korvel {
 namespace testsupport {
@@ -63,26 +64,6 @@ class CapturedStandardOutput {
  private:
   std::ostringstream captured_;
   std::streambuf* previous_;
-};
-
-// A fresh directory for the files of one test, removed afterwards.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvel-reports-XXXXXX").string();
-    path_ = mkdtemp(&pattern[0]) == nullptr ? std::string() : pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 inline std::string ReadFile(const std::string& name) {

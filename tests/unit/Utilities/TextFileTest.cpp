@@ -3,7 +3,6 @@
 #include "Utilities/TextFile.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,24 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDirectory.h"
+
 namespace korvel {
 namespace utilities {
 namespace {
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "korvel_text_file_test_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    directory_ = pattern + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  std::string Path(const std::string& name) const { return directory_ + name; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    return Path(name);
-  }
+  std::string Path(const std::string& name) const { return directory_.File(name); }
+  std::string Write(const std::string& name, const std::string& bytes) const { return directory_.Write(name, bytes); }
   std::vector<std::string> Lines(const std::string& bytes) const {
     TextFile file;
     EXPECT_TRUE(file.Open(Write("text.txt", bytes)));
@@ -39,7 +30,7 @@ class TextFileTest : public ::testing::Test {
     return lines;
   }
 
-  std::string directory_;
+  testsupport::ScratchDirectory directory_;
 };
 
 TEST_F(TextFileTest, EveryKindOfLineEndEndsOneLine) {
