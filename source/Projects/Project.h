@@ -24,7 +24,7 @@ class Project : public base::Object {
 
   // Populates the parameters, makes room for the projection years in a list target, then the type's checks.
   void Validate();
-  // Resolves the target and chooses how a value is written into it.
+  // Resolves the target and chooses how a value is written into it; refuses a list that is not read by year.
   void Build();
   void Reset() { DoReset(); }
 

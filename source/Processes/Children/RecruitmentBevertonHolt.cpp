@@ -28,7 +28,7 @@ RecruitmentBevertonHolt::RecruitmentBevertonHolt() {
   RegisterAsEstimable("r0", &r0_);
   RegisterAsEstimable("steepness", &steepness_);
   RegisterAsEstimable("proportions", &proportions_);
-  RegisterAsEstimable("ycs_values", &ycs_values_);
+  RegisterAsEstimable("ycs_values", &ycs_values_, Estimable::kYears);
 }
 
 void RecruitmentBevertonHolt::DoValidate() {
