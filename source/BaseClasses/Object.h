@@ -50,6 +50,11 @@ class Object {
   std::string location() const;
   void PrintParameterQueryInfo() const;
 
+  // Works out again what the object derives from its estimables (a curve, a cached product, an index of years),
+  // after a project has written one of them between two years of a run. Objects that read their estimables as
+  // they run have nothing to do.
+  virtual void RefreshDerivedValues() {}
+
   const std::string& block_type() const { return block_type_; }
   const std::string& label() const { return label_; }
   const std::string& type() const { return type_; }

@@ -67,6 +67,7 @@ void Project::Build() {
       ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kAsWritten, KORVEL_CALLER());
   base::Object* object = found.object.get();
   const std::string& estimable = found.estimable;
+  target_ = object;
 
   // The index selects nothing: a list or a map is the target as a whole.
   const Estimable::Type kind = object->GetEstimableType(estimable);

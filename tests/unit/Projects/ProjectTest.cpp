@@ -1,6 +1,6 @@
 // Projects: what a constant project writes into a single value, a list of years and a year map in each projection
-// year, that the list and map values others point at stay where they are, the factory's types and the errors of a
-// bad target.
+// year, that the list and map values others point at stay where they are, that an object works out again what it
+// derives from a projected value, the factory's types and the errors of a bad target.
 #include "Projects/Project.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ModelFixture.h"
@@ -15,6 +16,7 @@
 #include "Projects/Factory.h"
 #include "Projects/Manager.h"
 #include "Selectivities/Manager.h"
+#include "Selectivities/Selectivity.h"
 
 namespace korvel {
 namespace {
@@ -152,6 +154,23 @@ TEST_F(ProjectTest, TwoProjectsOnOneListEachHaveRoomForTheirYears) {
   EXPECT_EQ(1.0, (*ycs)[2].value());
   EXPECT_EQ(2.0, (*ycs)[3].value());
   EXPECT_EQ(first_value, &ycs->front());
+}
+
+TEST_F(ProjectTest, ACurveFollowsItsProjectedParameterInTheProjectsYearsOnly) {
+  LoadAndBuild({"@project younger", "type constant", "parameter selectivity[fishery].a50", "value 1", "years 2003"},
+               RunMode::kProjection);
+  Selectivity& curve = *selectivities::Manager::Instance().GetSelectivity("fishery");
+  // 1 / (1 + 19^((a50 - age) / ato95)) with ato95 1: at a50 2, 1 / 20 at age 1 and 1 / 2 at age 2; at a50 1,
+  // 1 / 2 and 1 / (1 + 1 / 19) = 19 / 20.
+  const std::map<unsigned, std::pair<double, double>> expected = {
+      {2002, {0.05, 0.5}}, {2003, {0.5, 0.95}}, {2004, {0.05, 0.5}}};
+  for (const auto& year : expected) {
+    SCOPED_TRACE(year.first);
+    testing::ModelAccess::SetCurrentYear(year.first);
+    projects::Manager::Instance().Update(year.first);
+    EXPECT_NEAR(year.second.first, curve.GetResult(1).value(), 1e-15);
+    EXPECT_NEAR(year.second.second, curve.GetResult(2).value(), 1e-15);
+  }
 }
 
 TEST_F(ProjectTest, AYearMapGetsTheEntryOfEveryProjectionYear) {
