@@ -38,6 +38,9 @@ class CatchEvent : public Process {
 
   ~CatchEvent() override = default;
 
+  // A project may give a year a catch that the map did not hold when the event was built.
+  void RefreshDerivedValues() override { IndexCatchesByYear(); }
+
  protected:
   explicit CatchEvent(const Descriptions& descriptions);
 
@@ -72,6 +75,8 @@ class CatchEvent : public Process {
   // year without one. Map nodes keep their addresses, so estimates writing the map are seen.
   std::vector<adouble*> catch_by_year_index_;
   unsigned first_catch_year_ = 0;
+  // Points each year of catch_by_year_index_ at its entry of catches_by_year_.
+  void IndexCatchesByYear();
 };
 
 }  // namespace processes
