@@ -21,9 +21,14 @@ void Object::RegisterAsEstimable(const std::string& label, std::map<unsigned, ad
   estimable_types_[label] = Estimable::kUnsignedMap;
 }
 
-void Object::RegisterAsEstimable(const std::string& label, std::vector<adouble>* variables) {
+void Object::RegisterAsEstimable(const std::string& label, std::vector<adouble>* variables,
+                                 Estimable::Positions positions) {
   estimable_vectors_[label] = variables;
   estimable_types_[label] = Estimable::kVector;
+  if (positions == Estimable::kYears)
+    estimable_lists_of_years_.insert(label);
+  else
+    estimable_lists_of_years_.erase(label);
 }
 
 bool Object::HasEstimable(const std::string& label) const {
@@ -39,6 +44,12 @@ std::vector<std::string> Object::GetEstimableNames() const {
 
 bool Object::IsEstimableAVector(const std::string& label) const {
   return estimable_vectors_.find(label) != estimable_vectors_.end();
+}
+
+bool Object::IsEstimableAListOfYears(const std::string& label) const {
+  auto type = estimable_types_.find(label);
+  return type != estimable_types_.end() && type->second == Estimable::kVector &&
+         estimable_lists_of_years_.count(label) > 0;
 }
 
 unsigned Object::GetEstimableSize(const std::string& label) const {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@ namespace korvel {
 
 namespace Estimable {
 enum Type { kSingle = 1, kVector = 2, kStringMap = 3, kUnsignedMap = 4 };
-}
+// What the positions of a list estimable stand for: the years from start_year on, or anything else (categories,
+// ages, listed values). Only a list of years has a place for the value of a later year.
+enum Positions { kNotYears = 0, kYears = 1 };
+}  // namespace Estimable
 
 namespace base {
 
@@ -34,6 +38,8 @@ class Object {
   // Every registered name in byte order, for messages that show the user what can be named.
   std::vector<std::string> GetEstimableNames() const;
   bool IsEstimableAVector(const std::string& label) const;
+  // True when label is a list registered as holding one value per year, the start_year's first.
+  bool IsEstimableAListOfYears(const std::string& label) const;
   unsigned GetEstimableSize(const std::string& label) const;
   Estimable::Type GetEstimableType(const std::string& label) const;
   adouble* GetEstimable(const std::string& label);
@@ -45,6 +51,11 @@ class Object {
   std::string location() const;
   // The bound keywords, each with its type and description, as the query prints them.
   void PrintParameterQueryInfo(std::ostream& out) const;
+
+  // Works out again what the object derives from its estimables (a curve, a cached product, an index of years),
+  // after a project has written one of them between two years of a run. Objects that read their estimables as
+  // they run have nothing to do.
+  virtual void RefreshDerivedValues() {}
 
   const std::string& block_type() const { return block_type_; }
   const std::string& label() const { return label_; }
@@ -63,7 +74,8 @@ class Object {
   void RegisterAsEstimable(const std::string& label, adouble* variable);
   void RegisterAsEstimable(const std::string& label, utilities::OrderedMap* variables);
   void RegisterAsEstimable(const std::string& label, std::map<unsigned, adouble>* variables);
-  void RegisterAsEstimable(const std::string& label, std::vector<adouble>* variables);
+  void RegisterAsEstimable(const std::string& label, std::vector<adouble>* variables,
+                           Estimable::Positions positions = Estimable::kNotYears);
 
   std::string block_type_;
   std::string label_;
@@ -74,6 +86,8 @@ class Object {
   std::map<std::string, utilities::OrderedMap*> estimable_s_maps_;
   std::map<std::string, std::map<unsigned, adouble>*> estimable_u_maps_;
   std::map<std::string, Estimable::Type> estimable_types_;
+  // The lists registered as kYears.
+  std::set<std::string> estimable_lists_of_years_;
 };
 
 }  // namespace base

@@ -2,7 +2,10 @@
 #ifndef KORVEL_PROJECTS_MANAGER_H_
 #define KORVEL_PROJECTS_MANAGER_H_
 
+#include <vector>
+
 #include "BaseClasses/Manager.h"
+#include "BaseClasses/Object.h"
 #include "Projects/Project.h"
 
 namespace korvel {
@@ -13,8 +16,16 @@ class Manager : public oldbase::Manager<projects::Manager, Project> {
   Manager() = default;
   ~Manager() override = default;
 
-  // Every project sets or restores its value for the year, in order.
+  // Builds every project, then lists the objects they write into, each once.
+  void Build() override;
+  void RemoveAllObjects() override;
+
+  // Every project sets or restores its value for the year, in order; then every object written into works out
+  // again what it derives from its values, so that the year's time steps use the values just set.
   void Update(unsigned year);
+
+ private:
+  std::vector<base::Object*> targets_;
 };
 
 }  // namespace projects

@@ -49,8 +49,8 @@ void Project::ReserveProjectionYears() {
   std::shared_ptr<base::Object> object = found.object;
   if (!object && found.type == "selectivity") object = SelectivityOfBlockLabel(found.label);
   const std::string& estimable = found.estimable;
-  // A name that does not resolve is reported when the project builds.
-  if (!object || !object->IsEstimableAVector(estimable)) return;
+  // A name that does not resolve, and a list that a project cannot grow, are reported when the project builds.
+  if (!object || !object->IsEstimableAListOfYears(estimable)) return;
 
   // A list that its object fills from the keyword of the same name may not be filled yet: the objects validated
   // after the projects fill theirs then, and the room reserved here holds what they append. The room already there
@@ -67,6 +67,7 @@ void Project::Build() {
       ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kAsWritten, KORVEL_CALLER());
   base::Object* object = found.object.get();
   const std::string& estimable = found.estimable;
+  target_ = object;
 
   // The index selects nothing: a list or a map is the target as a whole.
   const Estimable::Type kind = object->GetEstimableType(estimable);
@@ -79,6 +80,12 @@ void Project::Build() {
       original_value_ = *estimable_;
       break;
     case Estimable::kVector:
+      // Each projection year appends the year's value, which only a list read by year ever reads.
+      if (!object->IsEstimableAListOfYears(estimable)) {
+        LOG_FATAL_P("parameter") << ": " << parameter_
+                                 << " is a list that is not read by year (its values belong to categories or ages), "
+                                    "so a project, which adds one value per projection year, cannot change it";
+      }
       update_function_ = &Project::SetVectorValue;
       estimable_vector_ = object->GetEstimableVector(estimable);
       if (estimable_vector_->capacity() < estimable_vector_->size() + ProjectionYearCount()) {

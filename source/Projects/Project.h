@@ -24,7 +24,7 @@ class Project : public base::Object {
 
   // Populates the parameters, makes room for the projection years in a list target, then the type's checks.
   void Validate();
-  // Resolves the target and chooses how a value is written into it.
+  // Resolves the target and chooses how a value is written into it; refuses a list that is not read by year.
   void Build();
   void Reset() { DoReset(); }
 
@@ -33,6 +33,8 @@ class Project : public base::Object {
   void RestoreOriginalValue();
 
   const std::string& parameter() const { return parameter_; }
+  // The object that owns the target, once built.
+  base::Object* target() const { return target_; }
 
  protected:
   virtual void DoValidate() = 0;
@@ -52,6 +54,7 @@ class Project : public base::Object {
   std::vector<unsigned> years_;
   std::string parameter_;
   adouble original_value_ = 0.0;
+  base::Object* target_ = nullptr;
   // The target, owned by the object that registers it; one of the three is set by Build.
   adouble* estimable_ = nullptr;
   std::vector<adouble>* estimable_vector_ = nullptr;

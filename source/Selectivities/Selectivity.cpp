@@ -1,5 +1,6 @@
 #include "Selectivities/Selectivity.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Model/Model.h"
@@ -19,6 +20,16 @@ void Selectivity::Validate() {
 void Selectivity::Reset() {
   PrepareCache();
   DoReset();
+}
+
+void Selectivity::RefreshDerivedValues() {
+  Reset();
+  for (base::Object* user : caching_users_) user->RefreshDerivedValues();
+}
+
+void Selectivity::AddCachingUser(base::Object& user) {
+  if (std::find(caching_users_.begin(), caching_users_.end(), &user) == caching_users_.end())
+    caching_users_.push_back(&user);
 }
 
 const adouble& Selectivity::GetResult(unsigned age) {

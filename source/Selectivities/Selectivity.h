@@ -30,9 +30,13 @@ class Selectivity : public base::Object {
   // gains an entry of 0, which stays until a reset computes that age. The reference stays valid while the model's
   // ages stay as they were at the first build.
   virtual const adouble& GetResult(unsigned age);
-  // True when the curve is 1 at every age and no estimate can change that, so that a caller may leave out a
+  // True when the curve is 1 at every age and no estimate or project can change that, so that a caller may leave out a
   // multiplication by it; the estimates must have been made (the model has validated).
   virtual bool IsOneAtEveryAge() const { return false; }
+  // Recomputes the cache, then has every user that keeps values worked out from the curve work them out again.
+  void RefreshDerivedValues() override;
+  // A user that keeps values worked out from the curve between resets, to be refreshed with it; each user once.
+  void AddCachingUser(base::Object& user);
 
  protected:
   virtual void DoValidate() = 0;
@@ -59,6 +63,8 @@ class Selectivity : public base::Object {
   // Entries of the ages read outside the model's range (or before the cache was sized), each 0.
   std::map<unsigned, adouble> values_outside_range_;
   unsigned first_age_ = 0;
+  // Owned by their managers, which outlive every run.
+  std::vector<base::Object*> caching_users_;
 };
 
 }  // namespace korvel

@@ -55,12 +55,15 @@ void CatchEvent::DoBuild() {
   model::WarnOfYearsOutsideRun(*this, years_, KORVEL_CALLER());
   projecting_ = model_->run_mode() == RunMode::kProjection;
 
-  std::vector<unsigned> years = model_->years();
   first_catch_year_ = model_->start_year();
-  catch_by_year_index_.assign(years.size(), nullptr);
-  for (std::size_t i = 0; i < years.size(); ++i) {
-    auto found = catches_by_year_.find(years[i]);
-    if (found != catches_by_year_.end()) catch_by_year_index_[i] = &found->second;
+  catch_by_year_index_.assign(model_->years().size(), nullptr);
+  IndexCatchesByYear();
+}
+
+void CatchEvent::IndexCatchesByYear() {
+  for (std::size_t i = 0; i < catch_by_year_index_.size(); ++i) {
+    auto found = catches_by_year_.find(first_catch_year_ + static_cast<unsigned>(i));
+    catch_by_year_index_[i] = found == catches_by_year_.end() ? nullptr : &found->second;
   }
 }
 

@@ -38,6 +38,9 @@ class CatchEvent : public Process {
 
   ~CatchEvent() override = default;
 
+  // A project may give a year a catch that the map did not hold when the event was built.
+  void RefreshDerivedValues() override { IndexCatchesByYear(); }
+
  protected:
   explicit CatchEvent(const Descriptions& descriptions);
 
@@ -76,6 +79,8 @@ class CatchEvent : public Process {
   unsigned first_catch_year_ = 0;
   bool projecting_ = false;
 
+  // Points each year of catch_by_year_index_ at its entry of catches_by_year_.
+  void IndexCatchesByYear();
   void WarnOfCappedProjectedCatch(const adouble& catch_amount, const adouble& vulnerable) const;
 };
 

@@ -43,11 +43,14 @@ void Maturation::DoBuild() {
 
   // Validation leaves at least one rate: "years" and "rates" are required and of equal length.
   rate_of_greatest_year_ = &rates_by_year_.rbegin()->second;
-  std::vector<unsigned> years = model_->years();
-  rate_by_year_index_.assign(years.size(), rate_of_greatest_year_);
-  for (std::size_t i = 0; i < years.size(); ++i) {
-    auto found = rates_by_year_.find(years[i]);
-    if (found != rates_by_year_.end()) rate_by_year_index_[i] = &found->second;
+  rate_by_year_index_.assign(model_->years().size(), nullptr);
+  IndexRatesByYear();
+}
+
+void Maturation::IndexRatesByYear() {
+  for (std::size_t i = 0; i < rate_by_year_index_.size(); ++i) {
+    auto found = rates_by_year_.find(model_->start_year() + static_cast<unsigned>(i));
+    rate_by_year_index_[i] = found == rates_by_year_.end() ? rate_of_greatest_year_ : &found->second;
   }
 }
 

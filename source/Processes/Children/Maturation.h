@@ -22,6 +22,9 @@ class Maturation : public CategoryTransfer {
   Maturation();
   ~Maturation() override = default;
 
+  // A project may give a year a rate that the map did not hold when the process was built.
+  void RefreshDerivedValues() override { IndexRatesByYear(); }
+
  protected:
   void DoValidate() override;
   void DoBuild() override;
@@ -36,9 +39,11 @@ class Maturation : public CategoryTransfer {
   std::map<unsigned, adouble> rates_by_year_;
 
   // The entry of rates_by_year_ that each model and projection year uses, by year - start_year: its own, or
-  // else that of the greatest year given.
+  // else that of the greatest year given in the block.
   std::vector<const adouble*> rate_by_year_index_;
   const adouble* rate_of_greatest_year_ = nullptr;
+  // Points each year of rate_by_year_index_ at the rate it uses.
+  void IndexRatesByYear();
 };
 
 }  // namespace processes

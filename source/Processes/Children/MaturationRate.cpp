@@ -49,6 +49,7 @@ void MaturationRate::DoValidate() {
 
 void MaturationRate::DoBuild() {
   CategoryTransfer::DoBuild();
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) selectivity->AddCachingUser(*this);
 
   category_proportions_.clear();
   proportions_at_age_.clear();

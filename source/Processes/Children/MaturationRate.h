@@ -18,6 +18,9 @@ class MaturationRate : public CategoryTransfer {
   MaturationRate();
   ~MaturationRate() override = default;
 
+  // The proportions at age follow a selectivity that a project has changed.
+  void RefreshDerivedValues() override { DoReset(); }
+
  protected:
   void DoValidate() override;
   void DoBuild() override;

@@ -3,6 +3,7 @@
 #include "Categories/Categories.h"
 #include "Model/Model.h"
 #include "Selectivities/Manager.h"
+#include "Selectivities/Selectivity.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -62,6 +63,7 @@ void MortalityConstantRate::DoBuild() {
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
     LOG_FATAL_P("selectivities") << ": selectivity " << *missing << " does not exist. Have you defined it?";
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) selectivity->AddCachingUser(*this);
 
   std::vector<unsigned> time_steps = timesteps_manager_->GetTimeStepIndexesForProcess(label_);
   LOG_INFO() << "time_steps.size(): " << timesteps_manager_->ordered_time_steps().size();

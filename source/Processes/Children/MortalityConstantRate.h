@@ -27,6 +27,9 @@ class MortalityConstantRate : public Process {
   MortalityConstantRate();
   ~MortalityConstantRate() override = default;
 
+  // The survival fractions follow a selectivity that a project has changed.
+  void RefreshDerivedValues() override { DoReset(); }
+
  protected:
   void DoValidate() override;
   void DoBuild() override;

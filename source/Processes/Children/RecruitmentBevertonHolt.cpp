@@ -32,7 +32,7 @@ RecruitmentBevertonHolt::RecruitmentBevertonHolt() {
   RegisterAsEstimable("r0", &r0_);
   RegisterAsEstimable("steepness", &steepness_);
   RegisterAsEstimable("proportions", &proportions_);
-  RegisterAsEstimable("ycs_values", &ycs_values_);
+  RegisterAsEstimable("ycs_values", &ycs_values_, Estimable::kYears);
 }
 
 void RecruitmentBevertonHolt::DoValidate() {
@@ -161,11 +161,16 @@ void RecruitmentBevertonHolt::DoReset() {
   for (std::size_t i = 0; i < standardise_positions_.size(); ++i)
     standardised_ycs_[i] = ycs_values_[standardise_positions_[i]] / mean;
 
-  // The steepness changes only between model runs, so the curve's shape is settled once per reset. A steepness of
-  // 0 (which only an estimate can set) is refused when the curve is used.
-  if (steepness_ != 0.0) curve_b_ = (-1.0 + 5.0 * steepness_) / (4.0 * steepness_);
+  // The steepness changes only between model runs, or between two years when a project sets it, so the curve's
+  // shape is settled once per reset.
+  SettleCurveShape();
   // Written here too, so that on a tape it is a constant of that tape.
   unit_ycs_ = 1.0;
+}
+
+void RecruitmentBevertonHolt::SettleCurveShape() {
+  // A steepness of 0 (which only an estimate or a project can set) is refused when the curve is used.
+  if (steepness_ != 0.0) curve_b_ = (-1.0 + 5.0 * steepness_) / (4.0 * steepness_);
 }
 
 const adouble& RecruitmentBevertonHolt::YearClassStrength(std::size_t position) const {

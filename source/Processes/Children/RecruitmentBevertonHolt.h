@@ -31,6 +31,8 @@ class RecruitmentBevertonHolt : public Process {
   // The year class strength the model uses in the model year at position (0 for start_year): the standardised
   // value for a standardised year, else ycs_values_ as given (a projection may append to it), else 1.
   const adouble& YearClassStrength(std::size_t position) const;
+  // The curve's shape follows a steepness that a project has set.
+  void RefreshDerivedValues() override { SettleCurveShape(); }
 
  protected:
   void DoValidate() override;
@@ -40,6 +42,8 @@ class RecruitmentBevertonHolt : public Process {
   void DoExecute() override;
 
  private:
+  // curve_b_ from the steepness.
+  void SettleCurveShape();
   // Reads B0 from the end of its phase; a B0 of 0 ends the run.
   void TakeB0();
   // The stock-recruitment curve at one spawning biomass: sets ssb_ratio_, the ratio to B0, and true_ycs_, the

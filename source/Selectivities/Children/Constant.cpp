@@ -17,7 +17,10 @@ void Constant::DoValidate() {}
 
 void Constant::DoReset() {}
 
-bool Constant::IsOneAtEveryAge() const { return c_ == 1.0 && !estimates::Manager::Instance().EstimateOf(&c_); }
+// In a projection run a project may set c in some years, after the users have asked.
+bool Constant::IsOneAtEveryAge() const {
+  return c_ == 1.0 && !estimates::Manager::Instance().EstimateOf(&c_) && model_->run_mode() != RunMode::kProjection;
+}
 
 }  // namespace selectivities
 }  // namespace korvel

@@ -28,6 +28,9 @@ class EstimableObject : public Object {
   }
   void RegisterAgain(const std::string& name, adouble* value) { RegisterAsEstimable(name, value); }
   void RegisterAgain(const std::string& name, std::vector<adouble>* value) { RegisterAsEstimable(name, value); }
+  void RegisterYears(const std::string& name, std::vector<adouble>* value) {
+    RegisterAsEstimable(name, value, Estimable::kYears);
+  }
 
   adouble r0_ = 5.0;
   adouble other_ = 6.0;
@@ -127,6 +130,20 @@ TEST(ObjectTest, ReRegistration) {
   object.RegisterAgain("r0", &object.empty_);
   EXPECT_EQ(object.GetEstimableType("r0"), Estimable::kVector);
   EXPECT_EQ(object.GetEstimableSize("r0"), 0u);
+}
+
+// A list is one of years only when its registration says so, and only while the name stays a list.
+TEST(ObjectTest, AListIsOneOfYearsOnlyWhenRegisteredSo) {
+  EstimableObject object;
+  object.RegisterYears("strengths", &object.empty_);
+  EXPECT_TRUE(object.IsEstimableAListOfYears("strengths"));
+  for (const char* name : {"values", "r0", "ycs", "q"}) EXPECT_FALSE(object.IsEstimableAListOfYears(name)) << name;
+
+  object.RegisterAgain("strengths", &object.other_);
+  EXPECT_FALSE(object.IsEstimableAListOfYears("strengths"));
+  object.RegisterYears("strengths", &object.empty_);
+  object.RegisterAgain("strengths", &object.values_);
+  EXPECT_FALSE(object.IsEstimableAListOfYears("strengths"));
 }
 
 TEST(ObjectTest, LocationAndQueryInfo) {

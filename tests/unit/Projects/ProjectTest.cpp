@@ -1,5 +1,6 @@
-// Projects: what a constant project writes into a single value, a list and a year map in each projection year, that
-// the list and map values others point at stay where they are, the factory's types and the errors of a bad target.
+// Projects: what a constant project writes into a single value, a list of years and a year map in each projection
+// year, that the list and map values others point at stay where they are, that an object works out again what it
+// derives from a projected value, the factory's types and the errors of a bad target.
 #include "Projects/Project.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ModelFixture.h"
@@ -14,6 +16,7 @@
 #include "Projects/Factory.h"
 #include "Projects/Manager.h"
 #include "Selectivities/Manager.h"
+#include "Selectivities/Selectivity.h"
 
 namespace korvel {
 namespace {
@@ -23,18 +26,52 @@ constexpr unsigned kLastProjectionYear = 2005;
 
 class ProjectTest : public testing::ModelFixture {
  protected:
-  // Model years 2000 and 2001, projection years 2002 to 2005; a constant recruitment with r0 100, a catch of 10 in
-  // 2000 only and a curve of three values. The project block follows from line 28 on.
+  // Model years 2000 and 2001, projection years 2002 to 2005; a constant recruitment with r0 100, a Beverton-Holt
+  // recruitment with a year class strength of 1 for each model year, a catch of 10 in 2000 only, a curve of three
+  // values and a logistic curve with a50 2 and ato95 1. The project block follows.
   static std::vector<std::string> ModelWith(const std::vector<std::string>& project) {
-    std::vector<std::string> lines =
-        testing::MinimalModel()
-            .ModelLine("projection_final_year 2005")
-            .Then({"@time_step one", "processes recruitment", "@recruitment recruitment", "type constant",
-                   "categories male", "proportions 1", "age 1", "r0 100", "@mortality fishing", "type event",
-                   "categories male", "selectivities shape", "years 2000", "catches 10", "@selectivity shape",
-                   "type all_values", "v 0.5 0.6 0.7"});
+    std::vector<std::string> lines = testing::MinimalModel()
+                                         .ModelLine("projection_final_year 2005")
+                                         .Then({"@time_step one",
+                                                "processes recruitment strong",
+                                                "@recruitment recruitment",
+                                                "type constant",
+                                                "categories male",
+                                                "proportions 1",
+                                                "age 1",
+                                                "r0 100",
+                                                "@recruitment strong",
+                                                "type beverton_holt",
+                                                "categories male",
+                                                "proportions 1",
+                                                "r0 1000",
+                                                "ssb ssb",
+                                                "ssb_offset 1",
+                                                "ycs_values 1 1",
+                                                "@derived_quantity ssb",
+                                                "type abundance",
+                                                "time_step one",
+                                                "categories male",
+                                                "selectivities shape",
+                                                "@mortality fishing",
+                                                "type event",
+                                                "categories male",
+                                                "selectivities shape",
+                                                "years 2000",
+                                                "catches 10",
+                                                "@selectivity shape",
+                                                "type all_values",
+                                                "v 0.5 0.6 0.7",
+                                                "@selectivity fishery",
+                                                "type logistic",
+                                                "a50 2",
+                                                "ato95 1"});
     lines.insert(lines.end(), project.begin(), project.end());
     return lines;
+  }
+  // The location of the "parameter" line of a project block whose type line follows its header.
+  static std::string ParameterLocation() {
+    return "At line " + std::to_string(ModelWith({}).size() + 3) + " of file t.txt: parameter";
   }
 
   static void LoadAndBuild(const std::vector<std::string>& project, RunMode::Type run_mode) {
@@ -88,35 +125,52 @@ TEST_F(ProjectTest, ASingleValueTakesTheValueInItsYearsAndItsValueFromBuildingIn
   }
 }
 
-TEST_F(ProjectTest, AListGrowsByOneValuePerProjectionYearWithoutMovingItsValues) {
-  // The curve fills its list only after the projects have validated, as the model orders them.
-  LoadAndBuild({"@project curve", "type constant", "parameter selectivity[shape].v", "value 9", "years 2002 2004"},
-               RunMode::kProjection);
-  std::vector<adouble>* v = selectivities::Manager::Instance().GetSelectivity("shape")->GetEstimableVector("v");
+TEST_F(ProjectTest, AListOfYearsGrowsByOneValuePerProjectionYearWithoutMovingItsValues) {
+  LoadAndBuild(
+      {"@project strong", "type constant", "parameter process[strong].ycs_values", "value 9", "years 2002 2004"},
+      RunMode::kProjection);
+  std::vector<adouble>* ycs = Process("strong").GetEstimableVector("ycs_values");
   // Where an estimate made during validation would point.
-  const adouble* first_value = &v->front();
+  const adouble* first_value = &ycs->front();
 
   RunProjectionYears();
 
   std::vector<double> values;
-  for (const adouble& value : *v) values.push_back(value.value());
-  EXPECT_EQ((std::vector<double>{0.5, 0.6, 0.7, 9, 0, 9, 0}), values);
-  EXPECT_EQ(first_value, &v->front());
+  for (const adouble& value : *ycs) values.push_back(value.value());
+  EXPECT_EQ((std::vector<double>{1, 1, 9, 0, 9, 0}), values);
+  EXPECT_EQ(first_value, &ycs->front());
 }
 
 TEST_F(ProjectTest, TwoProjectsOnOneListEachHaveRoomForTheirYears) {
-  LoadAndBuild({"@project first", "type constant", "parameter selectivity[shape].v", "value 1", "@project second",
-                "type constant", "parameter selectivity[shape].v", "value 2"},
+  LoadAndBuild({"@project first", "type constant", "parameter process[strong].ycs_values", "value 1", "@project second",
+                "type constant", "parameter process[strong].ycs_values", "value 2"},
                RunMode::kProjection);
-  std::vector<adouble>* v = selectivities::Manager::Instance().GetSelectivity("shape")->GetEstimableVector("v");
-  const adouble* first_value = &v->front();
+  std::vector<adouble>* ycs = Process("strong").GetEstimableVector("ycs_values");
+  const adouble* first_value = &ycs->front();
 
   RunProjectionYears();
 
-  ASSERT_EQ(3u + 2 * 4, v->size());
-  EXPECT_EQ(1.0, (*v)[3].value());
-  EXPECT_EQ(2.0, (*v)[4].value());
-  EXPECT_EQ(first_value, &v->front());
+  ASSERT_EQ(2u + 2 * 4, ycs->size());
+  EXPECT_EQ(1.0, (*ycs)[2].value());
+  EXPECT_EQ(2.0, (*ycs)[3].value());
+  EXPECT_EQ(first_value, &ycs->front());
+}
+
+TEST_F(ProjectTest, ACurveFollowsItsProjectedParameterInTheProjectsYearsOnly) {
+  LoadAndBuild({"@project younger", "type constant", "parameter selectivity[fishery].a50", "value 1", "years 2003"},
+               RunMode::kProjection);
+  Selectivity& curve = *selectivities::Manager::Instance().GetSelectivity("fishery");
+  // 1 / (1 + 19^((a50 - age) / ato95)) with ato95 1: at a50 2, 1 / 20 at age 1 and 1 / 2 at age 2; at a50 1,
+  // 1 / 2 and 1 / (1 + 1 / 19) = 19 / 20.
+  const std::map<unsigned, std::pair<double, double>> expected = {
+      {2002, {0.05, 0.5}}, {2003, {0.5, 0.95}}, {2004, {0.05, 0.5}}};
+  for (const auto& year : expected) {
+    SCOPED_TRACE(year.first);
+    testing::ModelAccess::SetCurrentYear(year.first);
+    projects::Manager::Instance().Update(year.first);
+    EXPECT_NEAR(year.second.first, curve.GetResult(1).value(), 1e-15);
+    EXPECT_NEAR(year.second.second, curve.GetResult(2).value(), 1e-15);
+  }
 }
 
 TEST_F(ProjectTest, AYearMapGetsTheEntryOfEveryProjectionYear) {
@@ -131,11 +185,11 @@ TEST_F(ProjectTest, AYearMapGetsTheEntryOfEveryProjectionYear) {
 }
 
 TEST_F(ProjectTest, OutsideAProjectionRunAProjectChangesNothingWhenItBuilds) {
-  LoadAndBuild({"@project catch", "type constant", "parameter process[fishing].catches", "value 25", "@project curve",
-                "type constant", "parameter selectivity[shape].v", "value 9"},
+  LoadAndBuild({"@project catch", "type constant", "parameter process[fishing].catches", "value 25", "@project strong",
+                "type constant", "parameter process[strong].ycs_values", "value 9"},
                RunMode::kBasic);
   EXPECT_EQ(1u, Process("fishing").GetEstimableUMap("catches")->size());
-  EXPECT_EQ(3u, selectivities::Manager::Instance().GetSelectivity("shape")->GetEstimableVector("v")->size());
+  EXPECT_EQ(2u, Process("strong").GetEstimableVector("ycs_values")->size());
 }
 
 struct ErrorCase {
@@ -144,7 +198,7 @@ struct ErrorCase {
 };
 
 TEST_F(ProjectTest, ATargetThatCannotBeProjectedEndsTheRunInAnyRunMode) {
-  const std::string at = "At line 30 of file t.txt: parameter";
+  const std::string at = ParameterLocation();
   const std::vector<ErrorCase> cases = {
       {"r0", at + ": parameter r0 is not in the correct format. Correct format is object_type[label].estimable(array "
                   "index)"},
@@ -156,6 +210,10 @@ TEST_F(ProjectTest, ATargetThatCannotBeProjectedEndsTheRunInAnyRunMode) {
        "is supported for projection modification"},
       {"Process[recruitment].Nothing",
        at + ": the estimable nothing is not one of process[recruitment]'s estimables (proportions, r0)"},
+      // A list by age, though the curve fills it only after the projects have validated.
+      {"selectivity[shape].v", at + ": selectivity[shape].v is a list that is not read by year (its values belong "
+                                    "to categories or ages), so a project, which adds one value per projection "
+                                    "year, cannot change it"},
   };
   for (const ErrorCase& test : cases) {
     SCOPED_TRACE(test.parameter);
