@@ -30,9 +30,9 @@ class IndexObservationTest : public testing::ObservationFixture {
     return block;
   }
   // One year (2000), the collections male and female, both selectivities flat, likelihood none.
-  static Texts Standard(const std::string& type, const Texts& extra) {
+  static Texts Standard(const std::string& type, const Texts& extra, const std::string& time_step = "time_step one") {
     Texts lines = {
-        "time_step one", "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
+        time_step,       "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
         "years 2000",    "obs 1 1",         "error_value 0.2"};
     lines.insert(lines.end(), extra.begin(), extra.end());
     return Block(type, lines);
@@ -329,16 +329,8 @@ TEST_F(IndexObservationTest, LabelsThatNameNothingAreReportedAfterTheLocationAnd
     SCOPED_TRACE(c.type + " " + c.line);
     ObservationFixture::Clear();
     ClearObservations();
-    Texts lines = {"likelihood none",
-                   "categories male female",
-                   "selectivities flat flat",
-                   "catchability q",
-                   "years 2000",
-                   "obs 1 1",
-                   "error_value 0.2",
-                   c.line};
-    if (c.keyword != "time_step") lines.push_back("time_step one");
-    std::string message = BuildError(Block(c.type, lines));
+    const bool names_the_step = c.keyword == "time_step";
+    std::string message = BuildError(names_the_step ? Standard(c.type, {}, c.line) : Standard(c.type, {c.line}));
     EXPECT_EQ(Location(c.keyword) + " " + c.label + " could not be found. Have you defined it?", message);
   }
 }
@@ -350,17 +342,8 @@ TEST_F(IndexObservationTest, AProcessObservationNamesATimeStepThatRunsItsProcess
     SCOPED_TRACE(type);
     ObservationFixture::Clear();
     ClearObservations();
-    Texts lines = {"time_step two",
-                   "likelihood none",
-                   "categories male female",
-                   "selectivities flat flat",
-                   "catchability q",
-                   "years 2000",
-                   "obs 1 1",
-                   "error_value 0.2",
-                   "process halve"};
     EXPECT_EQ(Location("time_step") + " two: the process halve does not run in this time step of the model",
-              BuildError(Block(type, lines)));
+              BuildError(Standard(type, {"process halve"}, "time_step two")));
   }
 }
 
