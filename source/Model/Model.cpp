@@ -240,13 +240,25 @@ void Model::RunBasic() {
   }
 }
 
+void Model::CalculateReportedScore() {
+  ObjectiveFunction& objective = *ObjectiveFunction::Instance();
+  objective.CalculateScore();
+  // A score that is not finite would be reported as if it were one; the search and the chain refuse it on their
+  // own terms, so only a reported run stops here.
+  const double score = objective.score().value();
+  if (std::isfinite(score)) return;
+  LOG_FATAL() << "The objective function of this run is " << utilities::NonFiniteText(score)
+              << ", and a score that is not finite cannot be reported. "
+              << ObjectiveFunction::WhyNotFinite(objective.NonFiniteComponents());
+}
+
 void Model::IterateBetweenReports(bool calculate_score) {
   reports::Manager& reports = reports::Manager::Instance();
   LOG_INFO() << "Model: State change to PreExecute";
   reports.Execute(State::kPreExecute);
   LOG_INFO() << "Model: State change to Execute";
   Iterate();
-  if (calculate_score) ObjectiveFunction::Instance()->CalculateScore();
+  if (calculate_score) CalculateReportedScore();
   LOG_INFO() << "Model: State change to PostExecute";
   reports.Execute(State::kPostExecute);
 }

@@ -76,6 +76,8 @@ class Model : public base::Object {
   void ExecuteYears(unsigned first_year, unsigned last_year, YearHook hook = YearHook::kNone);
   // The pre-execute reports, one iteration, the objective function when asked, the post-execute reports.
   void IterateBetweenReports(bool calculate_score);
+  // Scores the run whose reports follow; a score that is not finite ends the run, naming its components.
+  void CalculateReportedScore();
   void RunBasic();
   void RunEstimation();
   void RunMCMC();

@@ -140,4 +140,9 @@ std::string ObjectiveFunction::NonFiniteComponents() const {
   return lines.str();
 }
 
+std::string ObjectiveFunction::WhyNotFinite(const std::string& components) {
+  if (components.empty()) return "Each of its components is finite: their sum is too large to hold";
+  return "These of its components are not finite:\n" + components;
+}
+
 }  // namespace korvel

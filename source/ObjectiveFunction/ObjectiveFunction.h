@@ -45,6 +45,9 @@ class ObjectiveFunction {
   // One line for each component whose value is not a finite number, in the order of calculation: the location of
   // the block it comes from, its label and its value. Empty when every component is finite.
   std::string NonFiniteComponents() const;
+  // Why a total is not finite, from the lines of NonFiniteComponents: the components named, or the sum of finite
+  // components too large to hold when none is named.
+  static std::string WhyNotFinite(const std::string& components);
 
  private:
   // Which category total a component adds to.

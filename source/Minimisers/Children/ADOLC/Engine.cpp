@@ -12,6 +12,7 @@
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 #include "Minimisers/Children/ADOLC/Trace.h"
 #include "Minimisers/MinimumCheck.h"
+#include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/Math/BoundedTransform.h"
 #include "Utilities/To.h"
@@ -160,15 +161,9 @@ void BoundedSearch::RecordObjective() {
   tape_.Finish();
   trace_.Write() << "Finished objective function call with score = " << score_ << " (inc Penalty: " << penalty_ << ")";
   if (search_.status() != FMM::kStart || std::isfinite(score_)) return;
-  const std::string components = callback_.NonFiniteComponents();
-  if (components.empty())
-    LOG_FATAL() << "The objective function is " << utilities::NonFiniteText(score_)
-                << " where the search starts, and a search cannot begin from a value that is not finite. Each of its "
-                   "components is finite: their sum is too large to hold";
   LOG_FATAL() << "The objective function is " << utilities::NonFiniteText(score_)
-              << " where the search starts, and a search cannot begin from a value that is not finite. These of its "
-                 "components are not finite:\n"
-              << components;
+              << " where the search starts, and a search cannot begin from a value that is not finite. "
+              << ObjectiveFunction::WhyNotFinite(callback_.NonFiniteComponents());
 }
 
 void BoundedSearch::TakeGradient() {
