@@ -365,7 +365,7 @@ void MCMC::GenerateRandomStart() {
     FillMultivariateNormal(start_);
     if (CandidatesWithinBounds()) return;
   }
-  LOG_FATAL() << parameters_.location_or_block("start") << ": " << kMaxStartAttempts
+  LOG_FATAL() << parameters_.location("start") << ": " << kMaxStartAttempts
               << " random starts drawn with a scale of " << start_
               << " all fell outside the bounds of the estimates. Lower start (0 starts the chain at the fitted values)";
 }
@@ -426,7 +426,7 @@ void MCMC::StopForCovarianceWithoutFactor() const {
   if (covariance_adjustment_method_ != "none") {
     Matrix factor;
     if (Factorise(minimiser_->covariance_matrix(), factor)) {
-      LOG_FATAL() << parameters_.location_or_block("max_correlation")
+      LOG_FATAL() << parameters_.location("max_correlation")
                   << ": Cholesky decomposition failed. The covariance matrix of the fit is positive definite, but not "
                      "once covariance_adjustment_method "
                   << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_
@@ -438,7 +438,7 @@ void MCMC::StopForCovarianceWithoutFactor() const {
 }
 
 void MCMC::StopForProposalsOutOfBounds() {
-  LOG_FATAL() << parameters_.location_or_block("step_size") << ": the last " << kMaxProposalsOutOfBounds
+  LOG_FATAL() << parameters_.location("step_size") << ": the last " << kMaxProposalsOutOfBounds
               << " proposals all fell outside the bounds of the estimates, so the chain cannot move from the point it "
                  "stands at. The step size is now "
               << step_size_ << " (in units of the covariance matrix); lower step_size";

@@ -154,7 +154,7 @@ void Model::Validate() {
                            << kMaxAgeSpan << " ages";
   } else if (run_mode_ == RunMode::kProjection &&
              (projection_final_year_ <= start_year_ || projection_final_year_ <= final_year_)) {
-    LOG_FATAL() << parameters_.location_or_block("projection_final_year") << "(" << projection_final_year_
+    LOG_FATAL() << parameters_.location("projection_final_year") << "(" << projection_final_year_
                 << ") cannot be less than or equal to start_year (" << start_year_ << ") or final_year (" << final_year_
                 << ")";
   }

@@ -69,18 +69,17 @@ void ParameterList::Populate() {
 
 std::string ParameterList::location(const std::string& label) const {
   auto parameter = parameters_.find(label);
-  if (parameter != parameters_.end()) return parameter->second->location() + ": " + label;
+  if (parameter != parameters_.end()) {
+    // A keyword the block left out (it takes its default, or is optional) has no line of its own, so the block's
+    // header stands for it.
+    if (parameter->second->line_number() == 0)
+      return "At line " + std::to_string(defining_line_number_) + " of file " + defining_file_name_ + ": " + label;
+    return parameter->second->location() + ": " + label;
+  }
   auto table = tables_.find(label);
   if (table != tables_.end()) return table->second->location() + ":" + label;
   LOG_CODE_ERROR() << "parameters_ object is missing the parameter: " << label;
   return "";
-}
-
-std::string ParameterList::location_or_block(const std::string& label) const {
-  ParameterPtr parameter = Get(label);
-  if (parameter && parameter->values().empty())
-    return "At line " + std::to_string(defining_line_number_) + " of file " + defining_file_name_ + ": " + label;
-  return location(label);
 }
 
 void ParameterList::CopyFrom(const ParameterList& source, const std::string& label) {

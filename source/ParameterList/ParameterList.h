@@ -63,11 +63,9 @@ class ParameterList {
 
   // Reports missing keywords, expands category short-hand and converts every value into its field.
   void Populate();
-  // The text every message about a keyword begins with.
+  // The text every message about a keyword begins with: "At line 7 of file f.txt: step_size". A keyword the block
+  // left out is placed at the block's header line.
   std::string location(const std::string& label) const;
-  // The same, but a keyword the block left out (it took its default) has no line of its own, so the block's header
-  // stands for it: "At line 3 of file f.txt: step_size".
-  std::string location_or_block(const std::string& label) const;
   // Copies the header fields and all values of one keyword from source.
   void CopyFrom(const ParameterList& source, const std::string& label);
   // Copies one value of one keyword from source.

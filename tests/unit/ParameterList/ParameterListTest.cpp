@@ -135,17 +135,18 @@ TEST_F(ParameterListTest, AddReplacesAndRebindingDropsValues) {
   EXPECT_EQ(list_.location("texts"), "At line 9 of file korvel.txt: texts");
   list_.Bind<std::string>("texts", &fields_.texts, "Texts", parameterlist::Presence::kOptional);
   EXPECT_TRUE(list_.Get("texts")->values().empty());
-  EXPECT_EQ(list_.location("texts"), "At line 0 of file : texts");
+  // Its values went with the rebinding, and with them its line: the block stands for it.
+  EXPECT_EQ(list_.location("texts"), "At line 4 of file korvel.txt: texts");
 }
 
 TEST_F(ParameterListTest, AKeywordLeftOutIsLocatedAtItsBlock) {
   Add("real", {"1"}, 6);
   Add("texts", {"a"}, 7);
-  EXPECT_EQ(list_.location_or_block("texts"), "At line 7 of file korvel.txt: texts");
-  EXPECT_EQ(list_.location_or_block("optional_real"), "At line 4 of file korvel.txt: optional_real");
+  EXPECT_EQ(list_.location("texts"), "At line 7 of file korvel.txt: texts");
+  EXPECT_EQ(list_.location("optional_real"), "At line 4 of file korvel.txt: optional_real");
   list_.Populate();
   // Its default gives it no line either.
-  EXPECT_EQ(list_.location_or_block("optional_real"), "At line 4 of file korvel.txt: optional_real");
+  EXPECT_EQ(list_.location("optional_real"), "At line 4 of file korvel.txt: optional_real");
 }
 
 TEST_F(ParameterListTest, LocationOfTablesAndUnboundLabels) {
