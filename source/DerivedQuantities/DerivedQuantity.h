@@ -47,6 +47,8 @@ class DerivedQuantity : public base::Executor {
   // One list per initialisation phase up to the last one that recorded, each in the order recorded.
   std::vector<std::vector<adouble>> initialisation_values() const;
   const std::string& time_step_label() const { return time_step_label_; }
+  // Whether it records values during the initialisation phases (it names time steps to record after there).
+  bool RecordsInInitialisation() const { return !initialisation_time_step_labels_.empty(); }
 
  protected:
   // The sum over the listed categories of the current year and their ages of N x S, or of (N x S) x W when weigh

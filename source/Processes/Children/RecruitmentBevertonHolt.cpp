@@ -112,6 +112,11 @@ void RecruitmentBevertonHolt::DoBuild() {
   if (!derived_quantity_) {
     LOG_FATAL_P("ssb") << "(" << ssb_label_ << ") could not be found. Have you defined it?";
   }
+  // B0 is the SSB at the end of an initialisation phase, which only a derived quantity that records there holds.
+  if (!derived_quantity_->RecordsInInitialisation()) {
+    LOG_FATAL_P("ssb") << "(" << ssb_label_ << "): the derived quantity has no initialisation_time_steps, so it "
+                       << "records nothing in the initialisation phases and B0 cannot be taken from it";
+  }
 
   const timesteps::Manager& time_steps = timesteps::Manager::Instance();
   const unsigned recruitment_step = time_steps.GetTimeStepIndexForProcess(label_);

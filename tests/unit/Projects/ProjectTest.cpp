@@ -51,6 +51,7 @@ class ProjectTest : public testing::ModelFixture {
                                                 "@derived_quantity ssb",
                                                 "type abundance",
                                                 "time_step one",
+                                                "initialisation_time_steps one",
                                                 "categories male",
                                                 "selectivities shape",
                                                 "@mortality fishing",

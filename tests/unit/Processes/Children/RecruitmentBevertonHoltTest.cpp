@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -296,6 +297,19 @@ TEST_F(RecruitmentBevertonHoltTest, RefusesWhatItCannotCalculate) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(c.expected, error);
   }
+}
+
+// Without initialisation_time_steps the derived quantity records nothing before the model years, so there is no
+// B0; the recruitment says so at its ssb line when it builds, not with the phase's position in the first year.
+TEST_F(RecruitmentBevertonHoltTest, B0NeedsAnSsbRecordedInTheInitialisation) {
+  Lines lines = Configuration({});
+  lines.erase(std::find(lines.begin(), lines.end(), "initialisation_time_steps one"));
+  ::testing::internal::CaptureStdout();
+  std::string error = BuildError(lines);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ("At line 6 of file t.txt: ssb(ssb): the derived quantity has no initialisation_time_steps, so it records "
+            "nothing in the initialisation phases and B0 cannot be taken from it",
+            error);
 }
 
 TEST_F(RecruitmentBevertonHoltTest, AB0OfZeroEndsTheRunNamingTheProcess) {
