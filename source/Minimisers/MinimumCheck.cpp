@@ -133,6 +133,14 @@ void EigenDecompose(Matrix s, std::vector<double>& values, Matrix& vectors) {
   for (std::size_t i = 0; i < size; ++i) values[i] = s[i][i];
 }
 
+// The estimates of a direction, largest weight first, ties in their order.
+void SortByWeight(MinimumCheck::Direction& direction) {
+  std::stable_sort(direction.weights.begin(), direction.weights.end(),
+                   [](const std::pair<std::size_t, double>& x, const std::pair<std::size_t, double>& y) {
+                     return std::fabs(x.second) > std::fabs(y.second);
+                   });
+}
+
 // Every direction whose curvature is not above kFlat, most negative first, with the estimates that make it up.
 std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& scaled) {
   std::vector<MinimumCheck::Direction> directions;
@@ -157,10 +165,7 @@ std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& 
     for (std::size_t a = 0; a < size; ++a) {
       if (std::fabs(vectors[a][k]) >= kNamedWeight) direction.weights.push_back({scaled.estimates[a], vectors[a][k]});
     }
-    std::stable_sort(direction.weights.begin(), direction.weights.end(),
-                     [](const std::pair<std::size_t, double>& x, const std::pair<std::size_t, double>& y) {
-                       return std::fabs(x.second) > std::fabs(y.second);
-                     });
+    SortByWeight(direction);
     directions.push_back(direction);
   }
   // Rounding can leave the factorisation failing by a hair while every eigenvalue is just above kFlat: the
@@ -168,10 +173,7 @@ std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& 
   if (directions.empty() && !order.empty()) {
     MinimumCheck::Direction direction{values[order[0]], {}};
     for (std::size_t a = 0; a < size; ++a) direction.weights.push_back({scaled.estimates[a], vectors[a][order[0]]});
-    std::stable_sort(direction.weights.begin(), direction.weights.end(),
-                     [](const std::pair<std::size_t, double>& x, const std::pair<std::size_t, double>& y) {
-                       return std::fabs(x.second) > std::fabs(y.second);
-                     });
+    SortByWeight(direction);
     direction.weights.resize(1);
     directions.push_back(direction);
   }

@@ -24,6 +24,9 @@ namespace adolc {
 namespace {
 
 constexpr short kTape = 0;
+// What every warning of an estimate that a bound stopped ends with.
+constexpr const char* kStallAtABound =
+    ". The convergence test cannot tell a minimum there from a stall: widen the bound or start the search elsewhere";
 
 // One search over bounded values, step by step: the start values mapped onto the search's scale, a tape of the
 // objective for every function value the search asks for, a gradient from the last tape wherever it asks for one,
@@ -235,16 +238,13 @@ bool BoundedSearch::WarnAtBounds() const {
                     << " bound " << bound_value << " on the search's scale (" << scaled
                     << ", where the bounds are -1 and 1): the search went past the bound and the map folded it back "
                        "to the value "
-                    << candidates_[i].value()
-                    << ". The convergence test cannot tell a minimum there from a stall: widen the bound or start the "
-                       "search elsewhere";
+                    << candidates_[i].value() << kStallAtABound;
       continue;
     }
     LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " at or beyond its " << side
                   << " bound: its value is " << candidates_[i].value() << " and the bound " << bound_value << " ("
                   << scaled
-                  << " on the search's scale, where the bounds are -1 and 1). The convergence test cannot tell a "
-                     "minimum there from a stall: widen the bound or start the search elsewhere";
+                  << " on the search's scale, where the bounds are -1 and 1)" << kStallAtABound;
   }
   return any;
 }
@@ -312,9 +312,7 @@ void BoundedSearch::WarnNotMinimum(const MinimumCheck::Verdict& verdict) const {
                   << (held.bound > 0 ? upper_ : lower_)[i].value() << " (" << scaled_[i].value()
                   << " on the search's scale, where the bounds are -1 and 1), and the objective still falls beyond the "
                      "bound, where the curvature puts its minimum at "
-                  << held.predicted_value
-                  << ". The convergence test cannot tell a minimum there from a stall: widen the bound or start the "
-                     "search elsewhere";
+                  << held.predicted_value << kStallAtABound;
   }
   if (!verdict.not_positive.empty()) {
     std::ostringstream directions;
