@@ -637,7 +637,7 @@ GradientFigures MeasureGradient(const std::vector<double>& point,
     adouble value = objective(independents);
     value >>= figures.objective;
     tape.Finish();
-    tape.Gradient(static_cast<int>(point.size()), figures.gradient.data());
+    tape.Gradient(static_cast<int>(point.size()), 1, figures.gradient.data());
   };
   figures.microseconds = MedianMicroseconds(once);
   figures.tape = tape.last_tape();

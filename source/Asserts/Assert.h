@@ -23,6 +23,8 @@ class Assert : public base::Executor {
   void PreExecute() override {}
   // The check; a failure ends the run.
   void Execute() override = 0;
+  // Whether the check runs inside every iteration of the model, so that every iteration must really run.
+  virtual bool ChecksEachIteration() const = 0;
 
  protected:
   virtual void DoValidate() = 0;

@@ -12,6 +12,14 @@ class Manager : public oldbase::Manager<asserts::Manager, Assert> {
  public:
   Manager() = default;
   ~Manager() override = default;
+
+  // Whether any assert checks inside every iteration of the model.
+  bool AnyChecksEachIteration() const {
+    for (const auto& assert_object : objects_) {
+      if (assert_object->ChecksEachIteration()) return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace asserts

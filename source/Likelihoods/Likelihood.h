@@ -16,6 +16,7 @@
 #include "BaseClasses/Object.h"
 #include "Observations/Comparison.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/Math/Recorded.h"
 
 namespace korvel {
 
@@ -116,6 +117,7 @@ class Likelihood : public base::Object {
 
   // x itself when x - delta >= 0, else delta / (2 - x / delta): continuous at delta, delta / 2 at 0, positive for a
   // positive delta, so it can stand in a divisor or a logarithm. A delta of 0 protects nothing: x below it gives 0.
+  // For an active x both sides are recorded (see the specialisation below).
   template <typename Real>
   static Real DeltaProtected(const Real& x, const Real& delta) {
     if (ValueOf(x) - ValueOf(delta) >= 0.0) return x;
@@ -123,8 +125,8 @@ class Likelihood : public base::Object {
     if (ValueOf(delta) == 0.0) return 0.0;
     return delta / (2.0 - x / delta);
   }
-  // x itself when it is positive, else its delta-protected value: for values whose formula takes them unprotected
-  // but which a logarithm or a divisor cannot take at 0 or below.
+  // x itself when it is positive, else its delta-protected value: for values made of data alone (the branch is not
+  // recorded) whose formula takes them unprotected but which a logarithm or a divisor cannot take at 0 or below.
   template <typename Real>
   static Real PositiveOrProtected(const Real& x, const Real& delta) {
     return ValueOf(x) > 0.0 ? x : DeltaProtected(x, delta);
@@ -156,6 +158,18 @@ class Likelihood : public base::Object {
   // comparisons handles each collection once. A pairwise scan, so that it allocates nothing.
   static bool FirstOfItsCategory(const std::vector<observations::Comparison>& year_comparisons, std::size_t index);
 };
+
+// An expected value moves with the estimates, so which side applies is recorded with both sides, and one tape
+// serves points on either side of delta. The formula's side takes x held at delta or below, so that it stays
+// finite (its derivatives too) where x itself is chosen. The delta is data: whether it is 0 holds for every point.
+template <>
+inline adouble Likelihood::DeltaProtected<adouble>(const adouble& x, const adouble& delta) {
+  using utilities::math::WhereNotNegative;
+  if (delta.value() == 0.0) return WhereNotNegative(x, x, 0.0);
+  const adouble above = x - delta;
+  const adouble held = WhereNotNegative(above, delta, x);
+  return WhereNotNegative(above, x, delta / (2.0 - held / delta));
+}
 
 }  // namespace korvel
 

@@ -7,6 +7,7 @@
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
 #include "MCMC/ActiveForm.h"
+#include "MCMC/ChainObjective.h"
 #include "Minimisers/Manager.h"
 #include "Minimisers/Minimiser.h"
 #include "Model/Model.h"
@@ -259,13 +260,10 @@ void MCMC::Execute() {
 
   if (start_ > 0.0) GenerateRandomStart();
 
-  Model& model = *Model::Instance();
   WriteCandidatesToModel();
-  model.FullIteration();
-  // The chain scores on its own copy, so the process-wide objective function keeps the minimiser's last result.
-  ObjectiveFunction objective(*ObjectiveFunction::Instance());
-  objective.CalculateScore();
-  const double start_score = objective.score().value();
+  mcmc::ChainObjective objective(estimates_, estimate_free_flags_);
+  objective.Evaluate(candidates_);
+  const double start_score = objective.score();
   // From such a start the rule would accept every proposal (not a number, plus infinity) or none at all (minus
   // infinity, a chain that never ends).
   if (!std::isfinite(start_score)) {
@@ -293,11 +291,11 @@ void MCMC::Execute() {
     proposals_out_of_bounds_ = within_bounds ? 0 : proposals_out_of_bounds_ + 1;
     if (within_bounds) {
       WriteCandidatesToModel();
-      model.FullIteration();
-      objective.CalculateScore();
-      const double proposal_target = Target(objective.score().value());
+      const bool model_ran = objective.Evaluate(candidates_);
+      const double proposal_target = Target(objective.score());
       accepted = AcceptJump(target, proposal_target);
-      model_at_chain_point_ = accepted;
+      // Where the tape alone gave the score, the model still stands where it last ran.
+      model_at_chain_point_ = model_ran && accepted;
       if (accepted) {
         target = proposal_target;
         ++successful_jumps_since_adapt_;
@@ -476,12 +474,12 @@ double MCMC::Target(double score) const {
   return score - log_jacobian;
 }
 
-void MCMC::RecordCurrentPoint(const ObjectiveFunction& objective) {
-  current_point_.score_ = objective.score().value();
-  current_point_.likelihood_ = objective.likelihoods().value();
-  current_point_.prior_ = objective.priors().value();
-  current_point_.penalty_ = objective.penalties().value();
-  current_point_.additional_priors_ = objective.additional_priors().value();
+void MCMC::RecordCurrentPoint(const mcmc::ChainObjective& objective) {
+  current_point_.score_ = objective.score();
+  current_point_.likelihood_ = objective.likelihoods();
+  current_point_.prior_ = objective.priors();
+  current_point_.penalty_ = objective.penalties();
+  current_point_.additional_priors_ = objective.additional_priors();
   // The model's own values, as the estimate reports print them, whatever scale the chain moves them on.
   for (unsigned i = 0; i < estimate_count_; ++i) current_point_.values_[i] = estimates_[i]->target()->value();
 }

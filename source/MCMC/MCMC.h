@@ -21,6 +21,10 @@ class Estimate;
 class Minimiser;
 class ObjectiveFunction;
 
+namespace mcmc {
+class ChainObjective;
+}
+
 class MCMC : public base::Object {
  public:
   using Matrix = boost::numeric::ublas::matrix<double>;
@@ -140,7 +144,7 @@ class MCMC : public base::Object {
   // the minimiser's scale while their priors are written on the model's.
   double Target(double score) const;
   // Takes the scores and the model's values of the point the chain now stands at.
-  void RecordCurrentPoint(const ObjectiveFunction& objective);
+  void RecordCurrentPoint(const mcmc::ChainObjective& objective);
   // Hands the current point to the link writers as the link of the proposal just made.
   void StoreLink(double acceptance_rate_since_adapt, double acceptance_rate);
 };

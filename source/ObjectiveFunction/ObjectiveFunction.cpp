@@ -69,8 +69,14 @@ void ObjectiveFunction::CalculateScore() {
     if (penalty->has_score())
       AddComponent("penalty", penalty->label(), false, 0, penalty->GetScore(), Category::kPenalties, penalty.get());
   }
-  for (const penalties::Info& flagged : penalties.flagged_penalties())
-    AddComponent("penalty", flagged.label_, false, 0, flagged.score_, Category::kPenalties, nullptr);
+  for (const penalties::Info& flagged : penalties.flagged_penalties()) {
+    if (flagged.listed_) {
+      AddComponent("penalty", flagged.label_, false, 0, flagged.score_, Category::kPenalties, nullptr);
+    } else {
+      score_ += flagged.score_;
+      penalties_ += flagged.score_;
+    }
+  }
 
   // Every estimate, enabled or not: a profile's disabled estimate still has its prior.
   priors_ = 0.0;
@@ -106,20 +112,19 @@ void ObjectiveFunction::AddComponent(const char* prefix, const std::string& name
 
   component.score_ = value;
   score_ += value;
-  // The category totals take the plain number, so they carry no derivative on a tape.
-  double plain = value.value();
+  // The category totals are active too, so that a tape of the chain's points gives them wherever it is evaluated.
   switch (category) {
     case Category::kLikelihoods:
-      likelihoods_ += plain;
+      likelihoods_ += value;
       break;
     case Category::kPenalties:
-      penalties_ += plain;
+      penalties_ += value;
       break;
     case Category::kPriors:
-      priors_ += plain;
+      priors_ += value;
       break;
     case Category::kAdditionalPriors:
-      additional_priors_ += plain;
+      additional_priors_ += value;
       break;
   }
 }

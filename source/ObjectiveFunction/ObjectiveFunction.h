@@ -35,7 +35,8 @@ class ObjectiveFunction {
 
   // The sum of every component as an active value: its derivatives are those of the components.
   const adouble& score() const { return score_; }
-  // The category totals hold only the plain values of their components: on a tape they carry no derivative.
+  // The category totals, each the sum of its components in the order of calculation; a penalty flagged but not
+  // listed counts in the score and the penalties' total without a component of its own.
   const adouble& penalties() const { return penalties_; }
   const adouble& priors() const { return priors_; }
   const adouble& likelihoods() const { return likelihoods_; }

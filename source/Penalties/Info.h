@@ -12,6 +12,8 @@ namespace penalties {
 struct Info {
   std::string label_;
   adouble score_;
+  // Whether the amount is a named component of the objective, or only part of its total.
+  bool listed_ = true;
 };
 
 }  // namespace penalties

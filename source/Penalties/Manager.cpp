@@ -24,11 +24,12 @@ std::shared_ptr<penalties::Process> Manager::GetProcessPenalty(const std::string
 
 std::shared_ptr<Penalty> Manager::GetPenalty(const std::string& label) const { return FindByLabel(label); }
 
-void Manager::FlagPenalty(const std::string& label, const adouble& value) {
+void Manager::FlagPenalty(const std::string& label, const adouble& value, bool listed) {
   if (flagged_count_ == flagged_penalties_.size()) flagged_penalties_.emplace_back();
   Info& record = flagged_penalties_[flagged_count_++];
-  record.label_.assign(label);
+  if (listed) record.label_.assign(label);
   record.score_ = value;
+  record.listed_ = listed;
 }
 
 }  // namespace penalties

@@ -34,8 +34,8 @@ class Manager : public oldbase::Manager<penalties::Manager, Penalty> {
   std::shared_ptr<penalties::Process> GetProcessPenalty(const std::string& label) const;
   // The first penalty, in definition order, with exactly this label, or an empty pointer.
   std::shared_ptr<Penalty> GetPenalty(const std::string& label) const;
-  // Appends the amount under the label.
-  void FlagPenalty(const std::string& label, const adouble& value);
+  // Appends the amount under the label; an amount not listed is carried in the objective's total alone.
+  void FlagPenalty(const std::string& label, const adouble& value, bool listed = true);
   FlaggedPenalties flagged_penalties() const { return FlaggedPenalties(flagged_penalties_.data(), flagged_count_); }
 
  private:

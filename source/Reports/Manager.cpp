@@ -102,6 +102,17 @@ bool Manager::AnyToExecute(State::Type state) const {
   return false;
 }
 
+bool Manager::AnyInModelRuns() const {
+  if (AnyToExecute(State::kPreExecute) || AnyToExecute(State::kPostExecute)) return true;
+  const RunMode::Type run_mode = Model::Instance()->run_mode();
+  for (const auto& filed : time_step_reports_) {
+    for (const ReportPtr& report : filed.second) {
+      if (HoldsRunMode(*report, run_mode)) return true;
+    }
+  }
+  return false;
+}
+
 void Manager::ExecuteOnlyFor(State::Type state, RunMode::Type run_mode, RunMode::Type excluded) {
   for (const ReportPtr& report : state_reports_[state]) {
     if (HoldsRunMode(*report, run_mode) && !HoldsRunMode(*report, excluded)) report->Execute();

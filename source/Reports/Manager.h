@@ -35,6 +35,9 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   void Execute(State::Type state);
   // Whether Execute(state) would run any report, so that a caller can spare the work of preparing for none.
   bool AnyToExecute(State::Type state) const;
+  // Whether a full iteration of the model runs any report in the model's run mode: one before or after it, or one
+  // after a time step. A search or a chain must then run the model at every point, not only evaluate its tape.
+  bool AnyInModelRuns() const;
   // The reports filed for the state whose mask holds run_mode but not excluded: those of one run mode that a run
   // reporting as another still owes.
   void ExecuteOnlyFor(State::Type state, RunMode::Type run_mode, RunMode::Type excluded);

@@ -18,6 +18,8 @@ class Estimable : public Assert {
   ~Estimable() override = default;
 
   void Execute() override;
+  // After its time step in its years.
+  bool ChecksEachIteration() const override { return true; }
 
  protected:
   void DoValidate() override;

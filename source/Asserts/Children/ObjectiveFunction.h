@@ -15,6 +15,8 @@ class ObjectiveFunction : public Assert {
   ~ObjectiveFunction() override = default;
 
   void Execute() override;
+  // At the end of the run.
+  bool ChecksEachIteration() const override { return false; }
 
  protected:
   void DoValidate() override {}

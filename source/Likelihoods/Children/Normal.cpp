@@ -1,6 +1,7 @@
 #include "Likelihoods/Children/Normal.h"
 
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/Math/Recorded.h"
 #include "Utilities/RandomNumberGenerator.h"
 
 namespace korvel {
@@ -12,12 +13,13 @@ void Normal::ScoreEntry(const adouble& expected, const adouble& observed, const 
                         const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) {
   const adouble sigma = CvInQuadrature(process_error.value(), error_value.value()) * expected;
   const adouble protected_sigma = DeltaProtected(sigma, delta);
-  if (!(protected_sigma.value() > 0.0))
+  // Compared as an active value, so that a tape made where the test passed is not used where it fails.
+  if (!(protected_sigma > 0.0))
     LOG_FATAL() << location() << ": "
                 << Unprotected{"normal", entry, "the standard deviation cv x expected", sigma.value(), delta.value()};
   // The logarithm takes sigma itself; only a sigma of 0 or below (an expected or error value of 0) would make it
   // infinite, and that one takes the protected value as the divisor does.
-  const adouble log_sigma = sigma.value() > 0.0 ? log(sigma) : log(protected_sigma);
+  const adouble log_sigma = log(utilities::math::WherePositive(sigma, sigma, protected_sigma));
   const adouble standardised = (observed.value() - expected) / protected_sigma;
   score = log_sigma + 0.5 * (standardised * standardised);
 }

@@ -1,6 +1,7 @@
 #include "Penalties/Children/Process.h"
 
 #include "Penalties/Manager.h"
+#include "Utilities/Math/Recorded.h"
 
 namespace korvel {
 namespace penalties {
@@ -11,8 +12,7 @@ namespace {
 // the logarithm is defined for a value of 0 or less.
 adouble FloorAtTiny(const adouble& x) {
   const double tiny = 1e-15;
-  if (x >= tiny) return x;
-  return tiny / (2.0 - x / tiny);
+  return utilities::math::WhereNotNegative(x - tiny, x, tiny / (2.0 - x / tiny));
 }
 
 }  // namespace
@@ -23,14 +23,14 @@ Process::Process() {
   parameters_.Bind<bool>("log_scale", &log_scale_, "Log scale", false);
 }
 
-void Process::Trigger(const std::string& source_label, adouble& value_1, adouble& value_2) {
+void Process::Trigger(const std::string& source_label, adouble& value_1, adouble& value_2, bool listed) {
   if (log_scale_) {
     value_1 = log(FloorAtTiny(value_1));
     value_2 = log(FloorAtTiny(value_2));
   }
   flag_label_.assign(label_).append("(").append(source_label).append(")");
   adouble difference = value_1 - value_2;
-  Manager::Instance().FlagPenalty(flag_label_, difference * difference * multiplier_);
+  Manager::Instance().FlagPenalty(flag_label_, difference * difference * multiplier_, listed);
 }
 
 }  // namespace penalties

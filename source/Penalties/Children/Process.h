@@ -18,8 +18,10 @@ class Process : public Penalty {
   ~Process() override = default;
 
   // Flags "label(source_label)" with multiplier x (value_1 - value_2)^2. With "log_scale" set each value is first
-  // replaced, in the caller's variable, by the logarithm of itself floored smoothly at 1e-15.
-  void Trigger(const std::string& source_label, adouble& value_1, adouble& value_2);
+  // replaced, in the caller's variable, by the logarithm of itself floored smoothly at 1e-15. listed: whether the
+  // amount is one of the objective's named components in this run, or only carried in its total (as 0, on a tape
+  // that may be evaluated where it is not).
+  void Trigger(const std::string& source_label, adouble& value_1, adouble& value_2, bool listed = true);
   adouble GetScore() override { return 0.0; }
 
  protected:

@@ -7,6 +7,7 @@
 #include "Penalties/Manager.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/Math/Recorded.h"
 
 namespace korvel {
 namespace processes {
@@ -74,24 +75,24 @@ adouble* CatchEvent::CatchOf(unsigned year) const {
 }
 
 adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vulnerable) {
+  using utilities::math::WherePositive;
   // 999999999999999.9 is the double nearest to 1 / 1e-15: the floor is 5e-16 for an empty stock.
-  adouble exploitation;
-  if (vulnerable < 1e-15)
-    exploitation = catch_amount / (1e-15 / (2.0 - vulnerable * 999999999999999.9));
-  else
-    exploitation = catch_amount / vulnerable;
-  if (exploitation - u_max_ > 0.0) {
-    exploitation = u_max_;
-    if (projecting_ && model_->current_year() > model_->final_year())
-      WarnOfCappedProjectedCatch(catch_amount, vulnerable);
-    if (penalty_) {
-      // The penalty may take logarithms in place, so it is handed copies.
-      adouble wanted = catch_amount;
-      adouble allowed = vulnerable * u_max_;
-      penalty_->Trigger(label_, wanted, allowed);
-    }
-  } else if (exploitation < 0.0) {
-    exploitation = 0.0;
+  const adouble divisor = WherePositive(1e-15 - vulnerable, 1e-15 / (2.0 - vulnerable * 999999999999999.9), vulnerable);
+  const adouble wanted_rate = catch_amount / divisor;
+  // The cap at u_max and the floor at 0 are recorded with both sides: as a search moves, catches come to the cap
+  // and leave it again, and one tape serves both.
+  const adouble over_cap = wanted_rate - u_max_;
+  const adouble exploitation = WherePositive(over_cap, u_max_, WherePositive(-wanted_rate, 0.0, wanted_rate));
+  // Whether this run caps the catch names the penalty among the objective's components; the tape does not need it.
+  const bool capped = over_cap.value() > 0.0;
+  if (capped && projecting_ && model_->current_year() > model_->final_year())
+    WarnOfCappedProjectedCatch(catch_amount, vulnerable);
+  if (penalty_) {
+    // Where the cap does not hold the penalty compares 1 with 1 and scores 0, but it stands on the tape all the
+    // same, for the points where the cap holds. It may take logarithms in place, so it is handed copies.
+    adouble wanted = WherePositive(over_cap, catch_amount, 1.0);
+    adouble allowed = WherePositive(over_cap, vulnerable * u_max_, 1.0);
+    penalty_->Trigger(label_, wanted, allowed, capped);
   }
   return exploitation;
 }

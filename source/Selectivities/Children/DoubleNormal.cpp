@@ -2,6 +2,7 @@
 
 #include "Model/Model.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/Math/Recorded.h"
 
 namespace korvel {
 namespace selectivities {
@@ -28,7 +29,8 @@ void DoubleNormal::DoValidate() {
 void DoubleNormal::DoReset() {
   StoreEveryAge([this](unsigned age) -> adouble {
     adouble distance = static_cast<double>(age) - mu_;
-    adouble scaled = distance / (distance < 0.0 ? sigma_l_ : sigma_r_);
+    // Both sides of mu are recorded, so that one tape serves mu on either side of an age.
+    adouble scaled = distance / utilities::math::WherePositive(-distance, sigma_l_, sigma_r_);
     return alpha_ * pow(2.0, -(scaled * scaled));
   });
 }

@@ -1,6 +1,7 @@
 #include "Selectivities/Children/KnifeEdge.h"
 
 #include "Model/Model.h"
+#include "Utilities/Math/Recorded.h"
 
 namespace korvel {
 namespace selectivities {
@@ -19,8 +20,8 @@ void KnifeEdge::DoValidate() {}
 
 void KnifeEdge::DoReset() {
   StoreEveryAge([this](unsigned age) -> adouble {
-    if (static_cast<double>(age) - e_ >= 0.0) return alpha_;
-    return 0.0;
+    // Both sides of the edge are recorded, so that one tape serves the edge on either side of an age.
+    return utilities::math::WhereNotNegative(static_cast<double>(age) - e_, alpha_, 0.0);
   });
 }
 

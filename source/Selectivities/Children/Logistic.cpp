@@ -2,6 +2,7 @@
 
 #include "Model/Model.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/Math/Recorded.h"
 
 namespace korvel {
 namespace selectivities {
@@ -15,11 +16,15 @@ void Logistic::DoReset() {
 }
 
 adouble Logistic::Value(const adouble& a50, const adouble& ato95, const adouble& alpha, unsigned age) {
-  adouble t = (a50 - static_cast<double>(age)) / ato95;
-  // Beyond five ato95 either side the curve is taken as flat; at exactly five the formula still applies.
-  if (t > 5.0) return 0.0;
-  if (t < -5.0) return alpha;
-  return alpha / (1.0 + pow(19.0, t));
+  using utilities::math::WherePositive;
+  const adouble t = (a50 - static_cast<double>(age)) / ato95;
+  const adouble above = t - 5.0;
+  const adouble below = -5.0 - t;
+  // Beyond five ato95 either side the curve is taken as flat; at exactly five the formula still applies. The
+  // formula takes t held within those five, so that the side not chosen stays finite however far t goes.
+  const adouble held = WherePositive(above, 5.0, WherePositive(below, -5.0, t));
+  const adouble curve = alpha / (1.0 + pow(19.0, held));
+  return WherePositive(above, 0.0, WherePositive(below, alpha, curve));
 }
 
 }  // namespace selectivities

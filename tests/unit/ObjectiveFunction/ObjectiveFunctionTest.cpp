@@ -251,7 +251,7 @@ TEST_F(ObjectiveFunctionTest, LabelsFollowTheYearsScoredFromOneCalculationToTheN
   }
 }
 
-TEST_F(ObjectiveFunctionTest, OnATapeTheTotalCarriesTheDerivativesAndTheCategoryTotalsNone) {
+TEST_F(ObjectiveFunctionTest, OnATapeTheTotalAndTheCategoryTotalsCarryTheirComponentsDerivatives) {
   std::shared_ptr<ScoredObservation> observation = AddObservation("index");
   std::shared_ptr<FixedPrior> prior = AddPrior("q", 0.0);
   ObjectiveFunction& objective = *ObjectiveFunction::Instance();
@@ -272,7 +272,7 @@ TEST_F(ObjectiveFunctionTest, OnATapeTheTotalCarriesTheDerivativesAndTheCategory
   priors >>= outputs[2];
   trace_off();
 
-  // x^2 + 3x at 2 is 10, with the derivative 2x + 3 = 7; the category totals hold 4 and 6 as constants.
+  // x^2 + 3x at 2 is 10, with the derivative 2x + 3 = 7; the category totals 4 and 6, with the derivatives 4 and 3.
   EXPECT_DOUBLE_EQ(10.0, outputs[0]);
   EXPECT_DOUBLE_EQ(4.0, outputs[1]);
   EXPECT_DOUBLE_EQ(6.0, outputs[2]);
@@ -281,8 +281,8 @@ TEST_F(ObjectiveFunctionTest, OnATapeTheTotalCarriesTheDerivativesAndTheCategory
   double* jacobian_rows[3] = {&rows[0], &rows[1], &rows[2]};
   ASSERT_GE(jacobian(tag, 3, 1, &point, jacobian_rows), 0);
   EXPECT_DOUBLE_EQ(7.0, rows[0]);
-  EXPECT_EQ(0.0, rows[1]);
-  EXPECT_EQ(0.0, rows[2]);
+  EXPECT_DOUBLE_EQ(4.0, rows[1]);
+  EXPECT_DOUBLE_EQ(3.0, rows[2]);
 }
 
 }  // namespace

@@ -18,10 +18,11 @@ class Inverse : public Transformation {
   double LogJacobian(double value) const override { return 2.0 * std::log(std::fabs(value)); }
 
  private:
-  // The test reads the value only, so no branch is recorded on the tape; at 0 the result is a constant.
+  // The test is recorded on the tape, so that a tape made away from 0 is not used at 0; there the result is a
+  // constant.
   static adouble Reciprocal(const adouble& value) {
     adouble result = 0.0;
-    if (value.value() != 0.0) result = 1.0 / value;
+    if (value != 0.0) result = 1.0 / value;
     return result;
   }
 };

@@ -1,8 +1,10 @@
 #include "Minimisers/Children/ADOLC/Callback.h"
 
+#include "Asserts/Manager.h"
 #include "Estimates/Manager.h"
 #include "Model/Model.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
+#include "Reports/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -27,6 +29,10 @@ adouble CallBack::operator()(const std::vector<adouble>& candidates) {
 std::string CallBack::CandidateLabel(std::size_t i) const {
   if (i < enabled_estimates_.size()) return enabled_estimates_[i]->label();
   return "candidate " + std::to_string(i + 1);
+}
+
+bool CallBack::EachRunIsRead() const {
+  return reports::Manager::Instance().AnyInModelRuns() || asserts::Manager::Instance().AnyChecksEachIteration();
 }
 
 std::string CallBack::NonFiniteComponents() const { return ObjectiveFunction::Instance()->NonFiniteComponents(); }

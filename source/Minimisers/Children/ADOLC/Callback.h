@@ -32,6 +32,9 @@ class CallBack {
   virtual std::string CandidateLabel(std::size_t i) const;
   // One line for each component of the last objective that is not a finite number, with the block it comes from.
   virtual std::string NonFiniteComponents() const;
+  // Whether something besides the objective reads each run of the model (a report or a check inside the
+  // iteration), so that a search must run the model for every function value rather than evaluate its tape.
+  virtual bool EachRunIsRead() const;
 
  protected:
   std::shared_ptr<Model> model_;

@@ -9,7 +9,7 @@
 
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/FMM.h"
-#include "Minimisers/Children/ADOLC/TapeBuffers.h"
+#include "Minimisers/Children/ADOLC/KeptTape.h"
 #include "Minimisers/Children/ADOLC/Trace.h"
 #include "Minimisers/MinimumCheck.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
@@ -58,15 +58,19 @@ class BoundedSearch {
   const FMM& search() const { return search_; }
   const std::vector<adouble>& candidates() const { return candidates_; }
   const TapeBuffers::Statistics& last_tape() const { return tape_.last_tape(); }
+  int recordings() const { return tape_.recordings(); }
 
  private:
   // Fixed estimates sit at their lower bound; the others are mapped from the search's scale into their bounds,
   // adding the penalty for leaving [-1, 1].
   void MapCandidates();
-  // A new tape of the objective plus the bound penalty at the current point. A start where it is not finite is an
-  // error; at a trial point the search backs away from it.
-  void RecordObjective();
-  // The gradient at the current point, from the tape just recorded there; one that is not finite is an error, since
+  // The objective plus the bound penalty at the current point, from the kept tape or a tape recorded there. A start
+  // where it is not finite is an error; at a trial point the search backs away from it.
+  void EvaluateObjective();
+  // What the kept tape records: the current point as the independents, the model's objective plus the bound penalty
+  // as the dependent.
+  void RecordObjective(const std::vector<double>& point, std::vector<double>& values);
+  // The gradient at the current point, from the tape just evaluated there; one that is not finite is an error, since
   // the search can neither test it nor step along it.
   void TakeGradient();
   // Hands the search the current point, its score and gradient, and takes the point it asks for next.
@@ -92,7 +96,7 @@ class BoundedSearch {
   const int n_;
   FMM search_;
   Trace trace_;
-  TapeBuffers tape_;
+  KeptTape tape_;
   std::vector<bool> fixed_;
   std::vector<adouble> scaled_;
   std::vector<adouble> candidates_;
@@ -103,6 +107,7 @@ class BoundedSearch {
   std::vector<double> x_;
   std::vector<double> gradient_;
   std::vector<double> taped_point_;
+  std::vector<double> tape_values_;
   bool unclear_ = false;
   // From TakeCurvature, on the scale of the bounds; curvature_known_ once taken.
   MinimumCheck::Matrix curvature_;
@@ -121,13 +126,15 @@ BoundedSearch::BoundedSearch(CallBack& callback, const std::vector<adouble>& low
       upper_(upper_bounds),
       n_(static_cast<int>(lower_bounds.size())),
       search_(n_, max_evaluations, max_iterations, gradient_tolerance),
-      tape_(kTape),
+      tape_(kTape, n_, 1, true, callback.EachRunIsRead(),
+            [this](const std::vector<double>& point, std::vector<double>& values) { RecordObjective(point, values); }),
       fixed_(n_),
       scaled_(n_),
       candidates_(n_),
       x_(n_, 0.0),
       gradient_(n_, 0.0),
-      taped_point_(n_, 0.0) {
+      taped_point_(n_, 0.0),
+      tape_values_(1, 0.0) {
   for (int i = 0; i < n_; ++i) fixed_[i] = utilities::math::FixedByBounds(lower_[i].value(), upper_[i].value());
 }
 
@@ -149,19 +156,17 @@ void BoundedSearch::MapCandidates() {
   }
 }
 
-void BoundedSearch::RecordObjective() {
+void BoundedSearch::EvaluateObjective() {
   trace_.Write() << "About to trace the objective (model)";
-  tape_.Start();
-  for (int i = 0; i < n_; ++i) scaled_[i] <<= scaled_[i].value();
+  for (int i = 0; i < n_; ++i) taped_point_[i] = scaled_[i].value();
+  // The candidates and the penalty as the tape computes them, for the trace; a new tape works them out again.
   penalty_ = 0.0;
   MapCandidates();
   (trace_.Write() << "candidates (unscaled): ").List(candidates_, ", ");
   trace_.Begin() << "Running Model: Start -->";
-  objective_ = callback_(candidates_);
+  tape_.Evaluate(taped_point_, tape_values_);
+  score_ = tape_values_[0];
   trace_.Write() << " End";
-  objective_ += penalty_;
-  objective_ >>= score_;
-  tape_.Finish();
   trace_.Write() << "Finished objective function call with score = " << score_ << " (inc Penalty: " << penalty_ << ")";
   if (search_.status() != FMM::kStart || std::isfinite(score_)) return;
   LOG_FATAL() << "The objective function is " << utilities::NonFiniteText(score_)
@@ -169,11 +174,19 @@ void BoundedSearch::RecordObjective() {
               << ObjectiveFunction::WhyNotFinite(callback_.NonFiniteComponents());
 }
 
+void BoundedSearch::RecordObjective(const std::vector<double>& point, std::vector<double>& values) {
+  for (int i = 0; i < n_; ++i) scaled_[i] <<= point[i];
+  penalty_ = 0.0;
+  MapCandidates();
+  objective_ = callback_(candidates_);
+  objective_ += penalty_;
+  objective_ >>= values[0];
+}
+
 void BoundedSearch::TakeGradient() {
   trace_.Write() << "About to eval gradient";
-  for (int i = 0; i < n_; ++i) taped_point_[i] = scaled_[i].value();
   (trace_.Write() << "adolc_x: ").List(taped_point_, ", ");
-  const int status = tape_.Gradient(n_, gradient_.data());
+  const int status = tape_.Gradient(gradient_);
   trace_.Write() << "Finished gradient call with status: " << status;
   (trace_.Write() << "gradient: ").List(gradient_, ", ");
   std::ostringstream not_finite;
@@ -201,7 +214,7 @@ void BoundedSearch::Step() {
 void BoundedSearch::Run() {
   while (search_.status() >= 0) {
     const int status = search_.status();
-    if (status == FMM::kFunctionWanted || status == FMM::kStart) RecordObjective();
+    if (status == FMM::kFunctionWanted || status == FMM::kStart) EvaluateObjective();
     if (status == FMM::kGradientWanted || status == FMM::kStart) TakeGradient();
     Step();
   }
@@ -250,9 +263,9 @@ bool BoundedSearch::WarnAtBounds() const {
 }
 
 void BoundedSearch::TakeCurvature() {
-  // On convergence the search stands where its last gradient, and so its last tape, was taken.
+  // On convergence the search stands where its last gradient, and so its last evaluation, was taken.
   if (taped_point_ != search_.accepted_point())
-    LOG_CODE_ERROR() << "The last tape was not recorded at the point where the search converged";
+    LOG_CODE_ERROR() << "The last tape was not evaluated at the point where the search converged";
   MinimumCheck::Matrix on_search_scale;
   tape_.Hessian(taped_point_, on_search_scale);
 

@@ -6,9 +6,9 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
 #include <vector>
+
+#include "Utilities/ScratchFolder.h"
 
 namespace korvel {
 namespace minimisers {
@@ -19,29 +19,34 @@ namespace {
 constexpr std::size_t kFirstGuess = std::size_t(1) << 25;
 // The library counts buffer entries in 32 bits.
 constexpr std::size_t kLargest = 0xffffffffu;
+// The most Taylor entries a tape whose Hessian may be taken gets for the sweeps of several directions at once:
+// 2^25 entries, 256 MB. A large model sweeps fewer directions at a time rather than hold more.
+constexpr std::size_t kHessianTaylors = std::size_t(1) << 25;
+// What a sweep of one more direction needs beyond the entries the tape itself holds, kept free of the edge.
+constexpr std::size_t kTaylorMargin = 64;
 
 // Room for a later tape to be somewhat longer, as when a branch of the model changes between evaluations.
 std::size_t WithRoom(std::size_t needed) { return std::min(kLargest, needed + needed / 2 + 65536); }
 
-// Blocks up to this size come from the heap (the allocator's largest setting), and this much freed memory stays there.
-constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
+// Freed memory up to this much stays with the process.
 constexpr int kKeptFreeMemory = 512 * 1024 * 1024;
-
-// The names the library gives the files of a tape that does not fit its buffers.
-const char* const kFilePrefixes[] = {"ADOLC-Operations_", "ADOLC-Locations_", "ADOLC-Values_", "ADOLC-Taylors_"};
+// Each block of memory a thread's heap takes from the system is kept once taken (glibc's heaps of a thread are 64 MB
+// at most, and one that becomes empty is returned whole unless this much padding is kept).
+constexpr int kKeptThreadHeap = 64 * 1024 * 1024;
 }  // namespace
 
 TapeBuffers::Sizes TapeBuffers::sizes_ = {kFirstGuess, kFirstGuess, kFirstGuess, kFirstGuess};
 bool TapeBuffers::learned_ = false;
 
-TapeBuffers::TapeBuffers(short tag) : tag_(tag) {
-  // The library allocates a tape's buffers afresh for every tape and its sweep arrays for every gradient. Blocks of
-  // a few megabytes would each be mapped from the system and returned to it, so that every page of every tape
-  // faulted in anew (a fifth of the time of an estimation or more); kept in the heap, the memory of one tape serves
-  // the next.
+TapeBuffers::TapeBuffers(short tag, int hessian_size) : tag_(tag), hessian_size_(std::max(0, hessian_size)) {
+  // The library allocates a tape's buffers afresh for every tape and its sweep arrays for every sweep, on the model
+  // thread. Blocks that were mapped from the system and returned to it one by one, or whole heaps of the thread
+  // returned once empty, would make every page of every tape fault in anew (several times the cost of the tape on a
+  // large model). Taken from the heap and kept there, the memory of one tape serves the next.
   static const bool keep_memory = [] {
-    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+    mallopt(M_TOP_PAD, kKeptThreadHeap);
     return true;
   }();
   (void)keep_memory;
@@ -59,10 +64,17 @@ TapeBuffers::~TapeBuffers() {
 
 void TapeBuffers::Start() {
   held_ = true;
+  taylor_buffer_ = sizes_.taylors;
+  // The Hessian's sweeps keep, for each direction they take at once, as many Taylor entries as the tape's own.
+  if (hessian_size_ > 0 && learned_) {
+    const std::size_t tape_taylors = std::max<std::size_t>(1, sizes_.taylors);
+    const std::size_t all_directions = (static_cast<std::size_t>(hessian_size_) + 1) * tape_taylors;
+    taylor_buffer_ = std::max(WithRoom(2 * tape_taylors), std::min(kHessianTaylors, WithRoom(all_directions)));
+  }
   // Keeping the values costs the recording a few per cent; the gradient then skips the forward sweep that would
   // compute them again, which costs about as much as the reverse sweep itself.
   trace_on(tag_, 1, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
-           static_cast<uint>(sizes_.values), static_cast<uint>(sizes_.taylors));
+           static_cast<uint>(sizes_.values), static_cast<uint>(taylor_buffer_));
 }
 
 TapeBuffers::Statistics TapeBuffers::Read(short tag) {
@@ -99,19 +111,53 @@ void TapeBuffers::Finish() {
   sizes_.taylors = std::max(sizes_.taylors, needed.taylors);
 }
 
-int TapeBuffers::Gradient(int n, double* result) const {
-  double weight = 1.0;
-  return fos_reverse(tag_, 1, n, &weight, result);
+int TapeBuffers::Evaluate(int n, const double* point, int m, double* values) const {
+  return zos_forward(tag_, m, n, 1, point, values);
+}
+
+int TapeBuffers::Gradient(int n, int m, double* result) const {
+  // The weights pick the first dependent; a tape has a handful of dependents at most.
+  constexpr int kMostDependents = 8;
+  double weights[kMostDependents] = {1.0};
+  return fos_reverse(tag_, std::min(m, kMostDependents), n, weights, result);
+}
+
+int TapeBuffers::HessianDirections() const {
+  const std::size_t tape_taylors = std::max<std::size_t>(1, last_tape_.taylors);
+  const std::size_t room = taylor_buffer_ > kTaylorMargin ? taylor_buffer_ - kTaylorMargin : 0;
+  const std::size_t directions = room / tape_taylors > 1 ? room / tape_taylors - 1 : 1;
+  return static_cast<int>(std::min<std::size_t>(directions, static_cast<std::size_t>(std::max(1, hessian_size_))));
 }
 
 int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) const {
   const int n = static_cast<int>(point.size());
-  std::vector<double> argument(point);
   result.assign(point.size(), std::vector<double>(point.size(), 0.0));
-  std::vector<double*> rows(point.size());
-  for (std::size_t i = 0; i < point.size(); ++i) rows[i] = result[i].data();
-  const int status = hessian(tag_, n, argument.data(), rows.data());
-  // The library fills the lower triangle.
+  if (n == 0) return 3;
+  const int block = std::min(n, HessianDirections());
+  // The block's directions are unit vectors; the sweeps give the Hessian's columns along them.
+  std::vector<std::vector<double>> directions(point.size(), std::vector<double>(block, 0.0));
+  std::vector<std::vector<double>> columns(point.size(), std::vector<double>(block, 0.0));
+  std::vector<double*> direction_rows(point.size());
+  std::vector<double*> column_rows(point.size());
+  for (std::size_t i = 0; i < point.size(); ++i) {
+    direction_rows[i] = directions[i].data();
+    column_rows[i] = columns[i].data();
+  }
+  std::vector<double> argument(point);
+  int status = 3;
+  for (int first = 0; first < n; first += block) {
+    const int count = std::min(block, n - first);
+    for (int k = 0; k < block; ++k) {
+      for (int i = 0; i < n; ++i) directions[i][k] = 0.0;
+      if (k < count) directions[first + k][k] = 1.0;
+    }
+    status = std::min(status, hess_mat(tag_, n, count, argument.data(), direction_rows.data(), column_rows.data()));
+    for (int i = 0; i < n; ++i) {
+      for (int k = 0; k < count; ++k) result[i][first + k] = columns[i][k];
+    }
+  }
+  // Both triangles come from their own sweeps; the lower one is kept, as a Hessian of the tape is symmetric up to
+  // the rounding of its sweeps.
   for (std::size_t i = 0; i < point.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) result[j][i] = result[i][j];
   }
@@ -124,7 +170,7 @@ void TapeBuffers::Release() {
   removeTape(tag_, ADOLC_REMOVE_COMPLETELY);
   if (!spilled_) return;
   // The library leaves some of a tape's files behind when it removes the tape.
-  for (const char* prefix : kFilePrefixes) std::remove((prefix + std::to_string(tag_) + ".tap").c_str());
+  utilities::ScratchFolder::RemoveTapeFiles(tag_);
   spilled_ = false;
 }
 

@@ -1,6 +1,6 @@
-// Records the estimation's tapes with buffers sized from the tapes already recorded, so that a model's tape stays
-// in memory and the automatic-differentiation library writes no tape file into the working directory, and takes the
-// gradient from the last one.
+// One tape of the automatic-differentiation library, kept in memory: recorded with buffers sized from the tapes
+// already recorded, so that the library writes no tape file, evaluated again at other points, and differentiated
+// once or twice at the point it last saw.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_TAPEBUFFERS_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_TAPEBUFFERS_H_
 
@@ -31,7 +31,9 @@ class TapeBuffers {
     bool written_to_file = false;
   };
 
-  explicit TapeBuffers(short tag);
+  // hessian_size: the independents of a tape whose Hessian may be taken (0 for none); its Taylor buffer then has
+  // room for the second-order sweeps of several directions at once.
+  explicit TapeBuffers(short tag, int hessian_size = 0);
   // Stops a recording that an error interrupted, and releases the tape and any file it left.
   ~TapeBuffers();
   TapeBuffers(const TapeBuffers&) = delete;
@@ -42,28 +44,38 @@ class TapeBuffers {
   void Start();
   // Stops recording and sizes later tapes to what this one needed, with room to spare.
   void Finish();
-  // The gradient of the last tape's one dependent with respect to its n independents, at the point the tape was
-  // recorded at: one reverse sweep over the values the recording kept. Returns the library's status.
-  int Gradient(int n, double* result) const;
-  // The Hessian of the last tape's dependent with respect to its independents at point, both triangles filled, by
-  // second-order sweeps of the tape; point should be where the tape was recorded, so that every branch the tape
-  // took holds there. Returns the library's status.
+  // The m dependents of the last tape at its n independents point, by a forward sweep that keeps what a gradient
+  // there needs. Returns the library's status: negative when a comparison recorded on the tape comes out the other
+  // way at point, so that the tape does not compute the function there.
+  int Evaluate(int n, const double* point, int m, double* values) const;
+  // The gradient of the first of the last tape's m dependents with respect to its n independents, at the point the
+  // tape was last recorded or evaluated at: one reverse sweep over the values kept there. Returns the library's
+  // status.
+  int Gradient(int n, int m, double* result) const;
+  // The Hessian of the last tape's one dependent with respect to its independents at point, both triangles filled,
+  // by vector sweeps of second order over as many directions at once as the Taylor buffer holds. point should be
+  // one where the tape computes the function. Returns the library's status, the lowest of its sweeps.
   int Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) const;
   // Releases the tape from memory and removes whatever file of it the library wrote; nothing once released.
   void Release();
 
   const Statistics& last_tape() const { return last_tape_; }
+  // The directions that one second-order sweep of the last tape takes at once: what its Taylor buffer holds.
+  int HessianDirections() const;
 
  private:
   // Reads the statistics of a recorded tape.
   static Statistics Read(short tag);
 
   const short tag_;
+  const int hessian_size_;
   Statistics last_tape_;
+  // The Taylor buffer the last tape was recorded with.
+  std::size_t taylor_buffer_ = 0;
   bool spilled_ = false;
   // Whether a tape was recorded since the last release.
   bool held_ = false;
-  // The sizes the next tape gets, learned from every tape of the process, so a later search starts at the size an
+  // The sizes a tape needs, learned from every tape of the process, so a later search starts at the size an
   // earlier one found. The first tape of a run gets generous ones: a buffer's memory is taken from the system only
   // where the tape writes, so unused room costs address space alone.
   static Sizes sizes_;

@@ -44,8 +44,10 @@ class CatchEventTest : public testing::ProcessFixture {
   }
   static std::map<std::string, double> Flagged() {
     std::map<std::string, double> flagged;
-    for (const penalties::Info& info : penalties::Manager::Instance().flagged_penalties())
-      flagged[info.label_] = info.score_.value();
+    // Where no catch is capped the process still flags an amount of 0 for a tape to carry, but lists none.
+    for (const penalties::Info& info : penalties::Manager::Instance().flagged_penalties()) {
+      if (info.listed_) flagged[info.label_] = info.score_.value();
+    }
     return flagged;
   }
 

@@ -22,10 +22,12 @@ namespace {
 
 using Candidates = std::vector<adouble>;
 
-// Evaluates a function of the candidates in place of the model, and remembers every call.
+// Evaluates a function of the candidates in place of the model, and remembers every call: each tape recorded, and
+// the final run. With each_run_read, every function value records a tape, as for a model whose runs a report reads.
 class FunctionCallBack : public CallBack {
  public:
   explicit FunctionCallBack(std::function<adouble(const Candidates&)> function) : function_(std::move(function)) {}
+  bool EachRunIsRead() const override { return each_run_read; }
   adouble operator()(const Candidates& candidates) override {
     std::vector<double> values;
     for (const adouble& candidate : candidates) values.push_back(candidate.value());
@@ -37,6 +39,7 @@ class FunctionCallBack : public CallBack {
 
   std::vector<std::vector<double>> calls;
   std::vector<double> results;
+  bool each_run_read = false;
 
  private:
   std::function<adouble(const Candidates&)> function_;
@@ -110,6 +113,7 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   FunctionCallBack callback([](const Candidates& c) {
     return (1.0 - c[0]) * (1.0 - c[0]) + 100.0 * (c[1] - c[0] * c[0]) * (c[1] - c[0] * c[0]);
   });
+  callback.each_run_read = true;
   Engine engine;
   Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 6, 1e-10, nullptr);
   ASSERT_GE(callback.calls.size(), 3u);
@@ -191,13 +195,14 @@ TEST_F(EngineTest, AStartThatIsNotFiniteIsAnErrorNamingTheComponents) {
 
 TEST_F(EngineTest, TrialPointsThatAreNotFiniteAreBackedAwayFrom) {
   // The parabola, with a value that is not finite from 4 on: the first trials from 1 land there, and the search
-  // still finds the minimum at 3.
+  // still finds the minimum at 3. The comparison is recorded, so the tape of a finite point cannot serve one
+  // beyond 4.
   for (double beyond : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                         std::numeric_limits<double>::quiet_NaN()}) {
     SCOPED_TRACE(std::to_string(beyond));
     FunctionCallBack callback([beyond](const Candidates& c) {
       adouble result = Parabola(c);
-      if (c[0].value() >= 4.0) result = beyond;
+      if (c[0] >= 4.0) result = beyond;
       return result;
     });
     Engine engine;

@@ -128,7 +128,7 @@ class GradientTest : public testing::ModelFixture {
     tape.Finish();
     EXPECT_FALSE(tape.last_tape().written_to_file);
     std::vector<double> result(point.size(), 0.0);
-    EXPECT_GE(tape.Gradient(static_cast<int>(point.size()), result.data()), 0);
+    EXPECT_GE(tape.Gradient(static_cast<int>(point.size()), 1, result.data()), 0);
     tape.Release();
     return result;
   }

@@ -1,0 +1,69 @@
+#include "Minimisers/Children/ADOLC/KeptTape.h"
+
+#include <adolc/taping.h>
+
+#include <cmath>
+
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+
+KeptTape::KeptTape(short tag, int independents, int dependents, bool hessian, bool record_always, Recorder record)
+    : tape_(tag, hessian ? independents : 0),
+      independents_(independents),
+      dependents_(dependents),
+      record_always_(record_always),
+      record_(std::move(record)) {
+  // A comparison that came out the other way is handled here, by a new tape; the library's notice of it would only
+  // puzzle a user.
+  disableBranchSwitchWarnings();
+}
+
+void KeptTape::Record(const std::vector<double>& point, std::vector<double>& values) {
+  tape_.Start();
+  record_(point, values);
+  tape_.Finish();
+  recorded_ = true;
+  ++recordings_;
+}
+
+bool KeptTape::Evaluate(const std::vector<double>& point, std::vector<double>& values) {
+  if (point.size() != static_cast<std::size_t>(independents_) || values.size() != static_cast<std::size_t>(dependents_))
+    LOG_CODE_ERROR() << "A kept tape of " << independents_ << " independents and " << dependents_
+                     << " dependents was handed " << point.size() << " and " << values.size();
+  ++evaluations_;
+  if (recorded_ && !record_always_) {
+    // A status of 0 is a tie at a recorded comparison, which the tape still computes right.
+    const int status = tape_.Evaluate(independents_, point.data(), dependents_, values.data());
+    bool finite = true;
+    for (double value : values) finite = finite && std::isfinite(value);
+    if (status >= 0 && finite) return false;
+  }
+  Record(point, values);
+  return true;
+}
+
+int KeptTape::Gradient(std::vector<double>& result) const {
+  result.assign(independents_, 0.0);
+  return tape_.Gradient(independents_, dependents_, result.data());
+}
+
+int KeptTape::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) {
+  if (!recorded_) LOG_CODE_ERROR() << "The Hessian of a kept tape was asked for before any tape was recorded";
+  const int status = tape_.Hessian(point, result);
+  if (status >= 0) return status;
+  std::vector<double> values(dependents_, 0.0);
+  Record(point, values);
+  return tape_.Hessian(point, result);
+}
+
+void KeptTape::Release() {
+  tape_.Release();
+  recorded_ = false;
+}
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
