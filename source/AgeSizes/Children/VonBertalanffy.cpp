@@ -13,14 +13,16 @@ VonBertalanffy::VonBertalanffy() : GrowthCurve(KORVEL_ORIGIN()) {
   parameters_.Bind<adouble>("t0", &t0_, "The age at which the curve gives a mean size of 0");
   BindSizeWeight();
 
-  RegisterAsEstimable("linf", &linf_);
-  RegisterAsEstimable("k", &k_);
+  const base::Range positive = base::Range::Above(0.0, "cannot be less than or equal to 0.0");
+  RegisterAsEstimable("linf", &linf_, positive);
+  RegisterAsEstimable("k", &k_, positive);
   RegisterAsEstimable("t0", &t0_);
 }
 
 void VonBertalanffy::DoValidate() {
-  if (linf_ <= 0.0) LOG_FATAL_P("linf") << "(" << linf_ << ") cannot be less than or equal to 0.0";
-  if (k_ <= 0.0) LOG_FATAL_P("k") << "(" << k_ << ") cannot be less than or equal to 0.0";
+  if (const std::string* refusal = RangeRefusal("linf", linf_.value()))
+    LOG_FATAL_P("linf") << "(" << linf_ << ") " << *refusal;
+  if (const std::string* refusal = RangeRefusal("k", k_.value())) LOG_FATAL_P("k") << "(" << k_ << ") " << *refusal;
 }
 
 bool VonBertalanffy::CanCache(unsigned age, const adouble& proportion) const {

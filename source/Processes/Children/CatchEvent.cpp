@@ -11,7 +11,7 @@
 namespace korvel {
 namespace processes {
 
-CatchEvent::CatchEvent(const Descriptions& descriptions) : model_(Model::Instance()) {
+CatchEvent::CatchEvent(const Descriptions& descriptions, const base::Range& u_max_range) : model_(Model::Instance()) {
   is_mortality_process_ = true;
   parameters_.Bind<std::string>("categories", &category_labels_, descriptions.categories,
                                 parameterlist::Presence::kRequired);
@@ -22,8 +22,9 @@ CatchEvent::CatchEvent(const Descriptions& descriptions) : model_(Model::Instanc
   parameters_.Bind<adouble>("u_max", &u_max_, descriptions.u_max, 0.99);
   parameters_.Bind<std::string>("penalty", &penalty_label_, descriptions.penalty, "");
 
-  RegisterAsEstimable("u_max", &u_max_);
-  RegisterAsEstimable("catches", &catches_by_year_);
+  RegisterAsEstimable("u_max", &u_max_, u_max_range);
+  // A negative catch is no catch: its exploitation rate would be taken as 0, and the run go on with none, unseen.
+  RegisterAsEstimable("catches", &catches_by_year_, base::Range::AtLeast(0.0, "cannot be less than 0.0"));
 }
 
 void CatchEvent::FillCatchesByYear() {
@@ -31,6 +32,8 @@ void CatchEvent::FillCatchesByYear() {
     if (catches_by_year_.find(years_[i]) != catches_by_year_.end()) {
       LOG_FATAL_P("years") << " year " << years_[i] << " has already been specified, please remove the duplicate";
     }
+    if (const std::string* refusal = RangeRefusal("catches", catches_[i].value()))
+      LOG_FATAL_P("catches") << ": catch " << catches_[i].value() << " of the year " << years_[i] << " " << *refusal;
     catches_by_year_[years_[i]] = catches_[i];
   }
 }

@@ -42,9 +42,10 @@ class CatchEvent : public Process {
   void RefreshDerivedValues() override { IndexCatchesByYear(); }
 
  protected:
-  explicit CatchEvent(const Descriptions& descriptions);
+  // u_max_range is the event's own: the two events accept different rates.
+  CatchEvent(const Descriptions& descriptions, const base::Range& u_max_range);
 
-  // Fills catches_by_year_ from the years and catches, refusing a year given twice.
+  // Fills catches_by_year_ from the years and catches, refusing a year given twice and a negative catch.
   void FillCatchesByYear();
   // Refuses a category the partition does not hold, before any accessor meets it.
   void CheckCategories();

@@ -16,7 +16,8 @@ MaturationRate::MaturationRate() {
   parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivity names",
                                 parameterlist::Presence::kRequired);
 
-  RegisterAsEstimable("proportions", &proportions_by_category_);
+  RegisterAsEstimable("proportions", &proportions_by_category_,
+                      base::Range::Closed(0.0, 1.0, "must be between 0.0 and 1.0 (inclusive)"));
 }
 
 void MaturationRate::DoValidate() {
@@ -40,9 +41,8 @@ void MaturationRate::DoValidate() {
   }
   CheckSameAgeRanges();
   for (const adouble& proportion : proportions_) {
-    if (proportion < 0.0 || proportion > 1.0) {
-      LOG_FATAL_P("proportions") << ": proportion " << proportion.value() << " must be between 0.0 and 1.0 (inclusive)";
-    }
+    if (const std::string* refusal = RangeRefusal("proportions", proportion.value()))
+      LOG_FATAL_P("proportions") << ": proportion " << proportion.value() << " " << *refusal;
   }
   for (std::size_t i = 0; i < from_.size(); ++i) proportions_by_category_[from_[i]] = proportions_[i];
 }

@@ -21,7 +21,8 @@ MortalityConstantRate::MortalityConstantRate()
   parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivities",
                                 parameterlist::Presence::kRequired);
 
-  RegisterAsEstimable("m", &m_);
+  RegisterAsEstimable("m", &m_, Estimable::kNotYears,
+                      base::Range::Closed(0.0, 1.0, "must be between 0.0 and 1.0 (inclusive)"));
 }
 
 void MortalityConstantRate::DoValidate() {
@@ -39,7 +40,8 @@ void MortalityConstantRate::DoValidate() {
         << category_count << " but got " << selectivity_labels_.size();
   }
   for (const adouble& m : m_) {
-    if (m < 0.0 || m > 1.0) LOG_FATAL_P("m") << ": m value " << m.value() << " must be between 0.0 and 1.0 (inclusive)";
+    if (const std::string* refusal = RangeRefusal("m", m.value()))
+      LOG_FATAL_P("m") << ": m value " << m.value() << " " << *refusal;
   }
   if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
     LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";

@@ -9,7 +9,8 @@ namespace korvel {
 namespace processes {
 
 MortalityEvent::MortalityEvent()
-    : CatchEvent({"Categories", "List of selectivities", "Years", "Catches", "U Max", "Penalty label"}) {}
+    : CatchEvent({"Categories", "List of selectivities", "Years", "Catches", "U Max", "Penalty label"},
+                 base::Range::Closed(0.0, 1.0, "must be between 0.0 and 1.0 (inclusive)")) {}
 
 void MortalityEvent::DoValidate() {
   if (years_.size() != catches_.size()) {
@@ -22,9 +23,8 @@ void MortalityEvent::DoValidate() {
         << " Expected " << category_labels_.size() << " but got " << selectivity_labels_.size();
   }
   FillCatchesByYear();
-  if (u_max_ < 0.0 || u_max_ > 1.0) {
-    LOG_FATAL_P("u_max") << ": u_max must be between 0.0 and 1.0 (inclusive). Value defined was " << u_max_.value();
-  }
+  if (const std::string* refusal = RangeRefusal("u_max", u_max_.value()))
+    LOG_FATAL_P("u_max") << ": u_max " << *refusal << ". Value defined was " << u_max_.value();
   CheckCategories();
 }
 

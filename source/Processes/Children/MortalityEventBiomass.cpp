@@ -10,12 +10,12 @@ namespace processes {
 
 MortalityEventBiomass::MortalityEventBiomass()
     : CatchEvent({"Category labels", "Selectivity labels", "Years to apply mortality", "Catches for each year", "U Max",
-                  "Penalty label"}) {}
+                  "Penalty label"},
+                 base::Range::Open(0.0, 1.0, "must be between 0.0 and 1.0 exclusive")) {}
 
 void MortalityEventBiomass::DoValidate() {
-  if (u_max_ <= 0.0 || u_max_ >= 1.0) {
-    LOG_FATAL_P("u_max") << " (" << u_max_ << ") must be between 0.0 and 1.0 exclusive";
-  }
+  if (const std::string* refusal = RangeRefusal("u_max", u_max_.value()))
+    LOG_FATAL_P("u_max") << " (" << u_max_ << ") " << *refusal;
   if (selectivity_labels_.size() != category_labels_.size()) {
     LOG_FATAL_P("selectivities") << " number provided (" << selectivity_labels_.size()
                                  << ") must match the number of categories provided (" << category_labels_.size()

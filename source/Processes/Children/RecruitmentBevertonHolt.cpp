@@ -30,9 +30,12 @@ RecruitmentBevertonHolt::RecruitmentBevertonHolt() {
                              parameterlist::Presence::kOptional);
 
   RegisterAsEstimable("r0", &r0_);
-  RegisterAsEstimable("steepness", &steepness_);
+  // A steepness of 0 divides by zero, and below 0.2 recruitment falls as the stock grows.
+  RegisterAsEstimable("steepness", &steepness_,
+                      base::Range::Closed(0.2, 1.0, "must be between 0.2 and 1.0 (inclusive)"));
   RegisterAsEstimable("proportions", &proportions_);
-  RegisterAsEstimable("ycs_values", &ycs_values_, Estimable::kYears);
+  RegisterAsEstimable("ycs_values", &ycs_values_, Estimable::kYears,
+                      base::Range::AtLeast(0.0, "cannot be less than 0.0"));
 }
 
 void RecruitmentBevertonHolt::DoValidate() {
@@ -85,13 +88,12 @@ void RecruitmentBevertonHolt::DoValidate() {
                               << ycs_values_.size();
   }
   for (const adouble& ycs : ycs_values_) {
-    if (ycs < 0.0) LOG_FATAL_P("ycs_values") << " value " << ycs << " cannot be less than 0.0";
+    if (const std::string* refusal = RangeRefusal("ycs_values", ycs.value()))
+      LOG_FATAL_P("ycs_values") << " value " << ycs << " " << *refusal;
   }
 
-  // A steepness of 0 divides by zero, and below 0.2 recruitment falls as the stock grows.
-  if (steepness_ < 0.2 || steepness_ > 1.0) {
-    LOG_FATAL_P("steepness") << " (" << steepness_ << ") must be between 0.2 and 1.0 (inclusive)";
-  }
+  if (const std::string* refusal = RangeRefusal("steepness", steepness_.value()))
+    LOG_FATAL_P("steepness") << " (" << steepness_ << ") " << *refusal;
 }
 
 void RecruitmentBevertonHolt::DoBuild() {
@@ -174,7 +176,7 @@ void RecruitmentBevertonHolt::DoReset() {
 }
 
 void RecruitmentBevertonHolt::SettleCurveShape() {
-  // A steepness of 0 (which only an estimate or a project can set) is refused when the curve is used.
+  // Every writer of the steepness holds it to its range, which leaves out 0; were it 0, the curve refuses it when used.
   if (steepness_ != 0.0) curve_b_ = (-1.0 + 5.0 * steepness_) / (4.0 * steepness_);
 }
 

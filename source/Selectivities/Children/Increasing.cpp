@@ -8,7 +8,8 @@ namespace selectivities {
 
 Increasing::Increasing() : Increasing(Model::Instance()) {}
 
-Increasing::Increasing(std::shared_ptr<Model> model) : AgeRangeValues(model, "Low", "High") {
+Increasing::Increasing(std::shared_ptr<Model> model)
+    : AgeRangeValues(model, "Low", "High", base::Range::Closed(0.0, 1.0, "is not between 0.0 and 1.0")) {
   parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
 }
 
@@ -24,8 +25,8 @@ void Increasing::DoValidate() {
     LOG_FATAL_P("v") << " 'v' has incorrect amount of elements\n"
                      << "Expected: " << h_ - l_ + 1 << " but got " << v_.size();
   for (unsigned i = 0; i < v_.size(); ++i) {
-    if (v_[i] < 0.0 || v_[i] > 1.0)
-      LOG_FATAL_P("v") << " 'v' element " << i + 1 << " (" << v_[i].value() << ") is not between 0.0 and 1.0";
+    if (const std::string* refusal = RangeRefusal("v", v_[i].value()))
+      LOG_FATAL_P("v") << " 'v' element " << i + 1 << " (" << v_[i].value() << ") " << *refusal;
   }
 }
 
