@@ -1,9 +1,11 @@
 #include "Estimates/Estimate.h"
 
 #include <sstream>
+#include <utility>
 
 #include "Estimates/Transformations/Factory.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
@@ -47,7 +49,35 @@ void Estimate::Validate() {
                                     << " is not one of log, inverse or sqrt";
     }
   }
+  CheckBoundsAgainstRange();
   DoValidate();
+}
+
+void Estimate::CheckBoundsAgainstRange() const {
+  const std::pair<const char*, double> bounds[] = {{"lower_bound", lower_bound_.value()},
+                                                   {"upper_bound", upper_bound_.value()}};
+  for (const auto& bound : bounds) {
+    const double value = bound.second;
+    const double model_value = transformation_ ? transformation_->Untransform(value).value() : value;
+    const std::string* refusal = range_.Refusal(model_value);
+    if (refusal == nullptr) continue;
+    if (transformation_) {
+      LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(value) << " on the " << transformation_names_[0]
+                               << " scale, so " << utilities::ExactText(model_value) << ") of the estimate of "
+                               << parameter_ << " " << *refusal;
+    }
+    LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(value) << ") of the estimate of " << parameter_ << " "
+                             << *refusal;
+  }
+  if (!transformation_ || !(bounds[0].second < 0.0 && bounds[1].second > 0.0)) return;
+  const double at_zero = transformation_->Untransform(0.0).value();
+  if (const std::string* refusal = range_.Refusal(at_zero)) {
+    LOG_FATAL_P("lower_bound") << " (" << utilities::ExactText(bounds[0].second) << " on the "
+                               << transformation_names_[0]
+                               << " scale, below the 0 that the search passes on its way to upper_bound, which gives "
+                               << utilities::ExactText(at_zero) << ") of the estimate of " << parameter_ << " "
+                               << *refusal;
+  }
 }
 
 adouble Estimate::GetValue() {

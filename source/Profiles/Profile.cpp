@@ -6,6 +6,7 @@
 #include "Estimates/Manager.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
@@ -31,11 +32,20 @@ void Profile::Build() {
       ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kCanonical, KORVEL_CALLER());
   target_ = ObjectsFinder::SingleValue(*this, found, KORVEL_CALLER());
 
+  // Every point lies between the two bounds, so bounds that the value's object accepts make every point one too.
+  const base::Range& range = found.object->GetEstimableRange(found.estimable);
+  const std::pair<const char*, double> bounds[] = {{"lower_bound", lower_bound_.value()},
+                                                   {"upper_bound", upper_bound_.value()}};
+  for (const auto& bound : bounds) {
+    if (const std::string* refusal = range.Refusal(bound.second)) {
+      LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(bound.second) << ") of the profile of " << parameter_
+                               << " " << *refusal;
+    }
+  }
+
   // An estimated value is held by switching its estimate off; its points must be values the estimate may take.
   estimate_ = estimates::Manager::Instance().EstimateOf(target_);
   if (estimate_) {
-    const std::pair<const char*, double> bounds[] = {{"lower_bound", lower_bound_.value()},
-                                                     {"upper_bound", upper_bound_.value()}};
     for (const auto& bound : bounds) {
       const std::string fault = estimate_->BoundsFault(bound.second);
       if (!fault.empty())

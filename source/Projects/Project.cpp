@@ -7,6 +7,7 @@
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
@@ -68,6 +69,7 @@ void Project::Build() {
   base::Object* object = found.object.get();
   const std::string& estimable = found.estimable;
   target_ = object;
+  range_ = object->GetEstimableRange(estimable);
 
   // The index selects nothing: a list or a map is the target as a whole.
   const Estimable::Type kind = object->GetEstimableType(estimable);
@@ -133,6 +135,14 @@ void Project::RestoreOriginalValue() {
   LOG_INFO() << "Setting original value to: " << original_value_;
   if (update_function_ == nullptr) LOG_CODE_ERROR() << "A project is restored before it was built";
   (this->*update_function_)(original_value_);
+}
+
+void Project::Apply(const adouble& value, const char* keyword) {
+  if (const std::string* refusal = range_.Refusal(value.value())) {
+    LOG_FATAL_P(keyword) << " (" << utilities::ExactText(value.value()) << ") of the project " << label_ << " for "
+                         << parameter_ << " in the projection year " << model_->current_year() << " " << *refusal;
+  }
+  (this->*update_function_)(value);
 }
 
 void Project::SetSingleValue(const adouble& value) { *estimable_ = value; }

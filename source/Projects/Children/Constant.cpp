@@ -9,7 +9,7 @@ Constant::Constant() { parameters_.Bind<adouble>("value", &value_, "Value to ass
 
 void Constant::DoUpdate() {
   LOG_INFO() << "Setting Value to: " << value_;
-  (this->*update_function_)(value_);
+  Apply(value_, "value");
 }
 
 }  // namespace projects
