@@ -515,8 +515,8 @@ void MCMC::WarnOfStartingFit() const {
   if (!ending.words.empty() && !ending.converged) {
     LOG_WARNING() << "The MCMC chain starts from a fit whose search ended \"" << ending.words
                   << "\", not converged at a minimum: the chain's start may be no minimum, and the covariance matrix "
-                     "that shapes its proposals, made from the Hessian there, not that of a minimum. See the search's "
-                     "warnings above, and fit the model until its search converges before taking the chain for a "
+                     "that shapes its proposals, made from the Hessian there, not that of a minimum. See the end of "
+                     "the search above, and fit the model until its search converges before taking the chain for a "
                      "sample of the posterior";
   }
   if (!minimiser_->HessianPositiveDefinite()) {

@@ -388,6 +388,14 @@ TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
   const std::string refit =
       "Fit the model until its search converges at a minimum: start the search elsewhere or allow it more "
       "evaluations, and fix or give a prior to an estimate that neither the data nor its prior determine";
+  // The fit's own matrix has no factor, capped or not; the message is at the block's line, which stands for
+  // covariance_adjustment_method left at its default.
+  auto not_even_capped = [&refit](const std::string& cap) {
+    return "At line 1 of file mcmc.txt: covariance_adjustment_method: Cholesky decomposition failed. The covariance "
+           "matrix of the fit is not positive definite, nor once covariance_adjustment_method covariance has capped "
+           "its correlations at " +
+           cap + ". " + refit + ". Cannot continue MCMC";
+  };
   struct Case {
     const char* name;
     Lines model;
@@ -398,22 +406,12 @@ TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
   const std::vector<Case> cases = {
       // The fit's own matrix has no factor: the message is at the adjustment's line (the block's, when it is left
       // at its default) and says what to do about the fit.
-      {"a zero variance",
-       Estimated("q1", "0.5", "0", "1"),
-       {"length 1"},
-       {{0}},
-       "At line 1 of file mcmc.txt: covariance_adjustment_method: Cholesky decomposition failed. The covariance "
-       "matrix of the fit is not positive definite, nor once covariance_adjustment_method covariance has capped its "
-       "correlations at 0.8. " +
-           refit + ". Cannot continue MCMC"},
+      {"a zero variance", Estimated("q1", "0.5", "0", "1"), {"length 1"}, {{0}}, not_even_capped("0.8")},
       {"the minimiser's covariance itself is not positive definite: the adjustment is not to blame",
        Join(Estimated("a", "0.5", "0", "1"), Estimated("b", "0.5", "0", "1")),
        {"length 1", "max_correlation 1"},
        {{1, 2}, {2, 1}},
-       "At line 1 of file mcmc.txt: covariance_adjustment_method: Cholesky decomposition failed. The covariance "
-       "matrix of the fit is not positive definite, nor once covariance_adjustment_method covariance has capped its "
-       "correlations at 1. " +
-           refit + ". Cannot continue MCMC"},
+       not_even_capped("1")},
       {"the same used as it is: the cap is offered",
        Join(Estimated("a", "0.5", "0", "1"), Estimated("b", "0.5", "0", "1")),
        {"length 1", "covariance_adjustment_method none"},
@@ -577,7 +575,7 @@ TEST_F(ChainTest, BeforeItRunsTheChainSaysWhenItsFitIsNoMinimum) {
   const std::string unclear =
       "Warning: The MCMC chain starts from a fit whose search ended \"Convergence Unclear\", not converged at a "
       "minimum: the chain's start may be no minimum, and the covariance matrix that shapes its proposals, made from "
-      "the Hessian there, not that of a minimum. See the search's warnings above, and fit the model until its "
+      "the Hessian there, not that of a minimum. See the end of the search above, and fit the model until its "
       "search converges before taking the chain for a sample of the posterior\n";
   const std::string not_positive_definite =
       "Warning: The Hessian of minimiser search at the fit the MCMC chain starts from is not positive definite: it "
