@@ -44,6 +44,9 @@ constexpr unsigned kMaxDegreesOfFreedom = 1000;
 // for the posterior, and a chain that keeps every proposal or every few repeats most of its links.
 constexpr double kLowAcceptanceRate = 0.1;
 
+// "1 proposal", "2 proposals".
+std::string Proposals(unsigned count) { return std::to_string(count) + (count == 1 ? " proposal" : " proposals"); }
+
 // The chain moves an estimate only when its block lets it (mcmc false) and its bounds leave it room.
 bool IsFree(const Estimate& estimate) {
   return estimate.upper_bound().value() - estimate.lower_bound().value() != 0.0 && !estimate.mcmc();
@@ -338,7 +341,7 @@ void MCMC::WriteSummary() const {
   for (std::size_t k = 0; k < adaptations_.size(); ++k) {
     const Adaptation& adaptation = adaptations_[k];
     std::ostringstream line;
-    line << "The MCMC chain adapted its step size after " << adaptation.proposals << " proposals, "
+    line << "The MCMC chain adapted its step size after " << Proposals(adaptation.proposals) << ", "
          << adaptation.accepted << " of them accepted: the acceptance rate since "
          << (k == 0 ? "the chain began" : "the last adaptation") << " was " << adaptation.rate_since_last
          << ", and the step size went from " << adaptation.previous_step_size << " to " << adaptation.step_size;
@@ -346,7 +349,7 @@ void MCMC::WriteSummary() const {
   }
   const double rate = jumps_ == 0 ? 0.0 : static_cast<double>(successful_jumps_) / jumps_;
   std::ostringstream line;
-  line << "The MCMC chain made " << jumps_ << " proposals and accepted " << successful_jumps_
+  line << "The MCMC chain made " << Proposals(jumps_) << " and accepted " << successful_jumps_
        << " of them, an acceptance rate of " << rate << ". Its final step size is " << step_size_;
   logging.LogAlways(line.str());
 
@@ -373,16 +376,15 @@ void MCMC::WarnWhenLinksRepeat(double rate) const {
                << "), which caps the covariance's correlations and scales its variances down with them";
   what_to_do << "; or run a longer chain (length)";
   if (successful_jumps_ == 0) {
-    LOG_WARNING() << parameters_.location("step_size") << ": the MCMC chain accepted none of its " << jumps_
-                  << " proposals, so every one of its " << links_kept_
-                  << " links is its starting point, which is no sample of the posterior. " << what_to_do.str();
+    LOG_WARNING() << parameters_.location("step_size") << ": the MCMC chain accepted none of its " << Proposals(jumps_)
+                  << ", so every link it kept (" << links_kept_
+                  << ") is its starting point, which is no sample of the posterior. " << what_to_do.str();
     return;
   }
   LOG_WARNING() << parameters_.location("step_size") << ": the MCMC chain accepted only " << successful_jumps_
-                << " of its " << jumps_ << " proposals, an acceptance rate of " << rate << ", so " << repeated_links_
-                << " of its " << links_after_start
-                << " links after the start repeat the link before them: too few of them differ to sample the "
-                   "posterior. "
+                << " of its " << Proposals(jumps_) << ", an acceptance rate of " << rate << ", so " << repeated_links_
+                << " of the links it kept after its start (" << links_after_start
+                << ") repeat the link before them: too few of them differ to sample the posterior. "
                 << what_to_do.str();
 }
 

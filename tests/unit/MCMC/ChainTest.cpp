@@ -550,13 +550,13 @@ TEST_F(ChainTest, AChainWhoseLinksCannotDifferSaysSo) {
     std::ostringstream expected;
     expected << "Warning: At line 3 of file mcmc.txt: step_size: the MCMC chain accepted ";
     if (accepted == 0) {
-      expected << "none of its " << proposals << " proposals, so every one of its " << values.size()
-               << " links is its starting point, which is no sample of the posterior. ";
+      expected << "none of its " << proposals << " proposals, so every link it kept (" << values.size()
+               << ") is its starting point, which is no sample of the posterior. ";
     } else {
       expected << "only " << accepted << " of its " << proposals << " proposals, an acceptance rate of "
-               << static_cast<double>(accepted) / proposals << ", so " << repeated << " of its " << values.size() - 1
-               << " links after the start repeat the link before them: too few of them differ to sample the "
-                  "posterior. ";
+               << static_cast<double>(accepted) / proposals << ", so " << repeated
+               << " of the links it kept after its start (" << values.size() - 1
+               << ") repeat the link before them: too few of them differ to sample the posterior. ";
     }
     expected << what_to_do << "\n";
     if (test.warned) {
