@@ -516,10 +516,10 @@ void MCMC::WarnOfStartingFit() const {
   const Minimiser::Ending& ending = minimiser_->ending();
   if (!ending.words.empty() && !ending.converged) {
     LOG_WARNING() << "The MCMC chain starts from a fit whose search ended \"" << ending.words
-                  << "\", not converged at a minimum: the chain's start may be no minimum, and the covariance matrix "
-                     "that shapes its proposals, made from the Hessian there, not that of a minimum. See the end of "
-                     "the search above, and fit the model until its search converges before taking the chain for a "
-                     "sample of the posterior";
+                  << "\" instead of converging at a minimum: the chain's start may be no minimum, and the covariance "
+                     "matrix that shapes its proposals, made from the Hessian there, not that of a minimum. See the "
+                     "end of the search above, and fit the model until its search converges before taking the chain "
+                     "for a sample of the posterior";
   }
   if (!minimiser_->HessianPositiveDefinite()) {
     LOG_WARNING() << "The Hessian of minimiser " << minimiser_->label()

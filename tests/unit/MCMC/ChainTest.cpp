@@ -573,8 +573,9 @@ TEST_F(ChainTest, AChainWhoseLinksCannotDifferSaysSo) {
 // its covariance comes from is not positive definite.
 TEST_F(ChainTest, BeforeItRunsTheChainSaysWhenItsFitIsNoMinimum) {
   const std::string unclear =
-      "Warning: The MCMC chain starts from a fit whose search ended \"Convergence Unclear\", not converged at a "
-      "minimum: the chain's start may be no minimum, and the covariance matrix that shapes its proposals, made from "
+      "Warning: The MCMC chain starts from a fit whose search ended \"Convergence Unclear\" instead of converging "
+      "at a minimum: the chain's start may be no minimum, and the covariance matrix that shapes its proposals, made "
+      "from "
       "the Hessian there, not that of a minimum. See the end of the search above, and fit the model until its "
       "search converges before taking the chain for a sample of the posterior\n";
   const std::string not_positive_definite =
