@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Estimates/Manager.h"
+#include "Minimisers/MinimumCheck.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -105,6 +106,13 @@ bool Minimiser::BuildCovarianceMatrix() {
     }
   }
   return true;
+}
+
+bool Minimiser::HessianPositiveDefinite() const {
+  // The rows of 0 belong to estimates the search does not move; the inversion gives them a variance of 1.
+  std::vector<bool> moved(hessian_size_);
+  for (unsigned i = 0; i < hessian_size_; ++i) moved[i] = !IsZeroRow(hessian_[i]);
+  return minimisers::MinimumCheck::PositiveDefinite(hessian_, moved);
 }
 
 std::vector<unsigned> Minimiser::DegenerateRows(const boost::numeric::ublas::matrix<double>& factored,

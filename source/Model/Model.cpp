@@ -122,6 +122,11 @@ void Model::Start(RunMode::Type run_mode) {
   LOG_INFO() << "Finalising Reports";
   FinaliseRun();
   reports.Finalise();
+  // The chain's report ends at Finalise; its summary follows once that text is out, so that it never splits it.
+  if (run_mode_ == RunMode::kMCMC) {
+    reports.WaitUntilWritten();
+    MCMC::Instance()->WriteSummary();
+  }
 }
 
 void Model::FinaliseRun() {

@@ -147,6 +147,9 @@ TEST_F(ParameterListTest, AKeywordLeftOutIsLocatedAtItsBlock) {
   list_.Populate();
   // Its default gives it no line either.
   EXPECT_EQ(list_.location("optional_real"), "At line 4 of file korvel.txt: optional_real");
+  // Nor does a line that a block cleared since gave it.
+  list_.Clear();
+  EXPECT_EQ(list_.location("texts"), "At line 4 of file korvel.txt: texts");
 }
 
 TEST_F(ParameterListTest, LocationOfTablesAndUnboundLabels) {

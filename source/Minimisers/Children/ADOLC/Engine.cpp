@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/FMM.h"
@@ -46,6 +47,8 @@ class BoundedSearch {
   // The ending as the engine reports it: the search's own status, except that a search converged with an estimate
   // at a bound, or with a bound penalty in its score, has failed to show convergence.
   int status() const { return unclear_ ? FMM::kFailed : search_.status(); }
+  // The words the trace ends with for that ending.
+  std::string Ending() const;
   // The first rows and columns of hessian receive L L^T of the search's factor, in estimate units when scale is set.
   // A factor that fewer BFGS updates than moving estimates shaped still holds much of its starting guess: then, in
   // estimate units, the curvature of the objective at the converged point takes its place where it is positive
@@ -352,21 +355,20 @@ void BoundedSearch::WarnNotMinimum(const MinimumCheck::Verdict& verdict) const {
                 << kWhatToDo;
 }
 
-void BoundedSearch::WriteEnding() {
+std::string BoundedSearch::Ending() const {
   switch (status()) {
     case FMM::kConverged:
-      trace_.Write() << "VUZ CONVERGENCE";
-      break;
+      return "VUZ CONVERGENCE";
     case FMM::kLimitReached:
-      trace_.Write() << "Max Evaluations";
-      break;
+      return "Max Evaluations";
     case FMM::kFailed:
-      trace_.Write() << "Convergence Unclear";
-      break;
+      return "Convergence Unclear";
     default:
-      trace_.Write() << "UNKNOWN RETURN VALUE: " << search_.status();
+      return "UNKNOWN RETURN VALUE: " + std::to_string(search_.status());
   }
 }
+
+void BoundedSearch::WriteEnding() { trace_.Write() << Ending(); }
 
 adouble BoundedSearch::FinalRun() { return callback_(candidates_); }
 
@@ -436,6 +438,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   search.WriteFinalCandidates();
 
   result_code_ = search.status() + 2;
+  ending_ = search.Ending();
   iterations_ = search.search().iterations();
   updates_ = search.search().updates();
   evaluations_ = search.search().evaluations();

@@ -71,6 +71,7 @@ TEST_F(EngineTest, FindsTheMinimumWithinTheBoundsAndTheHessianInEstimateUnits) {
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-6);
   EXPECT_NEAR(1.0, run.result.value(), 1e-10);
   EXPECT_EQ(1, engine.result_code());
+  EXPECT_EQ("VUZ CONVERGENCE", engine.ending());
   EXPECT_NE(std::string::npos, run.trace.find("VUZ CONVERGENCE\n"));
   // The search's curvature on its own scale, carried back through the bounded mapping; the secant estimate of a
   // one-parameter search is close to, not exactly, the true curvature.
@@ -114,6 +115,7 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 6, 1e-10, nullptr);
   ASSERT_GE(callback.calls.size(), 3u);
   EXPECT_EQ(0, engine.result_code());
+  EXPECT_EQ("Max Evaluations", engine.ending());
   const std::vector<double>& final_point = callback.calls.back();
   const std::vector<double>& last_trial = callback.calls[callback.calls.size() - 2];
   EXPECT_NE(last_trial, final_point);
@@ -133,6 +135,7 @@ TEST_F(EngineTest, ASearchThatStopsAtABoundDoesNotReportConvergence) {
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {2.0}, 4000, 0.02, nullptr);
   EXPECT_NEAR(2.0, engine.final_candidates()[0].value(), 1e-4);
   EXPECT_EQ(-1, engine.result_code());
+  EXPECT_EQ("Convergence Unclear", engine.ending());
   EXPECT_EQ(std::string::npos, run.trace.find("VUZ CONVERGENCE")) << run.trace;
   const std::size_t warning = run.trace.find(
       "Warning: The search ended with estimate candidate 1 at or beyond its upper bound: its value is 2 and the "
