@@ -124,8 +124,8 @@ void CatchEvent::WarnIfCatchCapped(const adouble& catch_amount, const adouble& v
     taken_text = utilities::ExactText(taken);
   }
   const bool projection_year = model_->current_year() > model_->final_year();
-  // The report thread writes what this run and the runs before it have reported first, so that the warning stands
-  // after it in the output, in the order of the run, whatever the timing of the two threads.
+  // What has been reported so far is written out first, so that the warning follows it in the output in the order
+  // of the run, whatever the timing of the report thread.
   reports::Manager::Instance().WaitUntilWritten();
   LOG_WARNING() << location() << ": in the " << (projection_year ? "projection year " : "year ")
                 << model_->current_year() << " the stock cannot give the catch of " << asked_text << ": at u_max "
