@@ -1,15 +1,28 @@
 #include "Processes/Children/CatchEvent.h"
 
+#include <sstream>
+
 #include "Categories/Categories.h"
 #include "Model/Model.h"
 #include "Model/YearsOutsideRun.h"
 #include "Penalties/Children/Process.h"
 #include "Penalties/Manager.h"
+#include "Reports/Manager.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace processes {
+
+namespace {
+// A number as messages write it: six significant digits.
+std::string MessageText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+}  // namespace
 
 CatchEvent::CatchEvent(const Descriptions& descriptions, const base::Range& u_max_range) : model_(Model::Instance()) {
   is_mortality_process_ = true;
@@ -56,7 +69,6 @@ void CatchEvent::DoBuild() {
   }
 
   model::WarnOfYearsOutsideRun(*this, years_, KORVEL_CALLER());
-  projecting_ = model_->run_mode() == RunMode::kProjection;
 
   first_catch_year_ = model_->start_year();
   catch_by_year_index_.assign(model_->years().size(), nullptr);
@@ -85,8 +97,6 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
     exploitation = catch_amount / vulnerable;
   if (exploitation - u_max_ > 0.0) {
     exploitation = u_max_;
-    if (projecting_ && model_->current_year() > model_->final_year())
-      WarnOfCappedProjectedCatch(catch_amount, vulnerable);
     if (penalty_) {
       // The penalty may take logarithms in place, so it is handed copies.
       adouble wanted = catch_amount;
@@ -96,14 +106,34 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
   } else if (exploitation < 0.0) {
     exploitation = 0.0;
   }
+  // A search's runs and a chain's proposals pay no more for the warning than this test.
+  if (model_->values_reported()) WarnIfCatchCapped(catch_amount, vulnerable, exploitation);
   return exploitation;
 }
 
-void CatchEvent::WarnOfCappedProjectedCatch(const adouble& catch_amount, const adouble& vulnerable) const {
-  LOG_WARNING() << location() << ": in the projection year " << model_->current_year()
-                << " the stock cannot give the catch of " << catch_amount.value() << ": at u_max " << u_max_.value()
-                << " it gives " << (vulnerable * u_max_).value()
-                << ", and the projection goes on with that smaller catch";
+void CatchEvent::WarnIfCatchCapped(const adouble& catch_amount, const adouble& vulnerable,
+                                   const adouble& exploitation) const {
+  // The initialisation phases run in no year of their own.
+  if (model_->state() != State::kExecute) return;
+  const double asked = catch_amount.value();
+  const double taken = vulnerable.value() * u_max_.value();
+  if (exploitation.value() != u_max_.value() || !(taken < asked)) return;
+
+  // Six digits as a rule; a catch short by less than they show is written whole, so that the two catches differ.
+  std::string asked_text = MessageText(asked);
+  std::string taken_text = MessageText(taken);
+  if (asked_text == taken_text) {
+    asked_text = utilities::ExactText(asked);
+    taken_text = utilities::ExactText(taken);
+  }
+  const bool projection_year = model_->current_year() > model_->final_year();
+  // What has been reported so far is written out first, so that the warning follows it in the output in the order
+  // of the run, whatever the timing of the report thread.
+  reports::Manager::Instance().WaitUntilWritten();
+  LOG_WARNING() << location() << ": in the " << (projection_year ? "projection year " : "year ")
+                << model_->current_year() << " the stock cannot give the catch of " << asked_text << ": at u_max "
+                << u_max_.value() << " it gives " << taken_text << ", and the "
+                << (projection_year ? "projection" : "run") << " goes on with that smaller catch";
 }
 
 }  // namespace processes
