@@ -105,7 +105,12 @@ void ParameterList::CopyFrom(const ParameterList& source, const std::string& lab
 }
 
 void ParameterList::Clear() {
-  for (auto& entry : parameters_) entry.second->clear_values();
+  // A keyword that is cleared was given nowhere: a later block that leaves it out is located at its own header.
+  for (auto& entry : parameters_) {
+    entry.second->clear_values();
+    entry.second->set_file_name("");
+    entry.second->set_line_number(0);
+  }
   tables_.clear();
 }
 
