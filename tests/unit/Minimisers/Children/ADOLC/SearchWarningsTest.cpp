@@ -55,18 +55,19 @@ TEST(SearchWarnings, DirectionsThatCurveDownAreToldFromFlatOnesAndTheSteepestGra
        {{-0.5, {{0, 0.8}, {1, -0.6}}, false}, {-3e-11, {{2, 1.0}}, true}},
        2.5,
        {{0, 1400.0}, {1, -200.0}, {2, 3.0}},
-       "its curvature is -0.5 along a (0.8), b (-0.6), and it is flat along c (1) (a curvature within 1e-08 of the "
-       "largest, 2.5, is flat). On that scale the gradient is largest along a (1400), b (-200): the objective still "
-       "falls steeply there, and the search stopped short of a minimum. Start the search elsewhere, allow it more "
-       "evaluations or give it a tighter tolerance"},
+       "its curvature is -0.5 along a (0.8), b (-0.6), and it is flat along c (1) (a curvature whose size is at most "
+       "1e-08 times the largest, 2.5, is flat). On that scale the gradient is largest along a (1400), b (-200): the "
+       "objective still falls steeply there, and the search stopped short of a minimum. Start the search elsewhere, "
+       "allow it more evaluations or give it a tighter tolerance"},
       // Where the gradient is small, a flat direction is the thing to mend.
       {"flat",
        {{0.0, {{2, 1.0}}, true}},
        2.5,
        {{2, 0.01}},
-       "it is flat along c (1) (a curvature within 1e-08 of the largest, 2.5, is flat). On that scale the gradient is "
-       "largest along c (0.01). Start the search elsewhere, allow it more evaluations or give it a tighter tolerance; "
-       "an estimate that neither the data nor its prior determine has no curvature: fix it or give it a prior"},
+       "it is flat along c (1) (a curvature whose size is at most 1e-08 times the largest, 2.5, is flat). On that "
+       "scale the gradient is largest along c (0.01). Start the search elsewhere, allow it more evaluations or give "
+       "it a tighter tolerance; an estimate that neither the data nor its prior determine has no curvature: fix it or "
+       "give it a prior"},
       // No curvature at all, and no gradient to name.
       {"nothing curves",
        {{0.0, {{0, 1.0}}, true}, {0.0, {{1, 1.0}}, true}},
