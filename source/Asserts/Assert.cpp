@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Utilities/To.h"
+
 namespace korvel {
 
 Assert::Assert() {
@@ -12,6 +14,11 @@ Assert::Assert() {
 void Assert::Validate() {
   parameters_.Populate();
   DoValidate();
+}
+
+std::string Assert::Mismatch(double actual, double expected) {
+  return "had actual value " + utilities::ExactText(actual) + "(a) when we expected " + utilities::ExactText(expected) +
+         "(a)";
 }
 
 }  // namespace korvel

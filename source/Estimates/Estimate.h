@@ -65,6 +65,8 @@ class Estimate : public base::Object {
   const std::shared_ptr<estimates::Info>& creator() const { return creator_; }
   void set_creator(const std::shared_ptr<estimates::Info>& creator) { creator_ = creator; }
   const std::shared_ptr<estimates::Transformation>& transformation() const { return transformation_; }
+  // The name of the scale the minimiser moves the value on, as the block gave it ("log"); empty without one.
+  std::string scale_name() const { return transformation_ ? transformation_names_[0] : std::string(); }
   // The prior's own keywords in the order the prior bound them; an estimate block gives one value of each per target.
   const std::vector<PriorKeyword>& prior_keywords() const { return prior_keywords_; }
 

@@ -62,8 +62,8 @@ void Estimable::Execute() {
   const double expected = expected_values_[year - first_year_];
   // Exact: any difference at all is a failure.
   if (target_->value() - expected != 0.0) {
-    LOG_FATAL() << location() << ": Assert Failure: Estimable: " << parameter_ << " had actual value " << *target_
-                << " when we expected " << adouble(expected);
+    LOG_FATAL() << location() << ": Assert Failure: Estimable: " << parameter_ << " "
+                << Mismatch(target_->value(), expected);
   }
 }
 

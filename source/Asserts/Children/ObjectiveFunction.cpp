@@ -18,8 +18,7 @@ void ObjectiveFunction::Execute() {
   adouble actual = korvel::ObjectiveFunction::Instance()->score();
   // Exact: any difference at all is a failure.
   if ((value_ - actual).value() != 0.0) {
-    LOG_FATAL() << location() << ": Assert Failure: Objective Function had actual value " << actual
-                << " when we expected " << value_;
+    LOG_FATAL() << location() << ": Assert Failure: Objective Function " << Mismatch(actual.value(), value_.value());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Estimates/Manager.h"
+#include "Minimisers/BoundTexts.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Engine.h"
 #include "Utilities/Logging/Logging.h"
@@ -35,14 +36,15 @@ void ADOLC::Execute() {
   const std::string type = utilities::ToLowercase(type_);
   for (const auto& estimate : estimates::Manager::Instance().GetEnabled()) {
     adouble value = estimate->GetValue();
-    if (value < estimate->lower_bound())
+    const bool below = value < estimate->lower_bound();
+    if (below || value > estimate->upper_bound()) {
+      const BoundTexts texts(estimate.get(), value.value(),
+                             (below ? estimate->lower_bound() : estimate->upper_bound()).value());
       LOG_FATAL() << estimate->location() << ": When starting the " << type << " minimiser the starting value ("
-                  << value << ") for estimate " << estimate->parameter() << " was less than the lower bound ("
-                  << estimate->lower_bound() << ")";
-    if (value > estimate->upper_bound())
-      LOG_FATAL() << estimate->location() << ": When starting the " << type << " minimiser the starting value ("
-                  << value << ") for estimate " << estimate->parameter() << " was greater than the upper bound ("
-                  << estimate->upper_bound() << ")";
+                  << texts.value() << "(a)" << texts.ValueScale() << ") for estimate " << estimate->parameter()
+                  << (below ? " was less than the lower bound (" : " was greater than the upper bound (")
+                  << texts.bound() << "(a)" << texts.BoundScale() << ")";
+    }
     lower_bounds.push_back(estimate->lower_bound());
     upper_bounds.push_back(estimate->upper_bound());
     start_values.push_back(value);

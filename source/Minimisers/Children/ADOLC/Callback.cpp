@@ -29,6 +29,10 @@ std::string CallBack::CandidateLabel(std::size_t i) const {
   return "candidate " + std::to_string(i + 1);
 }
 
+const Estimate* CallBack::CandidateEstimate(std::size_t i) const {
+  return i < enabled_estimates_.size() ? enabled_estimates_[i].get() : nullptr;
+}
+
 std::string CallBack::NonFiniteComponents() const { return ObjectiveFunction::Instance()->NonFiniteComponents(); }
 
 }  // namespace adolc
