@@ -49,7 +49,11 @@ std::vector<std::pair<unsigned, unsigned>> InternalGaps(const SizesByYear& sizes
 
 }  // namespace
 
-Data::Data() : data_table_(std::make_shared<parameters::Table>("data")) {
+Data::Data()
+    : data_table_(std::make_shared<parameters::Table>(
+          "data",
+          "The mean sizes by year, which must be given: a row of column names, year and then one per age from min_age "
+          "to max_age, then one row per year, the year and the mean size (0 or more) at each age")) {
   parameters_.BindTable("data", data_table_);
   parameters_.Bind<std::string>("external_gaps", &external_gaps_,
                                 "How the model years before and after the table's years get their sizes: mean (of "
@@ -62,8 +66,16 @@ Data::Data() : data_table_(std::make_shared<parameters::Table>("data")) {
   parameters_.Bind<std::string>(
       "size_weight", &size_weight_label_,
       "The label of the size-weight relationship that turns the mean sizes into mean weights");
-  parameters_.Bind<adouble>("cv", &cv_, "TBA", 0.0);
-  parameters_.Bind<std::string>("distribution", &distribution_, "TBA", "normal");
+  parameters_.Bind<adouble>(
+      "cv", &cv_,
+      "The coefficient of variation of the size at age, 0 or more: with distribution normal or lognormal, a basic size "
+      "weight multiplies the weight of the mean size by (1 + cv^2)^(b (b - 1) / 2), so that it is the mean weight of "
+      "sizes spread about that mean; 0 leaves it unchanged",
+      0.0);
+  parameters_.Bind<std::string>("distribution", &distribution_,
+                                "How the sizes at age spread about their mean: normal or lognormal make the mean "
+                                "weight allow for the spread that cv gives; any other text (none, say) ignores it",
+                                "normal");
 }
 
 void Data::DoValidate() {
