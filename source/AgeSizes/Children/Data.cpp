@@ -66,16 +66,8 @@ Data::Data()
   parameters_.Bind<std::string>(
       "size_weight", &size_weight_label_,
       "The label of the size-weight relationship that turns the mean sizes into mean weights");
-  parameters_.Bind<adouble>(
-      "cv", &cv_,
-      "The coefficient of variation of the size at age, 0 or more: with distribution normal or lognormal, a basic size "
-      "weight multiplies the weight of the mean size by (1 + cv^2)^(b (b - 1) / 2), so that it is the mean weight of "
-      "sizes spread about that mean; 0 leaves it unchanged",
-      0.0);
-  parameters_.Bind<std::string>("distribution", &distribution_,
-                                "How the sizes at age spread about their mean: normal or lognormal make the mean "
-                                "weight allow for the spread that cv gives; any other text (none, say) ignores it",
-                                "normal");
+  parameters_.Bind<adouble>("cv", &cv_, kCvDescription, 0.0);
+  parameters_.Bind<std::string>("distribution", &distribution_, kDistributionDescription, "normal");
 }
 
 void Data::DoValidate() {

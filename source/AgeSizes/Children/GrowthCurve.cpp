@@ -13,16 +13,8 @@ void GrowthCurve::BindSizeWeight() {
   parameters_.Bind<std::string>(
       "size_weight", &size_weight_label_,
       "The label of the size-weight relationship that turns the mean sizes into mean weights");
-  parameters_.Bind<adouble>(
-      "cv", &cv_,
-      "The coefficient of variation of the size at age, 0 or more: with distribution normal or lognormal, a basic size "
-      "weight multiplies the weight of the mean size by (1 + cv^2)^(b (b - 1) / 2), so that it is the mean weight of "
-      "sizes spread about that mean; 0 leaves it unchanged (see by_length)",
-      0.0);
-  parameters_.Bind<std::string>("distribution", &distribution_,
-                                "How the sizes at age spread about their mean: normal or lognormal make the mean "
-                                "weight allow for the spread that cv gives; any other text (none, say) ignores it",
-                                "normal");
+  parameters_.Bind<adouble>("cv", &cv_, kCvDescription, 0.0);
+  parameters_.Bind<std::string>("distribution", &distribution_, kDistributionDescription, "normal");
   parameters_.Bind<bool>("by_length", &by_length_,
                          "For von_bertalanffy, true makes the cv at age a (above 0) cv x the mean size at a / a, and "
                          "false leaves it cv; the schnute curve ignores it",
