@@ -41,7 +41,7 @@ std::mutex Report::report_mutex;
 bool Report::HeldByThisThread() { return holds_report_mutex; }
 
 Report::Report() {
-  parameters_.Bind<std::string>("label", &label_, "The report's name, which opens its text ([label])");
+  parameters_.Bind<std::string>("label", &label_, "The report's name, with which its text opens");
   parameters_.Bind<std::string>("type", &type_,
                                 "What the report writes, one of the sub-types that korvel -q report lists");
   parameters_.Bind<std::string>("time_step", &time_step_,
