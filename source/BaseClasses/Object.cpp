@@ -168,9 +168,11 @@ std::string Object::location() const {
 
 void Object::PrintParameterQueryInfo(std::ostream& out) const {
   out << "Parameters:\n";
-  for (const auto& entry : parameters_.parameters()) {
-    out << entry.first << "<" << entry.second->stored_type() << ">\n";
-    out << "  -- Description: " << entry.second->description() << "\n";
+  for (const auto& entry : parameters_.Summaries()) {
+    const ParameterList::Summary& summary = entry.second;
+    out << entry.first << "<" << summary.type << ">\n";
+    if (!summary.default_text.empty()) out << "  -- Default: " << summary.default_text << "\n";
+    out << "  -- Description: " << summary.description << "\n";
   }
   out.flush();
 }

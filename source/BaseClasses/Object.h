@@ -53,7 +53,7 @@ class Object {
   const Range& GetEstimableRange(const std::string& label) const;
   // "At line N in file F", then ": label" when the object has a label.
   std::string location() const;
-  // The bound keywords, each with its type and description, as the query prints them.
+  // The bound keywords and tables, each with its type, default and description, as the query prints them.
   void PrintParameterQueryInfo(std::ostream& out) const;
 
   // Works out again what the object derives from its estimables (a curve, a cached product, an index of years),

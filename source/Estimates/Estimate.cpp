@@ -10,13 +10,25 @@
 namespace korvel {
 
 Estimate::Estimate() {
-  parameters_.Bind<std::string>("label", &label_, "Label", "");
-  parameters_.Bind<std::string>("type", &type_, "Type");
-  parameters_.Bind<std::string>("parameter", &parameter_, "The name of the variable to estimate in the model", "");
-  parameters_.Bind<adouble>("lower_bound", &lower_bound_, "The lowest value the parameter is allowed to have");
-  parameters_.Bind<adouble>("upper_bound", &upper_bound_, "The highest value the parameter is allowed to have");
-  parameters_.Bind<std::string>("prior", &prior_, "The name of the prior to use for the parameter", "");
-  parameters_.Bind<std::string>("same", &same_, "A list of parameters that are bound to the value of this estimate",
+  parameters_.Bind<std::string>("label", &label_,
+                                "The value to estimate, written as parameter is, when the block has no parameter line; "
+                                "otherwise a name of the block's own",
+                                "");
+  parameters_.Bind<std::string>("type", &type_, "The prior, one of the sub-types that korvel -q estimate lists");
+  parameters_.Bind<std::string>("parameter", &parameter_,
+                                "The model value or values to estimate: object_type[label].estimable, with the object "
+                                "types process, catchability and selectivity and an optional index from 1 in "
+                                "parentheses (process[recruitment].ycs_values(25:34)); the label when not given",
+                                "");
+  parameters_.Bind<adouble>(
+      "lower_bound", &lower_bound_,
+      "The lowest value the search may give the estimate, on the scale of its transformation when it has one");
+  parameters_.Bind<adouble>("upper_bound", &upper_bound_,
+                            "The highest value the search may give the estimate, on the scale of its transformation "
+                            "when it has one; at least lower_bound");
+  parameters_.Bind<std::string>("prior", &prior_, "Accepted and kept, but no run reads it: the prior is the type", "");
+  parameters_.Bind<std::string>("same", &same_,
+                                "Accepted and kept, but no run reads it: it ties no other value to the estimate",
                                 parameterlist::Presence::kOptional);
   parameters_.Bind<unsigned>("estimation_phase", &estimation_phase_, "Accepted and kept, but no run reads it", 1u);
   parameters_.Bind<bool>(

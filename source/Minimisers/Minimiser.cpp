@@ -28,10 +28,16 @@ bool IsZeroRow(const std::vector<double>& row) {
 }  // namespace
 
 Minimiser::Minimiser() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type of minimiser to use");
-  parameters_.Bind<bool>("active", &active_, "True if this minimiser is active", false);
-  parameters_.Bind<bool>("covariance", &covariance_, "True if a covariance matrix should be created", true);
+  parameters_.Bind<std::string>("label", &label_, "The minimiser's name");
+  parameters_.Bind<std::string>("type", &type_,
+                                "The kind of minimiser, one of the sub-types that korvel -q minimiser lists");
+  parameters_.Bind<bool>("active", &active_,
+                         "Of several minimiser blocks, exactly one says true: the one that runs; a single block is "
+                         "active whatever it says",
+                         false);
+  parameters_.Bind<bool>(
+      "covariance", &covariance_,
+      "Accepted and kept, but no run reads it: an MCMC run always inverts the Hessian into its covariance", true);
 }
 
 void Minimiser::Validate() {

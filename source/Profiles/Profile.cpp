@@ -11,11 +11,21 @@
 namespace korvel {
 
 Profile::Profile() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<unsigned>("steps", &steps_, "The number of steps to take between the lower and upper bound");
-  parameters_.Bind<adouble>("lower_bound", &lower_bound_, "The lower bounds");
-  parameters_.Bind<adouble>("upper_bound", &upper_bound_, "The upper bounds");
-  parameters_.Bind<std::string>("parameter", &parameter_, "The system parameter to profile", "");
+  parameters_.Bind<std::string>(
+      "label", &label_, "The profile's name; with no parameter line, the value to profile, written as parameter is");
+  parameters_.Bind<unsigned>("steps", &steps_,
+                             "The number of points between lower_bound and upper_bound, at most 1000: steps 3 gives "
+                             "five points, the bounds included");
+  parameters_.Bind<adouble>(
+      "lower_bound", &lower_bound_,
+      "The first point of the profile; for an estimated value within its estimate's bounds, on their scale");
+  parameters_.Bind<adouble>(
+      "upper_bound", &upper_bound_,
+      "The last point of the profile; for an estimated value within its estimate's bounds, on their scale");
+  parameters_.Bind<std::string>("parameter", &parameter_,
+                                "The single model value profiled, named as an estimate's parameter (one element of a "
+                                "list by its position from 1, of a map by its key); the label when not given",
+                                "");
 }
 
 void Profile::Validate() {

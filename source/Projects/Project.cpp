@@ -26,10 +26,17 @@ std::shared_ptr<base::Object> SelectivityOfBlockLabel(const std::string& label) 
 }  // namespace
 
 Project::Project() : model_(Model::Instance()) {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type", "");
-  parameters_.Bind<unsigned>("years", &years_, "Years to recalculate the values", parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("parameter", &parameter_, "Parameter to project");
+  parameters_.Bind<std::string>("label", &label_, "The project's name");
+  parameters_.Bind<std::string>("type", &type_,
+                                "The kind of project, one of the sub-types that korvel -q project lists", "");
+  parameters_.Bind<unsigned>("years", &years_,
+                             "The projection years in which the value is set, every projection year when not given; in "
+                             "the others a single value keeps its configured value and a map or a list takes 0",
+                             parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>(
+      "parameter", &parameter_,
+      "The model value a projection run sets, named as an estimate's parameter (of a process, catchability or "
+      "selectivity); an index selects nothing, so a list or a yearly map is set as a whole");
 }
 
 void Project::Validate() {

@@ -18,12 +18,15 @@ adouble PowerOfNonNegative(const adouble& base, const adouble& exponent) {
 }  // namespace
 
 Schnute::Schnute() : GrowthCurve(KORVEL_ORIGIN()) {
-  parameters_.Bind<adouble>("y1", &y1_, "TBA");
-  parameters_.Bind<adouble>("y2", &y2_, "TBA");
-  parameters_.Bind<adouble>("tau1", &tau1_, "TBA");
-  parameters_.Bind<adouble>("tau2", &tau2_, "TBA");
-  parameters_.Bind<adouble>("a", &a_, "TBA");
-  parameters_.Bind<adouble>("b", &b_, "TBA");
+  parameters_.Bind<adouble>("y1", &y1_, "The mean size at age tau1, 0 or more");
+  parameters_.Bind<adouble>("y2", &y2_, "The mean size at age tau2, 0 or more");
+  parameters_.Bind<adouble>("tau1", &tau1_, "The first reference age, at which the mean size is y1");
+  parameters_.Bind<adouble>("tau2", &tau2_,
+                            "The second reference age, at which the mean size is y2; not equal to tau1");
+  parameters_.Bind<adouble>("a", &a_,
+                            "The rate of growth, above 0: the mean size at age t is (y1^b + (y2^b - y1^b) (1 - exp(-a "
+                            "(t - tau1))) / (1 - exp(-a (tau2 - tau1))))^(1/b), 0 where that is not above 0");
+  parameters_.Bind<adouble>("b", &b_, "The shape of the curve, at least 1 (see a)");
   BindSizeWeight();
 
   // A negative size has no real power for a fractional b.

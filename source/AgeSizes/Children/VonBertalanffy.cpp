@@ -6,10 +6,10 @@ namespace korvel {
 namespace agesizes {
 
 VonBertalanffy::VonBertalanffy() : GrowthCurve(KORVEL_ORIGIN()) {
-  parameters_.Bind<adouble>(
-      "linf", &linf_,
-      "The mean size that the fish approach with age: the mean size at age a is linf (1 - exp(-k (a - t0)))");
-  parameters_.Bind<adouble>("k", &k_, "The rate at which the mean size approaches linf, per year of age");
+  parameters_.Bind<adouble>("linf", &linf_,
+                            "The mean size that the fish approach with age, above 0: the mean size at age a is linf (1 "
+                            "- exp(-k (a - t0))), 0 before t0");
+  parameters_.Bind<adouble>("k", &k_, "The rate at which the mean size approaches linf, per year of age, above 0");
   parameters_.Bind<adouble>("t0", &t0_, "The age at which the curve gives a mean size of 0");
   BindSizeWeight();
 

@@ -11,11 +11,17 @@ namespace korvel {
 namespace asserts {
 
 Estimable::Estimable() {
-  parameters_.Bind<std::string>("parameter", &parameter_, "Estimable to check", "");
-  parameters_.Bind<unsigned>("years", &years_, "Years to check estimable", parameterlist::Presence::kRequired);
-  parameters_.Bind<std::string>("time_step", &time_step_label_, "Time step to execute after");
-  parameters_.Bind<double>("values", &values_, "Values to check against the estimable",
-                           parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("parameter", &parameter_,
+                                "The single model value checked, named as an estimate's parameter (one element of a "
+                                "list by its position from 1); the label when not given",
+                                "");
+  parameters_.Bind<unsigned>("years", &years_,
+                             "The years in which the value is checked, each a model or projection year, one per value",
+                             parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("time_step", &time_step_label_, "The time step after which the value is checked");
+  parameters_.Bind<double>(
+      "values", &values_, "The value expected in each of the years; any difference ends the run with an assert failure",
+      parameterlist::Presence::kRequired);
 }
 
 void Estimable::DoValidate() {

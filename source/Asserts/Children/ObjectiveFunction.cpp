@@ -8,7 +8,9 @@ namespace korvel {
 namespace asserts {
 
 ObjectiveFunction::ObjectiveFunction() {
-  parameters_.Bind<adouble>("value", &value_, "Expected value of the objective function");
+  parameters_.Bind<adouble>("value", &value_,
+                            "The value the objective function is expected to have at the end of the run; any "
+                            "difference ends it with an assert failure");
 }
 
 void ObjectiveFunction::DoBuild() { Model::Instance()->Subscribe(State::kFinalise, shared_from_this()); }

@@ -14,10 +14,16 @@ namespace korvel {
 namespace minimisers {
 
 ADOLC::ADOLC() {
-  parameters_.Bind<int>("iterations", &max_iterations_, "Maximum number of iterations", 1000);
-  parameters_.Bind<int>("evaluations", &max_evaluations_, "Maximum number of evaluations", 4000);
-  parameters_.Bind<double>("tolerance", &tolerance_, "Tolerance of the gradient for convergence", 0.02);
-  parameters_.Bind<double>("step_size", &step_size_, "Minimum Step-size before minimisation fails", 1e-7);
+  parameters_.Bind<int>("iterations", &max_iterations_,
+                        "The most quasi-Newton iterations the search makes; it then ends at that limit", 1000);
+  parameters_.Bind<int>("evaluations", &max_evaluations_,
+                        "The most objective function values (model runs) the search takes; it then ends at that limit",
+                        4000);
+  parameters_.Bind<double>("tolerance", &tolerance_,
+                           "Above 0: the search has converged when every gradient component, times the larger of 1 and "
+                           "the size of its coordinate and divided by the size of the objective, is at most this",
+                           0.02);
+  parameters_.Bind<double>("step_size", &step_size_, "Accepted and kept, but no run reads it", 1e-7);
 }
 
 void ADOLC::DoValidate() {

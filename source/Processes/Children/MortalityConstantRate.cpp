@@ -14,11 +14,21 @@ MortalityConstantRate::MortalityConstantRate()
     : model_(Model::Instance()), timesteps_manager_(&timesteps::Manager::Instance()) {
   is_mortality_process_ = true;
   LOG_TRACE();
-  parameters_.Bind<std::string>("categories", &category_labels_, "List of categories",
-                                parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("m", &m_, "Mortality rates", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("time_step_ratio", &ratios_, "Time step ratios for M", parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivities",
+  parameters_.Bind<std::string>(
+      "categories", &category_labels_,
+      "The categories whose fish die of this mortality (short-hand such as stage=mature allowed)",
+      parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>(
+      "m", &m_,
+      "The instantaneous mortality rate (0 to 1), one per category or one for all: each time step that runs the "
+      "process leaves exp(-m x its time_step_ratio x the selectivity at the age) of the fish",
+      parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("time_step_ratio", &ratios_,
+                            "For each time step that runs the process, in order, its share of m (0 or more, divided by "
+                            "their sum); when not given each such step applies the whole of m",
+                            parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_,
+                                "One selectivity per category, or one for all, scaling m by age",
                                 parameterlist::Presence::kRequired);
 
   RegisterAsEstimable("m", &m_, Estimable::kNotYears,

@@ -9,13 +9,17 @@ namespace selectivities {
 DoubleExponential::DoubleExponential() : DoubleExponential(Model::Instance()) {}
 
 DoubleExponential::DoubleExponential(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<adouble>("x0", &x0_, "X0");
-  parameters_.Bind<adouble>("x1", &x1_, "X1");
-  parameters_.Bind<adouble>("x2", &x2_, "X2");
-  parameters_.Bind<adouble>("y0", &y0_, "Y0");
-  parameters_.Bind<adouble>("y1", &y1_, "Y1");
-  parameters_.Bind<adouble>("y2", &y2_, "Y2");
-  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+  parameters_.Bind<adouble>("x0", &x0_, "The age at which the limbs meet, where the curve is alpha x y0");
+  parameters_.Bind<adouble>("x1", &x1_,
+                            "An age from x0 to x2, not x0, that sets the lower limb: below x0 the curve is alpha x y0 "
+                            "x (y1 / y0)^((age - x0) / (x1 - x0))");
+  parameters_.Bind<adouble>("x2", &x2_,
+                            "An age above x0, at least x1, where the curve is alpha x y2: above x0 it is alpha x y0 x "
+                            "(y2 / y0)^((age - x0) / (x2 - x0))");
+  parameters_.Bind<adouble>("y0", &y0_, "The curve's value at x0, over alpha; above 0");
+  parameters_.Bind<adouble>("y1", &y1_, "The value that sets the lower limb with x1 (see x1), above 0");
+  parameters_.Bind<adouble>("y2", &y2_, "The curve's value at x2, over alpha; above 0");
+  parameters_.Bind<adouble>("alpha", &alpha_, "A factor on the whole curve, above 0", 1.0);
   RegisterAsEstimable("x0", &x0_);
   // The limbs divide by y0, and raise y1 / y0 and y2 / y0 to powers: a zero there would leave an infinite or
   // undefined value (or an undefined derivative) in the cache.

@@ -6,9 +6,10 @@ namespace selectivities {
 LogisticShape::LogisticShape(utilities::logging::Origin origin, std::shared_ptr<Model> model,
                              const std::string& ato95_description)
     : Selectivity(model), origin_(origin) {
-  parameters_.Bind<adouble>("a50", &a50_, "A50");
+  parameters_.Bind<adouble>(
+      "a50", &a50_, "The age at the middle of the logistic ogive 1 / (1 + 19^((a50 - age) / ato95)), where it is 0.5");
   parameters_.Bind<adouble>("ato95", &ato95_, ato95_description);
-  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+  parameters_.Bind<adouble>("alpha", &alpha_, "The height of the curve, above 0", 1.0);
   RegisterAsEstimable("a50", &a50_);
   const base::Range positive = base::Range::Above(0.0, "cannot be less than or equal to 0.0");
   RegisterAsEstimable("ato95", &ato95_, positive);

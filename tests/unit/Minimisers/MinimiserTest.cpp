@@ -79,15 +79,19 @@ TEST_F(MinimiserTest, ChoosesTheActiveMinimiser) {
 }
 
 TEST_F(MinimiserTest, AnUnknownTypeIsRefusedAtItsTypeLineAndAMissingOneAtTheBlock) {
-  EXPECT_EQ("At line 3 of t.txt: The minimiser minimiser.bogus is not supported in the current configuration",
-            FatalMessage([] {
-              Load({"@minimiser a", "active true", "type Bogus"});
-            }));
+  EXPECT_EQ(
+      "At line 3 of t.txt: The minimiser minimiser.bogus is not supported in the current configuration. The "
+      "sub-types of minimiser are adolc",
+      FatalMessage([] {
+        Load({"@minimiser a", "active true", "type Bogus"});
+      }));
   minimisers::Manager::Instance().RemoveAllObjects();
-  EXPECT_EQ("At line 1 of t.txt: The minimiser minimiser. is not supported in the current configuration",
-            FatalMessage([] {
-              Load({"@minimiser a", "active true"});
-            }));
+  EXPECT_EQ(
+      "At line 1 of t.txt: The minimiser minimiser. is not supported in the current configuration. The "
+      "sub-types of minimiser are adolc",
+      FatalMessage([] {
+        Load({"@minimiser a", "active true"});
+      }));
 }
 
 TEST_F(MinimiserTest, RefusesWhatCannotStartASearch) {
