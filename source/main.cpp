@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
         LOG_FATAL() << "Invalid run mode specified.";
         break;
       case RunMode::kLicense:
-        std::cout << "License has not been implemented yet" << std::endl;
+        std::cout << utilities::kLicenceLine << std::endl;
         break;
       case RunMode::kVersion:
         std::cout << utilities::VersionStamp() << std::endl;

@@ -5,9 +5,13 @@
 namespace korvel {
 
 AdditionalPrior::AdditionalPrior() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type");
-  parameters_.Bind<std::string>("method", &method_, "Method");
+  parameters_.Bind<std::string>("label", &label_,
+                                "The additional prior's name, by which the objective function lists its score");
+  parameters_.Bind<std::string>(
+      "type", &type_, "The kind of additional prior, one of the sub-types that korvel -q additional_prior lists");
+  parameters_.Bind<std::string>("method", &method_,
+                                "ratio, difference or mean, in lower case; the beta additional prior adds 0 to the "
+                                "objective function with any of them");
 }
 
 void AdditionalPrior::Validate() {

@@ -7,8 +7,10 @@
 namespace korvel {
 
 AgeSize::AgeSize() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type");
+  parameters_.Bind<std::string>("label", &label_,
+                                "The age size's name, by which the categories block's age_sizes refers to it");
+  parameters_.Bind<std::string>(
+      "type", &type_, "The kind of age-size relationship, one of the sub-types that korvel -q age_size lists");
   parameters_.Bind<adouble>("time_step_proportions", &time_step_proportions_,
                             "For each time step, the fraction of a year (0 to 1) added to the age when a mean size is "
                             "taken in that step; 0 in every step when not given",

@@ -33,6 +33,15 @@ class AgeSize : public base::Object {
   virtual const adouble* mean_weights(unsigned year) const;
 
  protected:
+  // The cv and distribution keywords of the age sizes that allow for the spread of sizes about their mean.
+  static constexpr const char* kCvDescription =
+      "The coefficient of variation of the size at age, 0 or more: with distribution normal or lognormal, a basic size "
+      "weight multiplies the weight of the mean size by (1 + cv^2)^(b (b - 1) / 2), so that it is the mean weight of "
+      "sizes spread about that mean; 0 leaves it unchanged";
+  static constexpr const char* kDistributionDescription =
+      "How the sizes at age spread about their mean: normal or lognormal make the mean weight allow for the spread "
+      "that cv gives; any other text (none, say) ignores it";
+
   virtual void DoValidate() = 0;
   virtual void DoBuild() = 0;
   virtual void DoReset() = 0;

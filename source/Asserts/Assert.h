@@ -3,6 +3,8 @@
 #ifndef KORVEL_ASSERTS_ASSERT_H_
 #define KORVEL_ASSERTS_ASSERT_H_
 
+#include <string>
+
 #include "BaseClasses/Executor.h"
 
 namespace korvel {
@@ -29,6 +31,9 @@ class Assert : public base::Executor {
  protected:
   virtual void DoValidate() = 0;
   virtual void DoBuild() = 0;
+  // "had actual value A(a) when we expected E(a)", both in the shortest text that reads back as the same number:
+  // the comparison is exact, so values that differ must not read alike.
+  static std::string Mismatch(double actual, double expected);
 };
 
 }  // namespace korvel

@@ -6,29 +6,46 @@
 namespace korvel {
 namespace base {
 
-void Object::RegisterAsEstimable(const std::string& label, adouble* variable) {
+void Object::RegisterAsEstimable(const std::string& label, adouble* variable, const Range& range) {
   estimables_[label] = variable;
   estimable_types_[label] = Estimable::kSingle;
+  RecordRange(label, range);
 }
 
-void Object::RegisterAsEstimable(const std::string& label, utilities::OrderedMap* variables) {
+void Object::RegisterAsEstimable(const std::string& label, utilities::OrderedMap* variables, const Range& range) {
   estimable_s_maps_[label] = variables;
   estimable_types_[label] = Estimable::kStringMap;
+  RecordRange(label, range);
 }
 
-void Object::RegisterAsEstimable(const std::string& label, std::map<unsigned, adouble>* variables) {
+void Object::RegisterAsEstimable(const std::string& label, std::map<unsigned, adouble>* variables, const Range& range) {
   estimable_u_maps_[label] = variables;
   estimable_types_[label] = Estimable::kUnsignedMap;
+  RecordRange(label, range);
 }
 
 void Object::RegisterAsEstimable(const std::string& label, std::vector<adouble>* variables,
-                                 Estimable::Positions positions) {
+                                 Estimable::Positions positions, const Range& range) {
   estimable_vectors_[label] = variables;
   estimable_types_[label] = Estimable::kVector;
   if (positions == Estimable::kYears)
     estimable_lists_of_years_.insert(label);
   else
     estimable_lists_of_years_.erase(label);
+  RecordRange(label, range);
+}
+
+void Object::RecordRange(const std::string& label, const Range& range) {
+  if (range.Restricts())
+    estimable_ranges_[label] = range;
+  else
+    estimable_ranges_.erase(label);
+}
+
+const Range& Object::GetEstimableRange(const std::string& label) const {
+  static const Range kEveryValue;
+  auto found = estimable_ranges_.find(label);
+  return found == estimable_ranges_.end() ? kEveryValue : found->second;
 }
 
 bool Object::HasEstimable(const std::string& label) const {
@@ -151,9 +168,11 @@ std::string Object::location() const {
 
 void Object::PrintParameterQueryInfo(std::ostream& out) const {
   out << "Parameters:\n";
-  for (const auto& entry : parameters_.parameters()) {
-    out << entry.first << "<" << entry.second->stored_type() << ">\n";
-    out << "  -- Description: " << entry.second->description() << "\n";
+  for (const auto& entry : parameters_.Summaries()) {
+    const ParameterList::Summary& summary = entry.second;
+    out << entry.first << "<" << summary.type << ">\n";
+    if (!summary.default_text.empty()) out << "  -- Default: " << summary.default_text << "\n";
+    out << "  -- Description: " << summary.description << "\n";
   }
   out.flush();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BaseClasses/Range.h"
 #include "ParameterList/ParameterList.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/OrderedMap.h"
@@ -47,9 +48,12 @@ class Object {
   utilities::OrderedMap* GetEstimableSMap(const std::string& label);
   std::map<unsigned, adouble>* GetEstimableUMap(const std::string& label);
   std::vector<adouble>* GetEstimableVector(const std::string& label);
+  // The values the estimable accepts, each of its values for a list or a map; every number for an estimable
+  // registered without a range, or not registered. The reference stays valid for the object's life.
+  const Range& GetEstimableRange(const std::string& label) const;
   // "At line N in file F", then ": label" when the object has a label.
   std::string location() const;
-  // The bound keywords, each with its type and description, as the query prints them.
+  // The bound keywords and tables, each with its type, default and description, as the query prints them.
   void PrintParameterQueryInfo(std::ostream& out) const;
 
   // Works out again what the object derives from its estimables (a curve, a cached product, an index of years),
@@ -71,11 +75,19 @@ class Object {
   // A coding error, raised for caller (KORVEL_CALLER() of the getter), unless label is registered as the wanted kind.
   void RequireKind(const std::string& label, Estimable::Type wanted, const char* wanted_name,
                    const utilities::logging::Origin& caller) const;
-  void RegisterAsEstimable(const std::string& label, adouble* variable);
-  void RegisterAsEstimable(const std::string& label, utilities::OrderedMap* variables);
-  void RegisterAsEstimable(const std::string& label, std::map<unsigned, adouble>* variables);
+  // The words that refuse value for the estimable label, or null when its range holds the value: the block's own
+  // check of what it was given, which frames the words in its message.
+  const std::string* RangeRefusal(const std::string& label, double value) const {
+    return GetEstimableRange(label).Refusal(value);
+  }
+  // Each registration records the range of the values (every value of a list or map) that the object accepts;
+  // registering a name again replaces its range too.
+  void RegisterAsEstimable(const std::string& label, adouble* variable, const Range& range = Range());
+  void RegisterAsEstimable(const std::string& label, utilities::OrderedMap* variables, const Range& range = Range());
+  void RegisterAsEstimable(const std::string& label, std::map<unsigned, adouble>* variables,
+                           const Range& range = Range());
   void RegisterAsEstimable(const std::string& label, std::vector<adouble>* variables,
-                           Estimable::Positions positions = Estimable::kNotYears);
+                           Estimable::Positions positions = Estimable::kNotYears, const Range& range = Range());
 
   std::string block_type_;
   std::string label_;
@@ -88,6 +100,11 @@ class Object {
   std::map<std::string, Estimable::Type> estimable_types_;
   // The lists registered as kYears.
   std::set<std::string> estimable_lists_of_years_;
+  // The ranges of the estimables registered with one.
+  std::map<std::string, Range> estimable_ranges_;
+
+ private:
+  void RecordRange(const std::string& label, const Range& range);
 };
 
 }  // namespace base

@@ -35,17 +35,23 @@ const std::shared_ptr<Categories>& Categories::Instance() {
 }
 
 Categories::Categories() {
-  parameters_.Bind<std::string>("format", &format_, "The format that the category names should adhere too");
-  parameters_.Bind<std::string>("names", &names_, "The names of the categories to be used in the model",
+  parameters_.Bind<std::string>("format", &format_,
+                                "The pieces of a category name, joined by . (sex.stage for male.immature); the "
+                                "short-hand category syntax selects categories by them (stage=mature)");
+  parameters_.Bind<std::string>("names", &names_,
+                                "The categories of the partition, each named after format (male.immature); every list "
+                                "of all categories keeps this order",
                                 parameterlist::Presence::kRequired);
   parameters_.Bind<std::string>(
-      "years", &years_, "The years that individual categories will be active for. This overrides the model values",
+      "years", &years_, "Accepted and kept, but no run reads it: every category exists in every year the run models",
       parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("ages", &ages_,
-                                "The ages that individual categories support. This overrides the model values",
-                                parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>(
+      "ages", &ages_,
+      "Accepted and kept, but no run reads it: every category holds the ages min_age to max_age of the model",
+      parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("age_sizes", &age_sizes_,
-                                "The labels of age_size objects that are assigned to categories",
+                                "The label of the age_size block of each category, one per name in the same order; "
+                                "without them every fish weighs 1, so a biomass counts fish",
                                 parameterlist::Presence::kOptional);
 }
 

@@ -10,6 +10,7 @@
 #include "Factory.h"
 #include "Families.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Query/Query.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/TextFile.h"
 #include "Utilities/To.h"
@@ -154,34 +155,50 @@ void Loader::ParseBlock(const std::vector<FileLine>& block) {
   if (block.empty()) LOG_CODE_ERROR() << "block.size() == 0";
 
   const FileLine& header = block[0];
+  // The lines before the first "@" line belong to no block. The first of them with any text is named: the header
+  // is empty where the file begins with ";".
+  if (header.line_.empty() || header.line_[0] != '@') {
+    auto named = std::find_if(block.begin(), block.end(), [](const FileLine& line) { return !line.line_.empty(); });
+    const FileLine& first = named == block.end() ? header : *named;
+    LOG_FATAL() << At(first) << "The line '" << first.line_
+                << "' comes before the first block. A block begins with a line of @ and its object type (@model, "
+                   "say), and the lines after it up to the next block belong to it. "
+                << Query::ObjectTypesSentence();
+  }
   std::vector<std::string> header_words = utilities::SplitAt(header.line_, ' ');
   if (header_words.size() > 2) {
     LOG_FATAL() << At(header)
                 << "The block's label cannot have a space or tab in it. Please use alphanumeric characters and "
                    "underscores only";
   }
-  std::string block_type = header_words[0].empty() ? "" : header_words[0].substr(1);
+  const std::string typed_block_type = header_words[0].substr(1);
+  std::string block_type = typed_block_type;
   std::string label = header_words.size() == 2 ? header_words[1] : "";
 
-  std::string sub_type;
+  std::string typed_sub_type;
   // Without a type line, a family that refuses the missing type does so at the block's header.
   std::string type_location = At(header);
   for (const FileLine& file_line : block) {
     if (!IsTypeLine(file_line.line_)) continue;
     std::vector<std::string> words = utilities::SplitAt(file_line.line_, ' ');
     if (words.size() != 2) LOG_FATAL() << At(file_line) << "No valid value was specified as the type";
-    sub_type = words[1];
+    typed_sub_type = words[1];
     type_location = At(file_line);
   }
 
   block_type = utilities::ToLowercase(block_type);
-  sub_type = utilities::ToLowercase(sub_type);
+  std::string sub_type = utilities::ToLowercase(typed_sub_type);
   std::shared_ptr<base::Object> object = object_creator_ ? object_creator_(block_type, sub_type)
                                                          : Factory::CreateForBlock(block_type, sub_type, type_location);
   if (!object) {
-    LOG_FATAL() << At(header) << "Block object type or sub-type is invalid.\n"
-                << "Object Type: " << block_type << "\n"
-                << "Sub-Type: " << sub_type;
+    if (Families::Owning(block_type) == nullptr)
+      LOG_FATAL() << At(header) << "Block @" << typed_block_type << " is invalid. " << Query::ObjectTypesSentence();
+    if (typed_sub_type.empty()) {
+      LOG_FATAL() << At(header) << "The @" << block_type << " block needs a type line. "
+                  << Query::SubTypesSentence(block_type);
+    }
+    LOG_FATAL() << type_location << "Type " << typed_sub_type << " is invalid for the @" << block_type << " block. "
+                << Query::SubTypesSentence(block_type);
   }
 
   ParameterList& parameters = object->parameters();

@@ -11,20 +11,26 @@
 namespace korvel {
 
 DerivedQuantity::DerivedQuantity() : model_(Model::Instance()) {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type");
-  parameters_.Bind<std::string>("time_step", &time_step_label_,
-                                "The time step to calculate the derived quantity after");
-  parameters_.Bind<std::string>("initialisation_time_steps", &initialisation_time_step_labels_,
-                                "The initialisation time steps to calculate the derived quantity after",
-                                parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("categories", &category_labels_,
-                                "The list of categories to use when calculating the derived quantity",
-                                parameterlist::Presence::kRequired);
   parameters_.Bind<std::string>(
-      "selectivities", &selectivity_labels_,
-      "The list of selectivities to use when calculating the derived quantity. 1 per category",
+      "label", &label_, "The derived quantity's name, by which a recruitment's ssb and the reports refer to it");
+  parameters_.Bind<std::string>("type", &type_,
+                                "What is summed over the categories' ages: abundance, the numbers times the "
+                                "selectivity, or biomass, those times the mean weight");
+  parameters_.Bind<std::string>("time_step", &time_step_label_,
+                                "The time step after whose last mortality process (after the whole step when it has "
+                                "none) the quantity is recorded, once a year");
+  parameters_.Bind<std::string>(
+      "initialisation_time_steps", &initialisation_time_step_labels_,
+      "The time steps in which the quantity is also recorded, at the same point, during the initialisation phases; a "
+      "Beverton-Holt recruitment's ssb needs at least one, since B0 is taken there",
+      parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>(
+      "categories", &category_labels_,
+      "The categories summed, each one category of the partition (short-hand such as stage=mature allowed)",
       parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_,
+                                "One selectivity per category, in the same order, scaling the numbers at age",
+                                parameterlist::Presence::kRequired);
 }
 
 void DerivedQuantity::Validate() {

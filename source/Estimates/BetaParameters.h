@@ -21,10 +21,10 @@ struct BetaParameters {
   // "mu", "sigma", "a" and "b", each a required single value, through bind(keyword, value, description).
   template <typename BindOne>
   void Bind(BindOne bind) {
-    bind("mu", &mu, "Mu");
-    bind("sigma", &sigma, "Sigma");
-    bind("a", &a, "A");
-    bind("b", &b, "B");
+    bind("mu", &mu, "The mean of the beta distribution, between a and b");
+    bind("sigma", &sigma, "The standard deviation of the beta distribution, above 0 and below sqrt((mu - a) (b - mu))");
+    bind("a", &a, "The lower end of the beta distribution's range");
+    bind("b", &b, "The upper end of the beta distribution's range, above a");
   }
   // Ends the run at the first failure, located at the owner's keyword and raised for caller: sigma not above 0, b
   // not above a, then sigma too large for both shape parameters to be positive.

@@ -1,20 +1,34 @@
 #include "Estimates/Estimate.h"
 
 #include <sstream>
+#include <utility>
 
 #include "Estimates/Transformations/Factory.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
 Estimate::Estimate() {
-  parameters_.Bind<std::string>("label", &label_, "Label", "");
-  parameters_.Bind<std::string>("type", &type_, "Type");
-  parameters_.Bind<std::string>("parameter", &parameter_, "The name of the variable to estimate in the model", "");
-  parameters_.Bind<adouble>("lower_bound", &lower_bound_, "The lowest value the parameter is allowed to have");
-  parameters_.Bind<adouble>("upper_bound", &upper_bound_, "The highest value the parameter is allowed to have");
-  parameters_.Bind<std::string>("prior", &prior_, "The name of the prior to use for the parameter", "");
-  parameters_.Bind<std::string>("same", &same_, "A list of parameters that are bound to the value of this estimate",
+  parameters_.Bind<std::string>("label", &label_,
+                                "The value to estimate, written as parameter is, when the block has no parameter line; "
+                                "otherwise a name of the block's own",
+                                "");
+  parameters_.Bind<std::string>("type", &type_, "The prior, one of the sub-types that korvel -q estimate lists");
+  parameters_.Bind<std::string>("parameter", &parameter_,
+                                "The model value or values to estimate: object_type[label].estimable, with the object "
+                                "types process, catchability and selectivity and an optional index from 1 in "
+                                "parentheses (process[recruitment].ycs_values(25:34)); the label when not given",
+                                "");
+  parameters_.Bind<adouble>(
+      "lower_bound", &lower_bound_,
+      "The lowest value the search may give the estimate, on the scale of its transformation when it has one");
+  parameters_.Bind<adouble>("upper_bound", &upper_bound_,
+                            "The highest value the search may give the estimate, on the scale of its transformation "
+                            "when it has one; at least lower_bound");
+  parameters_.Bind<std::string>("prior", &prior_, "Accepted and kept, but no run reads it: the prior is the type", "");
+  parameters_.Bind<std::string>("same", &same_,
+                                "Accepted and kept, but no run reads it: it ties no other value to the estimate",
                                 parameterlist::Presence::kOptional);
   parameters_.Bind<unsigned>("estimation_phase", &estimation_phase_, "Accepted and kept, but no run reads it", 1u);
   parameters_.Bind<bool>(
@@ -47,7 +61,35 @@ void Estimate::Validate() {
                                     << " is not one of log, inverse or sqrt";
     }
   }
+  CheckBoundsAgainstRange();
   DoValidate();
+}
+
+void Estimate::CheckBoundsAgainstRange() const {
+  const std::pair<const char*, double> bounds[] = {{"lower_bound", lower_bound_.value()},
+                                                   {"upper_bound", upper_bound_.value()}};
+  for (const auto& bound : bounds) {
+    const double value = bound.second;
+    const double model_value = transformation_ ? transformation_->Untransform(value).value() : value;
+    const std::string* refusal = range_.Refusal(model_value);
+    if (refusal == nullptr) continue;
+    if (transformation_) {
+      LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(value) << " on the " << transformation_names_[0]
+                               << " scale, so " << utilities::ExactText(model_value) << ") of the estimate of "
+                               << parameter_ << " " << *refusal;
+    }
+    LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(value) << ") of the estimate of " << parameter_ << " "
+                             << *refusal;
+  }
+  if (!transformation_ || !(bounds[0].second < 0.0 && bounds[1].second > 0.0)) return;
+  const double at_zero = transformation_->Untransform(0.0).value();
+  if (const std::string* refusal = range_.Refusal(at_zero)) {
+    LOG_FATAL_P("lower_bound") << " (" << utilities::ExactText(bounds[0].second) << " on the "
+                               << transformation_names_[0]
+                               << " scale, below the 0 that the search passes on its way to upper_bound, which gives "
+                               << utilities::ExactText(at_zero) << ") of the estimate of " << parameter_ << " "
+                               << *refusal;
+  }
 }
 
 adouble Estimate::GetValue() {

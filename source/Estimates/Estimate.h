@@ -31,7 +31,8 @@ class Estimate : public base::Object {
   ~Estimate() override = default;
 
   // Converts the copied values, defaults the parameter text to the label, refuses a lower bound above the upper
-  // bound, makes the transformation (refusing a name it does not know), then runs the prior's own checks.
+  // bound, makes the transformation (refusing a name it does not know), refuses bounds that let the search give
+  // the target a value outside its range, then runs the prior's own checks.
   void Validate();
   // An estimate has nothing to build or reset: its value lives in its object.
   void Build() {}
@@ -53,6 +54,9 @@ class Estimate : public base::Object {
 
   adouble* target() const { return target_; }
   void set_target(adouble* target) { target_ = target; }
+  // The values the target accepts, as its object registered them; every value until set.
+  const base::Range& range() const { return range_; }
+  void set_range(const base::Range& range) { range_ = range; }
   const std::string& parameter() const { return parameter_; }
   const adouble& lower_bound() const { return lower_bound_; }
   const adouble& upper_bound() const { return upper_bound_; }
@@ -61,6 +65,8 @@ class Estimate : public base::Object {
   const std::shared_ptr<estimates::Info>& creator() const { return creator_; }
   void set_creator(const std::shared_ptr<estimates::Info>& creator) { creator_ = creator; }
   const std::shared_ptr<estimates::Transformation>& transformation() const { return transformation_; }
+  // The name of the scale the minimiser moves the value on, as the block gave it ("log"); empty without one.
+  std::string scale_name() const { return transformation_ ? transformation_names_[0] : std::string(); }
   // The prior's own keywords in the order the prior bound them; an estimate block gives one value of each per target.
   const std::vector<PriorKeyword>& prior_keywords() const { return prior_keywords_; }
 
@@ -71,6 +77,7 @@ class Estimate : public base::Object {
   void BindPrior(const std::string& keyword, adouble* value, const std::string& description = "");
 
   adouble* target_ = nullptr;
+  base::Range range_;
   std::string parameter_;
   adouble lower_bound_;
   adouble upper_bound_;
@@ -86,6 +93,11 @@ class Estimate : public base::Object {
   std::vector<PriorKeyword> prior_keywords_;
 
  private:
+  // The search moves the value only between the bounds, so bounds inside the range keep every value it tries
+  // inside too: each bound is checked on the model's scale, and so is 0 on the search scale when the bounds hold
+  // it, where the square root and the inverse turn back on themselves.
+  void CheckBoundsAgainstRange() const;
+
   // Only the manager switches estimates on and off, for the profiles.
   friend class estimates::Manager;
   void set_enabled(bool enabled) { enabled_ = enabled; }

@@ -54,6 +54,7 @@ void Info::BuildEstimates() {
                                << " does not name a single value. Give the index of the value to estimate";
     }
     estimate->set_target(target);
+    estimate->set_range(object->GetEstimableRange(estimable));
     estimate->set_creator(shared_from_this());
     return;
   }
@@ -77,6 +78,7 @@ void Info::BuildEstimates() {
     }
     // Elements are numbered from 1, as in the estimate blocks.
     estimate->set_target(&values[i - 1]);
+    estimate->set_range(object->GetEstimableRange(estimable));
     estimate->set_creator(shared_from_this());
   }
 }

@@ -112,19 +112,23 @@ void ValueFile::Load(const std::string& file_name) {
 
       const Estimate& estimate = *columns_[column];
       const std::string fault = estimate.BoundsFault(row[column]);
-      if (fault.empty()) continue;
       // A value on a bound can come back just beyond it: a transformed estimate's bound, undone and done again, may
       // move by its last bit, and files written with six significant digits round it. Such a value is the bound.
       bool on_bound = false;
-      for (const adouble& bound : {estimate.lower_bound(), estimate.upper_bound()}) {
-        const double image =
-            estimate.transformation() ? estimate.transformation()->Untransform(bound).value() : bound.value();
-        if (!on_bound && SixDigits(image) == SixDigits(row[column])) {
-          row[column] = image;
-          on_bound = true;
+      if (!fault.empty()) {
+        for (const adouble& bound : {estimate.lower_bound(), estimate.upper_bound()}) {
+          const double image =
+              estimate.transformation() ? estimate.transformation()->Untransform(bound).value() : bound.value();
+          if (!on_bound && SixDigits(image) == SixDigits(row[column])) {
+            row[column] = image;
+            on_bound = true;
+          }
         }
       }
-      if (!on_bound) LOG_FATAL() << At(number, file_name) << value_of << fault;
+      // The bounds lie inside the range, so only a value outside them can be outside it too; the range says why.
+      if (const std::string* refusal = estimate.range().Refusal(row[column]))
+        LOG_FATAL() << At(number, file_name) << value_of << " " << *refusal;
+      if (!fault.empty() && !on_bound) LOG_FATAL() << At(number, file_name) << value_of << fault;
     }
     rows_.push_back(row);
   }

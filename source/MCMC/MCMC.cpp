@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "Estimates/Estimate.h"
@@ -28,6 +29,10 @@ constexpr unsigned kMaxStartAttempts = 1000;
 constexpr unsigned kMaxProposalsOutOfBounds = 1000;
 // The smallest step size the adaptation leaves; smaller results are floored smoothly towards it.
 constexpr double kMinimumStepSize = 1e-10;
+// What a chain whose covariance is not that of a minimum is told to do.
+constexpr const char* kRefitAtAMinimum =
+    "Fit the model until its search converges at a minimum: start the search elsewhere or allow it more "
+    "evaluations, and fix or give a prior to an estimate that neither the data nor its prior determine";
 // Proposals whose acceptance ratio is this close to 1 are accepted without a draw.
 constexpr double kRatioTolerance = 1e-15;
 // Turns an acceptance rate of 0.24 into a factor of practically 1.
@@ -36,6 +41,12 @@ constexpr double kAdaptationFactor = 4.166667;
 constexpr unsigned kMaxLength = 100000000;
 // Each t draw sums df squared normal draws; beyond this the t proposal is practically normal.
 constexpr unsigned kMaxDegreesOfFreedom = 1000;
+// An acceptance rate below this is far below the 0.24 the adaptation steers towards: the proposals are too large
+// for the posterior, and a chain that keeps every proposal or every few repeats most of its links.
+constexpr double kLowAcceptanceRate = 0.1;
+
+// "1 proposal", "2 proposals".
+std::string Proposals(unsigned count) { return std::to_string(count) + (count == 1 ? " proposal" : " proposals"); }
 
 // The chain moves an estimate only when its block lets it (mcmc false) and its bounds leave it room.
 bool IsFree(const Estimate& estimate) {
@@ -170,10 +181,7 @@ void MCMC::Build() {
     estimate_labels_.push_back(estimate->label());
     if (IsFree(*estimate)) ++free_count;
   }
-  if (free_count == 0) {
-    LOG_FATAL() << "While building the MCMC system the number of active estimates was 0. You need at least 1 "
-                   "non-fixed MCMC estimate";
-  }
+  if (free_count == 0) StopWithoutFreeEstimate(enabled, KORVEL_CALLER());
 
   if (step_size_ == 0.0) step_size_ = 2.4 * std::pow(static_cast<double>(free_count), -0.5);
 
@@ -251,6 +259,7 @@ void MCMC::Execute() {
   LOG_TRACE();
   PrepareCandidates();
 
+  WarnOfStartingFit();
   AdjustCovarianceMatrix();
   if (!DoCholeskyDecmposition()) StopForCovarianceWithoutFactor();
   if (cholesky_factor_.size1() != estimate_count_) {
@@ -325,6 +334,58 @@ void MCMC::Execute() {
   ReturnModelToChainPoint();
 }
 
+void MCMC::WriteSummary() const {
+  utilities::Logging& logging = utilities::Logging::Instance();
+  for (std::size_t k = 0; k < adaptations_.size(); ++k) {
+    const Adaptation& adaptation = adaptations_[k];
+    std::ostringstream line;
+    line << "The MCMC chain adapted its step size after " << Proposals(adaptation.proposals) << ", "
+         << adaptation.accepted << " of them accepted: the acceptance rate since "
+         << (k == 0 ? "the chain began" : "the last adaptation") << " was " << adaptation.rate_since_last
+         << ", and the step size went from " << adaptation.previous_step_size << " to " << adaptation.step_size;
+    logging.LogAlways(line.str());
+  }
+  const double rate = jumps_ == 0 ? 0.0 : static_cast<double>(successful_jumps_) / jumps_;
+  std::ostringstream line;
+  line << "The MCMC chain made " << Proposals(jumps_) << " and accepted " << successful_jumps_
+       << " of them, an acceptance rate of " << rate << ". Its final step size is " << step_size_;
+  logging.LogAlways(line.str());
+
+  WarnWhenLinksRepeat(rate);
+}
+
+void MCMC::WarnWhenLinksRepeat(double rate) const {
+  const unsigned links_after_start = links_kept_ == 0 ? 0 : links_kept_ - 1;
+  // A chain that keeps every proposal repeats a link at each rejection, as it should; only when the rate is low
+  // as well are most of its links copies for want of accepted proposals.
+  const bool most_links_repeat = 2 * repeated_links_ >= links_after_start && rate < kLowAcceptanceRate;
+  if (successful_jumps_ > 0 && !(links_after_start > 0 && most_links_repeat)) return;
+  std::ostringstream what_to_do;
+  what_to_do << "Its proposals are too large, or shaped badly by the covariance matrix: lower step_size (the chain "
+                "ended with "
+             << step_size_
+             << "), or let the step size adapt early with a small count in adapt_stepsize_at (it adapts only once "
+                "the chain has accepted as many proposals); ";
+  if (covariance_adjustment_method_ == "none")
+    what_to_do << "set covariance_adjustment_method to covariance with a max_correlation below 1, which caps the "
+                  "covariance's correlations and scales its variances down with them";
+  else
+    what_to_do << "lower max_correlation (now " << max_correlation_
+               << "), which caps the covariance's correlations and scales its variances down with them";
+  what_to_do << "; or run a longer chain (length)";
+  if (successful_jumps_ == 0) {
+    LOG_WARNING() << parameters_.location("step_size") << ": the MCMC chain accepted none of its " << Proposals(jumps_)
+                  << ", so every link it kept (" << links_kept_
+                  << ") is its starting point, which is no sample of the posterior. " << what_to_do.str();
+    return;
+  }
+  LOG_WARNING() << parameters_.location("step_size") << ": the MCMC chain accepted only " << successful_jumps_
+                << " of its " << Proposals(jumps_) << ", an acceptance rate of " << rate << ", so " << repeated_links_
+                << " of the links it kept after its start (" << links_after_start
+                << ") repeat the link before them: too few of them differ to sample the posterior. "
+                << what_to_do.str();
+}
+
 bool MCMC::AcceptJump(double previous_target, double current_target) {
   // A target that is not a number would pass the comparison below as if it were no worse, and the chain would be
   // lost; one that is infinite is no point of the posterior either. Both are refused without a draw.
@@ -340,8 +401,11 @@ void MCMC::UpdateStepSize() {
   if (std::find(adapt_stepsize_at_.begin(), adapt_stepsize_at_.end(), successful_jumps_) == adapt_stepsize_at_.end())
     return;
 
-  step_size_ *= kAdaptationFactor * (static_cast<double>(successful_jumps_since_adapt_) / jumps_since_adapt_);
+  const double rate = static_cast<double>(successful_jumps_since_adapt_) / jumps_since_adapt_;
+  const double previous_step_size = step_size_;
+  step_size_ *= kAdaptationFactor * rate;
   if (!(step_size_ - kMinimumStepSize >= 0.0)) step_size_ = kMinimumStepSize / (2.0 - step_size_ / kMinimumStepSize);
+  adaptations_.push_back({successful_jumps_, jumps_, rate, previous_step_size, step_size_});
   jumps_since_adapt_ = 0;
   successful_jumps_since_adapt_ = 0;
 }
@@ -416,23 +480,81 @@ void MCMC::PrepareCandidates() {
   previous_candidates_ = candidates_;
   attempt_start_ = candidates_;
   current_point_.values_.assign(estimate_count_, 0.0);
+  // Each entry adapts the step size at most once, so the chain adds nothing to the list once it runs.
+  adaptations_.reserve(adapt_stepsize_at_.size());
+}
+
+void MCMC::StopWithoutFreeEstimate(const std::vector<std::shared_ptr<Estimate>>& enabled,
+                                   const utilities::logging::Origin& caller) const {
+  const auto held_count = static_cast<std::size_t>(std::count_if(
+      enabled.begin(), enabled.end(), [](const std::shared_ptr<Estimate>& estimate) { return estimate->mcmc(); }));
+  std::ostringstream what_to_do;
+  if (enabled.empty())
+    what_to_do << "No estimate is enabled: add an @estimate block with mcmc false for each value the chain should "
+                  "move";
+  else if (held_count == enabled.size())
+    what_to_do << "Every enabled estimate keeps mcmc true: add mcmc false to the @estimate block of each estimate "
+                  "the chain should move";
+  else if (held_count > 0)
+    what_to_do << "The enabled estimates are " << held_count << " with mcmc true and " << enabled.size() - held_count
+               << " with equal bounds: add mcmc false to the @estimate block of each estimate the chain should move";
+  else
+    what_to_do << "Every enabled estimate says mcmc false but has equal bounds: give the estimates the chain should "
+                  "move bounds that differ";
+  LOG_FATAL_FOR(caller)
+      << "While building the MCMC system the number of active estimates was 0. You need at least 1 "
+         "non-fixed MCMC estimate. The chain moves an estimate only when its @estimate block says mcmc "
+         "false and its bounds differ; mcmc true, the default, holds it at its fitted value. "
+      << what_to_do.str();
+}
+
+void MCMC::WarnOfStartingFit() const {
+  // Without a minimiser the covariance matrix cannot be taken either, which AdjustCovarianceMatrix reports.
+  if (!minimiser_) return;
+  const Minimiser::Ending& ending = minimiser_->ending();
+  if (!ending.words.empty() && !ending.converged) {
+    LOG_WARNING() << "The MCMC chain starts from a fit whose search ended \"" << ending.words
+                  << "\" instead of converging at a minimum: the chain's start may be no minimum, and the covariance "
+                     "matrix that shapes its proposals, made from the Hessian there, not that of a minimum. See the "
+                     "end of the search above, and fit the model until its search converges before taking the chain "
+                     "for a sample of the posterior";
+  }
+  if (!minimiser_->HessianPositiveDefinite()) {
+    LOG_WARNING() << "The Hessian of minimiser " << minimiser_->label()
+                  << " at the fit the MCMC chain starts from is not positive definite: it is not the curvature of a "
+                     "minimum, and the covariance matrix made from it, which shapes the chain's proposals, is not "
+                     "that of a minimum. "
+                  << kRefitAtAMinimum;
+  }
 }
 
 void MCMC::StopForCovarianceWithoutFactor() const {
   // The cap on the correlations scales every variance by max_correlation too, which can leave a matrix that is
   // not positive definite even though the fit's was: then the adjustment is what to change.
-  if (covariance_adjustment_method_ != "none") {
-    Matrix factor;
-    if (Factorise(minimiser_->covariance_matrix(), factor)) {
-      LOG_FATAL() << parameters_.location("max_correlation")
-                  << ": Cholesky decomposition failed. The covariance matrix of the fit is positive definite, but not "
-                     "once covariance_adjustment_method "
-                  << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_
-                  << ", which scales every variance by max_correlation too. Set max_correlation to 1, or "
-                     "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC";
-    }
+  Matrix factor;
+  const bool fit_has_factor = Factorise(minimiser_->covariance_matrix(), factor);
+  if (covariance_adjustment_method_ != "none" && fit_has_factor) {
+    LOG_FATAL() << parameters_.location("max_correlation")
+                << ": Cholesky decomposition failed. The covariance matrix of the fit is positive definite, but not "
+                   "once covariance_adjustment_method "
+                << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_
+                << ", which scales every variance by max_correlation too. Set max_correlation to 1, or "
+                   "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC";
   }
-  LOG_FATAL() << "Cholesky decomposition failed. Cannot continue MCMC";
+  // Otherwise the fit's own matrix has no factor: method none hands it to the proposals as it is.
+  if (covariance_adjustment_method_ == "none") {
+    LOG_FATAL() << parameters_.location("covariance_adjustment_method")
+                << ": Cholesky decomposition failed. The covariance matrix of the fit is not positive definite, and "
+                   "covariance_adjustment_method none uses it for the proposals as it is. "
+                << kRefitAtAMinimum
+                << "; or set covariance_adjustment_method to covariance with a max_correlation below 1, whose cap on "
+                   "the correlations can make the matrix positive definite. Cannot continue MCMC";
+  }
+  LOG_FATAL() << parameters_.location("covariance_adjustment_method")
+              << ": Cholesky decomposition failed. The covariance matrix of the fit is not positive definite, nor "
+                 "once covariance_adjustment_method "
+              << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_ << ". "
+              << kRefitAtAMinimum << ". Cannot continue MCMC";
 }
 
 void MCMC::StopForProposalsOutOfBounds() {
@@ -485,6 +607,9 @@ void MCMC::RecordCurrentPoint(const mcmc::ChainObjective& objective) {
 }
 
 void MCMC::StoreLink(double acceptance_rate_since_adapt, double acceptance_rate) {
+  // A link differs from the one before it only when a proposal between them was accepted.
+  if (links_kept_ > 0 && successful_jumps_ == accepted_at_last_link_) ++repeated_links_;
+  accepted_at_last_link_ = successful_jumps_;
   mcmc::ChainLink& link = current_point_;
   link.iteration_ = jumps_;
   link.acceptance_rate_since_adapt_ = acceptance_rate_since_adapt;

@@ -14,6 +14,7 @@
 #include "BaseClasses/Object.h"
 #include "MCMC/ChainLink.h"
 #include "MCMC/LinkWriter.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 
@@ -44,6 +45,12 @@ class MCMC : public base::Object {
   // Runs the whole chain from the estimates' current values for length_ proposals, keeping the chain's point after
   // every keep_-th of them.
   void Execute();
+
+  // Writes how the chain went: each adaptation of the step size with the acceptance rate since the one before, the
+  // proposals made and accepted with the acceptance rate and the final step size, and a warning when the chain
+  // accepted none of its proposals, or so few that most of its links repeat the one before them. Called once the
+  // chain's report is written out, so that these lines never split it.
+  void WriteSummary() const;
 
   // Copies the active minimiser's covariance matrix and caps its correlations and floors its variances by the
   // configured method.
@@ -99,6 +106,19 @@ class MCMC : public base::Object {
   // The links are handed to these as they are kept, and not kept here.
   std::vector<mcmc::LinkWriter*> link_writers_;
   unsigned links_kept_ = 0;
+  // The kept links after the start that repeat the link before them, and the accepted proposals at the last link.
+  unsigned repeated_links_ = 0;
+  unsigned accepted_at_last_link_ = 0;
+  // One adaptation of the step size: after how many accepted proposals, of how many, at what acceptance rate since
+  // the one before, and the step size before and after.
+  struct Adaptation {
+    unsigned accepted;
+    unsigned proposals;
+    double rate_since_last;
+    double previous_step_size;
+    double step_size;
+  };
+  std::vector<Adaptation> adaptations_;
   std::vector<unsigned> adapt_stepsize_at_;
   std::shared_ptr<Minimiser> minimiser_;
   std::vector<std::string> estimate_labels_;
@@ -127,8 +147,17 @@ class MCMC : public base::Object {
   // Takes the enabled estimates, their starting values on the minimiser's scale, bounds and free flags, and sizes
   // the working vectors.
   void PrepareCandidates();
+  // Warns when the chain accepted none of its proposals, or so few, at a rate below a tenth, that at least half
+  // of its links after the start repeat the link before them; rate is the chain's acceptance rate.
+  void WarnWhenLinksRepeat(double rate) const;
+  // Ends the run when no enabled estimate can move, saying why none can; the error names the caller's line.
+  void StopWithoutFreeEstimate(const std::vector<std::shared_ptr<Estimate>>& enabled,
+                               const utilities::logging::Origin& caller) const;
+  // Warns before the chain runs when the fit it starts from did not converge at a minimum, or its Hessian is not
+  // positive definite, so that the covariance of the proposals is not that of a minimum.
+  void WarnOfStartingFit() const;
   // Ends the run when the adjusted covariance matrix has no Cholesky factor, naming the adjustment when the
-  // covariance of the fit has one.
+  // covariance of the fit has one, and otherwise what to do about the fit or the adjustment.
   void StopForCovarianceWithoutFactor() const;
   // Ends the run when no proposal lands within the bounds any more; the links kept so far are written out first, as
   // before any error.

@@ -3,6 +3,7 @@
 #include "BaseClasses/Factory.h"
 #include "Minimisers/Children/ADOLC.h"
 #include "Minimisers/Manager.h"
+#include "Query/Query.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -22,7 +23,7 @@ std::shared_ptr<Minimiser> Factory::Create(const std::string& object_type, const
   std::shared_ptr<Minimiser> result = base::CreateFromTable<Manager>(kKeywords, sub_type);
   if (!result)
     LOG_FATAL() << type_location << "The minimiser " << object_type << "." << sub_type
-                << " is not supported in the current configuration";
+                << " is not supported in the current configuration. " << Query::SubTypesSentence(object_type);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Estimates/Manager.h"
+#include "Minimisers/MinimumCheck.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -27,10 +28,16 @@ bool IsZeroRow(const std::vector<double>& row) {
 }  // namespace
 
 Minimiser::Minimiser() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type of minimiser to use");
-  parameters_.Bind<bool>("active", &active_, "True if this minimiser is active", false);
-  parameters_.Bind<bool>("covariance", &covariance_, "True if a covariance matrix should be created", true);
+  parameters_.Bind<std::string>("label", &label_, "The minimiser's name");
+  parameters_.Bind<std::string>("type", &type_,
+                                "The kind of minimiser, one of the sub-types that korvel -q minimiser lists");
+  parameters_.Bind<bool>("active", &active_,
+                         "Of several minimiser blocks, exactly one says true: the one that runs; a single block is "
+                         "active whatever it says",
+                         false);
+  parameters_.Bind<bool>(
+      "covariance", &covariance_,
+      "Accepted and kept, but no run reads it: an MCMC run always inverts the Hessian into its covariance", true);
 }
 
 void Minimiser::Validate() {
@@ -105,6 +112,13 @@ bool Minimiser::BuildCovarianceMatrix() {
     }
   }
   return true;
+}
+
+bool Minimiser::HessianPositiveDefinite() const {
+  // The rows of 0 belong to estimates the search does not move; the inversion gives them a variance of 1.
+  std::vector<bool> moved(hessian_size_);
+  for (unsigned i = 0; i < hessian_size_; ++i) moved[i] = !IsZeroRow(hessian_[i]);
+  return minimisers::MinimumCheck::PositiveDefinite(hessian_, moved);
 }
 
 std::vector<unsigned> Minimiser::DegenerateRows(const boost::numeric::ublas::matrix<double>& factored,

@@ -34,6 +34,17 @@ class Minimiser : public base::Object {
   // cannot be inverted is warned about, naming the estimates of its degenerate rows, and leaves both matrices empty:
   // the result is then false.
   bool BuildCovarianceMatrix();
+  // Whether the Hessian over the estimates the search moved (its rows that are not 0) is positive definite, as the
+  // curvature of a minimum is; only then is the covariance matrix made from it one.
+  bool HessianPositiveDefinite() const;
+
+  // How the last search ended: the words its trace ends with ("VUZ CONVERGENCE", "Max Evaluations", "Convergence
+  // Unclear"), and whether that was convergence at a minimum. Empty words before any search.
+  struct Ending {
+    bool converged = false;
+    std::string words;
+  };
+  const Ending& ending() const { return ending_; }
 
   bool active() const { return active_; }
   void set_active(bool active) { active_ = active; }
@@ -65,6 +76,8 @@ class Minimiser : public base::Object {
   bool covariance_ = true;
   // Set by a search whose Hessian is not its own approximation: says where it came from.
   std::string hessian_note_;
+  // Set by every search.
+  Ending ending_;
   boost::numeric::ublas::matrix<double> covariance_matrix_;
   boost::numeric::ublas::matrix<double> correlation_matrix_;
 };

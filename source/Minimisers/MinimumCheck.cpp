@@ -141,27 +141,26 @@ void SortByWeight(MinimumCheck::Direction& direction) {
                    });
 }
 
-// Every direction whose curvature is not above kFlat, most negative first, with the estimates that make it up.
-std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& scaled) {
+// Every direction whose curvature is not above kFlat, most negative first, with the estimates that make it up, and
+// in largest the largest curvature of all. A curvature whose size is at most kFlatShare of the largest is flat:
+// neither the data nor a prior determine that direction. The Hessian is exact to rounding, but its entries are sums
+// of terms far larger than they are, so a curvature below the square root of the double's precision (1.5e-8)
+// beside the largest one holds nothing but rounding, and its sign means nothing; a standard error along it would be
+// ten thousand times the best determined one's.
+std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& scaled, double& largest) {
   std::vector<MinimumCheck::Direction> directions;
   const std::size_t size = scaled.estimates.size();
-  // An entry that is not finite has no eigen-decomposition: the estimates of its rows are the direction.
-  for (std::size_t a = 0; a < size; ++a) {
-    bool finite = true;
-    for (std::size_t b = 0; b < size; ++b) finite = finite && std::isfinite(scaled.matrix[a][b]);
-    if (!finite) directions.push_back({scaled.matrix[a][a], {{scaled.estimates[a], 1.0}}});
-  }
-  if (!directions.empty()) return directions;
-
   std::vector<double> values;
   Matrix vectors;
   EigenDecompose(scaled.matrix, values, vectors);
+  largest = 0.0;
+  for (double value : values) largest = std::max(largest, std::fabs(value));
   std::vector<std::size_t> order(size);
   for (std::size_t i = 0; i < size; ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&values](std::size_t x, std::size_t y) { return values[x] < values[y]; });
   for (std::size_t k : order) {
     if (values[k] > kFlat) break;
-    MinimumCheck::Direction direction{values[k], {}};
+    MinimumCheck::Direction direction{values[k], {}, std::fabs(values[k]) <= MinimumCheck::kFlatShare * largest};
     for (std::size_t a = 0; a < size; ++a) {
       if (std::fabs(vectors[a][k]) >= kNamedWeight) direction.weights.push_back({scaled.estimates[a], vectors[a][k]});
     }
@@ -169,9 +168,9 @@ std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& 
     directions.push_back(direction);
   }
   // Rounding can leave the factorisation failing by a hair while every eigenvalue is just above kFlat: the
-  // flattest direction is then the one to name.
+  // flattest direction is then the one to name, as flat.
   if (directions.empty() && !order.empty()) {
-    MinimumCheck::Direction direction{values[order[0]], {}};
+    MinimumCheck::Direction direction{values[order[0]], {}, true};
     for (std::size_t a = 0; a < size; ++a) direction.weights.push_back({scaled.estimates[a], vectors[a][order[0]]});
     SortByWeight(direction);
     direction.weights.resize(1);
@@ -180,10 +179,54 @@ std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& 
   return directions;
 }
 
+// The estimates among those given whose rows of the Hessian hold an entry that is not finite.
+std::vector<std::size_t> RowsNotFinite(const Matrix& hessian, const std::vector<std::size_t>& estimates) {
+  std::vector<std::size_t> rows;
+  for (std::size_t i : estimates) {
+    bool finite = true;
+    for (std::size_t j : estimates) finite = finite && std::isfinite(hessian[i][j]);
+    if (!finite) rows.push_back(i);
+  }
+  return rows;
+}
+
+// The gradient on the scale of the unit-diagonal Hessian, largest first.
+std::vector<MinimumCheck::Slope> Steepest(const ScaledHessian& scaled, const std::vector<double>& gradient) {
+  std::vector<MinimumCheck::Slope> slopes;
+  for (std::size_t a = 0; a < scaled.estimates.size(); ++a)
+    slopes.push_back({scaled.estimates[a], scaled.scale[a] * gradient[scaled.estimates[a]]});
+  std::stable_sort(slopes.begin(), slopes.end(), [](const MinimumCheck::Slope& x, const MinimumCheck::Slope& y) {
+    return std::fabs(x.gradient) > std::fabs(y.gradient);
+  });
+  return slopes;
+}
+
+// The first bound the Newton step meets, as the index among the free estimates (their count when it meets none)
+// and the fraction of the step taken before it.
+std::pair<std::size_t, double> FirstBoundMet(const std::vector<std::size_t>& free, const std::vector<double>& step,
+                                             const std::vector<double>& values, const std::vector<double>& lower_bounds,
+                                             const std::vector<double>& upper_bounds) {
+  double first_fraction = 1.0;
+  std::size_t first = free.size();
+  for (std::size_t a = 0; a < free.size(); ++a) {
+    const std::size_t i = free[a];
+    const double target = values[i] + step[a];
+    double fraction = 1.0;
+    if (target > upper_bounds[i]) fraction = (upper_bounds[i] - values[i]) / step[a];
+    if (target < lower_bounds[i]) fraction = (lower_bounds[i] - values[i]) / step[a];
+    if (fraction < first_fraction) {
+      first_fraction = fraction;
+      first = a;
+    }
+  }
+  return {first, first_fraction};
+}
+
 }  // namespace
 
 bool MinimumCheck::Verdict::Passed() const {
-  return held_by_bound.empty() && not_positive.empty() && predicted_decrease <= kMaxPredictedDecrease;
+  return held_by_bound.empty() && not_finite.empty() && not_positive.empty() &&
+         predicted_decrease <= kMaxPredictedDecrease;
 }
 
 MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vector<double>& gradient,
@@ -194,49 +237,41 @@ MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vect
   for (std::size_t i = 0; i < judged.size(); ++i) {
     if (judged[i]) free.push_back(i);
   }
+  verdict.not_finite = RowsNotFinite(hessian, free);
+  if (!verdict.not_finite.empty()) return verdict;
 
   while (!free.empty()) {
     const ScaledHessian scaled = Scale(hessian, free);
     Matrix factor;
     if (scaled.plainly_not_positive || !Factorise(scaled.matrix, factor)) {
-      verdict.not_positive = DirectionsNotPositive(scaled);
+      verdict.not_positive = DirectionsNotPositive(scaled, verdict.largest_curvature);
+      verdict.steepest = Steepest(scaled, gradient);
       return verdict;
     }
-    // The Newton step -H^-1 g, through the unit-diagonal matrix: H^-1 = D S^-1 D.
+    // The Newton step -H^-1 g, through the unit-diagonal matrix: H^-1 = D S^-1 D. Along it the quadratic falls by
+    // 1/2 g' H^-1 g, and by that times t (2 - t) over the share t of the step.
     const std::size_t size = free.size();
     std::vector<double> scaled_gradient(size);
     for (std::size_t a = 0; a < size; ++a) scaled_gradient[a] = scaled.scale[a] * gradient[free[a]];
     const std::vector<double> solution = SolveFactored(factor, scaled_gradient);
-
-    // The first bound the step meets, as a fraction of the step.
-    double first_fraction = 1.0;
-    std::size_t first = size;
+    std::vector<double> step(size);
+    double decrease = 0.0;
     for (std::size_t a = 0; a < size; ++a) {
-      const std::size_t i = free[a];
-      const double step = -scaled.scale[a] * solution[a];
-      const double target = values[i] + step;
-      double fraction = 1.0;
-      if (target > upper_bounds[i]) fraction = (upper_bounds[i] - values[i]) / step;
-      if (target < lower_bounds[i]) fraction = (lower_bounds[i] - values[i]) / step;
-      if (fraction < first_fraction) {
-        first_fraction = fraction;
-        first = a;
-      }
+      step[a] = -scaled.scale[a] * solution[a];
+      decrease += 0.5 * scaled_gradient[a] * solution[a];
     }
-    if (first < size) {
-      const std::size_t i = free[first];
-      const double step = -scaled.scale[first] * solution[first];
-      verdict.held_by_bound.push_back({i, values[i] + step > upper_bounds[i] ? 1 : -1, values[i] + step});
-      free.erase(free.begin() + static_cast<std::ptrdiff_t>(first));
+
+    const std::pair<std::size_t, double> first = FirstBoundMet(free, step, values, lower_bounds, upper_bounds);
+    if (first.first < size) {
+      const std::size_t i = free[first.first];
+      const double target = values[i] + step[first.first];
+      verdict.held_by_bound.push_back(
+          {i, target > upper_bounds[i] ? 1 : -1, target, decrease, decrease * first.second * (2.0 - first.second)});
+      free.erase(free.begin() + static_cast<std::ptrdiff_t>(first.first));
       continue;
     }
 
-    double decrease = 0.0;
-    for (std::size_t a = 0; a < size; ++a) {
-      const double share = 0.5 * scaled_gradient[a] * solution[a];
-      decrease += share;
-      verdict.shares.push_back({free[a], share});
-    }
+    for (std::size_t a = 0; a < size; ++a) verdict.shares.push_back({free[a], 0.5 * scaled_gradient[a] * solution[a]});
     verdict.predicted_decrease = decrease;
     std::sort(verdict.shares.begin(), verdict.shares.end(),
               [](const Share& x, const Share& y) { return x.decrease > y.decrease; });

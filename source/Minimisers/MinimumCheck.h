@@ -18,6 +18,9 @@ class MinimumCheck {
   // it, the minimum the curvature predicts lies within one standard error of the point.
   static constexpr double kMaxPredictedDecrease = 0.5;
 
+  // A curvature whose size is at most this share of the largest is flat: see DirectionsNotPositive.
+  static constexpr double kFlatShare = 1e-8;
+
   // An estimate that a Newton step would carry past one of its bounds: the objective still falls beyond it.
   struct HeldByBound {
     std::size_t estimate;
@@ -25,23 +28,39 @@ class MinimumCheck {
     int bound;
     // Where the Newton step would put the estimate.
     double predicted_value;
+    // What the curvature predicts the objective to fall by along that step, to its end and up to the bound.
+    double decrease;
+    double decrease_to_bound;
   };
   // A direction in which the objective does not curve upwards, on the scale where every estimate's own curvature
-  // is 1: its curvature there, and the estimates that make it up with their weights, largest first.
+  // is 1: its curvature there, whether that is flat, and the estimates that make it up with their weights, largest
+  // first.
   struct Direction {
     double curvature;
     std::vector<std::pair<std::size_t, double>> weights;
+    bool flat = false;
   };
   // One estimate's part of the predicted decrease.
   struct Share {
     std::size_t estimate;
     double decrease;
   };
+  // One estimate's component of the gradient on the scale where its own curvature is 1: g_i / sqrt(|H_ii|), half
+  // whose square the objective falls by along that estimate alone.
+  struct Slope {
+    std::size_t estimate;
+    double gradient;
+  };
 
   struct Verdict {
     std::vector<HeldByBound> held_by_bound;
+    // The estimates whose rows of the Hessian hold a value that is not finite: then nothing else is judged.
+    std::vector<std::size_t> not_finite;
     // Empty when the curvature is positive in every direction.
     std::vector<Direction> not_positive;
+    // With not_positive: the largest curvature, and the gradient on the same scale, largest first.
+    double largest_curvature = 0.0;
+    std::vector<Slope> steepest;
     // 1/2 g' H^-1 g over the estimates that no bound holds, once the curvature is positive.
     double predicted_decrease = 0.0;
     // Of the predicted decrease, largest first.

@@ -32,17 +32,28 @@ const std::shared_ptr<Model>& Model::Instance() {
 
 Model::Model() {
   LOG_TRACE();
-  parameters_.Bind<unsigned>("start_year", &start_year_, "The first year of the model, Whoa a comma");
-  parameters_.Bind<unsigned>("final_year", &final_year_, "The last year of the model");
-  parameters_.Bind<unsigned>("min_age", &min_age_, "The default minimum age for the population");
-  parameters_.Bind<unsigned>("max_age", &max_age_, "The default maximum age for the population");
-  parameters_.Bind<bool>("age_plus", &age_plus_, "True if the model supports an age-plus group", false);
+  parameters_.Bind<unsigned>("start_year", &start_year_,
+                             "The first year the model runs, after its initialisation phases");
+  parameters_.Bind<unsigned>("final_year", &final_year_,
+                             "The last year the model runs, at least start_year; a model spans at most 100000 years");
+  parameters_.Bind<unsigned>("min_age", &min_age_, "The youngest age of the partition");
+  parameters_.Bind<unsigned>(
+      "max_age", &max_age_, "The oldest age of the partition, at least min_age; the partition holds at most 1000 ages");
+  parameters_.Bind<bool>("age_plus", &age_plus_,
+                         "true: the oldest age is a plus group, which keeps its fish as they age; false: fish that age "
+                         "beyond max_age leave the partition",
+                         false);
   parameters_.Bind<std::string>("initialisation_phases", &initialisation_phases_,
-                                "List of initialisation phases to execute", parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("time_steps", &time_steps_, "List of time steps to execute",
+                                "The labels of the initialisation phases that build the population before start_year, "
+                                "run in this order; without any the model starts from an empty partition",
+                                parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>("time_steps", &time_steps_,
+                                "The labels of the time steps that make up each year, in the order they run",
                                 parameterlist::Presence::kRequired);
   parameters_.Bind<unsigned>("projection_final_year", &projection_final_year_,
-                             "The final year of the model in projection mode", 0);
+                             "The last year a projection run (-f) projects to, above final_year; a projection run "
+                             "without it stops with an error",
+                             0);
 }
 
 std::vector<unsigned> Model::years() const {
@@ -122,6 +133,11 @@ void Model::Start(RunMode::Type run_mode) {
   LOG_INFO() << "Finalising Reports";
   FinaliseRun();
   reports.Finalise();
+  // The chain's report ends at Finalise; its summary follows once that text is out, so that it never splits it.
+  if (run_mode_ == RunMode::kMCMC) {
+    reports.WaitUntilWritten();
+    MCMC::Instance()->WriteSummary();
+  }
 }
 
 void Model::FinaliseRun() {

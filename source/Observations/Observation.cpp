@@ -43,15 +43,26 @@ void KeepEntries(Map& map, std::vector<typename Map::node_type>& spare) {
 }  // namespace
 
 Observation::Observation() : model_(Model::Instance()) {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type of observation");
-  parameters_.Bind<std::string>("time_step", &time_step_label_, "Time step to execute in");
-  parameters_.Bind<std::string>("likelihood", &likelihood_type_, "Type of likelihood to use");
-  parameters_.Bind<std::string>("categories", &category_labels_, "Category labels to use",
+  parameters_.Bind<std::string>("label", &label_, "The observation's name, by which its reports refer to it");
+  parameters_.Bind<std::string>("type", &type_,
+                                "The kind of observation, one of the sub-types that korvel -q observation lists");
+  parameters_.Bind<std::string>(
+      "time_step", &time_step_label_,
+      "The time step in which the stock is observed; around a process, one that runs the process");
+  parameters_.Bind<std::string>("likelihood", &likelihood_type_,
+                                "The likelihood that scores the observed values: normal, lognormal or none (no score) "
+                                "for abundance and biomass, multinomial or lognormal for proportions at age");
+  parameters_.Bind<std::string>("categories", &category_labels_,
+                                "The category collections observed, each one category or several joined by + and seen "
+                                "as one (male.mature+female.mature); short-hand allowed",
                                 parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivity labels to use",
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_,
+                                "One selectivity per category, across all collections in order (for proportions at age "
+                                "one per collection also does), scaling the fish seen at each age",
                                 parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("simulation_likelihood", &simulation_likelihood_, "Simulation likelihood to use", "");
+  parameters_.Bind<std::string>(
+      "simulation_likelihood", &simulation_likelihood_,
+      "The likelihood a simulation run (-s) draws the observed values from when likelihood is none", "");
   interpolate_ = true;
   proportion_ = 0.0;
 }

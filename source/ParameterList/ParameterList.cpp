@@ -1,5 +1,7 @@
 #include "ParameterList/ParameterList.h"
 
+#include <optional>
+
 #include "Categories/Categories.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -13,6 +15,33 @@ ParameterList::ParameterPtr ParameterList::Get(const std::string& label) const {
 ParameterList::TablePtr ParameterList::GetTable(const std::string& label) const {
   auto found = tables_.find(label);
   return found == tables_.end() ? TablePtr() : found->second;
+}
+
+std::map<std::string, ParameterList::Summary> ParameterList::Summaries() const {
+  std::map<std::string, Summary> summaries;
+  for (const auto& entry : parameters_) {
+    const parameterlist::Parameter& parameter = *entry.second;
+    Summary& summary = summaries[entry.first];
+    summary.type = parameter.type_name();
+    summary.description = parameter.description();
+    const std::optional<std::string> value = parameter.default_text();
+    if (!parameter.is_optional()) {
+      summary.default_text = "required";
+    } else if (!value) {
+      summary.default_text = "no values";
+    } else if (value->empty()) {
+      summary.default_text = "empty";
+    } else {
+      summary.default_text = *value;
+      summary.default_is_value = true;
+    }
+  }
+  for (const auto& entry : tables_) {
+    Summary& summary = summaries[entry.first];
+    summary.type = "table";
+    summary.description = entry.second->description();
+  }
+  return summaries;
 }
 
 bool ParameterList::Add(const std::string& label, const std::vector<std::string>& values, const std::string& file_name,
@@ -105,7 +134,13 @@ void ParameterList::CopyFrom(const ParameterList& source, const std::string& lab
 }
 
 void ParameterList::Clear() {
-  for (auto& entry : parameters_) entry.second->clear_values();
+  // Each keyword's line goes with its values: kept, it would place a keyword that the next block leaves out at the
+  // line where an earlier block gave it.
+  for (auto& entry : parameters_) {
+    entry.second->clear_values();
+    entry.second->set_file_name("");
+    entry.second->set_line_number(0);
+  }
   tables_.clear();
 }
 

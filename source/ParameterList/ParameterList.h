@@ -26,6 +26,16 @@ class ParameterList {
   using ParameterPtr = std::shared_ptr<parameterlist::Parameter>;
   using TablePtr = std::shared_ptr<parameters::Table>;
 
+  // One keyword or table as the query and the keyword reference describe it.
+  struct Summary {
+    std::string type;
+    // What a block that leaves it out gets: "required", "no values" (an optional list), "empty" (an empty text) or
+    // the default value itself; empty for a table, whose object says whether it must be given.
+    std::string default_text;
+    bool default_is_value = false;
+    std::string description;
+  };
+
   ParameterList() = default;
   virtual ~ParameterList() = default;
 
@@ -72,6 +82,8 @@ class ParameterList {
   void CopyFrom(const ParameterList& source, const std::string& label, unsigned value_index);
   void Clear();
 
+  // Every keyword and table, by label in byte order.
+  std::map<std::string, Summary> Summaries() const;
   const std::map<std::string, ParameterPtr>& parameters() const { return parameters_; }
   const std::map<std::string, TablePtr>& tables() const { return tables_; }
   const std::string& parent_block_type() const { return parent_block_type_; }

@@ -3,8 +3,11 @@
 namespace korvel {
 
 Penalty::Penalty() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type");
+  parameters_.Bind<std::string>("label", &label_,
+                                "The penalty's name, by which the objective function lists its score and a catch "
+                                "event's penalty names a process penalty");
+  parameters_.Bind<std::string>("type", &type_,
+                                "The kind of penalty, one of the sub-types that korvel -q penalty lists");
 }
 
 void Penalty::Validate() {

@@ -3,9 +3,15 @@
 namespace korvel {
 
 Process::Process() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type", "");
-  parameters_.Bind<bool>("print_report", &print_report_, "Print parameter report", false);
+  parameters_.Bind<std::string>("label", &label_,
+                                "The process's name, by which time steps, observations and estimates refer to it");
+  parameters_.Bind<std::string>("type", &type_,
+                                "The kind of process: after @process the whole sub-type (mortality_constant_rate); "
+                                "after @ageing, @maturation, @mortality or @recruitment the part after that keyword "
+                                "(constant_rate), or none where the keyword alone is the kind",
+                                "");
+  parameters_.Bind<bool>("print_report", &print_report_, "Accepted and kept, but no run reads it: it prints nothing",
+                         false);
 }
 
 void Process::Validate() {

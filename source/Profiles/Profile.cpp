@@ -6,15 +6,26 @@
 #include "Estimates/Manager.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
 Profile::Profile() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<unsigned>("steps", &steps_, "The number of steps to take between the lower and upper bound");
-  parameters_.Bind<adouble>("lower_bound", &lower_bound_, "The lower bounds");
-  parameters_.Bind<adouble>("upper_bound", &upper_bound_, "The upper bounds");
-  parameters_.Bind<std::string>("parameter", &parameter_, "The system parameter to profile", "");
+  parameters_.Bind<std::string>(
+      "label", &label_, "The profile's name; with no parameter line, the value to profile, written as parameter is");
+  parameters_.Bind<unsigned>("steps", &steps_,
+                             "The number of points between lower_bound and upper_bound, at most 1000: steps 3 gives "
+                             "five points, the bounds included");
+  parameters_.Bind<adouble>(
+      "lower_bound", &lower_bound_,
+      "The first point of the profile; for an estimated value within its estimate's bounds, on their scale");
+  parameters_.Bind<adouble>(
+      "upper_bound", &upper_bound_,
+      "The last point of the profile; for an estimated value within its estimate's bounds, on their scale");
+  parameters_.Bind<std::string>("parameter", &parameter_,
+                                "The single model value profiled, named as an estimate's parameter (one element of a "
+                                "list by its position from 1, of a map by its key); the label when not given",
+                                "");
 }
 
 void Profile::Validate() {
@@ -31,11 +42,20 @@ void Profile::Build() {
       ObjectsFinder::FindTarget(*this, parameter_, ObjectsFinder::Naming::kCanonical, KORVEL_CALLER());
   target_ = ObjectsFinder::SingleValue(*this, found, KORVEL_CALLER());
 
+  // Every point lies between the two bounds, so bounds that the value's object accepts make every point one too.
+  const base::Range& range = found.object->GetEstimableRange(found.estimable);
+  const std::pair<const char*, double> bounds[] = {{"lower_bound", lower_bound_.value()},
+                                                   {"upper_bound", upper_bound_.value()}};
+  for (const auto& bound : bounds) {
+    if (const std::string* refusal = range.Refusal(bound.second)) {
+      LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(bound.second) << ") of the profile of " << parameter_
+                               << " " << *refusal;
+    }
+  }
+
   // An estimated value is held by switching its estimate off; its points must be values the estimate may take.
   estimate_ = estimates::Manager::Instance().EstimateOf(target_);
   if (estimate_) {
-    const std::pair<const char*, double> bounds[] = {{"lower_bound", lower_bound_.value()},
-                                                     {"upper_bound", upper_bound_.value()}};
     for (const auto& bound : bounds) {
       const std::string fault = estimate_->BoundsFault(bound.second);
       if (!fault.empty())

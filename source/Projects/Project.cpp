@@ -7,6 +7,7 @@
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
@@ -25,10 +26,17 @@ std::shared_ptr<base::Object> SelectivityOfBlockLabel(const std::string& label) 
 }  // namespace
 
 Project::Project() : model_(Model::Instance()) {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type", "");
-  parameters_.Bind<unsigned>("years", &years_, "Years to recalculate the values", parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("parameter", &parameter_, "Parameter to project");
+  parameters_.Bind<std::string>("label", &label_, "The project's name");
+  parameters_.Bind<std::string>("type", &type_,
+                                "The kind of project, one of the sub-types that korvel -q project lists", "");
+  parameters_.Bind<unsigned>("years", &years_,
+                             "The projection years in which the value is set, every projection year when not given; in "
+                             "the others a single value keeps its configured value and a map or a list takes 0",
+                             parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>(
+      "parameter", &parameter_,
+      "The model value a projection run sets, named as an estimate's parameter (of a process, catchability or "
+      "selectivity); an index selects nothing, so a list or a yearly map is set as a whole");
 }
 
 void Project::Validate() {
@@ -68,6 +76,7 @@ void Project::Build() {
   base::Object* object = found.object.get();
   const std::string& estimable = found.estimable;
   target_ = object;
+  range_ = object->GetEstimableRange(estimable);
 
   // The index selects nothing: a list or a map is the target as a whole.
   const Estimable::Type kind = object->GetEstimableType(estimable);
@@ -133,6 +142,14 @@ void Project::RestoreOriginalValue() {
   LOG_INFO() << "Setting original value to: " << original_value_;
   if (update_function_ == nullptr) LOG_CODE_ERROR() << "A project is restored before it was built";
   (this->*update_function_)(original_value_);
+}
+
+void Project::Apply(const adouble& value, const char* keyword) {
+  if (const std::string* refusal = range_.Refusal(value.value())) {
+    LOG_FATAL_P(keyword) << " (" << utilities::ExactText(value.value()) << ") of the project " << label_ << " for "
+                         << parameter_ << " in the projection year " << model_->current_year() << " " << *refusal;
+  }
+  (this->*update_function_)(value);
 }
 
 void Project::SetSingleValue(const adouble& value) { *estimable_ = value; }

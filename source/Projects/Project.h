@@ -47,6 +47,9 @@ class Project : public base::Object {
   void SetSingleValue(const adouble& value);
   void SetVectorValue(const adouble& value);
   void SetMapValue(const adouble& value);
+  // Writes the type's value, given by keyword, for the current projection year, refusing one that the target's
+  // object does not accept before the model meets it.
+  void Apply(const adouble& value, const char* keyword);
 
   using UpdateFunction = void (Project::*)(const adouble& value);
   UpdateFunction update_function_ = nullptr;
@@ -55,6 +58,8 @@ class Project : public base::Object {
   std::string parameter_;
   adouble original_value_ = 0.0;
   base::Object* target_ = nullptr;
+  // What the target accepts, each value of a list or map.
+  base::Range range_;
   // The target, owned by the object that registers it; one of the three is set by Build.
   adouble* estimable_ = nullptr;
   std::vector<adouble>* estimable_vector_ = nullptr;

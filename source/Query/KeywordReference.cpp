@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -49,12 +48,10 @@ std::string Cell(const std::string& text) {
   return cell;
 }
 
-std::string DefaultOf(const parameterlist::Parameter& parameter) {
-  if (!parameter.is_optional()) return "required";
-  const std::optional<std::string> value = parameter.default_text();
-  if (!value) return "no values";
-  if (value->empty()) return "empty";
-  return "`" + Cell(*value) + "`";
+// The default as its cell shows it: a value as code, a table's as "-".
+std::string DefaultOf(const ParameterList::Summary& summary) {
+  if (summary.default_text.empty()) return "-";
+  return summary.default_is_value ? "`" + Cell(summary.default_text) + "`" : summary.default_text;
 }
 
 // "`a`, `b` or `c`"; the empty sub-type is a block without a type line.
@@ -69,20 +66,17 @@ std::string Named(const std::vector<std::string>& names, const char* last_separa
 
 // One row per keyword and table of the object, in byte order of their labels.
 void WriteKeywords(const base::Object& object, std::ostream& out) {
-  std::map<std::string, std::string> rows;
-  for (const auto& entry : object.parameters().parameters()) {
-    const parameterlist::Parameter& parameter = *entry.second;
-    rows[entry.first] = parameter.type_name() + " | " + DefaultOf(parameter) + " | " + Cell(parameter.description());
-  }
-  for (const auto& entry : object.parameters().tables()) {
-    rows[entry.first] = "table | - | The rows from `table " + entry.first + "` to `end_table`";
-  }
+  const std::map<std::string, ParameterList::Summary> rows = object.parameters().Summaries();
   if (rows.empty()) {
     out << "\nNo keywords.\n";
     return;
   }
   out << "\n| keyword | type | default | description |\n| --- | --- | --- | --- |\n";
-  for (const auto& row : rows) out << "| `" << row.first << "` | " << row.second << " |\n";
+  for (const auto& row : rows) {
+    const ParameterList::Summary& summary = row.second;
+    out << "| `" << row.first << "` | " << summary.type << " | " << DefaultOf(summary) << " | "
+        << Cell(summary.description) << " |\n";
+  }
 }
 
 void WriteFamily(const Family& family, std::ostream& out) {

@@ -49,10 +49,7 @@ void Query::Answer(const std::string& query, std::ostream& out) {
     return;
   }
   const Family* family = Families::Owning(type);
-  if (family == nullptr) {
-    LOG_FATAL() << "Object type " << query << " is invalid. The object types are " << Listed(BlockTypes()) << "; -q "
-                << kEverything << " prints the keywords of every one";
-  }
+  if (family == nullptr) LOG_FATAL() << "Object type " << query << " is invalid. " << ObjectTypesSentence();
 
   // A block of a family of one form has no type line; elsewhere a block without one makes an object only where
   // the family's table has the empty sub-type.
@@ -64,9 +61,7 @@ void Query::Answer(const std::string& query, std::ostream& out) {
     MakeListed(type, sub_type)->PrintParameterQueryInfo(out);
     return;
   }
-  if (!sub_type.empty()) {
-    LOG_FATAL() << "Object type " << query << " is invalid. The sub-types of " << type << " are " << Listed(sub_types);
-  }
+  if (!sub_type.empty()) LOG_FATAL() << "Object type " << query << " is invalid. " << SubTypesSentence(type);
   out << "The sub-types of " << type << " (-q " << type << ".sub_type prints the parameters of one):\n";
   for (const std::string& name : sub_types) out << Named(name) << "\n";
   out.flush();
@@ -76,6 +71,16 @@ std::shared_ptr<base::Object> Query::MakeListed(std::string type, std::string su
   std::shared_ptr<base::Object> object = Factory::Create(type, sub_type);
   if (!object) LOG_CODE_ERROR() << "The factory made no object of the listed sub-type " << type << "." << sub_type;
   return object;
+}
+
+std::string Query::ObjectTypesSentence() {
+  return "The object types are " + Listed(BlockTypes()) + "; -q " + kEverything + " prints the keywords of every one";
+}
+
+std::string Query::SubTypesSentence(const std::string& type) {
+  const Family* family = Families::Owning(type);
+  if (family == nullptr) LOG_CODE_ERROR() << "No family owns the object type " << type;
+  return "The sub-types of " + type + " are " + Listed(family->SubTypes(type));
 }
 
 }  // namespace korvel

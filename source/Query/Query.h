@@ -23,6 +23,12 @@ class Query {
   // The object of a block type and a type line it may have (the empty one for a type of one form), held by its
   // manager as a block's is; a factory that does not make it is a coding error.
   static std::shared_ptr<base::Object> MakeListed(std::string type, std::string sub_type);
+
+  // What a query or a block may name, for the messages that refuse what it named instead: "The object types are a,
+  // b, ...; -q all prints the keywords of every one", and "The sub-types of T are a, b" for a block type T (lower
+  // case) that has sub-types.
+  static std::string ObjectTypesSentence();
+  static std::string SubTypesSentence(const std::string& type);
 };
 
 }  // namespace korvel

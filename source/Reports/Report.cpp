@@ -41,12 +41,25 @@ std::mutex Report::report_mutex;
 bool Report::HeldByThisThread() { return holds_report_mutex; }
 
 Report::Report() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type");
-  parameters_.Bind<std::string>("time_step", &time_step_, "Time Step label", "");
-  parameters_.Bind<unsigned>("years", &years_, "Years", parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("file_name", &file_name_, "File Name", "");
-  parameters_.Bind<bool>("overwrite", &overwrite_, "Overwrite file", true);
+  parameters_.Bind<std::string>("label", &label_, "The report's name, with which its text opens");
+  parameters_.Bind<std::string>("type", &type_,
+                                "What the report writes, one of the sub-types that korvel -q report lists");
+  parameters_.Bind<std::string>("time_step", &time_step_,
+                                "For a partition or estimable report, the time step after which it writes in each of "
+                                "its years; the other reports ignore it",
+                                "");
+  parameters_.Bind<unsigned>("years", &years_,
+                             "For a partition or estimable report, the years in which it writes (none: it never "
+                             "writes); the other reports ignore them",
+                             parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>("file_name", &file_name_,
+                                "The file the report writes to instead of standard output, from the working directory; "
+                                "in a simulation run with the candidate's suffix (.1, .2, ...)",
+                                "");
+  parameters_.Bind<bool>(
+      "overwrite", &overwrite_,
+      "true: the run's first write-out to file_name starts the file afresh; false: it is added to what the file held",
+      true);
 }
 
 void Report::Validate() {

@@ -8,8 +8,10 @@
 namespace korvel {
 
 Selectivity::Selectivity(std::shared_ptr<Model> model) : model_(std::move(model)) {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type");
+  parameters_.Bind<std::string>(
+      "label", &label_, "The selectivity's name, by which processes, observations and derived quantities refer to it");
+  parameters_.Bind<std::string>("type", &type_,
+                                "The shape of the curve, one of the sub-types that korvel -q selectivity lists");
 }
 
 void Selectivity::Validate() {

@@ -3,8 +3,10 @@
 namespace korvel {
 
 SizeWeight::SizeWeight() {
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("type", &type_, "Type");
+  parameters_.Bind<std::string>("label", &label_,
+                                "The size weight's name, by which an age size's size_weight refers to it");
+  parameters_.Bind<std::string>(
+      "type", &type_, "The kind of size-weight relationship, one of the sub-types that korvel -q size_weight lists");
 }
 
 void SizeWeight::Validate() {

@@ -9,8 +9,14 @@ namespace korvel {
 
 TimeStep::TimeStep() {
   LOG_TRACE();
-  parameters_.Bind<std::string>("label", &label_, "Label");
-  parameters_.Bind<std::string>("processes", &process_labels_, "Processes", parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>(
+      "label", &label_,
+      "The time step's name, by which the model's time_steps and the blocks that work in it refer to it");
+  parameters_.Bind<std::string>("processes", &process_labels_,
+                                "The labels of the processes the time step runs, in this order; observations at the "
+                                "time step and derived quantities see the stock around its block from the first to the "
+                                "last mortality process (the whole step when it has none)",
+                                parameterlist::Presence::kRequired);
 }
 
 void TimeStep::Build() {

@@ -32,6 +32,15 @@ bool ReadInteger(const std::string& text, bool& negative, std::uint64_t& magnitu
   return true;
 }
 
+// The general form with the given significant digits, as a stream with that precision writes it.
+std::string GeneralText(double value, int digits) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  char text[40];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof(text), value, std::chars_format::general, digits);
+  return std::string(text, written.ptr);
+}
+
 }  // namespace
 
 const char* NonFiniteText(double value) { return std::isnan(value) ? "nan" : value > 0.0 ? "inf" : "-inf"; }
@@ -42,6 +51,16 @@ std::string ExactText(double value) {
   char text[32];
   const std::to_chars_result written = std::to_chars(text, text + sizeof(text), value);
   return std::string(text, written.ptr);
+}
+
+std::pair<std::string, std::string> DistinctTexts(double first, double second) {
+  if (first == second) return {ExactText(first), ExactText(second)};
+  // Seventeen significant digits tell any two doubles apart.
+  for (int digits = 6; digits < 17; ++digits) {
+    std::pair<std::string, std::string> texts{GeneralText(first, digits), GeneralText(second, digits)};
+    if (texts.first != texts.second) return texts;
+  }
+  return {GeneralText(first, 17), GeneralText(second, 17)};
 }
 
 std::vector<std::string> SplitAt(const std::string& text, char separator) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Utilities/Logging/Logging.h"
@@ -21,6 +22,10 @@ const char* NonFiniteText(double value);
 // The shortest text that To reads back as the very same double, for values that a later run reads again; a value
 // that is not finite as NonFiniteText names it.
 std::string ExactText(double value);
+// Two values for a message that sets them side by side, such as an estimate's value and its bound: in the stream's
+// six significant digits where those tell them apart, else in the fewest digits that do, so that values that differ
+// never read alike; equal values both in their shortest exact text.
+std::pair<std::string, std::string> DistinctTexts(double first, double second);
 
 // Converts text into target; false, with target unchanged, when the text does not convert.
 bool To(const std::string& text, std::string& target);

@@ -13,7 +13,8 @@ for KORVEL. Checked:
   NAME -->") is what COMMAND printed (or wrote to NAME): its lines follow each other in that output, a line "..."
   stands for any number of lines, and a line ending in " ..." for any line that begins with the rest;
 - the figures of the README's text that no block quotes (see check_figures);
-- the README's Python lines for reading reports, which run on the saved output of the fit and must read what it holds.
+- the README's Python lines for reading reports, which run on the saved output of the fit and must read what it holds,
+  and read every point of the profile of q from its standard output.
 Exit status 0 when all of it agrees; nothing is written outside the scratch folder.
 """
 import contextlib
@@ -209,6 +210,25 @@ def check_python_reader(code, folder, output, failures):
         failures.append(f"B0: read {scope.get('b0')}, the output's last initialisation value is {expected_b0}")
 
 
+def check_profile_reader(code, folder, output, failures):
+    """The README's read_blocks on the standard output of the profile of q: the example's estimate_value report holds
+    every point's row, the rows that the profile's own report wrote to its file."""
+    scope = {}
+    saved = os.path.join(folder, "profile.out")
+    with open(saved, "w") as out:
+        out.write("\n".join(output))
+    try:
+        with contextlib.redirect_stdout(io.StringIO()), working_folder(folder):
+            exec(compile(code, "README.md", "exec"), scope)
+            printed = scope["read_blocks"]("profile.out")["estimate_values"][1:]
+            written = scope["read_blocks"]("q_profile.out")["q_profile"][1:]
+    except Exception as error:  # the lines a reader copies must run, whatever fails in them
+        failures.append(f"the README's Python lines fail on the profile's output: {error!r}")
+        return
+    if printed != written or len(written) != 5:
+        failures.append(f"the profile's estimate values: read {printed}, its file holds {written}")
+
+
 @contextlib.contextmanager
 def working_folder(folder):
     previous = os.getcwd()
@@ -273,6 +293,8 @@ def main():
         check_figures(outputs, readme_text, failures)
         check_python_reader(python_lines(lines), os.path.join(scratch, EXAMPLE),
                             outputs["korvel -e -c korvel.txt > estimation.out"], failures)
+        check_profile_reader(python_lines(lines), os.path.join(scratch, EXAMPLE), outputs["korvel -p -c profile.txt"],
+                             failures)
 
     for failure in failures:
         print(failure)

@@ -49,7 +49,11 @@ std::vector<std::pair<unsigned, unsigned>> InternalGaps(const SizesByYear& sizes
 
 }  // namespace
 
-Data::Data() : data_table_(std::make_shared<parameters::Table>("data")) {
+Data::Data()
+    : data_table_(std::make_shared<parameters::Table>(
+          "data",
+          "The mean sizes by year, which must be given: a row of column names, year and then one per age from min_age "
+          "to max_age, then one row per year, the year and the mean size (0 or more) at each age")) {
   parameters_.BindTable("data", data_table_);
   parameters_.Bind<std::string>("external_gaps", &external_gaps_,
                                 "How the model years before and after the table's years get their sizes: mean (of "
@@ -62,8 +66,8 @@ Data::Data() : data_table_(std::make_shared<parameters::Table>("data")) {
   parameters_.Bind<std::string>(
       "size_weight", &size_weight_label_,
       "The label of the size-weight relationship that turns the mean sizes into mean weights");
-  parameters_.Bind<adouble>("cv", &cv_, "TBA", 0.0);
-  parameters_.Bind<std::string>("distribution", &distribution_, "TBA", "normal");
+  parameters_.Bind<adouble>("cv", &cv_, kCvDescription, 0.0);
+  parameters_.Bind<std::string>("distribution", &distribution_, kDistributionDescription, "normal");
 }
 
 void Data::DoValidate() {

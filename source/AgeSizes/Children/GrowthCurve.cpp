@@ -13,9 +13,12 @@ void GrowthCurve::BindSizeWeight() {
   parameters_.Bind<std::string>(
       "size_weight", &size_weight_label_,
       "The label of the size-weight relationship that turns the mean sizes into mean weights");
-  parameters_.Bind<adouble>("cv", &cv_, "TBA", 0.0);
-  parameters_.Bind<std::string>("distribution", &distribution_, "TBA", "normal");
-  parameters_.Bind<bool>("by_length", &by_length_, "TBA", true);
+  parameters_.Bind<adouble>("cv", &cv_, kCvDescription, 0.0);
+  parameters_.Bind<std::string>("distribution", &distribution_, kDistributionDescription, "normal");
+  parameters_.Bind<bool>("by_length", &by_length_,
+                         "For von_bertalanffy, true makes the cv at age a (above 0) cv x the mean size at a / a, and "
+                         "false leaves it cv; the schnute curve ignores it",
+                         true);
   RegisterAsEstimable("cv", &cv_);
 }
 

@@ -18,28 +18,34 @@ adouble PowerOfNonNegative(const adouble& base, const adouble& exponent) {
 }  // namespace
 
 Schnute::Schnute() : GrowthCurve(KORVEL_ORIGIN()) {
-  parameters_.Bind<adouble>("y1", &y1_, "TBA");
-  parameters_.Bind<adouble>("y2", &y2_, "TBA");
-  parameters_.Bind<adouble>("tau1", &tau1_, "TBA");
-  parameters_.Bind<adouble>("tau2", &tau2_, "TBA");
-  parameters_.Bind<adouble>("a", &a_, "TBA");
-  parameters_.Bind<adouble>("b", &b_, "TBA");
+  parameters_.Bind<adouble>("y1", &y1_, "The mean size at age tau1, 0 or more");
+  parameters_.Bind<adouble>("y2", &y2_, "The mean size at age tau2, 0 or more");
+  parameters_.Bind<adouble>("tau1", &tau1_, "The first reference age, at which the mean size is y1");
+  parameters_.Bind<adouble>("tau2", &tau2_,
+                            "The second reference age, at which the mean size is y2; not equal to tau1");
+  parameters_.Bind<adouble>("a", &a_,
+                            "The rate of growth, above 0: the mean size at age t is (y1^b + (y2^b - y1^b) (1 - exp(-a "
+                            "(t - tau1))) / (1 - exp(-a (tau2 - tau1))))^(1/b), 0 where that is not above 0");
+  parameters_.Bind<adouble>("b", &b_, "The shape of the curve, at least 1 (see a)");
   BindSizeWeight();
 
-  RegisterAsEstimable("y1", &y1_);
-  RegisterAsEstimable("y2", &y2_);
+  // A negative size has no real power for a fractional b.
+  const base::Range size = base::Range::AtLeast(0.0, "cannot be less than 0.0");
+  RegisterAsEstimable("y1", &y1_, size);
+  RegisterAsEstimable("y2", &y2_, size);
   RegisterAsEstimable("tau1", &tau1_);
   RegisterAsEstimable("tau2", &tau2_);
-  RegisterAsEstimable("a", &a_);
-  RegisterAsEstimable("b", &b_);
+  RegisterAsEstimable("a", &a_, base::Range::Above(0.0, "cannot be less than or equal to 0.0"));
+  RegisterAsEstimable("b", &b_, base::Range::AtLeast(1.0, "cannot be less than 1.0"));
 }
 
 void Schnute::DoValidate() {
-  if (a_ <= 0.0) LOG_FATAL_P("a") << "(" << a_ << ") cannot be less than or equal to 0.0";
-  if (b_ < 1.0) LOG_FATAL_P("b") << "(" << b_ << ") cannot be less than 1.0";
-  // A negative size has no real power for a fractional b.
-  if (y1_ < 0.0) LOG_FATAL_P("y1") << " (" << y1_ << ") cannot be less than 0.0";
-  if (y2_ < 0.0) LOG_FATAL_P("y2") << " (" << y2_ << ") cannot be less than 0.0";
+  if (const std::string* refusal = RangeRefusal("a", a_.value())) LOG_FATAL_P("a") << "(" << a_ << ") " << *refusal;
+  if (const std::string* refusal = RangeRefusal("b", b_.value())) LOG_FATAL_P("b") << "(" << b_ << ") " << *refusal;
+  if (const std::string* refusal = RangeRefusal("y1", y1_.value()))
+    LOG_FATAL_P("y1") << " (" << y1_ << ") " << *refusal;
+  if (const std::string* refusal = RangeRefusal("y2", y2_.value()))
+    LOG_FATAL_P("y2") << " (" << y2_ << ") " << *refusal;
   // The growth fraction divides by 1 - exp(-a (tau2 - tau1)), which is 0 when the two ages meet.
   if (tau1_ == tau2_) {
     LOG_FATAL_P("tau2") << "(" << tau2_ << ") cannot be equal to tau1 (" << tau1_ << ")";

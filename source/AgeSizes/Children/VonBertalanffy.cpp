@@ -6,21 +6,23 @@ namespace korvel {
 namespace agesizes {
 
 VonBertalanffy::VonBertalanffy() : GrowthCurve(KORVEL_ORIGIN()) {
-  parameters_.Bind<adouble>(
-      "linf", &linf_,
-      "The mean size that the fish approach with age: the mean size at age a is linf (1 - exp(-k (a - t0)))");
-  parameters_.Bind<adouble>("k", &k_, "The rate at which the mean size approaches linf, per year of age");
+  parameters_.Bind<adouble>("linf", &linf_,
+                            "The mean size that the fish approach with age, above 0: the mean size at age a is linf (1 "
+                            "- exp(-k (a - t0))), 0 before t0");
+  parameters_.Bind<adouble>("k", &k_, "The rate at which the mean size approaches linf, per year of age, above 0");
   parameters_.Bind<adouble>("t0", &t0_, "The age at which the curve gives a mean size of 0");
   BindSizeWeight();
 
-  RegisterAsEstimable("linf", &linf_);
-  RegisterAsEstimable("k", &k_);
+  const base::Range positive = base::Range::Above(0.0, "cannot be less than or equal to 0.0");
+  RegisterAsEstimable("linf", &linf_, positive);
+  RegisterAsEstimable("k", &k_, positive);
   RegisterAsEstimable("t0", &t0_);
 }
 
 void VonBertalanffy::DoValidate() {
-  if (linf_ <= 0.0) LOG_FATAL_P("linf") << "(" << linf_ << ") cannot be less than or equal to 0.0";
-  if (k_ <= 0.0) LOG_FATAL_P("k") << "(" << k_ << ") cannot be less than or equal to 0.0";
+  if (const std::string* refusal = RangeRefusal("linf", linf_.value()))
+    LOG_FATAL_P("linf") << "(" << linf_ << ") " << *refusal;
+  if (const std::string* refusal = RangeRefusal("k", k_.value())) LOG_FATAL_P("k") << "(" << k_ << ") " << *refusal;
 }
 
 bool VonBertalanffy::CanCache(unsigned age, const adouble& proportion) const {

@@ -13,11 +13,12 @@ Normal::Normal() {
   parameters_.Bind<adouble>("cv", &cv_, "TBA");
   parameters_.Bind<unsigned>("k", &k_, "TBA", 0u);
 
-  RegisterAsEstimable("cv", &cv_);
+  RegisterAsEstimable("cv", &cv_, base::Range::Above(0.0, "cannot be less than or equal to 0.0"));
 }
 
 void Normal::DoValidate() {
-  if (cv_ <= 0.0) LOG_FATAL_P("cv") << ": cv (" << cv_.value() << ") cannot be less than or equal to 0.0";
+  if (const std::string* refusal = RangeRefusal("cv", cv_.value()))
+    LOG_FATAL_P("cv") << ": cv (" << cv_.value() << ") " << *refusal;
   if (k_ > max_age_)
     LOG_FATAL_P("k") << ": k (" << k_ << ") cannot be greater than the model's max age (" << max_age_ << ")";
 }

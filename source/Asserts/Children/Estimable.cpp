@@ -11,11 +11,17 @@ namespace korvel {
 namespace asserts {
 
 Estimable::Estimable() {
-  parameters_.Bind<std::string>("parameter", &parameter_, "Estimable to check", "");
-  parameters_.Bind<unsigned>("years", &years_, "Years to check estimable", parameterlist::Presence::kRequired);
-  parameters_.Bind<std::string>("time_step", &time_step_label_, "Time step to execute after");
-  parameters_.Bind<double>("values", &values_, "Values to check against the estimable",
-                           parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("parameter", &parameter_,
+                                "The single model value checked, named as an estimate's parameter (one element of a "
+                                "list by its position from 1); the label when not given",
+                                "");
+  parameters_.Bind<unsigned>("years", &years_,
+                             "The years in which the value is checked, each a model or projection year, one per value",
+                             parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("time_step", &time_step_label_, "The time step after which the value is checked");
+  parameters_.Bind<double>(
+      "values", &values_, "The value expected in each of the years; any difference ends the run with an assert failure",
+      parameterlist::Presence::kRequired);
 }
 
 void Estimable::DoValidate() {
@@ -62,8 +68,8 @@ void Estimable::Execute() {
   const double expected = expected_values_[year - first_year_];
   // Exact: any difference at all is a failure.
   if (target_->value() - expected != 0.0) {
-    LOG_FATAL() << location() << ": Assert Failure: Estimable: " << parameter_ << " had actual value " << *target_
-                << " when we expected " << adouble(expected);
+    LOG_FATAL() << location() << ": Assert Failure: Estimable: " << parameter_ << " "
+                << Mismatch(target_->value(), expected);
   }
 }
 

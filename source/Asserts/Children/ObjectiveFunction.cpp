@@ -8,7 +8,9 @@ namespace korvel {
 namespace asserts {
 
 ObjectiveFunction::ObjectiveFunction() {
-  parameters_.Bind<adouble>("value", &value_, "Expected value of the objective function");
+  parameters_.Bind<adouble>("value", &value_,
+                            "The value the objective function is expected to have at the end of the run; any "
+                            "difference ends it with an assert failure");
 }
 
 void ObjectiveFunction::DoBuild() { Model::Instance()->Subscribe(State::kFinalise, shared_from_this()); }
@@ -18,8 +20,7 @@ void ObjectiveFunction::Execute() {
   adouble actual = korvel::ObjectiveFunction::Instance()->score();
   // Exact: any difference at all is a failure.
   if ((value_ - actual).value() != 0.0) {
-    LOG_FATAL() << location() << ": Assert Failure: Objective Function had actual value " << actual
-                << " when we expected " << value_;
+    LOG_FATAL() << location() << ": Assert Failure: Objective Function " << Mismatch(actual.value(), value_.value());
   }
 }
 

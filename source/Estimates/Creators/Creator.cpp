@@ -86,6 +86,7 @@ void Creator::CreateEstimates() {
 
   ObjectsFinder::RequireRegistered(*this, target, KORVEL_CALLER());
   const Estimable::Type kind = object.GetEstimableType(estimable);
+  const base::Range& range = object.GetEstimableRange(estimable);
   if (kind != Estimable::kSingle && kind != Estimable::kVector && kind != Estimable::kStringMap &&
       kind != Estimable::kUnsignedMap)
     LOG_CODE_ERROR() << "This type of estimable is not supported: " << kind;
@@ -95,10 +96,10 @@ void Creator::CreateEstimates() {
     CheckCounts(1, false, KORVEL_CALLER());
     parameter_per_target_ = false;
     if (kind == Estimable::kSingle) {
-      CreateEstimate(label_, 0, object.GetEstimable(estimable), base_name);
+      CreateEstimate(label_, 0, object.GetEstimable(estimable), base_name, range);
     } else {
       adouble* value = ObjectsFinder::Element(*this, object, estimable, kind, indexes[0], KORVEL_CALLER());
-      CreateEstimate(label_, 0, value, base_name + "(" + indexes[0] + ")");
+      CreateEstimate(label_, 0, value, base_name + "(" + indexes[0] + ")", range);
     }
     return;
   }
@@ -110,7 +111,7 @@ void Creator::CreateEstimates() {
     unsigned position = 0;
     auto create = [&](const std::string& key, adouble* value) {
       const std::string name = base_name + "(" + key + ")";
-      CreateEstimate(name, position, value, name);
+      CreateEstimate(name, position, value, name, range);
       ++position;
     };
     if (kind == Estimable::kVector) {
@@ -129,7 +130,7 @@ void Creator::CreateEstimates() {
   for (unsigned position = 0; position < indexes.size(); ++position) {
     adouble* value = ObjectsFinder::Element(*this, object, estimable, kind, indexes[position], KORVEL_CALLER());
     const std::string name = base_name + "(" + indexes[position] + ")";
-    CreateEstimate(name, position, value, name);
+    CreateEstimate(name, position, value, name, range);
   }
 }
 
@@ -173,7 +174,7 @@ void Creator::CheckCounts(std::size_t targets, bool check_same, const utilities:
 }
 
 std::shared_ptr<Estimate> Creator::CreateEstimate(const std::string& name, unsigned index, adouble* target,
-                                                  const std::string& target_name) {
+                                                  const std::string& target_name, const base::Range& range) {
   // Two estimates of one value would each move it for the minimiser and each add its prior.
   std::shared_ptr<Estimate> earlier = Manager::Instance().EstimateOf(target);
   if (earlier) {
@@ -188,6 +189,7 @@ std::shared_ptr<Estimate> Creator::CreateEstimate(const std::string& name, unsig
 
   CopyParameters(estimate, index);
   estimate->set_target(target);
+  estimate->set_range(range);
 
   if (label_per_target_) Rename(*estimate, "label", name);
   if (parameter_per_target_) Rename(*estimate, "parameter", name);

@@ -25,11 +25,17 @@ std::vector<std::string> SplitInsertion(const std::string& value) {
 }  // namespace
 
 Iterative::Iterative() {
-  parameters_.Bind<unsigned>("years", &years_, "The number of iterations to execute this phase for");
-  parameters_.Bind<std::string>("insert_processes", &insert_processes_,
-                                "The processes to insert in to target time steps", parameterlist::Presence::kOptional);
+  parameters_.Bind<unsigned>("years", &years_,
+                             "The number of years for which the phase runs the time steps, at most 100000");
+  parameters_.Bind<std::string>(
+      "insert_processes", &insert_processes_,
+      "Processes that this phase runs in addition, each written time_step(process)=new_process to run new_process just "
+      "before process in that time step, or time_step=new_process to run it first",
+      parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("exclude_processes", &exclude_processes_,
-                                "The processes to exclude from all time steps", parameterlist::Presence::kOptional);
+                                "Processes that this phase does not run, in any time step (the example leaves out its "
+                                "fishing); each must be one that a time step runs",
+                                parameterlist::Presence::kOptional);
 }
 
 void Iterative::Execute() { timesteps::Manager::Instance().ExecuteInitialisation(lists_, years_); }

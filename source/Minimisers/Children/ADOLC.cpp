@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Estimates/Manager.h"
+#include "Minimisers/BoundTexts.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Engine.h"
 #include "Utilities/Logging/Logging.h"
@@ -13,10 +14,16 @@ namespace korvel {
 namespace minimisers {
 
 ADOLC::ADOLC() {
-  parameters_.Bind<int>("iterations", &max_iterations_, "Maximum number of iterations", 1000);
-  parameters_.Bind<int>("evaluations", &max_evaluations_, "Maximum number of evaluations", 4000);
-  parameters_.Bind<double>("tolerance", &tolerance_, "Tolerance of the gradient for convergence", 0.02);
-  parameters_.Bind<double>("step_size", &step_size_, "Minimum Step-size before minimisation fails", 1e-7);
+  parameters_.Bind<int>("iterations", &max_iterations_,
+                        "The most quasi-Newton iterations the search makes; it then ends at that limit", 1000);
+  parameters_.Bind<int>("evaluations", &max_evaluations_,
+                        "The most objective function values (model runs) the search takes; it then ends at that limit",
+                        4000);
+  parameters_.Bind<double>("tolerance", &tolerance_,
+                           "Above 0: the search has converged when every gradient component, times the larger of 1 and "
+                           "the size of its coordinate and divided by the size of the objective, is at most this",
+                           0.02);
+  parameters_.Bind<double>("step_size", &step_size_, "Accepted and kept, but no run reads it", 1e-7);
 }
 
 void ADOLC::DoValidate() {
@@ -35,14 +42,15 @@ void ADOLC::Execute() {
   const std::string type = utilities::ToLowercase(type_);
   for (const auto& estimate : estimates::Manager::Instance().GetEnabled()) {
     adouble value = estimate->GetValue();
-    if (value < estimate->lower_bound())
+    const bool below = value < estimate->lower_bound();
+    if (below || value > estimate->upper_bound()) {
+      const BoundTexts texts(estimate.get(), value.value(),
+                             (below ? estimate->lower_bound() : estimate->upper_bound()).value());
       LOG_FATAL() << estimate->location() << ": When starting the " << type << " minimiser the starting value ("
-                  << value << ") for estimate " << estimate->parameter() << " was less than the lower bound ("
-                  << estimate->lower_bound() << ")";
-    if (value > estimate->upper_bound())
-      LOG_FATAL() << estimate->location() << ": When starting the " << type << " minimiser the starting value ("
-                  << value << ") for estimate " << estimate->parameter() << " was greater than the upper bound ("
-                  << estimate->upper_bound() << ")";
+                  << texts.value() << "(a)" << texts.ValueScale() << ") for estimate " << estimate->parameter()
+                  << (below ? " was less than the lower bound (" : " was greater than the upper bound (")
+                  << texts.bound() << "(a)" << texts.BoundScale() << ")";
+    }
     lower_bounds.push_back(estimate->lower_bound());
     upper_bounds.push_back(estimate->upper_bound());
     start_values.push_back(value);
@@ -52,6 +60,7 @@ void ADOLC::Execute() {
   adolc::Engine engine;
   engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
                   &hessian_, true);
+  ending_ = {engine.result_code() == 1, engine.ending()};
   hessian_note_.clear();
   if (engine.hessian_from_curvature()) {
     hessian_note_ = "The Hessian of minimiser " + label_ +

@@ -14,8 +14,12 @@ namespace observations {
 
 template <typename Parent>
 AroundProcess<Parent>::AroundProcess(utilities::logging::Origin origin) : origin_(origin) {
-  parameters_.template Bind<std::string>("process", &process_label_, "Process label");
-  parameters_.template Bind<adouble>("process_proportion", &process_proportion_, "Process proportion", 0.5);
+  parameters_.template Bind<std::string>("process", &process_label_,
+                                         "The label of the process whose change to the numbers at age is observed (a "
+                                         "fishery's catch, say); it must run in time_step");
+  parameters_.template Bind<adouble>(
+      "process_proportion", &process_proportion_,
+      "The share (0 to 1) of the process's change that is seen: 1 for the whole of a catch", 0.5);
   // The observation sees the size of the process's change, not a point between two states.
   this->interpolate_ = false;
 }

@@ -13,8 +13,11 @@ namespace observations {
 
 template <typename Parent>
 AtTimeStep<Parent>::AtTimeStep(utilities::logging::Origin origin) : origin_(origin) {
-  parameters_.template Bind<adouble>("time_step_proportion", &time_step_proportion_,
-                                     "Proportion through the time step to analyse the partition from", 0.5);
+  parameters_.template Bind<adouble>(
+      "time_step_proportion", &time_step_proportion_,
+      "How far through the time step's mortality the stock is seen, 0 to 1: 0 before its first mortality process, 1 "
+      "after its last (the whole step when it has none), linearly between",
+      0.5);
   this->interpolate_ = true;
 }
 

@@ -46,7 +46,7 @@ inline std::string DefaultText(const adouble& value) { return utilities::ExactTe
 }  // namespace detail
 
 template <typename T>
-std::string Bindable<T>::stored_type() const {
+std::string Bindable<T>::type_name() const {
   return detail::TypeName<T>::text;
 }
 

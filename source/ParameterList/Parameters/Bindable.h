@@ -16,9 +16,8 @@ class Bindable : public parameterlist::Parameter {
   Bindable(const std::string& label, T* target, const std::string& description)
       : Parameter(label, description), target_(target) {}
   void Bind() override;
-  std::string stored_type() const override;
   // A single value's type is named alike everywhere.
-  std::string type_name() const override { return stored_type(); }
+  std::string type_name() const override;
   std::optional<std::string> default_text() const override;
   void set_default_value(const T& value) { default_value_ = value; }
 

@@ -3,7 +3,6 @@
 #define KORVEL_PARAMETERLIST_PARAMETERS_BINDABLEVECTOR_INL_H_
 
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "ParameterList/Parameters/TypeName.h"
@@ -24,12 +23,6 @@ void BindableVector<T>::Bind() {
     }
     target_->push_back(converted);
   }
-}
-
-// The list types are named by their encoded run-time type names.
-template <typename T>
-std::string BindableVector<T>::stored_type() const {
-  return typeid(std::vector<T>).name();
 }
 
 template <typename T>

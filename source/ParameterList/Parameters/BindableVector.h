@@ -17,7 +17,6 @@ class BindableVector : public parameterlist::Parameter {
   BindableVector(const std::string& label, std::vector<T>* target, const std::string& description)
       : Parameter(label, description), target_(target) {}
   void Bind() override;
-  std::string stored_type() const override;
   std::string type_name() const override;
   std::optional<std::string> default_text() const override { return std::nullopt; }
 

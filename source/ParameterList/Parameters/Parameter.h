@@ -16,9 +16,8 @@ class Parameter {
 
   // Converts the raw values into the bound field, or ends the run with a located error.
   virtual void Bind() = 0;
-  // The name of the bound field's type, as the query mode prints it.
-  virtual std::string stored_type() const = 0;
-  // The same as the keyword reference names it, a list as "list of" its element type, the same on every platform.
+  // The name of the bound field's type, as the query and the keyword reference name it: a list as "list of" its
+  // element type, the same on every platform.
   virtual std::string type_name() const = 0;
   // What the field of an optional single value takes when the block leaves it out, as text; none for a list, whose
   // field keeps what it holds.

@@ -11,6 +11,7 @@ namespace parameters {
 class Table {
  public:
   explicit Table(const std::string& label) : label_(label) {}
+  Table(const std::string& label, const std::string& description) : label_(label), description_(description) {}
   virtual ~Table() = default;
 
   void AddColumns(const std::vector<std::string>& columns) { columns_ = columns; }
@@ -18,6 +19,7 @@ class Table {
   std::string location() const { return "At line " + std::to_string(line_number_) + " of file " + file_name_; }
 
   const std::string& label() const { return label_; }
+  const std::string& description() const { return description_; }
   const std::vector<std::string>& columns() const { return columns_; }
   const std::vector<std::vector<std::string>>& data() const { return data_; }
   const std::string& file_name() const { return file_name_; }
@@ -27,6 +29,7 @@ class Table {
 
  private:
   std::string label_;
+  std::string description_;
   std::string file_name_;
   unsigned line_number_ = 0;
   std::vector<std::string> columns_;

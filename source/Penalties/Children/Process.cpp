@@ -19,8 +19,12 @@ adouble FloorAtTiny(const adouble& x) {
 
 Process::Process() {
   has_score_ = false;
-  parameters_.Bind<adouble>("multiplier", &multiplier_, "Multiplier", 1.0);
-  parameters_.Bind<bool>("log_scale", &log_scale_, "Log scale", false);
+  parameters_.Bind<adouble>("multiplier", &multiplier_,
+                            "The factor on the score: each catch the u_max cap cuts adds multiplier x (the catch asked "
+                            "for - the catch taken)^2",
+                            1.0);
+  parameters_.Bind<bool>("log_scale", &log_scale_,
+                         "true: compare the logarithms of the two catches; false: the catches themselves", false);
 }
 
 void Process::Trigger(const std::string& source_label, adouble& value_1, adouble& value_2, bool listed) {

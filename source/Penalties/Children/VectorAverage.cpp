@@ -6,10 +6,15 @@ namespace korvel {
 namespace penalties {
 
 VectorAverage::VectorAverage() {
-  parameters_.Bind<std::string>("parameter", &parameter_, "Label of the estimate to generate penalty on");
-  parameters_.Bind<std::string>("method", &method_, "What calculation method to use (k, l, m)", "k");
-  parameters_.Bind<adouble>("k", &k_, "K Value to use in the calculation");
-  parameters_.Bind<adouble>("multiplier", &multiplier_, "Multiplier for the penalty amount", 1.0);
+  parameters_.Bind<std::string>("parameter", &parameter_,
+                                "The list or yearly map of model values to penalise, named as an estimate's parameter "
+                                "(process[recruitment].ycs_values); an index is ignored and every value used");
+  parameters_.Bind<std::string>("method", &method_,
+                                "What is compared with k: k, the mean of the values; l, the mean of their logarithms; "
+                                "m, the logarithm of their mean",
+                                "k");
+  parameters_.Bind<adouble>("k", &k_, "The value the average should take: the penalty is multiplier x (average - k)^2");
+  parameters_.Bind<adouble>("multiplier", &multiplier_, "The factor on the squared difference", 1.0);
 }
 
 void VectorAverage::DoValidate() {

@@ -8,10 +8,17 @@ namespace korvel {
 namespace penalties {
 
 VectorSmoothing::VectorSmoothing() {
-  parameters_.Bind<std::string>("parameter", &parameter_, "Label of the estimate to generate penalty on");
-  parameters_.Bind<bool>("log_scale", &log_scale_, "Log scale", false);
-  parameters_.Bind<adouble>("multiplier", &multiplier_, "Multiplier for the penalty amount", 1.0);
-  parameters_.Bind<unsigned>("step_size", &step_size_, "The element index to use", 3u);
+  parameters_.Bind<std::string>("parameter", &parameter_,
+                                "The list or yearly map of model values to penalise, named as an estimate's parameter "
+                                "(process[recruitment].ycs_values); an index is ignored and every value used");
+  parameters_.Bind<bool>("log_scale", &log_scale_,
+                         "true: smooth the logarithms of the values; false: the values themselves", false);
+  parameters_.Bind<adouble>("multiplier", &multiplier_, "The factor on the sum of squared differences", 1.0);
+  parameters_.Bind<unsigned>(
+      "step_size", &step_size_,
+      "The spacing of the values compared, at least 1: the 1st, (step_size + 1)-th, (2 step_size + 1)-th ... values, "
+      "each with the one before it in that series; the penalty is multiplier x the sum of the squared differences",
+      3u);
 }
 
 void VectorSmoothing::DoValidate() {

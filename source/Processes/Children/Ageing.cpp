@@ -14,9 +14,14 @@ namespace processes {
 
 Ageing::Ageing() {
   LOG_TRACE();
-  parameters_.Bind<std::string>("categories", &category_labels_, "Categories", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("time_step_proportions", &time_step_proportions_, "Proportion to age per time step",
-                            parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>("categories", &category_labels_,
+                                "The categories whose fish grow a year older (short-hand such as stage=mature allowed)",
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>(
+      "time_step_proportions", &time_step_proportions_,
+      "For each time step that runs the process, in order, the share (0 to 1) of every age class that moves up one age "
+      "there; when not given the process runs in one time step, which moves them all",
+      parameterlist::Presence::kOptional);
 }
 
 void Ageing::DoValidate() {

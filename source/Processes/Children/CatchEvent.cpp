@@ -1,18 +1,31 @@
 #include "Processes/Children/CatchEvent.h"
 
+#include <sstream>
+
 #include "Categories/Categories.h"
 #include "Model/Model.h"
 #include "Model/YearsOutsideRun.h"
 #include "Penalties/Children/Process.h"
 #include "Penalties/Manager.h"
+#include "Reports/Manager.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/Math/Recorded.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace processes {
 
-CatchEvent::CatchEvent(const Descriptions& descriptions) : model_(Model::Instance()) {
+namespace {
+// A number as messages write it: six significant digits.
+std::string MessageText(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+}  // namespace
+
+CatchEvent::CatchEvent(const Descriptions& descriptions, const base::Range& u_max_range) : model_(Model::Instance()) {
   is_mortality_process_ = true;
   parameters_.Bind<std::string>("categories", &category_labels_, descriptions.categories,
                                 parameterlist::Presence::kRequired);
@@ -23,8 +36,9 @@ CatchEvent::CatchEvent(const Descriptions& descriptions) : model_(Model::Instanc
   parameters_.Bind<adouble>("u_max", &u_max_, descriptions.u_max, 0.99);
   parameters_.Bind<std::string>("penalty", &penalty_label_, descriptions.penalty, "");
 
-  RegisterAsEstimable("u_max", &u_max_);
-  RegisterAsEstimable("catches", &catches_by_year_);
+  RegisterAsEstimable("u_max", &u_max_, u_max_range);
+  // A negative catch is no catch: its exploitation rate would be taken as 0, and the run go on with none, unseen.
+  RegisterAsEstimable("catches", &catches_by_year_, base::Range::AtLeast(0.0, "cannot be less than 0.0"));
 }
 
 void CatchEvent::FillCatchesByYear() {
@@ -32,6 +46,8 @@ void CatchEvent::FillCatchesByYear() {
     if (catches_by_year_.find(years_[i]) != catches_by_year_.end()) {
       LOG_FATAL_P("years") << " year " << years_[i] << " has already been specified, please remove the duplicate";
     }
+    if (const std::string* refusal = RangeRefusal("catches", catches_[i].value()))
+      LOG_FATAL_P("catches") << ": catch " << catches_[i].value() << " of the year " << years_[i] << " " << *refusal;
     catches_by_year_[years_[i]] = catches_[i];
   }
 }
@@ -54,7 +70,6 @@ void CatchEvent::DoBuild() {
   }
 
   model::WarnOfYearsOutsideRun(*this, years_, KORVEL_CALLER());
-  projecting_ = model_->run_mode() == RunMode::kProjection;
 
   first_catch_year_ = model_->start_year();
   catch_by_year_index_.assign(model_->years().size(), nullptr);
@@ -85,8 +100,6 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
   const adouble exploitation = WherePositive(over_cap, u_max_, WherePositive(-wanted_rate, 0.0, wanted_rate));
   // Whether this run caps the catch names the penalty among the objective's components; the tape does not need it.
   const bool capped = over_cap.value() > 0.0;
-  if (capped && projecting_ && model_->current_year() > model_->final_year())
-    WarnOfCappedProjectedCatch(catch_amount, vulnerable);
   if (penalty_) {
     // Where the cap does not hold the penalty compares 1 with 1 and scores 0, but it stands on the tape all the
     // same, for the points where the cap holds. It may take logarithms in place, so it is handed copies.
@@ -94,14 +107,34 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
     adouble allowed = WherePositive(over_cap, vulnerable * u_max_, 1.0);
     penalty_->Trigger(label_, wanted, allowed, capped);
   }
+  // A search's runs and a chain's proposals pay no more for the warning than this test.
+  if (model_->values_reported()) WarnIfCatchCapped(catch_amount, vulnerable, exploitation);
   return exploitation;
 }
 
-void CatchEvent::WarnOfCappedProjectedCatch(const adouble& catch_amount, const adouble& vulnerable) const {
-  LOG_WARNING() << location() << ": in the projection year " << model_->current_year()
-                << " the stock cannot give the catch of " << catch_amount.value() << ": at u_max " << u_max_.value()
-                << " it gives " << (vulnerable * u_max_).value()
-                << ", and the projection goes on with that smaller catch";
+void CatchEvent::WarnIfCatchCapped(const adouble& catch_amount, const adouble& vulnerable,
+                                   const adouble& exploitation) const {
+  // The initialisation phases run in no year of their own.
+  if (model_->state() != State::kExecute) return;
+  const double asked = catch_amount.value();
+  const double taken = vulnerable.value() * u_max_.value();
+  if (exploitation.value() != u_max_.value() || !(taken < asked)) return;
+
+  // Six digits as a rule; a catch short by less than they show is written whole, so that the two catches differ.
+  std::string asked_text = MessageText(asked);
+  std::string taken_text = MessageText(taken);
+  if (asked_text == taken_text) {
+    asked_text = utilities::ExactText(asked);
+    taken_text = utilities::ExactText(taken);
+  }
+  const bool projection_year = model_->current_year() > model_->final_year();
+  // What has been reported so far is written out first, so that the warning follows it in the output in the order
+  // of the run, whatever the timing of the report thread.
+  reports::Manager::Instance().WaitUntilWritten();
+  LOG_WARNING() << location() << ": in the " << (projection_year ? "projection year " : "year ")
+                << model_->current_year() << " the stock cannot give the catch of " << asked_text << ": at u_max "
+                << u_max_.value() << " it gives " << taken_text << ", and the "
+                << (projection_year ? "projection" : "run") << " goes on with that smaller catch";
 }
 
 }  // namespace processes

@@ -42,9 +42,10 @@ class CatchEvent : public Process {
   void RefreshDerivedValues() override { IndexCatchesByYear(); }
 
  protected:
-  explicit CatchEvent(const Descriptions& descriptions);
+  // u_max_range is the event's own: the two events accept different rates.
+  CatchEvent(const Descriptions& descriptions, const base::Range& u_max_range);
 
-  // Fills catches_by_year_ from the years and catches, refusing a year given twice.
+  // Fills catches_by_year_ from the years and catches, refusing a year given twice and a negative catch.
   void FillCatchesByYear();
   // Refuses a category the partition does not hold, before any accessor meets it.
   void CheckCategories();
@@ -55,8 +56,9 @@ class CatchEvent : public Process {
   adouble* CatchOf(unsigned year) const;
   // The rate catch / vulnerable, the vulnerable stock floored smoothly at 1e-15; above u_max it is u_max, and
   // the penalty (if any) is told the catch and the catch u_max allowed; a negative rate is 0.
-  // A projection scores nothing, so its penalties are never reported: a catch of a projection year that u_max caps
-  // is warned about, since the projection would otherwise go on with a smaller catch than it was given unseen.
+  // In a run whose values are reported, a year's catch that u_max caps is warned about: a penalty shows only as a
+  // score, and a projection scores nothing, so the run would otherwise go on unseen with a smaller catch than it
+  // was given.
   adouble Exploitation(const adouble& catch_amount, const adouble& vulnerable);
 
   std::shared_ptr<Model> model_;
@@ -77,11 +79,12 @@ class CatchEvent : public Process {
   // year without one. Map nodes keep their addresses, so estimates writing the map are seen.
   std::vector<adouble*> catch_by_year_index_;
   unsigned first_catch_year_ = 0;
-  bool projecting_ = false;
 
   // Points each year of catch_by_year_index_ at its entry of catches_by_year_.
   void IndexCatchesByYear();
-  void WarnOfCappedProjectedCatch(const adouble& catch_amount, const adouble& vulnerable) const;
+  // Warns, naming the year, the catch asked and the catch taken, when the rate found for the catch is u_max and
+  // the catch taken at it falls short; read from the values the cap has left, apart from its arithmetic.
+  void WarnIfCatchCapped(const adouble& catch_amount, const adouble& vulnerable, const adouble& exploitation) const;
 };
 
 }  // namespace processes

@@ -8,14 +8,23 @@ namespace korvel {
 namespace processes {
 
 Maturation::Maturation() : model_(Model::Instance()) {
-  parameters_.Bind<std::string>("from", &from_, "List of categories to mature from",
+  parameters_.Bind<std::string>("from", &from_,
+                                "The categories the fish mature from, each paired in order with one of to",
                                 parameterlist::Presence::kRequired);
-  parameters_.Bind<std::string>("to", &to_, "List of categories to mature too", parameterlist::Presence::kRequired);
-  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "List of selectivities to use for maturation",
+  parameters_.Bind<std::string>("to", &to_,
+                                "The categories the fish mature into, one for each of from, with the same ages",
                                 parameterlist::Presence::kRequired);
-  parameters_.Bind<unsigned>("years", &years_, "The years to be associated with rates",
-                             parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("rates", &rates_, "The rates to mature for each year", parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_,
+                                "One selectivity per from category, or one for all, scaling the rate by age",
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<unsigned>(
+      "years", &years_,
+      "The years of the rates, one per rate; a year not listed takes the rate of the latest year listed",
+      parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("rates", &rates_,
+                            "For each of the years, the number of fish (not a proportion) that matures at each age: "
+                            "rate x the selectivity at the age, at most the fish of that age",
+                            parameterlist::Presence::kRequired);
 
   RegisterAsEstimable("rates", &rates_by_year_);
 }

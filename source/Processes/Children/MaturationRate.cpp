@@ -10,13 +10,23 @@ namespace processes {
 
 MaturationRate::MaturationRate() {
   LOG_TRACE();
-  parameters_.Bind<std::string>("from", &from_, "From", parameterlist::Presence::kRequired);
-  parameters_.Bind<std::string>("to", &to_, "To", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", parameterlist::Presence::kRequired);
-  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivity names",
+  parameters_.Bind<std::string>("from", &from_,
+                                "The categories the fish mature from, each paired in order with one of to (short-hand "
+                                "such as stage=immature allowed)",
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>(
+      "to", &to_, "The categories the fish mature into, one for each of from, with the same ages (short-hand allowed)",
+      parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("proportions", &proportions_,
+                            "For each from category, the proportion (0 to 1) of its fish that matures at each age in "
+                            "each time step that runs the process, times the selectivity at the age",
+                            parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_,
+                                "One selectivity per from category, or one for all, scaling the proportions by age",
                                 parameterlist::Presence::kRequired);
 
-  RegisterAsEstimable("proportions", &proportions_by_category_);
+  RegisterAsEstimable("proportions", &proportions_by_category_,
+                      base::Range::Closed(0.0, 1.0, "must be between 0.0 and 1.0 (inclusive)"));
 }
 
 void MaturationRate::DoValidate() {
@@ -40,9 +50,8 @@ void MaturationRate::DoValidate() {
   }
   CheckSameAgeRanges();
   for (const adouble& proportion : proportions_) {
-    if (proportion < 0.0 || proportion > 1.0) {
-      LOG_FATAL_P("proportions") << ": proportion " << proportion.value() << " must be between 0.0 and 1.0 (inclusive)";
-    }
+    if (const std::string* refusal = RangeRefusal("proportions", proportion.value()))
+      LOG_FATAL_P("proportions") << ": proportion " << proportion.value() << " " << *refusal;
   }
   for (std::size_t i = 0; i < from_.size(); ++i) proportions_by_category_[from_[i]] = proportions_[i];
 }

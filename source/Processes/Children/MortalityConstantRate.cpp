@@ -14,14 +14,25 @@ MortalityConstantRate::MortalityConstantRate()
     : model_(Model::Instance()), timesteps_manager_(&timesteps::Manager::Instance()) {
   is_mortality_process_ = true;
   LOG_TRACE();
-  parameters_.Bind<std::string>("categories", &category_labels_, "List of categories",
-                                parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("m", &m_, "Mortality rates", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("time_step_ratio", &ratios_, "Time step ratios for M", parameterlist::Presence::kOptional);
-  parameters_.Bind<std::string>("selectivities", &selectivity_labels_, "Selectivities",
+  parameters_.Bind<std::string>(
+      "categories", &category_labels_,
+      "The categories whose fish die of this mortality (short-hand such as stage=mature allowed)",
+      parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>(
+      "m", &m_,
+      "The instantaneous mortality rate (0 to 1), one per category or one for all: each time step that runs the "
+      "process leaves exp(-m x its time_step_ratio x the selectivity at the age) of the fish",
+      parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("time_step_ratio", &ratios_,
+                            "For each time step that runs the process, in order, its share of m (0 or more, divided by "
+                            "their sum); when not given each such step applies the whole of m",
+                            parameterlist::Presence::kOptional);
+  parameters_.Bind<std::string>("selectivities", &selectivity_labels_,
+                                "One selectivity per category, or one for all, scaling m by age",
                                 parameterlist::Presence::kRequired);
 
-  RegisterAsEstimable("m", &m_);
+  RegisterAsEstimable("m", &m_, Estimable::kNotYears,
+                      base::Range::Closed(0.0, 1.0, "must be between 0.0 and 1.0 (inclusive)"));
 }
 
 void MortalityConstantRate::DoValidate() {
@@ -39,7 +50,8 @@ void MortalityConstantRate::DoValidate() {
         << category_count << " but got " << selectivity_labels_.size();
   }
   for (const adouble& m : m_) {
-    if (m < 0.0 || m > 1.0) LOG_FATAL_P("m") << ": m value " << m.value() << " must be between 0.0 and 1.0 (inclusive)";
+    if (const std::string* refusal = RangeRefusal("m", m.value()))
+      LOG_FATAL_P("m") << ": m value " << m.value() << " " << *refusal;
   }
   if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
     LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";

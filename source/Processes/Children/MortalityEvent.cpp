@@ -9,7 +9,16 @@ namespace korvel {
 namespace processes {
 
 MortalityEvent::MortalityEvent()
-    : CatchEvent({"Categories", "List of selectivities", "Years", "Catches", "U Max", "Penalty label"}) {}
+    : CatchEvent({"The categories the catch is taken from (short-hand such as stage=mature allowed)",
+                  "One selectivity per category, giving the fish vulnerable to the catch at each age",
+                  "The years with a catch, one per catch; a year not listed has none, and years the run does not model "
+                  "are warned of and left out",
+                  "The catch of each of the years, in numbers of fish: it takes the share catch / vulnerable fish of "
+                  "the vulnerable fish at every age",
+                  "The largest share (0 to 1) of the vulnerable fish a catch may take; a larger catch is cut to it, "
+                  "and flagged to the penalty",
+                  "The label of a process penalty that scores every catch the u_max cap cuts; none when not given"},
+                 base::Range::Closed(0.0, 1.0, "must be between 0.0 and 1.0 (inclusive)")) {}
 
 void MortalityEvent::DoValidate() {
   if (years_.size() != catches_.size()) {
@@ -22,9 +31,8 @@ void MortalityEvent::DoValidate() {
         << " Expected " << category_labels_.size() << " but got " << selectivity_labels_.size();
   }
   FillCatchesByYear();
-  if (u_max_ < 0.0 || u_max_ > 1.0) {
-    LOG_FATAL_P("u_max") << ": u_max must be between 0.0 and 1.0 (inclusive). Value defined was " << u_max_.value();
-  }
+  if (const std::string* refusal = RangeRefusal("u_max", u_max_.value()))
+    LOG_FATAL_P("u_max") << ": u_max " << *refusal << ". Value defined was " << u_max_.value();
   CheckCategories();
 }
 

@@ -9,13 +9,20 @@ namespace korvel {
 namespace processes {
 
 MortalityEventBiomass::MortalityEventBiomass()
-    : CatchEvent({"Category labels", "Selectivity labels", "Years to apply mortality", "Catches for each year", "U Max",
-                  "Penalty label"}) {}
+    : CatchEvent({"The categories the catch is taken from (short-hand such as stage=mature allowed)",
+                  "One selectivity per category, giving with the mean weights the biomass vulnerable to the catch",
+                  "The years with a catch, one per catch; a year not listed has a catch of 0, and years the run does "
+                  "not model are warned of and left out",
+                  "The catch of each of the years by weight, in the unit of the weights (tonnes in the example): it "
+                  "takes the share catch / vulnerable biomass of the vulnerable fish at every age",
+                  "The largest exploitation rate, catch / vulnerable biomass, above 0 and below 1; a catch beyond it "
+                  "is cut to u_max x the vulnerable biomass, and flagged to the penalty",
+                  "The label of a process penalty that scores every catch the u_max cap cuts; none when not given"},
+                 base::Range::Open(0.0, 1.0, "must be between 0.0 and 1.0 exclusive")) {}
 
 void MortalityEventBiomass::DoValidate() {
-  if (u_max_ <= 0.0 || u_max_ >= 1.0) {
-    LOG_FATAL_P("u_max") << " (" << u_max_ << ") must be between 0.0 and 1.0 exclusive";
-  }
+  if (const std::string* refusal = RangeRefusal("u_max", u_max_.value()))
+    LOG_FATAL_P("u_max") << " (" << u_max_ << ") " << *refusal;
   if (selectivity_labels_.size() != category_labels_.size()) {
     LOG_FATAL_P("selectivities") << " number provided (" << selectivity_labels_.size()
                                  << ") must match the number of categories provided (" << category_labels_.size()

@@ -14,25 +14,51 @@ namespace processes {
 
 RecruitmentBevertonHolt::RecruitmentBevertonHolt() {
   LOG_TRACE();
-  parameters_.Bind<std::string>("categories", &category_labels_, "Category labels", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("r0", &r0_, "R0");
-  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", parameterlist::Presence::kRequired);
-  parameters_.Bind<unsigned>("age", &age_, "Age to recruit at", 1u);
-  parameters_.Bind<adouble>("steepness", &steepness_, "Steepness", 1.0);
-  parameters_.Bind<std::string>("ssb", &ssb_label_, "SSB Label (derived quantity)");
-  parameters_.Bind<std::string>("b0", &b0_label_, "B0 Label", "");
-  parameters_.Bind<unsigned>("ssb_offset", &ssb_offset_, "SSB Offset (year offset)");
-  parameters_.Bind<adouble>("ycs_values", &ycs_values_, "YCS Values", parameterlist::Presence::kRequired);
+  parameters_.Bind<std::string>("categories", &category_labels_,
+                                "The categories the recruits enter, one proportion each",
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("r0", &r0_,
+                            "The mean number of recruits a year at the unfished equilibrium B0: a year recruits r0 x "
+                            "ycs x (SSB / B0) / (1 - b (1 - SSB / B0)), with b = (5 steepness - 1) / (4 steepness)");
+  parameters_.Bind<adouble>("proportions", &proportions_,
+                            "The share of the recruits that enters each category, one per category, summing to 1",
+                            parameterlist::Presence::kRequired);
+  parameters_.Bind<unsigned>("age", &age_,
+                             "The age at which the recruits enter, from min_age to max_age; 0 means min_age", 1u);
+  parameters_.Bind<adouble>("steepness", &steepness_,
+                            "The share of r0 recruited (at a year class strength of 1) when the SSB is 20% of B0, 0.2 "
+                            "to 1; at 1 recruitment does not depend on the SSB",
+                            1.0);
+  parameters_.Bind<std::string>("ssb", &ssb_label_,
+                                "The label of the derived quantity that gives the spawning biomass (SSB); it must "
+                                "record in the initialisation (initialisation_time_steps), where B0 is taken");
+  parameters_.Bind<std::string>("b0", &b0_label_,
+                                "The label of the initialisation phase at whose end the SSB is B0, one of the model's "
+                                "initialisation_phases; the first phase when not given",
+                                "");
+  parameters_.Bind<unsigned>(
+      "ssb_offset", &ssb_offset_,
+      "How many years before the recruitment the SSB that gives it is recorded, counted one more when the SSB is "
+      "recorded in the same or a later time step than the recruitment (the example's 2 takes the SSB of the year "
+      "before); year class = recruitment year - ssb_offset");
+  parameters_.Bind<adouble>("ycs_values", &ycs_values_,
+                            "The year class strengths, one per model year from start_year to final_year, 0 or more: "
+                            "each multiplies the recruitment of its year, after those of the standardise_ycs_years are "
+                            "rescaled to a mean of 1; a projection year recruits at 1",
+                            parameterlist::Presence::kRequired);
   parameters_.Bind<unsigned>("standardise_ycs_years", &standardise_ycs_,
                              "The year classes whose strengths are rescaled to a mean of 1 at the start of every run "
                              "of the model, every year class when not given (year class = recruitment year - "
-                             "ssb_offset)",
+                             "ssb_offset), ascending, from start_year - ssb_offset to final_year - ssb_offset",
                              parameterlist::Presence::kOptional);
 
   RegisterAsEstimable("r0", &r0_);
-  RegisterAsEstimable("steepness", &steepness_);
+  // A steepness of 0 divides by zero, and below 0.2 recruitment falls as the stock grows.
+  RegisterAsEstimable("steepness", &steepness_,
+                      base::Range::Closed(0.2, 1.0, "must be between 0.2 and 1.0 (inclusive)"));
   RegisterAsEstimable("proportions", &proportions_);
-  RegisterAsEstimable("ycs_values", &ycs_values_, Estimable::kYears);
+  RegisterAsEstimable("ycs_values", &ycs_values_, Estimable::kYears,
+                      base::Range::AtLeast(0.0, "cannot be less than 0.0"));
 }
 
 void RecruitmentBevertonHolt::DoValidate() {
@@ -85,13 +111,12 @@ void RecruitmentBevertonHolt::DoValidate() {
                               << ycs_values_.size();
   }
   for (const adouble& ycs : ycs_values_) {
-    if (ycs < 0.0) LOG_FATAL_P("ycs_values") << " value " << ycs << " cannot be less than 0.0";
+    if (const std::string* refusal = RangeRefusal("ycs_values", ycs.value()))
+      LOG_FATAL_P("ycs_values") << " value " << ycs << " " << *refusal;
   }
 
-  // A steepness of 0 divides by zero, and below 0.2 recruitment falls as the stock grows.
-  if (steepness_ < 0.2 || steepness_ > 1.0) {
-    LOG_FATAL_P("steepness") << " (" << steepness_ << ") must be between 0.2 and 1.0 (inclusive)";
-  }
+  if (const std::string* refusal = RangeRefusal("steepness", steepness_.value()))
+    LOG_FATAL_P("steepness") << " (" << steepness_ << ") " << *refusal;
 }
 
 void RecruitmentBevertonHolt::DoBuild() {
@@ -174,7 +199,7 @@ void RecruitmentBevertonHolt::DoReset() {
 }
 
 void RecruitmentBevertonHolt::SettleCurveShape() {
-  // A steepness of 0 (which only an estimate or a project can set) is refused when the curve is used.
+  // Every writer of the steepness holds it to its range, which leaves out 0; were it 0, the curve refuses it when used.
   if (steepness_ != 0.0) curve_b_ = (-1.0 + 5.0 * steepness_) / (4.0 * steepness_);
 }
 

@@ -8,10 +8,16 @@ namespace korvel {
 namespace processes {
 
 RecruitmentConstant::RecruitmentConstant() {
-  parameters_.Bind<std::string>("categories", &category_labels_, "Categories", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("proportions", &proportions_, "Proportions", parameterlist::Presence::kOptional);
-  parameters_.Bind<unsigned>("age", &age_, "Age");
-  parameters_.Bind<adouble>("r0", &r0_, "R0");
+  parameters_.Bind<std::string>("categories", &category_labels_, "The categories the recruits enter",
+                                parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("proportions", &proportions_,
+                            "The share of the recruits that enters each category, one per category, rescaled to sum to "
+                            "1 (with a warning); equal shares when not given",
+                            parameterlist::Presence::kOptional);
+  parameters_.Bind<unsigned>("age", &age_, "The age at which the recruits enter, from min_age to max_age");
+  parameters_.Bind<adouble>("r0", &r0_,
+                            "The number of recruits added each time the process runs, whatever the stock, shared among "
+                            "the categories by proportions");
 
   RegisterAsEstimable("r0", &r0_);
   RegisterAsEstimable("proportions", &proportions_by_category_);

@@ -17,7 +17,9 @@ constexpr int kFieldWidth = 10;
 Estimable::Estimable() {
   run_mode_ = RunMode::kBasic | RunMode::kEstimation | RunMode::kProfiling | RunMode::kProjection;
   model_state_ = State::kExecute;
-  parameters_.Bind<std::string>("parameter", &parameter_, "Parameter to print", "");
+  parameters_.Bind<std::string>(
+      "parameter", &parameter_,
+      "The single model value reported, named as an estimate's parameter; the label when not given", "");
 }
 
 void Estimable::DoBuild() {

@@ -21,7 +21,10 @@ EstimateValue::EstimateValue() {
 
 void EstimateValue::DoBuild() {
   // Once at the end a profiling run would give one row, at the restored values; the profile is a row per point.
-  if (Model::Instance()->run_mode() == RunMode::kProfiling) model_state_ = State::kIterationComplete;
+  if (Model::Instance()->run_mode() != RunMode::kProfiling) return;
+  model_state_ = State::kIterationComplete;
+  // Between the points the searches write their trace to standard output, which would split the table there.
+  holds_rows_ = file_name_.empty();
 }
 
 void EstimateValue::DoExecute() {
@@ -52,7 +55,11 @@ void EstimateValue::DoExecute() {
     cache_ << utilities::ExactText(ObjectiveFunction::Instance()->score().value()) << " ";
   }
   cache_ << "\n";
-  ready_for_writing_ = true;
+  if (!holds_rows_) ready_for_writing_ = true;
+}
+
+void EstimateValue::DoFinalise() {
+  if (holds_rows_ && !first_run_) ready_for_writing_ = true;
 }
 
 }  // namespace reports

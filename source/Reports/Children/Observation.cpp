@@ -12,7 +12,8 @@ Observation::Observation() {
   model_state_ = State::kPostExecute;
   // The text closes with its own "*end" line.
   skip_end_tag_ = true;
-  parameters_.Bind<std::string>("observation", &observation_label_, "Observation label");
+  parameters_.Bind<std::string>("observation", &observation_label_,
+                                "The label of the observation whose comparisons the report writes");
 }
 
 void Observation::DoBuild() {

@@ -13,7 +13,8 @@ namespace reports {
 Selectivity::Selectivity() {
   run_mode_ = RunMode::kBasic | RunMode::kProjection;
   model_state_ = State::kFinalise;
-  parameters_.Bind<std::string>("selectivity", &selectivity_label_, "Selectivity name");
+  parameters_.Bind<std::string>("selectivity", &selectivity_label_,
+                                "The label of the selectivity whose values at age the report writes");
 }
 
 void Selectivity::DoBuild() {

@@ -14,7 +14,9 @@ SimulatedObservation::SimulatedObservation() {
   model_state_ = State::kIterationComplete;
   // The text closes with its own "#end" line.
   skip_end_tag_ = true;
-  parameters_.Bind<std::string>("observation", &observation_label_, "Observation label");
+  parameters_.Bind<std::string>(
+      "observation", &observation_label_,
+      "The label of the observation whose simulated values the report writes, as configuration text");
 }
 
 void SimulatedObservation::DoBuild() {

@@ -29,7 +29,7 @@ void StandardHeader::DoPrepare() {
   std::time_t start_time = static_cast<std::time_t>(start_time_);
   header << "Date: " << std::ctime(&start_time);
   header << "Version: " << utilities::VersionStamp() << "\n";
-  header << "Copyright (c) The Korvel developers. All rights reserved.\n";
+  header << utilities::kLicenceLine << "\n";
   header << "Environment: machine:" << utilities::Environment::MachineName()
          << ", user:" << utilities::Environment::UserName() << ", os:" << utilities::Environment::OperatingSystem()
          << ", pid:" << utilities::Environment::ProcessId() << "\n";

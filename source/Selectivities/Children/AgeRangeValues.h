@@ -19,8 +19,10 @@ class AgeRangeValues : public Selectivity {
   ~AgeRangeValues() override = default;
 
  protected:
-  // The curves describe l and h in their own words in the query output.
-  AgeRangeValues(std::shared_ptr<Model> model, const std::string& l_description, const std::string& h_description);
+  // The curves describe l and h in their own words in the query output, and accept each value of v in their own
+  // range.
+  AgeRangeValues(std::shared_ptr<Model> model, const std::string& l_description, const std::string& h_description,
+                 const base::Range& v_range = base::Range());
 
   unsigned l_ = 0;
   unsigned h_ = 0;

@@ -9,7 +9,8 @@ namespace selectivities {
 AllValues::AllValues() : AllValues(Model::Instance()) {}
 
 AllValues::AllValues(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<adouble>("v", &v_, "V", parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("v", &v_, "The curve's value at every age from min_age to max_age, one each",
+                            parameterlist::Presence::kRequired);
   RegisterAsEstimable("v", &v_);
 }
 

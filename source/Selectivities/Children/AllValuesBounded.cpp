@@ -8,7 +8,11 @@ namespace selectivities {
 
 AllValuesBounded::AllValuesBounded() : AllValuesBounded(Model::Instance()) {}
 
-AllValuesBounded::AllValuesBounded(std::shared_ptr<Model> model) : AgeRangeValues(model, "L", "H") {}
+AllValuesBounded::AllValuesBounded(std::shared_ptr<Model> model)
+    : AgeRangeValues(
+          model, "The first age with a value of its own, at least min_age; below it the curve is 0",
+          "One more than the last age with a value of its own, above l and at most max_age; from h on the curve is 0") {
+}
 
 void AllValuesBounded::DoValidate() {
   unsigned min_age = model_->min_age();

@@ -9,7 +9,7 @@ namespace selectivities {
 Constant::Constant() : Constant(Model::Instance()) {}
 
 Constant::Constant(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<adouble>("c", &c_, "C");
+  parameters_.Bind<adouble>("c", &c_, "The curve's value at every age");
   RegisterAsEstimable("c", &c_);
 }
 

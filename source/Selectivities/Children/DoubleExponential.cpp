@@ -9,36 +9,48 @@ namespace selectivities {
 DoubleExponential::DoubleExponential() : DoubleExponential(Model::Instance()) {}
 
 DoubleExponential::DoubleExponential(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<adouble>("x0", &x0_, "X0");
-  parameters_.Bind<adouble>("x1", &x1_, "X1");
-  parameters_.Bind<adouble>("x2", &x2_, "X2");
-  parameters_.Bind<adouble>("y0", &y0_, "Y0");
-  parameters_.Bind<adouble>("y1", &y1_, "Y1");
-  parameters_.Bind<adouble>("y2", &y2_, "Y2");
-  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+  parameters_.Bind<adouble>("x0", &x0_, "The age at which the limbs meet, where the curve is alpha x y0");
+  parameters_.Bind<adouble>("x1", &x1_,
+                            "An age from x0 to x2, not x0, that sets the lower limb: below x0 the curve is alpha x y0 "
+                            "x (y1 / y0)^((age - x0) / (x1 - x0))");
+  parameters_.Bind<adouble>("x2", &x2_,
+                            "An age above x0, at least x1, where the curve is alpha x y2: above x0 it is alpha x y0 x "
+                            "(y2 / y0)^((age - x0) / (x2 - x0))");
+  parameters_.Bind<adouble>("y0", &y0_, "The curve's value at x0, over alpha; above 0");
+  parameters_.Bind<adouble>("y1", &y1_, "The value that sets the lower limb with x1 (see x1), above 0");
+  parameters_.Bind<adouble>("y2", &y2_, "The curve's value at x2, over alpha; above 0");
+  parameters_.Bind<adouble>("alpha", &alpha_, "A factor on the whole curve, above 0", 1.0);
   RegisterAsEstimable("x0", &x0_);
-  RegisterAsEstimable("y0", &y0_);
-  RegisterAsEstimable("y1", &y1_);
-  RegisterAsEstimable("y2", &y2_);
-  RegisterAsEstimable("alpha", &alpha_);
+  // The limbs divide by y0, and raise y1 / y0 and y2 / y0 to powers: a zero there would leave an infinite or
+  // undefined value (or an undefined derivative) in the cache.
+  const base::Range positive = base::Range::Above(0.0, "is less than 0.0");
+  RegisterAsEstimable("y0", &y0_,
+                      positive.WithWordsAtLowerEnd("cannot be 0.0 because both limbs of the curve divide by it"));
+  RegisterAsEstimable("y1", &y1_,
+                      positive.WithWordsAtLowerEnd("cannot be 0.0 because the curve up to x0 raises it to a power"));
+  RegisterAsEstimable("y2", &y2_,
+                      positive.WithWordsAtLowerEnd("cannot be 0.0 because the curve above x0 raises it to a power"));
+  RegisterAsEstimable("alpha", &alpha_, base::Range::Above(0.0, "is less than or equal to 0.0"));
 }
 
 void DoubleExponential::DoValidate() {
   if (x1_ - x0_ < 0.0 || x1_ - x2_ > 0.0)
     LOG_FATAL_P("x1") << ": x1 ( " << x1_.value() << ") must be between x0 (" << x0_.value() << ") and x2 ("
                       << x2_.value() << ")";
-  if (y0_ < 0.0) LOG_FATAL_P("y0") << ": y0 (" << y0_.value() << ") is less than 0.0";
-  if (y1_ < 0.0) LOG_FATAL_P("y1") << ": y1 (" << y1_.value() << ") is less than 0.0";
-  if (y2_ < 0.0) LOG_FATAL_P("y2") << ": y2 (" << y2_.value() << ") is less than 0.0";
-  if (alpha_ <= 0.0) LOG_FATAL_P("alpha") << ": alpha (" << alpha_.value() << ") is less than or equal to 0.0";
-  // The limbs divide by x1 - x0 and by y0, and raise y1 / y0 and y2 / y0 to powers: a zero there would leave an
-  // infinite or undefined value (or an undefined derivative) in the cache.
+  for (const char* name : {"y0", "y1", "y2"}) {
+    const double value = GetEstimable(name)->value();
+    if (const std::string* refusal = RangeRefusal(name, value)) {
+      // A y of 0 is refused for what the curve cannot do with it, which the value would only repeat.
+      if (value == 0.0) LOG_FATAL_P(name) << ": " << name << " " << *refusal;
+      LOG_FATAL_P(name) << ": " << name << " (" << value << ") " << *refusal;
+    }
+  }
+  if (const std::string* refusal = RangeRefusal("alpha", alpha_.value()))
+    LOG_FATAL_P("alpha") << ": alpha (" << alpha_.value() << ") " << *refusal;
+  // The curve up to x0 divides by x1 - x0.
   if (x1_ == x0_)
     LOG_FATAL_P("x1") << ": x1 (" << x1_.value() << ") cannot equal x0 (" << x0_.value()
                       << ") because the curve up to x0 divides by x1 - x0";
-  if (y0_ == 0.0) LOG_FATAL_P("y0") << ": y0 cannot be 0.0 because both limbs of the curve divide by it";
-  if (y1_ == 0.0) LOG_FATAL_P("y1") << ": y1 cannot be 0.0 because the curve up to x0 raises it to a power";
-  if (y2_ == 0.0) LOG_FATAL_P("y2") << ": y2 cannot be 0.0 because the curve above x0 raises it to a power";
 }
 
 void DoubleExponential::DoReset() {

@@ -10,20 +10,28 @@ namespace selectivities {
 DoubleNormal::DoubleNormal() : DoubleNormal(Model::Instance()) {}
 
 DoubleNormal::DoubleNormal(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<adouble>("mu", &mu_, "Mu");
-  parameters_.Bind<adouble>("sigma_l", &sigma_l_, "Sigma L");
-  parameters_.Bind<adouble>("sigma_r", &sigma_r_, "Sigma R");
-  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+  parameters_.Bind<adouble>("mu", &mu_,
+                            "The age of the peak, where the curve is alpha: at age x it is alpha x 2^(-((x - mu) / "
+                            "sigma)^2), with sigma_l below mu and sigma_r above");
+  parameters_.Bind<adouble>("sigma_l", &sigma_l_,
+                            "The spread below mu, above 0: the curve is alpha / 2 at mu - sigma_l");
+  parameters_.Bind<adouble>("sigma_r", &sigma_r_,
+                            "The spread above mu, above 0: the curve is alpha / 2 at mu + sigma_r");
+  parameters_.Bind<adouble>("alpha", &alpha_, "The curve's value at its peak, above 0", 1.0);
   RegisterAsEstimable("mu", &mu_);
-  RegisterAsEstimable("sigma_l", &sigma_l_);
-  RegisterAsEstimable("sigma_r", &sigma_r_);
-  RegisterAsEstimable("alpha", &alpha_);
+  const base::Range positive = base::Range::Above(0.0, "cannot be less than or equal to 0.0");
+  RegisterAsEstimable("sigma_l", &sigma_l_, positive);
+  RegisterAsEstimable("sigma_r", &sigma_r_, positive);
+  RegisterAsEstimable("alpha", &alpha_, positive);
 }
 
 void DoubleNormal::DoValidate() {
-  if (alpha_ <= 0.0) LOG_FATAL_P("alpha") << ": alpha cannot be less than or equal to 0.0";
-  if (sigma_l_ <= 0.0) LOG_FATAL_P("sigma_l") << ": sigma_l cannot be less than or equal to 0.0";
-  if (sigma_r_ <= 0.0) LOG_FATAL_P("sigma_r") << ": sigmal_r cannot be less than or equal to 0.0";
+  if (const std::string* refusal = RangeRefusal("alpha", alpha_.value()))
+    LOG_FATAL_P("alpha") << ": alpha " << *refusal;
+  if (const std::string* refusal = RangeRefusal("sigma_l", sigma_l_.value()))
+    LOG_FATAL_P("sigma_l") << ": sigma_l " << *refusal;
+  if (const std::string* refusal = RangeRefusal("sigma_r", sigma_r_.value()))
+    LOG_FATAL_P("sigma_r") << ": sigmal_r " << *refusal;
 }
 
 void DoubleNormal::DoReset() {

@@ -8,8 +8,15 @@ namespace selectivities {
 
 Increasing::Increasing() : Increasing(Model::Instance()) {}
 
-Increasing::Increasing(std::shared_ptr<Model> model) : AgeRangeValues(model, "Low", "High") {
-  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+Increasing::Increasing(std::shared_ptr<Model> model)
+    : AgeRangeValues(
+          model, "The age at which the curve starts at the first v, from min_age to max_age; below it the curve is 0",
+          "The age up to which the curve climbs, above l; above it the curve takes the last v",
+          base::Range::Closed(0.0, 1.0, "is not between 0.0 and 1.0")) {
+  parameters_.Bind<adouble>("alpha", &alpha_,
+                            "The value the curve climbs towards, above 0: from l + 1 to h each age adds the share v of "
+                            "the distance left to alpha, until it is reached",
+                            1.0);
 }
 
 void Increasing::DoValidate() {
@@ -24,8 +31,8 @@ void Increasing::DoValidate() {
     LOG_FATAL_P("v") << " 'v' has incorrect amount of elements\n"
                      << "Expected: " << h_ - l_ + 1 << " but got " << v_.size();
   for (unsigned i = 0; i < v_.size(); ++i) {
-    if (v_[i] < 0.0 || v_[i] > 1.0)
-      LOG_FATAL_P("v") << " 'v' element " << i + 1 << " (" << v_[i].value() << ") is not between 0.0 and 1.0";
+    if (const std::string* refusal = RangeRefusal("v", v_[i].value()))
+      LOG_FATAL_P("v") << " 'v' element " << i + 1 << " (" << v_[i].value() << ") " << *refusal;
   }
 }
 

@@ -9,8 +9,8 @@ namespace selectivities {
 KnifeEdge::KnifeEdge() : KnifeEdge(Model::Instance()) {}
 
 KnifeEdge::KnifeEdge(std::shared_ptr<Model> model) : Selectivity(model) {
-  parameters_.Bind<adouble>("e", &e_, "Edge");
-  parameters_.Bind<adouble>("alpha", &alpha_, "Alpha", 1.0);
+  parameters_.Bind<adouble>("e", &e_, "The age from which the curve is alpha; below it the curve is 0");
+  parameters_.Bind<adouble>("alpha", &alpha_, "The curve's value from age e on", 1.0);
   RegisterAsEstimable("e", &e_);
   RegisterAsEstimable("alpha", &alpha_);
 }

@@ -9,7 +9,10 @@ namespace selectivities {
 
 Logistic::Logistic() : Logistic(Model::Instance()) {}
 
-Logistic::Logistic(std::shared_ptr<Model> model) : LogisticShape(KORVEL_ORIGIN(), model, "Ato95") {}
+Logistic::Logistic(std::shared_ptr<Model> model)
+    : LogisticShape(
+          KORVEL_ORIGIN(), model,
+          "The years from a50 to the age where the ogive reaches 0.95, above 0; the curve is alpha x the ogive") {}
 
 void Logistic::DoReset() {
   StoreEveryAge([this](unsigned age) { return Value(a50_, ato95_, alpha_, age); });

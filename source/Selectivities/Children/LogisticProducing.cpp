@@ -8,9 +8,14 @@ namespace selectivities {
 
 LogisticProducing::LogisticProducing() : LogisticProducing(Model::Instance()) {}
 
-LogisticProducing::LogisticProducing(std::shared_ptr<Model> model) : LogisticShape(KORVEL_ORIGIN(), model, "Ato95") {
-  parameters_.Bind<unsigned>("l", &l_, "Low");
-  parameters_.Bind<unsigned>("h", &h_, "High");
+LogisticProducing::LogisticProducing(std::shared_ptr<Model> model)
+    : LogisticShape(
+          KORVEL_ORIGIN(), model,
+          "The years from a50 to the age where the ogive reaches 0.95, above 0; from l to h the curve is alpha x the "
+          "share of the fish the ogive had not selected by the age before that it selects at the age") {
+  parameters_.Bind<unsigned>("l", &l_,
+                             "The age at which the curve starts, at alpha x the ogive; below it the curve is 0");
+  parameters_.Bind<unsigned>("h", &h_, "The age from which the curve is alpha");
 }
 
 // The tests run in this order, so a curve with h <= l is 0 below l and alpha from l up.

@@ -6,8 +6,11 @@ namespace korvel {
 namespace sizeweights {
 
 Basic::Basic() {
-  parameters_.Bind<adouble>("a", &a_, "A");
-  parameters_.Bind<adouble>("b", &b_, "B");
+  parameters_.Bind<adouble>(
+      "a", &a_,
+      "The factor of the weight 1000 x a x L^b of a fish of mean size L, above 0: a thousandth of the weight of a fish "
+      "of size 1, in the unit wanted for weights (1.2e-11 gives tonnes from cm for 1.2e-5 kg x L^3)");
+  parameters_.Bind<adouble>("b", &b_, "The power of the size in the weight 1000 x a x L^b, above 0");
 }
 
 void Basic::DoValidate() {

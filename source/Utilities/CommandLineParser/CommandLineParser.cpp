@@ -27,13 +27,13 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
       ("run,r", "Basic model run mode")
       ("estimate,e", "Point estimation run mode")
       ("mcmc,m", "Markov Chain Monte Carlo run mode")
-      ("profiling,p", "Profling run mode")
+      ("profiling,p", "Profiling run mode")
       ("simulation,s", options::value<std::string>(), "Simulation mode (arg = number of candidates)")
       ("projection,f", "Projection mode")
       ("input,i", options::value<std::string>(), "Load free parameter values from file")
       ("seed,g", options::value<int>(), "Random number seed")
-      ("query,q", options::value<std::string>(), "Query an object type to see it's description and parameters")
-      ("debug,d", "Run in debug mode (with debug output");
+      ("query,q", options::value<std::string>(), "Query an object type to see its description and parameters")
+      ("debug,d", "Run in debug mode (with debug output)");
   // clang-format on
 
   std::ostringstream text;

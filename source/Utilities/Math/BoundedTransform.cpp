@@ -44,6 +44,12 @@ int ReachedBound(double x) {
   return 0;
 }
 
+bool NearBound(double x, int side) {
+  // cos(kHalfPi x) = 0.1 at x = 1 - asin(0.1) / kHalfPi.
+  static const double near = 1.0 - std::asin(0.1) / kHalfPi;
+  return side * x >= near;
+}
+
 bool FoldedBack(double x) {
   // The sine map is periodic: the scaled value in [-1, 1] with the same transform tells where the value lies.
   return std::fabs(x) > 1.0 && ReachedBound(kInverseHalfPi * std::asin(std::sin(kHalfPi * x))) == 0;

@@ -13,6 +13,13 @@ namespace math {
 // largest, so that a search sees hardly any slope of the objective there; beyond +-1 the transform folds back.
 int ReachedBound(double x);
 
+// True when a scaled value lies near the bound on side (1 the upper, -1 the lower): where the transform's slope has
+// fallen to a tenth of its largest or less, from +-0.9362 on, within 0.25% of the bounds' width from the bound. A
+// search sees a tenth or less of the objective's slope there, so that its convergence test can pass while the
+// objective still falls towards the bound: a stop there may be the bound's doing. Further in, the search sees most
+// of the slope, and a bound that a Newton step would cross has not stopped it.
+bool NearBound(double x, int side);
+
 // True when a scaled value lies so far beyond +-1 that the fold has carried its transform back inside the bounds,
 // away from the bound it passed.
 bool FoldedBack(double x);

@@ -89,13 +89,13 @@ TEST_F(AssertTest, AnEstimableIsCheckedExactlyAfterItsTimeStepInItsYears) {
         "values 2000.25 2002.5"},
        "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].value had actual value 2002.25(a) "
        "when we expected 2002.5(a)"},
-      // Six significant digits: a difference in the last digit fails though both print alike.
+      // A difference in the eleventh digit fails, and both values are written whole, so that they read apart.
       {"last digit",
        "@assert a",
        {"type estimable", "parameter process[counter].value", "years 2001", "time_step step1",
         "values 2001.2500000001"},
        "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].value had actual value 2001.25(a) "
-       "when we expected 2001.25(a)"},
+       "when we expected 2001.2500000001(a)"},
       // Without a parameter line the label is the estimable's name.
       {"label as name",
        "@assert process[counter].value",
@@ -191,7 +191,7 @@ TEST_F(AssertTest, TheObjectiveFunctionIsCheckedAtFinalise) {
        "3(a)"},
       {"4.000000001",
        "At line 13 in file t.txt: total: Assert Failure: Objective Function had actual value 4(a) when "
-       "we expected 4(a)"},
+       "we expected 4.000000001(a)"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.value);

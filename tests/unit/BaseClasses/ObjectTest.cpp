@@ -31,6 +31,11 @@ class EstimableObject : public Object {
   void RegisterYears(const std::string& name, std::vector<adouble>* value) {
     RegisterAsEstimable(name, value, Estimable::kYears);
   }
+  void RegisterWithRange(const std::string& name, std::map<unsigned, adouble>* value, const Range& range) {
+    RegisterAsEstimable(name, value, range);
+  }
+  void RegisterAgain(const std::string& name, std::map<unsigned, adouble>* value) { RegisterAsEstimable(name, value); }
+  using Object::RangeRefusal;
 
   adouble r0_ = 5.0;
   adouble other_ = 6.0;
@@ -144,6 +149,22 @@ TEST(ObjectTest, AListIsOneOfYearsOnlyWhenRegisteredSo) {
   object.RegisterYears("strengths", &object.empty_);
   object.RegisterAgain("strengths", &object.values_);
   EXPECT_FALSE(object.IsEstimableAListOfYears("strengths"));
+}
+
+// The range goes with the name's latest registration; a name without one, registered or not, takes every value.
+TEST(ObjectTest, ARangeIsTheLatestRegistrationsOfTheName) {
+  EstimableObject object;
+  object.RegisterWithRange("ycs", &object.ycs_, Range::AtLeast(0.0, "cannot be less than 0.0"));
+  ASSERT_NE(nullptr, object.RangeRefusal("ycs", -1.0));
+  EXPECT_EQ("cannot be less than 0.0", *object.RangeRefusal("ycs", -1.0));
+  EXPECT_EQ(nullptr, object.RangeRefusal("ycs", 0.0));
+  EXPECT_EQ(nullptr, object.GetEstimableRange("ycs").Refusal(0.0));
+  EXPECT_NE(nullptr, object.GetEstimableRange("ycs").Refusal(-1.0));
+  EXPECT_EQ(nullptr, object.RangeRefusal("r0", -1e300));
+  EXPECT_EQ(nullptr, object.RangeRefusal("q", -1e300));
+
+  object.RegisterAgain("ycs", &object.ycs_);
+  EXPECT_EQ(nullptr, object.RangeRefusal("ycs", -1.0));
 }
 
 TEST(ObjectTest, LocationAndQueryInfo) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LoaderTestObjects.h"
@@ -148,12 +149,6 @@ TEST_F(LoaderTest, LocatedErrors) {
        "At line 1 of t.txt: The block's label cannot have a space or tab in it. Please use alphanumeric "
        "characters and underscores only"},
       {{"@test", "values 1", "type x y"}, "At line 3 of t.txt: No valid value was specified as the type"},
-      {{"@Unknown", "type Basic"},
-       "At line 1 of t.txt: Block object type or sub-type is invalid.\nObject Type: unknown\nSub-Type: basic"},
-      // Lines before the first "@" are a block whose header is their first line.
-      {{"start_year 1990", "@test"},
-       "At line 1 of t.txt: Block object type or sub-type is invalid.\nObject Type: tart_year\nSub-Type: "},
-      {{";values 1"}, "At line 1 of t.txt: Block object type or sub-type is invalid.\nObject Type: \nSub-Type: "},
       {{"@model main"}, "At line 1 of t.txt: The block @model does not support having a label"},
       {{"@test", "values 1:x"},
        "At line 2 of t.txt: Line could not be processed properly for operators(+ , -). Please check the format "
@@ -183,6 +178,51 @@ TEST_F(LoaderTest, LocatedErrors) {
   for (const Case& test : cases) {
     Reset();
     EXPECT_EQ(test.message, LoadError(test.lines)) << "first line: " << test.lines[0];
+  }
+}
+
+// A block that makes no object names what was written, as written, and what may be written there instead.
+TEST_F(LoaderTest, ABlockThatMakesNoObjectNamesWhatWasWrittenAndWhatMayBe) {
+  const std::string kinds_of_selectivity =
+      "all_values, all_values_bounded, constant, double_exponential, double_normal, increasing, inverse_logistic, "
+      "knife_edge, logistic, logistic_producing";
+  const std::pair<std::vector<std::string>, std::string> sub_type_cases[] = {
+      {{"@selectivity fishery", "type logistc"},
+       "At line 2 of t.txt: Type logistc is invalid for the @selectivity block. The sub-types of selectivity are " +
+           kinds_of_selectivity},
+      {{"@Recruitment r", "a 1", "type BH"},
+       "At line 3 of t.txt: Type BH is invalid for the @recruitment block. The sub-types of recruitment are "
+       "beverton_holt, constant"},
+      // Where a kind keyword alone is a kind, a block without a type line is one; another type is not.
+      {{"@maturation m", "type fast"},
+       "At line 2 of t.txt: Type fast is invalid for the @maturation block. The sub-types of maturation are (no type "
+       "line), rate"},
+      {{"@selectivity fishery", "a50 6"},
+       "At line 1 of t.txt: The @selectivity block needs a type line. The sub-types of selectivity are " +
+           kinds_of_selectivity},
+  };
+  for (const auto& test : sub_type_cases) {
+    Reset();
+    EXPECT_EQ(test.second, LoadError(test.first)) << "first line: " << test.first[0];
+  }
+
+  const std::string object_types = "The object types are additional_prior, age_size, age_sizes, ageing, assert, ";
+  const std::string last_object_types = ", time_step, time_steps; -q all prints the keywords of every one";
+  const std::pair<std::vector<std::string>, std::string> block_type_cases[] = {
+      {{"@Survey one", "type biomass"}, "At line 1 of t.txt: Block @Survey is invalid. "},
+      // The lines before the first "@" belong to no block, even where the first word would name a block type.
+      {{"start_year 1990", "@test"},
+       "At line 1 of t.txt: The line 'start_year 1990' comes before the first block. A block begins with a line of @ "
+       "and its object type (@model, say), and the lines after it up to the next block belong to it. "},
+      {{"xmodel", "start_year 1990"}, "At line 1 of t.txt: The line 'xmodel' comes before the first block. "},
+      {{";values 1"}, "At line 1 of t.txt: The line 'values 1' comes before the first block. "},
+  };
+  for (const auto& test : block_type_cases) {
+    Reset();
+    const std::string message = LoadError(test.first);
+    EXPECT_EQ(0u, message.find(test.second)) << message;
+    EXPECT_NE(std::string::npos, message.find(object_types)) << message;
+    EXPECT_EQ(message.size() - last_object_types.size(), message.rfind(last_object_types)) << message;
   }
 }
 

@@ -117,6 +117,52 @@ TEST_F(EstimateTest, BoundsTheWrongWayRoundAndUnknownTransformationsAreRefusedAt
   EXPECT_EQ(1u, Estimates().size());
 }
 
+TEST_F(EstimateTest, BoundsAreHeldToTheTargetsRangeOnTheModelsScale) {
+  struct RangeCase {
+    const char* name;
+    std::string target;
+    std::string lower_bound;
+    std::string upper_bound;
+    std::string transformation;
+    std::string message;
+  };
+  // u_max of the fishing event is accepted from 0.0 to 1.0, both included; ato95 of the logistic curve above 0.
+  const std::string u_max_words = " of the estimate of process[fishing].u_max must be between 0.0 and 1.0 (inclusive)";
+  const std::string ato95_words = " of the estimate of selectivity[logistic].ato95 cannot be less than or equal to 0.0";
+  const std::vector<RangeCase> cases = {
+      {"both closed ends", "process[fishing].u_max", "0", "1", "", "no error"},
+      {"above the closed end", "process[fishing].u_max", "0", "1.01", "",
+       "At line 4 of file t.txt: upper_bound (1.01)" + u_max_words},
+      {"at the open end", "selectivity[logistic].ato95", "0", "2", "",
+       "At line 3 of file t.txt: lower_bound (0)" + ato95_words},
+      // e^0.1 = 1.10517091807564762...
+      {"log: 0.1 is e^0.1", "process[fishing].u_max", "-1", "0.1", "log",
+       "At line 4 of file t.txt: upper_bound (0.1 on the log scale, so 1.1051709180756477)" + u_max_words},
+      // The inverse turns the bounds round: 1 and 4 are the values 1 and 0.25.
+      {"inverse: 1 to 4 is 0.25 to 1", "process[fishing].u_max", "1", "4", "inverse", "no error"},
+      {"inverse: 0.5 is 2", "process[fishing].u_max", "0.5", "4", "inverse",
+       "At line 3 of file t.txt: lower_bound (0.5 on the inverse scale, so 2)" + u_max_words},
+      {"inverse across 0: -1 is -1", "selectivity[logistic].ato95", "-1", "1", "inverse",
+       "At line 3 of file t.txt: lower_bound (-1 on the inverse scale, so -1)" + ato95_words},
+      // Below 0 on the square root's scale, but not across it: -2 to -0.5 is 4 down to 0.25.
+      {"sqrt: -2 to -0.5 is 0.25 to 4", "selectivity[logistic].ato95", "-2", "-0.5", "sqrt", "no error"},
+      {"sqrt across 0 reaches 0", "selectivity[logistic].ato95", "-0.5", "2", "sqrt",
+       "At line 3 of file t.txt: lower_bound (-0.5 on the sqrt scale, below the 0 that the search passes on its way "
+       "to upper_bound, which gives 0)" +
+           ato95_words},
+  };
+  for (const RangeCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    SetUp();
+    std::vector<std::string> lines = {"@estimate " + test.target, "type uniform", "lower_bound " + test.lower_bound,
+                                      "upper_bound " + test.upper_bound};
+    if (!test.transformation.empty()) lines.push_back("transformation " + test.transformation);
+    LoadWithModel(lines);
+    EXPECT_EQ(test.message, FatalMessage([] { ValidateAndBuild(); }));
+    TearDown();
+  }
+}
+
 TEST_F(EstimateTest, TheMcmcFlagHoldsTheEstimateUnlessSetFalse) {
   EXPECT_TRUE(EstimateOfR0({}).mcmc());
   for (const char* word : {"false", "N", "0"}) {

@@ -385,6 +385,17 @@ TEST_F(ChainTest, TheChainScoresOnItsOwnCopyOfTheObjectiveFunction) {
 }
 
 TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
+  const std::string refit =
+      "Fit the model until its search converges at a minimum: start the search elsewhere or allow it more "
+      "evaluations, and fix or give a prior to an estimate that neither the data nor its prior determine";
+  // The fit's own matrix has no factor, capped or not; the message is at the block's line, which stands for
+  // covariance_adjustment_method left at its default.
+  auto not_even_capped = [&refit](const std::string& cap) {
+    return "At line 1 of file mcmc.txt: covariance_adjustment_method: Cholesky decomposition failed. The covariance "
+           "matrix of the fit is not positive definite, nor once covariance_adjustment_method covariance has capped "
+           "its correlations at " +
+           cap + ". " + refit + ". Cannot continue MCMC";
+  };
   struct Case {
     const char* name;
     Lines model;
@@ -393,16 +404,24 @@ TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"a zero variance",
-       Estimated("q1", "0.5", "0", "1"),
-       {"length 1"},
-       {{0}},
-       "Cholesky decomposition failed. Cannot continue MCMC"},
+      // The fit's own matrix has no factor: the message is at the adjustment's line (the block's, when it is left
+      // at its default) and says what to do about the fit.
+      {"a zero variance", Estimated("q1", "0.5", "0", "1"), {"length 1"}, {{0}}, not_even_capped("0.8")},
       {"the minimiser's covariance itself is not positive definite: the adjustment is not to blame",
        Join(Estimated("a", "0.5", "0", "1"), Estimated("b", "0.5", "0", "1")),
        {"length 1", "max_correlation 1"},
        {{1, 2}, {2, 1}},
-       "Cholesky decomposition failed. Cannot continue MCMC"},
+       not_even_capped("1")},
+      {"the same used as it is: the cap is offered",
+       Join(Estimated("a", "0.5", "0", "1"), Estimated("b", "0.5", "0", "1")),
+       {"length 1", "covariance_adjustment_method none"},
+       {{1, 2}, {2, 1}},
+       "At line 3 of file mcmc.txt: covariance_adjustment_method: Cholesky decomposition failed. The covariance "
+       "matrix of the fit is not positive definite, and covariance_adjustment_method none uses it for the proposals "
+       "as it is. " +
+           refit +
+           "; or set covariance_adjustment_method to covariance with a max_correlation below 1, whose cap on the "
+           "correlations can make the matrix positive definite. Cannot continue MCMC"},
       // Worked by hand: the cap scales the variances to 0.8 and leaves 0.7 (below 0.8 x sqrt(0.8 x 1) at its
       // turn), so the determinant goes from 1 - 2 x 0.49 = 0.02 to 0.8^3 - 2 x 0.8 x 0.49 = -0.272.
       {"the cap leaves a matrix that is not positive definite, max_correlation at its default",
@@ -455,6 +474,149 @@ TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
     BuildModel(test.model);
     std::shared_ptr<testing::MCMCAccess> mcmc = BuiltSampler(test.sampler, test.covariance);
     EXPECT_EQ(test.message, FatalMessage([&] { mcmc->Execute(); }));
+    TearDown();
+  }
+}
+
+// With keep 1 each link is the point after one proposal, and an accepted proposal always moves the point: the links
+// tell how many proposals the chain accepted, and after how many it accepted its 5th, where the step size adapts.
+TEST_F(ChainTest, AtItsEndTheChainSaysHowItWent) {
+  BuildModel(Estimated("q1", "0.5", "0", "1", {"mcmc false"}, {"type normal_by_stdev", "mu 0.5", "sigma 0.1"}));
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 200", "proposal_distribution normal", "adapt_stepsize_at 5"}, {{0.01}});
+  const std::vector<double> values = ValuesOf(*mcmc, 0);
+  ASSERT_EQ(201u, values.size());
+  unsigned accepted = 0;
+  unsigned fifth = 0;
+  for (unsigned k = 1; k < values.size(); ++k) {
+    if (values[k] == values[k - 1]) continue;
+    if (++accepted == 5) fifth = k;
+  }
+  // Most links repeat the one before, as a chain that keeps every proposal does at a sound acceptance rate.
+  ASSERT_GE(200 - accepted, 100u);
+  ASSERT_GE(accepted, 20u);
+  // The default step size for one moving estimate is 2.4.
+  const double step_size = 2.4 * 4.166667 * (5.0 / fifth);
+  std::ostringstream expected;
+  expected << "The MCMC chain adapted its step size after " << fifth
+           << " proposals, 5 of them accepted: the acceptance rate since the chain began was " << 5.0 / fifth
+           << ", and the step size went from 2.4 to " << step_size << "\n"
+           << "The MCMC chain made 200 proposals and accepted " << accepted << " of them, an acceptance rate of "
+           << accepted / 200.0 << ". Its final step size is " << step_size << "\n";
+  testsupport::CapturedStandardOutput output;
+  mcmc->WriteSummary();
+  EXPECT_EQ(expected.str(), output.text());
+}
+
+// A chain warns when it accepted none of its proposals, or so few (a rate below 0.1) that most of its links repeat
+// the one before them; one that keeps every 100th proposal at such a rate has links that differ, and is not warned
+// about. Proposals of about 1 on a posterior of sd 1e-6 are never accepted, on one of sd 0.01 rarely.
+TEST_F(ChainTest, AChainWhoseLinksCannotDifferSaysSo) {
+  const std::string what_to_do =
+      "Its proposals are too large, or shaped badly by the covariance matrix: lower step_size (the chain ended with "
+      "1), or let the step size adapt early with a small count in adapt_stepsize_at (it adapts only once the chain "
+      "has accepted as many proposals); lower max_correlation (now 0.8), which caps the covariance's correlations "
+      "and scales its variances down with them; or run a longer chain (length)";
+  struct Case {
+    const char* name;
+    const char* sigma;
+    Lines sampler;
+    bool warned;
+  };
+  const std::vector<Case> cases = {
+      {"none accepted", "0.000001", {"length 30", "keep 3"}, true},
+      {"few accepted, every proposal kept", "0.01", {"length 400", "adapt_stepsize_at 400"}, true},
+      {"few accepted, every 100th proposal kept", "0.01", {"length 2000", "keep 100", "adapt_stepsize_at 2000"}, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    SetUp();
+    BuildModel(Estimated("q1", "0.5", "-10", "10", {"mcmc false"},
+                         {"type normal_by_stdev", "mu 0.5", std::string("sigma ") + test.sigma}));
+    Lines sampler = {"proposal_distribution normal", "step_size 1"};
+    sampler.insert(sampler.end(), test.sampler.begin(), test.sampler.end());
+    std::shared_ptr<testing::MCMCAccess> mcmc = Run(sampler, {{1}});
+    const std::vector<double> values = ValuesOf(*mcmc, 0);
+    unsigned repeated = 0;
+    for (std::size_t k = 1; k < values.size(); ++k) repeated += values[k] == values[k - 1] ? 1 : 0;
+
+    testsupport::CapturedStandardOutput output;
+    mcmc->WriteSummary();
+    const std::size_t warning = output.text().find("[WARNING]");
+    EXPECT_EQ(test.warned, warning != std::string::npos) << output.text();
+    const unsigned proposals = mcmc->jumps();
+    const unsigned accepted = mcmc->successful_jumps();
+    ASSERT_LT(static_cast<double>(accepted) / proposals, 0.1);
+    std::ostringstream expected;
+    expected << "Warning: At line 3 of file mcmc.txt: step_size: the MCMC chain accepted ";
+    if (accepted == 0) {
+      expected << "none of its " << proposals << " proposals, so every link it kept (" << values.size()
+               << ") is its starting point, which is no sample of the posterior. ";
+    } else {
+      expected << "only " << accepted << " of its " << proposals << " proposals, an acceptance rate of "
+               << static_cast<double>(accepted) / proposals << ", so " << repeated
+               << " of the links it kept after its start (" << values.size() - 1
+               << ") repeat the link before them: too few of them differ to sample the posterior. ";
+    }
+    expected << what_to_do << "\n";
+    if (test.warned) {
+      EXPECT_EQ(expected.str(), output.text().substr(output.text().find("Warning: ")));
+      EXPECT_GE(2 * repeated, values.size() - 1);
+    } else {
+      EXPECT_LT(2 * repeated, values.size() - 1);
+    }
+    TearDown();
+  }
+}
+
+// Before the chain runs it says when the fit it starts from ended otherwise than converged, and when the Hessian
+// its covariance comes from is not positive definite.
+TEST_F(ChainTest, BeforeItRunsTheChainSaysWhenItsFitIsNoMinimum) {
+  const std::string unclear =
+      "Warning: The MCMC chain starts from a fit whose search ended \"Convergence Unclear\" instead of converging "
+      "at a minimum: the chain's start may be no minimum, and the covariance matrix that shapes its proposals, made "
+      "from "
+      "the Hessian there, not that of a minimum. See the end of the search above, and fit the model until its "
+      "search converges before taking the chain for a sample of the posterior\n";
+  const std::string not_positive_definite =
+      "Warning: The Hessian of minimiser search at the fit the MCMC chain starts from is not positive definite: it "
+      "is not the curvature of a minimum, and the covariance matrix made from it, which shapes the chain's "
+      "proposals, is not that of a minimum. Fit the model until its search converges at a minimum: start the search "
+      "elsewhere or allow it more evaluations, and fix or give a prior to an estimate that neither the data nor its "
+      "prior determine\n";
+  struct Case {
+    const char* name;
+    Rows hessian;
+    bool converged;
+    const char* ending;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"converged at a minimum", {{4, 2}, {2, 3}}, true, "VUZ CONVERGENCE", {}},
+      {"an ending that is not convergence", {{4, 2}, {2, 3}}, false, "Convergence Unclear", {unclear}},
+      {"a Hessian flat along (1, -1)", {{1, 1}, {1, 1}}, true, "VUZ CONVERGENCE", {not_positive_definite}},
+      {"both", {{1, 2}, {2, 1}}, false, "Convergence Unclear", {unclear, not_positive_definite}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    SetUp();
+    BuildModel(Join(Estimated("a", "0.5", "0", "1"), Estimated("b", "0.5", "0", "1")));
+    std::shared_ptr<testing::MCMCAccess> mcmc = BuiltSampler({"length 1"}, {});
+    auto minimiser = std::make_shared<testing::GivenCovarianceMinimiser>(Rows{{0.01, 0}, {0, 0.01}});
+    minimiser->SetSearch(test.hessian, test.converged, test.ending);
+    mcmc->UseMinimiser(minimiser);
+    std::string output;
+    {
+      testsupport::CapturedStandardOutput captured;
+      mcmc->Execute();
+      output = captured.text();
+    }
+    std::string warnings;
+    for (std::size_t at = output.find("Warning: "); at != std::string::npos; at = output.find("Warning: ", at + 1))
+      warnings += output.substr(at, output.find('\n', at) + 1 - at);
+    std::string expected;
+    for (const std::string& warning : test.warnings) expected += warning;
+    EXPECT_EQ(expected, warnings);
     TearDown();
   }
 }

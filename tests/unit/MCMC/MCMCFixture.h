@@ -30,6 +30,14 @@ class GivenCovarianceMinimiser : public Minimiser {
       for (std::size_t j = 0; j < columns; ++j) covariance_matrix_(i, j) = rows[i][j];
   }
   void Execute() override {}
+  // The Hessian and the ending of the search the covariance matrix would have come from.
+  void SetSearch(const Hessian& hessian, bool converged, const std::string& words) {
+    label_ = "search";
+    hessian_ = hessian;
+    hessian_size_ = static_cast<unsigned>(hessian.size());
+    hessian_allocated_ = true;
+    ending_ = {converged, words};
+  }
 
  protected:
   void DoValidate() override {}

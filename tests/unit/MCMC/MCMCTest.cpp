@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MCMC/MCMCFixture.h"
@@ -138,23 +139,34 @@ TEST_F(MCMCTest, BuildCountsTheFreeEstimatesAndDefaultsTheStepSize) {
   }
 }
 
+// The message names mcmc false, which lets the chain move an estimate, and says why none moves here.
 TEST_F(MCMCTest, WithoutAnEstimateThatCanMoveBuildStops) {
-  const std::string message =
+  const std::string opening =
       "While building the MCMC system the number of active estimates was 0. You need at least 1 non-fixed MCMC "
-      "estimate";
-  const std::vector<std::pair<const char*, Lines>> cases = {
-      {"no estimate at all", {}},
-      {"mcmc left at its default, true", Estimated("q1", "0.5", "0", "1", {})},
-      {"mcmc false but equal bounds", Estimated("q1", "0.5", "0.5", "0.5")},
+      "estimate. The chain moves an estimate only when its @estimate block says mcmc false and its bounds differ; "
+      "mcmc true, the default, holds it at its fitted value. ";
+  const std::vector<std::tuple<const char*, Lines, std::string>> cases = {
+      {"no estimate at all",
+       {},
+       "No estimate is enabled: add an @estimate block with mcmc false for each value the chain should move"},
+      {"mcmc left at its default, true", Estimated("q1", "0.5", "0", "1", {}),
+       "Every enabled estimate keeps mcmc true: add mcmc false to the @estimate block of each estimate the chain "
+       "should move"},
+      {"mcmc false but equal bounds", Estimated("q1", "0.5", "0.5", "0.5"),
+       "Every enabled estimate says mcmc false but has equal bounds: give the estimates the chain should move bounds "
+       "that differ"},
+      {"one of each", Join(Estimated("q1", "0.5", "0", "1", {"mcmc true"}), Estimated("q2", "0.5", "0.5", "0.5")),
+       "The enabled estimates are 1 with mcmc true and 1 with equal bounds: add mcmc false to the @estimate block "
+       "of each estimate the chain should move"},
   };
   for (const auto& test : cases) {
-    SCOPED_TRACE(test.first);
+    SCOPED_TRACE(std::get<0>(test));
     SetUp();
-    BuildModel(test.second);
+    BuildModel(std::get<1>(test));
     MCMCAccess mcmc;
     Configure(mcmc, {"length 5"});
     mcmc.Validate();
-    EXPECT_EQ(message, FatalMessage([&] { mcmc.Build(); }));
+    EXPECT_EQ(opening + std::get<2>(test), FatalMessage([&] { mcmc.Build(); }));
     TearDown();
   }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -78,15 +79,19 @@ TEST_F(MinimiserTest, ChoosesTheActiveMinimiser) {
 }
 
 TEST_F(MinimiserTest, AnUnknownTypeIsRefusedAtItsTypeLineAndAMissingOneAtTheBlock) {
-  EXPECT_EQ("At line 3 of t.txt: The minimiser minimiser.bogus is not supported in the current configuration",
-            FatalMessage([] {
-              Load({"@minimiser a", "active true", "type Bogus"});
-            }));
+  EXPECT_EQ(
+      "At line 3 of t.txt: The minimiser minimiser.bogus is not supported in the current configuration. The "
+      "sub-types of minimiser are adolc",
+      FatalMessage([] {
+        Load({"@minimiser a", "active true", "type Bogus"});
+      }));
   minimisers::Manager::Instance().RemoveAllObjects();
-  EXPECT_EQ("At line 1 of t.txt: The minimiser minimiser. is not supported in the current configuration",
-            FatalMessage([] {
-              Load({"@minimiser a", "active true"});
-            }));
+  EXPECT_EQ(
+      "At line 1 of t.txt: The minimiser minimiser. is not supported in the current configuration. The "
+      "sub-types of minimiser are adolc",
+      FatalMessage([] {
+        Load({"@minimiser a", "active true"});
+      }));
 }
 
 TEST_F(MinimiserTest, RefusesWhatCannotStartASearch) {
@@ -197,6 +202,26 @@ TEST_F(MinimiserTest, CovarianceAndCorrelationOfAHessian) {
   }
 }
 
+// Only the Hessian of a minimum, positive definite over the estimates the search moved, gives a covariance matrix.
+TEST_F(MinimiserTest, WhetherTheHessianIsThatOfAMinimum) {
+  std::vector<std::string> lines = FitLines();
+  lines.insert(lines.end(), {"@minimiser a", "type adolc"});
+  Load(lines);
+  ValidateAndBuild();
+  const std::vector<std::tuple<const char*, Minimiser::Hessian, bool>> cases = {
+      {"positive definite", {{4.0, 2.0}, {2.0, 3.0}}, true},
+      {"a row of zeros, an estimate the search did not move, is left out", {{0.0, 0.0}, {0.0, 2.0}}, true},
+      {"a saddle: the determinant 1 - 4 is negative", {{1.0, 2.0}, {2.0, 1.0}}, false},
+      {"flat along (1, -1)", {{1.0, 1.0}, {1.0, 1.0}}, false},
+      {"a negative curvature", {{-1.0, 0.0}, {0.0, 2.0}}, false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(std::get<0>(test));
+    MinimiserAccess::HessianOf(Active()) = std::get<1>(test);
+    EXPECT_EQ(std::get<2>(test), Active().HessianPositiveDefinite());
+  }
+}
+
 TEST_F(MinimiserTest, NoEstimatesGiveEmptyMatrices) {
   Load(testing::MinimalModel().Then(
       {"@time_step one", "processes ageing", "@ageing ageing", "categories male", "@minimiser a", "type adolc"}));
@@ -221,6 +246,8 @@ TEST_F(MinimiserTest, EstimatesTheBestFit) {
     lines.insert(lines.end(), {"@minimiser a", "type adolc", "tolerance 1e-7"});
     Load(lines);
     ASSERT_EQ("no error", Estimate());
+    EXPECT_TRUE(Active().ending().converged);
+    EXPECT_EQ("VUZ CONVERGENCE", Active().ending().words);
     EXPECT_NEAR(BestR0(), ValueOf("process[recruitment].r0"), 1e-4 * BestR0());
     EXPECT_NEAR(BestQ(), ValueOf("catchability[survey_q].q"), 1e-4 * BestQ());
     // The final iteration's objective at the fit: ln(sigma1) + ln(sigma2), both z being 0.

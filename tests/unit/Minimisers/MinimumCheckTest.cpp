@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace korvel {
@@ -89,6 +90,94 @@ TEST(MinimumCheck, NamesTheDirectionsInWhichTheObjectiveDoesNotCurveUp) {
   EXPECT_TRUE(MinimumCheck::PositiveDefinite({{4.0, 0.0}, {0.0, 0.0}}, {true, false}));
 }
 
+TEST(MinimumCheck, FindsTheSpectrumOfAMatrixThatOneSweepDoesNotDiagonalise) {
+  // The 5 x 5 tridiagonal matrix with 1 on its diagonal and 1.5 beside it has the eigenvalues 1 + 3 cos(k pi / 6),
+  // k = 1 to 5: 3.598, 2.5, 1, -0.5 and -1.598, with the eigenvectors sin(j k pi / 6), j = 1 to 5, over sqrt(3).
+  // The two that are negative: k = 5, (0.5, -0.866, 1, -0.866, 0.5) / sqrt(3), every weight named, and k = 4,
+  // (0.866, -0.866, 0, 0.866, -0.866) / sqrt(3), all but the middle one.
+  Matrix hessian(5, std::vector<double>(5, 0.0));
+  for (std::size_t i = 0; i < 5; ++i) {
+    hessian[i][i] = 1.0;
+    if (i + 1 < 5) hessian[i][i + 1] = hessian[i + 1][i] = 1.5;
+  }
+  const std::vector<double> zero(5, 0.0);
+  const MinimumCheck::Verdict verdict = MinimumCheck::Judge(hessian, zero, std::vector<double>(5, 1.0), zero,
+                                                            std::vector<double>(5, 2.0), std::vector<bool>(5, true));
+  const double pi = std::acos(-1.0);
+  const double third = 1.0 / std::sqrt(3.0);
+  struct Expected {
+    double curvature;
+    std::vector<double> weights;
+  };
+  const Expected expected[] = {
+      {1.0 + 3.0 * std::cos(5.0 * pi / 6.0), {0.5 * third, -0.5, 1.0 * third, -0.5, 0.5 * third}},
+      {1.0 + 3.0 * std::cos(4.0 * pi / 6.0), {0.5, -0.5, 0.0, 0.5, -0.5}},
+  };
+  ASSERT_EQ(2u, verdict.not_positive.size());
+  EXPECT_NEAR(1.0 + 3.0 * std::cos(pi / 6.0), verdict.largest_curvature, 1e-12);
+  for (std::size_t d = 0; d < 2; ++d) {
+    const MinimumCheck::Direction& direction = verdict.not_positive[d];
+    EXPECT_NEAR(expected[d].curvature, direction.curvature, 1e-12);
+    EXPECT_FALSE(direction.flat);
+    std::vector<double> weights(5, 0.0);
+    for (const std::pair<std::size_t, double>& weight : direction.weights) weights[weight.first] = weight.second;
+    // An eigenvector's sign is arbitrary; the largest weight is positive in the expected one.
+    const double sign = weights[d == 0 ? 2 : 0] > 0.0 ? 1.0 : -1.0;
+    for (std::size_t j = 0; j < 5; ++j) EXPECT_NEAR(expected[d].weights[j], sign * weights[j], 1e-9) << d << " " << j;
+  }
+}
+
+TEST(MinimumCheck, TellsAFlatDirectionFromOneThatCurvesDown) {
+  // [[1, r], [r, 1]] has the eigenvalues 1 + r and 1 - r: with r = 1 + 1e-9 the second is -1e-9, 5e-10 of the
+  // largest and so flat; with r = 1 + 1e-6 it is -1e-6, 5e-7 of the largest, which curves down.
+  struct Case {
+    double r;
+    bool flat;
+  };
+  for (const Case& c : {Case{1.0 + 1e-9, true}, Case{1.0 + 1e-6, false}}) {
+    const MinimumCheck::Verdict verdict =
+        MinimumCheck::Judge({{1.0, c.r}, {c.r, 1.0}}, {0.0, 0.0}, {1.0, 1.0}, {0.0, 0.0}, {2.0, 2.0}, {true, true});
+    ASSERT_EQ(1u, verdict.not_positive.size()) << c.r;
+    EXPECT_NEAR(1.0 - c.r, verdict.not_positive[0].curvature, 1e-14) << c.r;
+    EXPECT_EQ(c.flat, verdict.not_positive[0].flat) << c.r;
+    EXPECT_FALSE(verdict.Passed());
+  }
+}
+
+TEST(MinimumCheck, ACurvatureThatIsNotFiniteIsNamedByItsRowsAndJudgesNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    Matrix hessian;
+    std::vector<std::size_t> rows;
+  };
+  const Case cases[] = {
+      {{{1.0, nan}, {nan, 1.0}}, {0, 1}},
+      {{{1.0, 0.0, 0.0}, {0.0, inf, 0.0}, {0.0, 0.0, 1.0}}, {1}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t size = c.hessian.size();
+    const MinimumCheck::Verdict verdict = MinimumCheck::Judge(
+        c.hessian, std::vector<double>(size, 0.1), std::vector<double>(size, 1.0), std::vector<double>(size, 0.0),
+        std::vector<double>(size, 2.0), std::vector<bool>(size, true));
+    EXPECT_EQ(c.rows, verdict.not_finite);
+    EXPECT_TRUE(verdict.not_positive.empty());
+    EXPECT_TRUE(verdict.held_by_bound.empty());
+    EXPECT_FALSE(verdict.Passed());
+  }
+}
+
+TEST(MinimumCheck, GivesTheGradientOnTheScaleOfUnitCurvatures) {
+  // diag(4, -9) scales by 1/2 and 1/3: the gradient (2, 6) becomes (1, 2), the second estimate's the larger.
+  const MinimumCheck::Verdict verdict =
+      MinimumCheck::Judge({{4.0, 0.0}, {0.0, -9.0}}, {2.0, 6.0}, {1.0, 1.0}, {0.0, 0.0}, {2.0, 2.0}, {true, true});
+  ASSERT_EQ(2u, verdict.steepest.size());
+  EXPECT_EQ(1u, verdict.steepest[0].estimate);
+  EXPECT_NEAR(2.0, verdict.steepest[0].gradient, 1e-15);
+  EXPECT_EQ(0u, verdict.steepest[1].estimate);
+  EXPECT_NEAR(1.0, verdict.steepest[1].gradient, 1e-15);
+}
+
 TEST(MinimumCheck, AnEstimateWhoseMinimumLiesPastABoundIsHeldByIt) {
   // 5 (a - 3)^2 + (b - 1)^2 with a in [0, 2] at 1.999: the Newton step for a is 3 - 1.999, which passes the upper
   // bound 2; held there, b alone is judged: from b = 1.5 it falls by (0.5)^2 = 0.25.
@@ -102,6 +191,10 @@ TEST(MinimumCheck, AnEstimateWhoseMinimumLiesPastABoundIsHeldByIt) {
   EXPECT_EQ(0u, verdict.held_by_bound[0].estimate);
   EXPECT_EQ(1, verdict.held_by_bound[0].bound);
   EXPECT_NEAR(3.0, verdict.held_by_bound[0].predicted_value, 1e-12);
+  // With both free the Newton step predicts 1/2 (g_a^2 / 10 + g_b^2 / 2) = 1/2 (10.02001 + 0.5) = 5.260005; the bound
+  // comes after t = 0.001 / 1.001 of the step, where the quadratic has fallen by 5.260005 t (2 - t) = 0.0105042510.
+  EXPECT_NEAR(5.260005, verdict.held_by_bound[0].decrease, 1e-12);
+  EXPECT_NEAR(0.0105042510, verdict.held_by_bound[0].decrease_to_bound, 1e-10);
   EXPECT_TRUE(verdict.not_positive.empty());
   EXPECT_NEAR(0.25, verdict.predicted_decrease, 1e-12);
 

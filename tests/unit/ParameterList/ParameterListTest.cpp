@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -147,6 +148,9 @@ TEST_F(ParameterListTest, AKeywordLeftOutIsLocatedAtItsBlock) {
   list_.Populate();
   // Its default gives it no line either.
   EXPECT_EQ(list_.location("optional_real"), "At line 4 of file korvel.txt: optional_real");
+  // Nor does a line that a block cleared since gave it.
+  list_.Clear();
+  EXPECT_EQ(list_.location("texts"), "At line 4 of file korvel.txt: texts");
 }
 
 TEST_F(ParameterListTest, LocationOfTablesAndUnboundLabels) {
@@ -181,13 +185,36 @@ TEST_F(ParameterListTest, CopyFrom) {
   EXPECT_EQ(Error([&] { list_.CopyFrom(source, "missing"); }), "iter == source.parameters_.end() for label: missing");
 }
 
-TEST_F(ParameterListTest, StoredTypes) {
-  EXPECT_EQ(list_.Get("real")->stored_type(), "adouble");
-  EXPECT_EQ(list_.Get("text")->stored_type(), "std::string");
-  EXPECT_EQ(list_.Get("flag")->stored_type(), "bool");
-  EXPECT_EQ(list_.Get("integer")->stored_type(), "int");
-  EXPECT_EQ(list_.Get("count")->stored_type(), "unsigned int");
-  EXPECT_EQ(list_.Get("counts")->stored_type(), typeid(std::vector<unsigned>).name());
+// What the query and the keyword reference say of each keyword and table: its type, what a block that leaves it out
+// gets, and its description.
+TEST_F(ParameterListTest, SummariesGiveTypeDefaultAndDescription) {
+  std::string empty_text;
+  list_.Bind<std::string>("empty_text", &empty_text, "An empty text", "");
+  list_.BindTable("data", std::make_shared<parameters::Table>("data", "The sizes by year"));
+  struct Case {
+    const char* label;
+    const char* type;
+    const char* default_text;
+    bool default_is_value;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"real", "adouble", "required", false, "A real"},
+      {"optional_real", "adouble", "2.5", true, "An optional real"},
+      {"empty_text", "std::string", "empty", false, "An empty text"},
+      {"counts", "list of unsigned int", "no values", false, "Counts"},
+      {"data", "table", "", false, "The sizes by year"},
+  };
+  const std::map<std::string, ParameterList::Summary> summaries = list_.Summaries();
+  EXPECT_EQ(11u, summaries.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ParameterList::Summary& summary = summaries.at(c.label);
+    EXPECT_EQ(c.type, summary.type);
+    EXPECT_EQ(c.default_text, summary.default_text);
+    EXPECT_EQ(c.default_is_value, summary.default_is_value);
+    EXPECT_EQ(c.description, summary.description);
+  }
 }
 
 // The keyword reference names every type alike on every platform, and shows each optional single value's default as

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,16 +65,15 @@ TEST_F(KeywordReferenceTest, RowsGiveTypeDefaultAndDescription) {
 
   // An estimate block holds its texts whole and its bounds one per target; mcmc true holds an estimate still.
   const std::string estimate = Section("### estimate.normal");
-  EXPECT_NE(std::string::npos, estimate.find("\n| `label` | std::string | empty | Label |\n"));
+  EXPECT_NE(std::string::npos, estimate.find("\n| `label` | std::string | empty | The value to estimate, "));
   EXPECT_NE(std::string::npos,
             estimate.find("\n| `mcmc` | std::string | `true` | true, the default, holds the estimate at its value in "
                           "MCMC; false lets the chain move it |\n"));
   EXPECT_NE(std::string::npos, estimate.find("\n| `lower_bound` | list of adouble | required | The lowest value the "
-                                             "parameter is allowed to have (one value per target) |\n"));
+                                             "search may give the estimate, on the scale of its transformation when "
+                                             "it has one (one value per target) |\n"));
 
-  EXPECT_NE(
-      std::string::npos,
-      Section("### age_size.data").find("\n| `data` | table | - | The rows from `table data` to `end_table` |\n"));
+  EXPECT_NE(std::string::npos, Section("### age_size.data").find("\n| `data` | table | - | The mean sizes by year, "));
   EXPECT_NE(std::string::npos, Section("### likelihood.normal").find("\nNo keywords.\n"));
 }
 
@@ -84,9 +84,29 @@ TEST_F(KeywordReferenceTest, TheSubTypeOfABlockWithoutATypeLineIsNamed) {
   EXPECT_EQ(std::string::npos, Section("### initialisation_phase.derived").find("without a type line"));
 }
 
+// Every row says more than its keyword: no empty description, no placeholder, and none that only spells the keyword
+// out again ("U Max" for u_max).
 TEST_F(KeywordReferenceTest, EveryKeywordIsDescribed) {
+  auto letters = [](const std::string& text) {
+    std::string kept;
+    for (char c : text) {
+      if (std::isalnum(static_cast<unsigned char>(c)))
+        kept += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return kept;
+  };
   std::istringstream lines(reference_);
-  for (std::string line; std::getline(lines, line);) EXPECT_EQ(std::string::npos, line.find("|  |")) << line;
+  std::size_t rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, 3, "| `") != 0) continue;
+    ++rows;
+    const std::string keyword = line.substr(3, line.find('`', 3) - 3);
+    const std::string description = line.substr(line.rfind(" | ") + 3);
+    EXPECT_NE(letters(keyword), letters(description)) << line;
+    EXPECT_NE("tba", letters(description)) << line;
+    EXPECT_GT(description.size(), 2u) << line;
+  }
+  EXPECT_GT(rows, 0u);
 }
 
 }  // namespace

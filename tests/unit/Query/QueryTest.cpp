@@ -37,13 +37,30 @@ TEST_F(QueryTest, ABlockWithoutATypeLinePrintsItsKeywordsAsBefore) {
   EXPECT_EQ(
       "Printing information for catchability with sub-type \n"
       "Parameters:\n"
-      "label<std::string>\n  -- Description: Label\n"
-      "q<adouble>\n  -- Description: The catchability amount\n",
+      "label<std::string>\n  -- Default: required\n"
+      "  -- Description: The catchability's name, by which an abundance or biomass observation's catchability refers "
+      "to it\n"
+      "q<adouble>\n  -- Default: required\n"
+      "  -- Description: The catchability q: an abundance or biomass observation's expected index is q x the fish (or "
+      "the biomass) it sees\n",
       Answer("catchability"));
   EXPECT_EQ(0u, Answer("maturation").find("Printing information for maturation with sub-type \nParameters:\n"));
   EXPECT_EQ(0u, Answer("MCMC").find("Printing information for mcmc with sub-type \nParameters:\n"));
   EXPECT_EQ(0u, Answer("mortality.event_biomass")
                     .find("Printing information for mortality with sub-type event_biomass\nParameters:\n"));
+}
+
+// Each keyword shows its type as the keyword reference names it, then its default unless it is a table.
+TEST_F(QueryTest, KeywordsShowTheirPlainTypeAndDefault) {
+  const std::string process = Answer("process.mortality_event_biomass");
+  EXPECT_NE(std::string::npos, process.find("\ncatches<list of adouble>\n  -- Default: required\n  -- Description: "));
+  EXPECT_NE(std::string::npos, process.find("\npenalty<std::string>\n  -- Default: empty\n  -- Description: "));
+  EXPECT_NE(std::string::npos, process.find("\nu_max<adouble>\n  -- Default: 0.99\n  -- Description: "));
+  EXPECT_NE(std::string::npos, process.find("\nprint_report<bool>\n  -- Default: false\n  -- Description: "));
+  EXPECT_EQ(std::string::npos, process.find("St6vector")) << process;
+  EXPECT_NE(std::string::npos, Answer("model").find("\ninitialisation_phases<list of std::string>\n  -- Default: no "
+                                                    "values\n"));
+  EXPECT_NE(std::string::npos, Answer("age_size.data").find("\ndata<table>\n  -- Description: The mean sizes by year"));
 }
 
 TEST_F(QueryTest, WhatNoBlockCanBeIsAnErrorThatNamesWhatOneCan) {

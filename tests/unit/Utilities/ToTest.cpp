@@ -104,6 +104,35 @@ TEST(ToTest, ExactTextIsTheShortestTextThatReadsBackToTheSameBits) {
   }
 }
 
+TEST(ToTest, DistinctTextsTellApartValuesThatDiffer) {
+  struct Case {
+    double first;
+    double second;
+    const char* first_text;
+    const char* second_text;
+  };
+  const Case cases[] = {
+      // Six digits tell them apart: the stream's form, as before.
+      {-8.800006, -8.8, "-8.80001", "-8.8"},
+      {2.0, 1.0, "2", "1"},
+      {1e7, 8886110.520507872, "1e+07", "8.88611e+06"},
+      // 0.19999999 rounds to 0.2 in six and in seven digits, and is 0.19999999 in eight.
+      {0.19999999, 0.2, "0.19999999", "0.2"},
+      // A bound of 5.999999 reads 6 in six digits; seven tell it from 6.0000004.
+      {6.0000004, 5.999999, "6", "5.999999"},
+      // The next double after 1 differs in the seventeenth digit.
+      {1.0, 1.0000000000000002, "1", "1.0000000000000002"},
+      // Equal values are written whole.
+      {16.0, 16.0, "16", "16"},
+      {1.0 / 3.0, 1.0 / 3.0, "0.3333333333333333", "0.3333333333333333"},
+  };
+  for (const Case& c : cases) {
+    const std::pair<std::string, std::string> texts = DistinctTexts(c.first, c.second);
+    EXPECT_EQ(c.first_text, texts.first) << c.first_text;
+    EXPECT_EQ(c.second_text, texts.second) << c.second_text;
+  }
+}
+
 TEST(ToTest, ExactTextReadsBackToTheSameBitsOverTheWholeRange) {
   // Bit patterns drawn over every sign, exponent and fraction; those that are not finite are left out.
   std::mt19937_64 random(20240611);

@@ -35,6 +35,10 @@ bool CallBack::EachRunIsRead() const {
   return reports::Manager::Instance().AnyInModelRuns() || asserts::Manager::Instance().AnyChecksEachIteration();
 }
 
+const Estimate* CallBack::CandidateEstimate(std::size_t i) const {
+  return i < enabled_estimates_.size() ? enabled_estimates_[i].get() : nullptr;
+}
+
 std::string CallBack::NonFiniteComponents() const { return ObjectiveFunction::Instance()->NonFiniteComponents(); }
 
 }  // namespace adolc

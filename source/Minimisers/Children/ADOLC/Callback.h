@@ -30,6 +30,9 @@ class CallBack {
   // The label of the estimate that the i-th candidate sets, for messages; "candidate " and i + 1 past the enabled
   // estimates, as for a function that stands in for the model.
   virtual std::string CandidateLabel(std::size_t i) const;
+  // The estimate that the i-th candidate sets, for messages that give its scale or its block; null past the enabled
+  // estimates.
+  const Estimate* CandidateEstimate(std::size_t i) const;
   // One line for each component of the last objective that is not a finite number, with the block it comes from.
   virtual std::string NonFiniteComponents() const;
   // Whether something besides the objective reads each run of the model (a report or a check inside the

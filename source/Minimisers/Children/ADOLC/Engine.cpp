@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
+#include "Estimates/Estimate.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/FMM.h"
 #include "Minimisers/Children/ADOLC/KeptTape.h"
+#include "Minimisers/Children/ADOLC/SearchWarnings.h"
 #include "Minimisers/Children/ADOLC/Trace.h"
 #include "Minimisers/MinimumCheck.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
@@ -24,9 +27,6 @@ namespace adolc {
 namespace {
 
 constexpr short kTape = 0;
-// What every warning of an estimate that a bound stopped ends with.
-constexpr const char* kStallAtABound =
-    ". The convergence test cannot tell a minimum there from a stall: widen the bound or start the search elsewhere";
 
 // One search over bounded values, step by step: the start values mapped onto the search's scale, a tape of the
 // objective for every function value the search asks for, a gradient from the last tape wherever it asks for one,
@@ -46,6 +46,8 @@ class BoundedSearch {
   // The ending as the engine reports it: the search's own status, except that a search converged with an estimate
   // at a bound, or with a bound penalty in its score, has failed to show convergence.
   int status() const { return unclear_ ? FMM::kFailed : search_.status(); }
+  // The words the trace ends with for that ending.
+  std::string Ending() const;
   // The first rows and columns of hessian receive L L^T of the search's factor, in estimate units when scale is set.
   // A factor that fewer BFGS updates than moving estimates shaped still holds much of its starting guess: then, in
   // estimate units, the curvature of the objective at the converged point takes its place where it is positive
@@ -79,8 +81,14 @@ class BoundedSearch {
   // rejected trial, worse than the point found. The mapping is the one every taped evaluation used, so at a
   // converged point the candidates are those of its last evaluation.
   void MapAcceptedPoint();
+  // A warning that the search stopped at a limit, when it did: what the reports then show is no fit.
+  void WarnLimitReached() const;
   // A warning for each estimate that the accepted point leaves at or beyond a bound; true when there was any.
   bool WarnAtBounds() const;
+  // Where the accepted point leaves estimate i, beside its bound on side (1 the upper, -1 the lower).
+  SearchWarnings::Candidate Candidate(int i, int side) const;
+  // The estimates whose gradient is not finite, each on a line with its block, or nothing when all are finite.
+  std::string NotFiniteGradient() const;
   // The Hessian and the gradient of the objective at the accepted point on the scale of the bounds (the sine map
   // undone, an estimate's transformation kept), from the last tape, which the search recorded there when it
   // converged. Fixed estimates have rows of 0.
@@ -189,16 +197,23 @@ void BoundedSearch::TakeGradient() {
   const int status = tape_.Gradient(gradient_);
   trace_.Write() << "Finished gradient call with status: " << status;
   (trace_.Write() << "gradient: ").List(gradient_, ", ");
-  std::ostringstream not_finite;
+  const std::string not_finite = NotFiniteGradient();
+  if (!not_finite.empty())
+    LOG_FATAL() << "The gradient of the objective function is not finite where the search stands (objective " << score_
+                << "), so the search can go no further. The estimates whose gradient is not finite:\n"
+                << not_finite;
+}
+
+std::string BoundedSearch::NotFiniteGradient() const {
+  std::ostringstream lines;
   for (int i = 0; i < n_; ++i) {
     if (std::isfinite(gradient_[i])) continue;
-    if (not_finite.tellp() > 0) not_finite << ", ";
-    not_finite << callback_.CandidateLabel(i) << " (" << utilities::NonFiniteText(gradient_[i]) << ")";
+    if (lines.tellp() > 0) lines << '\n';
+    const Estimate* estimate = callback_.CandidateEstimate(i);
+    lines << (estimate != nullptr ? estimate->location() : callback_.CandidateLabel(i)) << " is "
+          << utilities::NonFiniteText(gradient_[i]);
   }
-  if (not_finite.tellp() > 0)
-    LOG_FATAL() << "The gradient of the objective function is not finite where the search stands (objective " << score_
-                << "), so the search can go no further. The estimates whose gradient is not finite: "
-                << not_finite.str();
+  return lines.str();
 }
 
 void BoundedSearch::Step() {
@@ -219,6 +234,7 @@ void BoundedSearch::Run() {
     Step();
   }
   MapAcceptedPoint();
+  WarnLimitReached();
   const bool at_bound = WarnAtBounds();
   const bool converged = search_.status() == FMM::kConverged;
   // Convergence by the gradient test or the step test says little on its own: the gradient test divides by the
@@ -236,6 +252,13 @@ void BoundedSearch::MapAcceptedPoint() {
   MapCandidates();
 }
 
+void BoundedSearch::WarnLimitReached() const {
+  if (search_.status() != FMM::kLimitReached) return;
+  const bool evaluations = search_.limit() == FMM::Limit::kEvaluations;
+  LOG_WARNING() << SearchWarnings::LimitReached(search_.limit(),
+                                                evaluations ? search_.max_evaluations() : search_.max_iterations());
+}
+
 bool BoundedSearch::WarnAtBounds() const {
   bool any = false;
   for (int i = 0; i < n_; ++i) {
@@ -243,23 +266,21 @@ bool BoundedSearch::WarnAtBounds() const {
     const int bound = utilities::math::ReachedBound(scaled);
     if (fixed_[i] || bound == 0) continue;
     any = true;
-    const char* side = bound > 0 ? "upper" : "lower";
-    const double bound_value = (bound > 0 ? upper_ : lower_)[i].value();
-    if (utilities::math::FoldedBack(scaled)) {
-      // Beyond +-1 the sine map turns back, so the value lies inside the bounds though the search went past one.
-      LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " beyond its " << side
-                    << " bound " << bound_value << " on the search's scale (" << scaled
-                    << ", where the bounds are -1 and 1): the search went past the bound and the map folded it back "
-                       "to the value "
-                    << candidates_[i].value() << kStallAtABound;
-      continue;
-    }
-    LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " at or beyond its " << side
-                  << " bound: its value is " << candidates_[i].value() << " and the bound " << bound_value << " ("
-                  << scaled
-                  << " on the search's scale, where the bounds are -1 and 1)" << kStallAtABound;
+    if (utilities::math::FoldedBack(scaled))
+      LOG_WARNING() << SearchWarnings::FoldedBack(Candidate(i, bound));
+    else
+      LOG_WARNING() << SearchWarnings::AtBound(Candidate(i, bound));
   }
   return any;
+}
+
+SearchWarnings::Candidate BoundedSearch::Candidate(int i, int side) const {
+  return {callback_.CandidateLabel(i),
+          callback_.CandidateEstimate(i),
+          candidates_[i].value(),
+          (side > 0 ? upper_ : lower_)[i].value(),
+          side,
+          scaled_[i].value()};
 }
 
 void BoundedSearch::TakeCurvature() {
@@ -315,71 +336,35 @@ bool BoundedSearch::ConfirmMinimum() {
 }
 
 void BoundedSearch::WarnNotMinimum(const MinimumCheck::Verdict& verdict) const {
-  constexpr const char* kWhatToDo =
-      "Start the search elsewhere, allow it more evaluations or give it a tighter tolerance";
-  for (const MinimumCheck::HeldByBound& held : verdict.held_by_bound) {
-    const std::size_t i = held.estimate;
-    const char* side = held.bound > 0 ? "upper" : "lower";
-    LOG_WARNING() << "The search ended with estimate " << callback_.CandidateLabel(i) << " held by its " << side
-                  << " bound: its value is " << candidates_[i].value() << " and the bound "
-                  << (held.bound > 0 ? upper_ : lower_)[i].value() << " (" << scaled_[i].value()
-                  << " on the search's scale, where the bounds are -1 and 1), and the objective still falls beyond the "
-                     "bound, where the curvature puts its minimum at "
-                  << held.predicted_value << kStallAtABound;
-  }
-  if (!verdict.not_positive.empty()) {
-    std::ostringstream directions;
-    for (std::size_t k = 0; k < verdict.not_positive.size(); ++k) {
-      const MinimumCheck::Direction& direction = verdict.not_positive[k];
-      if (k > 0) directions << "; ";
-      directions << direction.curvature << " along ";
-      for (std::size_t w = 0; w < direction.weights.size(); ++w) {
-        if (w > 0) directions << ", ";
-        directions << callback_.CandidateLabel(direction.weights[w].first) << " (" << direction.weights[w].second
-                   << ")";
-      }
-    }
-    LOG_WARNING() << "The search ended as converged at a point that is no minimum: the objective does not curve "
-                     "upwards in every direction there. On the scale where each estimate's own curvature is 1, its "
-                     "curvature is "
-                  << directions.str() << ". " << kWhatToDo
-                  << "; an estimate that neither the data nor its prior determine has no curvature: fix it or give it "
-                     "a prior";
+  const SearchWarnings::Labels label = [this](std::size_t i) { return callback_.CandidateLabel(i); };
+  for (const MinimumCheck::HeldByBound& held : verdict.held_by_bound)
+    LOG_WARNING() << SearchWarnings::HeldByBound(Candidate(static_cast<int>(held.estimate), held.bound), held);
+  if (!verdict.not_finite.empty()) {
+    LOG_WARNING() << SearchWarnings::CurvatureNotFinite(verdict, label);
     return;
   }
-  if (verdict.predicted_decrease <= MinimumCheck::kMaxPredictedDecrease) return;
-  // The estimates that carry nine tenths of the predicted decrease, at most five of them.
-  constexpr std::size_t kMostNamed = 5;
-  std::ostringstream carriers;
-  double named = 0.0;
-  for (std::size_t k = 0; k < verdict.shares.size() && k < kMostNamed; ++k) {
-    if (k > 0) carriers << ", ";
-    carriers << callback_.CandidateLabel(verdict.shares[k].estimate) << " (" << verdict.shares[k].decrease << ")";
-    named += verdict.shares[k].decrease;
-    if (named >= 0.9 * verdict.predicted_decrease) break;
+  if (!verdict.not_positive.empty()) {
+    LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label);
+    return;
   }
-  LOG_WARNING() << "The search ended as converged at a point that is not yet a minimum: the curvature there predicts "
-                   "that the objective falls by a further "
-                << verdict.predicted_decrease << " (a minimum leaves at most " << MinimumCheck::kMaxPredictedDecrease
-                << ", which puts it within one standard error), most of it along " << carriers.str() << ". "
-                << kWhatToDo;
+  if (verdict.predicted_decrease > MinimumCheck::kMaxPredictedDecrease)
+    LOG_WARNING() << SearchWarnings::NotYetMinimum(verdict, label);
 }
 
-void BoundedSearch::WriteEnding() {
+std::string BoundedSearch::Ending() const {
   switch (status()) {
     case FMM::kConverged:
-      trace_.Write() << "VUZ CONVERGENCE";
-      break;
+      return "VUZ CONVERGENCE";
     case FMM::kLimitReached:
-      trace_.Write() << "Max Evaluations";
-      break;
+      return "Max Evaluations";
     case FMM::kFailed:
-      trace_.Write() << "Convergence Unclear";
-      break;
+      return "Convergence Unclear";
     default:
-      trace_.Write() << "UNKNOWN RETURN VALUE: " << search_.status();
+      return "UNKNOWN RETURN VALUE: " + std::to_string(search_.status());
   }
 }
+
+void BoundedSearch::WriteEnding() { trace_.Write() << Ending(); }
 
 adouble BoundedSearch::FinalRun() { return callback_(candidates_); }
 
@@ -449,6 +434,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   search.WriteFinalCandidates();
 
   result_code_ = search.status() + 2;
+  ending_ = search.Ending();
   iterations_ = search.search().iterations();
   updates_ = search.search().updates();
   evaluations_ = search.search().evaluations();

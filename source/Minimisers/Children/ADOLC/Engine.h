@@ -6,6 +6,7 @@
 
 #include "Utilities/Types.h"
 
+#include <string>
 #include <vector>
 
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
@@ -33,6 +34,8 @@ class Engine {
   // The ending plus 2: 1 converged, 0 a limit reached, -1 failed, or converged where the convergence test cannot be
   // trusted (at a bound, or with a bound penalty in the score).
   int result_code() const { return result_code_; }
+  // The words the trace ended with: "VUZ CONVERGENCE", "Max Evaluations" or "Convergence Unclear".
+  const std::string& ending() const { return ending_; }
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
   // The BFGS updates of the search's approximation of the Hessian.
@@ -47,6 +50,7 @@ class Engine {
 
  private:
   int result_code_ = 0;
+  std::string ending_;
   int iterations_ = 0;
   int evaluations_ = 0;
   int updates_ = 0;

@@ -62,6 +62,7 @@ void FMM::StartIteration(double* x, double f, const double* g) {
   }
   if (iterations_ > max_iterations_) {
     status_ = kLimitReached;
+    limit_ = Limit::kIterations;
     std::cerr << "FMM: Too many quasi newton iterations  (" << iterations_ << ")" << std::endl;
     return;
   }
@@ -146,6 +147,7 @@ void FMM::StartLineSearch(double* x) {
 void FMM::LineSearchStep(double* x, double f) {
   if (++evaluations_ > max_evaluations_) {
     status_ = kLimitReached;
+    limit_ = Limit::kEvaluations;
     std::cerr << "FMM: Too many function evaluations (" << evaluations_ << ")" << std::endl;
     SetPoint(x, current_point_);
     return;

@@ -20,6 +20,8 @@ class FMM {
     kGradientWanted = 1,
     kStart = 2,
   };
+  // Which limit ended a search whose status is kLimitReached.
+  enum class Limit { kNone, kEvaluations, kIterations };
 
   FMM(int parameter_count, int max_evaluations, int max_iterations, double gradient_tolerance);
   virtual ~FMM() = default;
@@ -32,6 +34,9 @@ class FMM {
   int status() const { return status_; }
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
+  Limit limit() const { return limit_; }
+  int max_evaluations() const { return max_evaluations_; }
+  int max_iterations() const { return max_iterations_; }
   // How many BFGS updates changed the factor: until there are as many as parameters, the factor holds only part of
   // the curvature, the rest being its starting guess.
   int updates() const { return updates_; }
@@ -75,6 +80,7 @@ class FMM {
   long double step_tolerance_;
 
   int status_ = kStart;
+  Limit limit_ = Limit::kNone;
   int iterations_ = 0;
   int evaluations_ = 1;
   int line_search_loops_ = 0;

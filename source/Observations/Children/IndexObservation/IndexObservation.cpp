@@ -25,12 +25,22 @@ IndexObservation::IndexObservation(utilities::logging::Origin origin, const char
   parameters_.Bind<std::string>(
       "catchability", &catchability_label_,
       "The label of the catchability whose q scales the expected values to the observed index");
-  parameters_.Bind<std::string>("obs", &obs_, "Observation values", parameterlist::Presence::kRequired);
-  parameters_.Bind<unsigned>("years", &years_, "Years to execute in", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("error_value", &error_values_, "The error values to use against the observation values",
+  parameters_.Bind<std::string>(
+      "obs", &obs_, "The observed index, above 0: for each of the years in turn, one value per category collection",
+      parameterlist::Presence::kRequired);
+  parameters_.Bind<unsigned>("years", &years_, "The years observed, each once", parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("error_value", &error_values_,
+                            "The cv of the observed values, above 0: one for all, or one per obs value",
                             parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("delta", &delta_, "Delta value for error values", 1e-10);
-  parameters_.Bind<adouble>("process_error", &process_error_, "Process error", 0.0);
+  parameters_.Bind<adouble>(
+      "delta", &delta_,
+      "A small value (0 or more) that keeps an expected value, or the normal's standard deviation, near 0 out of a "
+      "logarithm or a divisor: a value x below delta counts as delta / (2 - x / delta)",
+      1e-10);
+  parameters_.Bind<adouble>(
+      "process_error", &process_error_,
+      "A cv (0 or more) added to every error value in quadrature, sqrt(error_value^2 + process_error^2); 0 adds none",
+      0.0);
 }
 
 IndexObservation::~IndexObservation() = default;

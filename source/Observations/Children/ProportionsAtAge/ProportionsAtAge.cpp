@@ -16,16 +16,35 @@ namespace korvel {
 namespace observations {
 
 ProportionsAtAge::ProportionsAtAge() {
-  parameters_.Bind<unsigned>("min_age", &min_age_, "Minimum age");
-  parameters_.Bind<unsigned>("max_age", &max_age_, "Maximum age");
-  parameters_.Bind<bool>("age_plus", &age_plus_, "Use age plus group", true);
-  parameters_.Bind<adouble>("tolerance", &tolerance_, "Tolerance", 0.001);
-  parameters_.Bind<unsigned>("year", &year_, "Year to execute in");
-  parameters_.Bind<std::string>("obs", &obs_, "Observation values", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("error_value", &error_values_, "Error values", parameterlist::Presence::kRequired);
-  parameters_.Bind<adouble>("delta", &delta_, "Delta", 1e-11);
-  parameters_.Bind<adouble>("process_error", &process_error_, "Process error", 0.0);
-  parameters_.Bind<std::string>("ageing_error", &ageing_error_label_, "Label of ageing error to use", "");
+  parameters_.Bind<unsigned>("min_age", &min_age_, "The youngest age observed, at least the model's min_age");
+  parameters_.Bind<unsigned>(
+      "max_age", &max_age_,
+      "The oldest age observed, at most the model's max_age; with age_plus its cell also holds the older ages");
+  parameters_.Bind<bool>("age_plus", &age_plus_,
+                         "true: fish older than max_age count in the max_age cell; false: they are not observed", true);
+  parameters_.Bind<adouble>(
+      "tolerance", &tolerance_,
+      "How far the sum of all obs values may lie from 1 before they are rescaled to sum to 1, with a warning", 0.001);
+  parameters_.Bind<unsigned>("year", &year_, "The year observed");
+  parameters_.Bind<std::string>(
+      "obs", &obs_,
+      "The observed proportions, for each category collection in turn one per age from min_age to max_age, all of them "
+      "together summing to 1 (see tolerance); above 0 for the lognormal",
+      parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("error_value", &error_values_,
+                            "For the multinomial likelihood the sample size N, for the lognormal the cv, above 0: one "
+                            "for all, or one per obs value",
+                            parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>("delta", &delta_,
+                            "A small value (0 or more) that keeps an expected proportion near 0 out of a logarithm: a "
+                            "value x below delta counts as delta / (2 - x / delta)",
+                            1e-11);
+  parameters_.Bind<adouble>("process_error", &process_error_,
+                            "Extra error, 0 or more (0 adds none): for the multinomial a second sample size in series, "
+                            "N = 1 / (1 / error_value + 1 / process_error); for the lognormal a cv added in quadrature",
+                            0.0);
+  parameters_.Bind<std::string>("ageing_error", &ageing_error_label_,
+                                "Not available: no block makes an ageing error, and a label here stops the run", "");
 }
 
 ProportionsAtAge::~ProportionsAtAge() = default;

@@ -77,7 +77,6 @@ TEST_F(CatchEventTest, RemovesTheExploitationRateTimesSelectivityCappedAtUMax) {
       // Nothing vulnerable: the rate 50 / 5e-16 is capped, nothing is removed, and the penalty gets 50 against
       // 0 x 0.99: 50^2 = 2500.
       {"no vulnerable fish", "50", "", "none", 100, true, {100, 100, 100}, {{"cap(fishing)", 2500}}},
-      {"a negative catch removes nothing", "-10", "", "by_age", 100, true, {100, 100, 100}, {}},
       {"a catch of 0", "0", "", "by_age", 100, true, {100, 100, 100}, {}},
   };
   for (const std::string& type : kTypes) {
@@ -243,6 +242,11 @@ TEST_F(CatchEventTest, RefusesWhatItCannotApply) {
        "event",
        {{"categories", both}, one_year, one_catch, two_selectivities, {"u_max", {"0"}}},
        "no error"},
+      // The second year is the one named.
+      {"event: a negative catch",
+       "event",
+       {{"categories", both}, {"years", {"2000", "2001"}}, {"catches", {"0", "-10"}}, two_selectivities},
+       "At line 23 of file korvel.txt: catches: catch -10 of the year 2001 cannot be less than 0.0"},
       {"biomass: u_max 1",
        "event_biomass",
        {{"categories", both}, one_year, one_catch, two_selectivities, {"u_max", {"1"}}},
@@ -260,6 +264,10 @@ TEST_F(CatchEventTest, RefusesWhatItCannotApply) {
        "event_biomass",
        {{"categories", both}, {"years", {"2000", "2001"}}, one_catch, two_selectivities},
        "At line 23 of file korvel.txt: catches number provided (1) must match the number of years provided (2)"},
+      {"biomass: a negative catch",
+       "event_biomass",
+       {{"categories", both}, one_year, {"catches", {"-0.5"}}, two_selectivities},
+       "At line 23 of file korvel.txt: catches: catch -0.5 of the year 2000 cannot be less than 0.0"},
       {"biomass: a year twice",
        "event_biomass",
        {{"categories", both}, {"years", {"2001", "2001"}}, {"catches", {"1", "2"}}, two_selectivities},

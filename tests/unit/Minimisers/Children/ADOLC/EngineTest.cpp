@@ -74,6 +74,7 @@ TEST_F(EngineTest, FindsTheMinimumWithinTheBoundsAndTheHessianInEstimateUnits) {
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-6);
   EXPECT_NEAR(1.0, run.result.value(), 1e-10);
   EXPECT_EQ(1, engine.result_code());
+  EXPECT_EQ("VUZ CONVERGENCE", engine.ending());
   EXPECT_NE(std::string::npos, run.trace.find("VUZ CONVERGENCE\n"));
   // The search's curvature on its own scale, carried back through the bounded mapping; the secant estimate of a
   // one-parameter search is close to, not exactly, the true curvature.
@@ -118,6 +119,7 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 6, 1e-10, nullptr);
   ASSERT_GE(callback.calls.size(), 3u);
   EXPECT_EQ(0, engine.result_code());
+  EXPECT_EQ("Max Evaluations", engine.ending());
   const std::vector<double>& final_point = callback.calls.back();
   const std::vector<double>& last_trial = callback.calls[callback.calls.size() - 2];
   EXPECT_NE(last_trial, final_point);
@@ -129,6 +131,32 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   EXPECT_EQ(final_point[0], engine.final_candidates()[0].value());
 }
 
+TEST_F(EngineTest, ASearchThatALimitStopsSaysWhichLimitAndThatItIsNoFit) {
+  // Rosenbrock from its standard start needs far more than 6 evaluations or 2 iterations.
+  struct Case {
+    int iterations;
+    int evaluations;
+    std::string limit;
+  };
+  const Case cases[] = {{1000, 6, "its limit of 6 function evaluations"}, {2, 4000, "its limit of 2 iterations"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    FunctionCallBack callback([](const Candidates& x) {
+      return (1.0 - x[0]) * (1.0 - x[0]) + 100.0 * (x[1] - x[0] * x[0]) * (x[1] - x[0] * x[0]);
+    });
+    Engine engine;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    engine.optimise(callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, c.iterations, c.evaluations, 1e-10, nullptr, true);
+    ::testing::internal::GetCapturedStderr();
+    const std::string trace = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0, engine.result_code());
+    const std::size_t warning = trace.find("Warning: The search stopped at " + c.limit + ", before it converged");
+    EXPECT_NE(std::string::npos, warning) << trace;
+    EXPECT_LT(warning, trace.find("\nMax Evaluations\n")) << trace;
+  }
+}
+
 TEST_F(EngineTest, ASearchThatStopsAtABoundDoesNotReportConvergence) {
   // The parabola's minimum at 3 lies beyond the upper bound 2: the search runs into the bound, where the slope on
   // its own scale vanishes and the gradient test passes.
@@ -137,12 +165,14 @@ TEST_F(EngineTest, ASearchThatStopsAtABoundDoesNotReportConvergence) {
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {2.0}, 4000, 0.02, nullptr);
   EXPECT_NEAR(2.0, engine.final_candidates()[0].value(), 1e-4);
   EXPECT_EQ(-1, engine.result_code());
+  EXPECT_EQ("Convergence Unclear", engine.ending());
   EXPECT_EQ(std::string::npos, run.trace.find("VUZ CONVERGENCE")) << run.trace;
+  // Within 1e-7 of the bound, the value is written in the digits that tell it from the bound.
   const std::size_t warning = run.trace.find(
-      "Warning: The search ended with estimate candidate 1 at or beyond its upper bound: its value is 2 and the "
-      "bound 2 (");
+      "Warning: The search ended with estimate candidate 1 at or beyond its upper bound: its value is 1.9999999");
   const std::size_t ending = run.trace.find("\nConvergence Unclear\nfinal: 2(a), \n");
   EXPECT_NE(std::string::npos, warning) << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find(" and the bound 2 (0.99", warning)) << run.trace;
   EXPECT_NE(std::string::npos, ending) << run.trace;
   EXPECT_LT(warning, ending);
 }
@@ -225,7 +255,7 @@ TEST_F(EngineTest, AGradientThatIsNotFiniteIsAnError) {
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(
       "The gradient of the objective function is not finite where the search stands (objective 2.5708), so the "
-      "search can go no further. The estimates whose gradient is not finite: candidate 1 (inf)",
+      "search can go no further. The estimates whose gradient is not finite:\ncandidate 1 is inf",
       message);
 }
 

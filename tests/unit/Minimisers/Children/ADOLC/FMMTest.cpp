@@ -163,6 +163,8 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
     Function f;
     Gradient g;
     int status;
+    // Which limit ended it, for the engine's warning.
+    FMM::Limit limit;
     std::string messages;
   };
   const Case cases[] = {
@@ -176,6 +178,7 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
        Quadratic,
        QuadraticGradient,
        FMM::kLimitReached,
+       FMM::Limit::kIterations,
        "FMM: Too many quasi newton iterations  (1)\n"},
       // The first evaluation counts, and only line-search values raise the count: the second of them is over a
       // limit of 2, which the message shows as 3.
@@ -188,6 +191,7 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
        Quadratic,
        QuadraticGradient,
        FMM::kLimitReached,
+       FMM::Limit::kEvaluations,
        "FMM: Too many function evaluations (3)\n"},
       // A gradient of 1e-250 at f = 2 makes the step -5e-251 and the smallest fraction 1.8e-261: NaN trials
       // backtrack 200 times (to 1e-199) without reaching it. A negative tolerance never converges.
@@ -200,6 +204,7 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
        NaNAfterTheStart(),
        [](const Point&) { return Point{1e-250}; },
        FMM::kFailed,
+       FMM::Limit::kNone,
        "FMM: Too many loops in linear search (201)\n"},
       // Gradient 1 at f = 2: the step is -0.5 and the smallest fraction 3.6669e-11 x 0.5 = 1.83e-11, which the
       // NaN trials pass going from 1e-10 to 1e-11.
@@ -212,6 +217,7 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
        NaNAfterTheStart(),
        [](const Point&) { return Point{1.0}; },
        FMM::kFailed,
+       FMM::Limit::kNone,
        "FMM Linear step size too small (1e-11)\n"},
       // The fifth maximal step in a row ends the search.
       {"five maximal steps",
@@ -223,6 +229,7 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
        Falling,
        FallingGradient,
        FMM::kFailed,
+       FMM::Limit::kNone,
        "FMM: Max newton steps (5)\n"},
       // f = 2 + 1e-12 x: the step of -5e-13 is accepted (f does not change in double precision) and is below the
       // step tolerance at the next gradient.
@@ -235,6 +242,7 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
        [](const Point& x) { return 2.0 + 1e-12 * x[0]; },
        [](const Point&) { return Point{1e-12}; },
        FMM::kConverged,
+       FMM::Limit::kNone,
        "FMM: Small step size convergence\n"},
   };
   for (const Case& c : cases) {
@@ -242,6 +250,7 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
     FMM search(c.parameters, c.max_evaluations, c.max_iterations, c.tolerance);
     Outcome outcome = Drive(search, c.start, c.f, c.g);
     EXPECT_EQ(c.status, outcome.status);
+    EXPECT_EQ(c.limit, search.limit());
     EXPECT_EQ(c.messages, outcome.messages);
   }
 }

@@ -1,0 +1,46 @@
+#include "BaseClasses/Range.h"
+
+namespace korvel {
+namespace base {
+
+Range::Range(double lower, bool lower_closed, double upper, bool upper_closed, const std::string& words)
+    : restricts_(true),
+      lower_(lower),
+      upper_(upper),
+      lower_closed_(lower_closed),
+      upper_closed_(upper_closed),
+      words_(words) {}
+
+Range Range::Closed(double lower, double upper, const std::string& words) {
+  return Range(lower, true, upper, true, words);
+}
+
+Range Range::Open(double lower, double upper, const std::string& words) {
+  return Range(lower, false, upper, false, words);
+}
+
+Range Range::AtLeast(double lower, const std::string& words) {
+  return Range(lower, true, std::numeric_limits<double>::infinity(), true, words);
+}
+
+Range Range::Above(double lower, const std::string& words) {
+  return Range(lower, false, std::numeric_limits<double>::infinity(), true, words);
+}
+
+Range Range::WithWordsAtLowerEnd(const std::string& words) const {
+  Range range = *this;
+  range.words_at_lower_end_ = words;
+  return range;
+}
+
+const std::string* Range::Refusal(double value) const {
+  if (!restricts_) return nullptr;
+  const bool above_lower = lower_closed_ ? value >= lower_ : value > lower_;
+  const bool below_upper = upper_closed_ ? value <= upper_ : value < upper_;
+  if (above_lower && below_upper) return nullptr;
+  if (value == lower_ && !words_at_lower_end_.empty()) return &words_at_lower_end_;
+  return &words_;
+}
+
+}  // namespace base
+}  // namespace korvel

@@ -1,0 +1,245 @@
+#include "Minimisers/Children/ADOLC/SearchWarnings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "Minimisers/BoundTexts.h"
+#include "Utilities/Math/BoundedTransform.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+
+namespace {
+
+using Direction = MinimumCheck::Direction;
+using Verdict = MinimumCheck::Verdict;
+
+// What every warning of an estimate that a bound stopped ends with, before its remedies.
+constexpr const char* kCannotTell = ". The convergence test cannot tell a minimum there from a stall: ";
+constexpr const char* kWidenOrStart = "widen the bound or start the search elsewhere";
+constexpr const char* kWhatToDo =
+    "Start the search elsewhere, allow it more evaluations or give it a tighter tolerance";
+constexpr const char* kSearchScale = " on the search's scale, where the bounds are -1 and 1)";
+// The most directions a warning names, and the most estimates it names in each.
+constexpr std::size_t kMostDirections = 5;
+constexpr std::size_t kMostPerDirection = 3;
+// The most estimates named for their gradient, and the share of the largest component they must reach.
+constexpr std::size_t kMostSteepest = 3;
+constexpr double kSteepestShare = 0.1;
+// Room for the gradient's part of a warning on the curvature.
+constexpr std::size_t kSteepestBudget = 250;
+
+const char* Side(int side) { return side > 0 ? "upper" : "lower"; }
+
+// Six significant digits, as a stream writes a double by default.
+std::string Number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// "; and 3 more" followed by what they are, or nothing when none is left out.
+std::string LeftOut(std::size_t count, const std::string& separator, const std::string& what) {
+  if (count == 0) return "";
+  return separator + "and " + std::to_string(count) + " more" + what;
+}
+
+// At most most_named of the items, joined by separator for as long as the text, with what follows it to say how
+// many were left out, stays within budget characters; the first item is named whatever its length unless
+// first_optional is set. named receives how many were.
+std::string JoinWithin(const std::vector<std::string>& items, std::size_t most_named, const std::string& separator,
+                       const std::string& what, std::size_t budget, std::size_t* named = nullptr,
+                       bool first_optional = false) {
+  std::string text;
+  std::size_t count = 0;
+  for (; count < items.size() && count < most_named; ++count) {
+    const std::string next = (count > 0 ? separator : "") + items[count];
+    const std::size_t after = items.size() - count - 1;
+    const bool fits = text.size() + next.size() + LeftOut(after, separator, what).size() <= budget;
+    if (!fits && (count > 0 || first_optional)) break;
+    text += next;
+  }
+  if (named != nullptr) *named = count;
+  return text + LeftOut(items.size() - count, separator, what);
+}
+
+// The estimates of a direction with their weights, the largest first.
+std::string Weights(const Direction& direction, const SearchWarnings::Labels& label) {
+  std::vector<std::string> weights;
+  for (const std::pair<std::size_t, double>& weight : direction.weights)
+    weights.push_back(label(weight.first) + " (" + Number(weight.second) + ")");
+  return JoinWithin(weights, kMostPerDirection, ", ", "", std::string::npos);
+}
+
+// The estimates whose gradient on the scale of unit curvatures is largest, or nothing when it is 0 throughout.
+std::string Steepest(const Verdict& verdict, const SearchWarnings::Labels& label) {
+  if (verdict.steepest.empty() || verdict.steepest[0].gradient == 0.0) return "";
+  const double largest = std::fabs(verdict.steepest[0].gradient);
+  std::vector<std::string> named;
+  for (const MinimumCheck::Slope& slope : verdict.steepest) {
+    if (named.size() == kMostSteepest || std::fabs(slope.gradient) < kSteepestShare * largest) break;
+    named.push_back(label(slope.estimate) + " (" + Number(slope.gradient) + ")");
+  }
+  return ". On that scale the gradient is largest along " + JoinWithin(named, kMostSteepest, ", ", "", kSteepestBudget);
+}
+
+// What counts as flat, said after the flat directions.
+std::string FlatNote(double largest_curvature) {
+  if (largest_curvature == 0.0) return " (its curvature is 0 in every direction)";
+  return " (a curvature whose size is at most " + Number(MinimumCheck::kFlatShare) + " times the largest, " +
+         Number(largest_curvature) + ", is flat)";
+}
+
+// What to do about a point that is no minimum. A gradient component above 1 on the scale of unit curvatures means
+// that along that estimate alone the objective falls by more than a minimum leaves (half its square, against
+// kMaxPredictedDecrease): the search stopped on a slope, and flat directions are not what to mend.
+std::string Advice(const Verdict& verdict, bool any_flat) {
+  const bool steep = !verdict.steepest.empty() && std::fabs(verdict.steepest[0].gradient) > 1.0;
+  if (steep)
+    return ": the objective still falls steeply there, and the search stopped short of a minimum. " +
+           std::string(kWhatToDo);
+  if (!any_flat) return ". " + std::string(kWhatToDo);
+  return ". " + std::string(kWhatToDo) +
+         "; an estimate that neither the data nor its prior determine has no curvature: fix it or give it a prior";
+}
+
+// Cut to kMaxCurvatureText characters, which only labels of hundreds of characters can need.
+std::string Bounded(std::string text) {
+  if (text.size() <= SearchWarnings::kMaxCurvatureText) return text;
+  text.resize(SearchWarnings::kMaxCurvatureText - 3);
+  return text + "...";
+}
+
+}  // namespace
+
+std::string SearchWarnings::LimitReached(FMM::Limit limit, int maximum) {
+  const bool evaluations = limit == FMM::Limit::kEvaluations;
+  std::ostringstream text;
+  text << "The search stopped at its limit of " << maximum << (evaluations ? " function evaluation" : " iteration")
+       << (maximum == 1 ? "" : "s")
+       << ", before it converged: the reports that follow show the last point it accepted, not a fit. Allow it more "
+          "with the minimiser's \""
+       << (evaluations ? "evaluations" : "iterations") << "\", or start it nearer the fit";
+  return text.str();
+}
+
+std::string SearchWarnings::AtBound(const Candidate& candidate) {
+  const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
+  std::ostringstream text;
+  text << "The search ended with estimate " << candidate.label << " at or beyond its " << Side(candidate.side)
+       << " bound: its value is " << texts.value() << " and the bound " << texts.bound() << texts.BothScale() << " ("
+       << candidate.scaled << kSearchScale << kCannotTell << kWidenOrStart;
+  return text.str();
+}
+
+std::string SearchWarnings::FoldedBack(const Candidate& candidate) {
+  // Beyond +-1 the sine map turns back, so the value lies inside the bounds though the search went past one.
+  const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
+  std::ostringstream text;
+  text << "The search ended with estimate " << candidate.label << " beyond its " << Side(candidate.side) << " bound "
+       << texts.bound() << " on the search's scale (" << candidate.scaled
+       << ", where the bounds are -1 and 1): the search went past the bound and the map folded it back to the value "
+       << texts.value() << texts.ValueScale() << kCannotTell << kWidenOrStart;
+  return text.str();
+}
+
+std::string SearchWarnings::HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held) {
+  const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
+  const BoundTexts minimum(candidate.estimate, held.predicted_value, candidate.bound);
+  std::ostringstream text;
+  if (utilities::math::NearBound(candidate.scaled, candidate.side)) {
+    text << "The search ended with estimate " << candidate.label << " held by its " << Side(candidate.side)
+         << " bound: its value is " << texts.value() << " and the bound " << texts.bound() << texts.BothScale() << " ("
+         << candidate.scaled << kSearchScale
+         << ", and the objective still falls beyond the bound, where the curvature puts its minimum at "
+         << minimum.value() << minimum.ValueScale() << ", with the objective " << held.decrease << " lower than here"
+         << kCannotTell << "widen the bound, give the search a tighter tolerance or start it elsewhere";
+    return text.str();
+  }
+  text << "The search ended as converged with estimate " << candidate.label
+       << " away from its bounds, but the Newton step from there leaves them: its value is " << texts.value()
+       << " and its " << Side(candidate.side) << " bound " << texts.bound() << texts.BothScale() << " ("
+       << candidate.scaled << kSearchScale << ", and the curvature puts its minimum past that bound, at "
+       << minimum.value() << minimum.ValueScale() << ", with the objective " << held.decrease << " lower than here ("
+       << held.decrease_to_bound
+       << " lower at the bound). The search stopped short of a minimum: give it a tighter tolerance, allow it more "
+          "evaluations or start it elsewhere";
+  return text.str();
+}
+
+std::string SearchWarnings::CurvatureNotFinite(const Verdict& verdict, const Labels& label) {
+  std::vector<std::string> names;
+  for (std::size_t i : verdict.not_finite) names.push_back(label(i));
+  const std::string opening =
+      "The search ended as converged at a point where the curvature of the objective cannot be computed: the rows "
+      "of its Hessian for ";
+  const std::string closing =
+      " hold values that are not finite, so nothing shows that the point is a minimum. Start the search elsewhere, "
+      "or keep those estimates by their bounds from values where the model has no second derivative";
+  const std::size_t budget = kMaxCurvatureText - opening.size() - closing.size();
+  return Bounded(opening + JoinWithin(names, names.size(), ", ", " estimates", budget) + closing);
+}
+
+std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& label) {
+  std::vector<std::string> down, flat;
+  for (const Direction& direction : verdict.not_positive) {
+    if (direction.flat)
+      flat.push_back(Weights(direction, label));
+    else
+      down.push_back(Number(direction.curvature) + " along " + Weights(direction, label));
+  }
+  const std::string opening =
+      "The search ended as converged at a point that is no minimum: the objective does not curve upwards in every "
+      "direction there. On the scale where each estimate's own curvature is 1, ";
+  const std::string down_lead = down.empty() ? "" : "its curvature is ";
+  const std::string flat_lead = flat.empty() ? "" : down.empty() ? "it is flat along " : ", and it is flat along ";
+  const std::string flat_note = flat.empty() ? "" : FlatNote(verdict.largest_curvature);
+  const std::string steepest = Steepest(verdict, label);
+  const std::string advice = Advice(verdict, !flat.empty());
+  const std::size_t fixed =
+      opening.size() + down_lead.size() + flat_lead.size() + flat_note.size() + steepest.size() + advice.size();
+  std::size_t room = fixed < kMaxCurvatureText ? kMaxCurvatureText - fixed : 0;
+
+  // The directions that curve down come first; the flat ones have what room is left, or are counted.
+  const std::string flat_counted = std::to_string(flat.size()) + " other directions";
+  if (!flat.empty()) room -= std::min(room, flat_counted.size());
+  std::size_t named = 0;
+  const std::string down_text =
+      JoinWithin(down, kMostDirections, "; ", " directions that curve downwards", room, &named);
+  room -= std::min(room, down_text.size());
+  std::string flat_text;
+  if (!flat.empty()) {
+    std::size_t flat_named = 0;
+    if (named < kMostDirections)
+      flat_text = JoinWithin(flat, kMostDirections - named, "; ", " flat directions", room + flat_counted.size(),
+                             &flat_named, true);
+    if (flat_named == 0) flat_text = flat_counted;
+  }
+  return Bounded(opening + down_lead + down_text + flat_lead + flat_text + flat_note + steepest + advice);
+}
+
+std::string SearchWarnings::NotYetMinimum(const Verdict& verdict, const Labels& label) {
+  // The estimates that carry nine tenths of the predicted decrease, at most five of them.
+  constexpr std::size_t kMostNamed = 5;
+  std::ostringstream carriers;
+  double named = 0.0;
+  for (std::size_t k = 0; k < verdict.shares.size() && k < kMostNamed; ++k) {
+    if (k > 0) carriers << ", ";
+    carriers << label(verdict.shares[k].estimate) << " (" << verdict.shares[k].decrease << ")";
+    named += verdict.shares[k].decrease;
+    if (named >= 0.9 * verdict.predicted_decrease) break;
+  }
+  std::ostringstream text;
+  text << "The search ended as converged at a point that is not yet a minimum: the curvature there predicts that the "
+          "objective falls by a further "
+       << verdict.predicted_decrease << " (a minimum leaves at most " << MinimumCheck::kMaxPredictedDecrease
+       << ", which puts it within one standard error), most of it along " << carriers.str() << ". " << kWhatToDo;
+  return text.str();
+}
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel

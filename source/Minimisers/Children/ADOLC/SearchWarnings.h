@@ -1,0 +1,56 @@
+// The texts of the warnings a search ends with: a limit that stopped it, an estimate it left at a bound or that a
+// bound holds, and a converged point whose curvature shows no minimum. The engine decides when each applies.
+#ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHWARNINGS_H_
+#define KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHWARNINGS_H_
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "Minimisers/Children/ADOLC/FMM.h"
+#include "Minimisers/MinimumCheck.h"
+
+namespace korvel {
+
+class Estimate;
+
+namespace minimisers {
+namespace adolc {
+
+class SearchWarnings {
+ public:
+  // The longest text of a warning on the curvature: a long one buries what it says.
+  static constexpr std::size_t kMaxCurvatureText = 1000;
+
+  // Where the search left one estimate, beside one of its bounds.
+  struct Candidate {
+    std::string label;
+    // Null for a function that stands in for the model.
+    const Estimate* estimate;
+    // On the scale of the bounds.
+    double value;
+    double bound;
+    // 1 the upper bound, -1 the lower.
+    int side;
+    // On the search's scale, where the bounds are -1 and 1.
+    double scaled;
+  };
+  using Labels = std::function<std::string(std::size_t)>;
+
+  static std::string LimitReached(FMM::Limit limit, int maximum);
+  static std::string AtBound(const Candidate& candidate);
+  static std::string FoldedBack(const Candidate& candidate);
+  // An estimate whose Newton step crosses the bound of candidate: held by it when the search stands near it,
+  // otherwise a search that stopped short.
+  static std::string HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held);
+  static std::string CurvatureNotFinite(const MinimumCheck::Verdict& verdict, const Labels& label);
+  // At most kMaxCurvatureText characters, however many directions and estimates there are.
+  static std::string NotMinimum(const MinimumCheck::Verdict& verdict, const Labels& label);
+  static std::string NotYetMinimum(const MinimumCheck::Verdict& verdict, const Labels& label);
+};
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
+
+#endif  // KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHWARNINGS_H_

@@ -1,0 +1,162 @@
+// The texts of the warnings a search ends with, from verdicts and candidates made by hand.
+#include "Minimisers/Children/ADOLC/SearchWarnings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+namespace {
+
+using Verdict = MinimumCheck::Verdict;
+using Direction = MinimumCheck::Direction;
+
+std::string Letter(std::size_t i) { return std::string(1, static_cast<char>('a' + i)); }
+std::string YearClass(std::size_t i) { return "process[recruitment].ycs_values(" + std::to_string(i + 1) + ")"; }
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+const char* const kOpening =
+    "The search ended as converged at a point that is no minimum: the objective does not curve upwards in every "
+    "direction there. On the scale where each estimate's own curvature is 1, ";
+
+TEST(SearchWarnings, ALimitIsNamedWithWhatToRaise) {
+  EXPECT_EQ(
+      "The search stopped at its limit of 5 function evaluations, before it converged: the reports that follow show "
+      "the last point it accepted, not a fit. Allow it more with the minimiser's \"evaluations\", or start it nearer "
+      "the fit",
+      SearchWarnings::LimitReached(FMM::Limit::kEvaluations, 5));
+  EXPECT_EQ(
+      "The search stopped at its limit of 1 iteration, before it converged: the reports that follow show the last "
+      "point it accepted, not a fit. Allow it more with the minimiser's \"iterations\", or start it nearer the fit",
+      SearchWarnings::LimitReached(FMM::Limit::kIterations, 1));
+}
+
+TEST(SearchWarnings, DirectionsThatCurveDownAreToldFromFlatOnesAndTheSteepestGradientIsNamed) {
+  struct Case {
+    const char* name;
+    std::vector<Direction> directions;
+    double largest;
+    std::vector<MinimumCheck::Slope> steepest;
+    std::string rest;
+  };
+  const Case cases[] = {
+      // On the scale of unit curvatures the objective falls by 1400^2 / 2 along a alone: far more than a minimum
+      // leaves, so the advice is about the slope; c's component is below a tenth of a's and is not named.
+      {"steep",
+       {{-0.5, {{0, 0.8}, {1, -0.6}}, false}, {-3e-11, {{2, 1.0}}, true}},
+       2.5,
+       {{0, 1400.0}, {1, -200.0}, {2, 3.0}},
+       "its curvature is -0.5 along a (0.8), b (-0.6), and it is flat along c (1) (a curvature whose size is at most "
+       "1e-08 times the largest, 2.5, is flat). On that scale the gradient is largest along a (1400), b (-200): the "
+       "objective still falls steeply there, and the search stopped short of a minimum. Start the search elsewhere, "
+       "allow it more evaluations or give it a tighter tolerance"},
+      // Where the gradient is small, a flat direction is the thing to mend.
+      {"flat",
+       {{0.0, {{2, 1.0}}, true}},
+       2.5,
+       {{2, 0.01}},
+       "it is flat along c (1) (a curvature whose size is at most 1e-08 times the largest, 2.5, is flat). On that "
+       "scale the gradient is largest along c (0.01). Start the search elsewhere, allow it more evaluations or give "
+       "it a tighter tolerance; an estimate that neither the data nor its prior determine has no curvature: fix it or "
+       "give it a prior"},
+      // No curvature at all, and no gradient to name.
+      {"nothing curves",
+       {{0.0, {{0, 1.0}}, true}, {0.0, {{1, 1.0}}, true}},
+       0.0,
+       {{0, 0.0}, {1, 0.0}},
+       "it is flat along a (1); b (1) (its curvature is 0 in every direction). Start the search elsewhere, allow it "
+       "more evaluations or give it a tighter tolerance; an estimate that neither the data nor its prior determine "
+       "has no curvature: fix it or give it a prior"},
+  };
+  for (const Case& c : cases) {
+    Verdict verdict;
+    verdict.not_positive = c.directions;
+    verdict.largest_curvature = c.largest;
+    verdict.steepest = c.steepest;
+    EXPECT_EQ(std::string(kOpening) + c.rest, SearchWarnings::NotMinimum(verdict, Letter)) << c.name;
+  }
+}
+
+TEST(SearchWarnings, ManyDirectionsFitInAThousandCharacters) {
+  // Twenty directions that curve down and ten flat ones, each of sixteen year class strengths, and thirty gradient
+  // components of similar size: at most five directions are named, three estimates each, and the rest are counted.
+  struct Case {
+    std::size_t down;
+    std::size_t flat;
+  };
+  for (const Case& c : {Case{20, 10}, Case{0, 30}, Case{2, 28}}) {
+    SCOPED_TRACE(std::to_string(c.down) + " down, " + std::to_string(c.flat) + " flat");
+    Verdict verdict;
+    verdict.largest_curvature = 3.0;
+    for (std::size_t d = 0; d < c.down + c.flat; ++d) {
+      Direction direction{d < c.down ? -1.0 - static_cast<double>(d) : 0.0, {}, d >= c.down};
+      for (std::size_t w = 0; w < 16; ++w) direction.weights.push_back({(d + w) % 30, 0.25});
+      verdict.not_positive.push_back(direction);
+    }
+    for (std::size_t i = 0; i < 30; ++i) verdict.steepest.push_back({i, 2000.0 - static_cast<double>(i)});
+    const std::string text = SearchWarnings::NotMinimum(verdict, YearClass);
+    EXPECT_LE(text.size(), SearchWarnings::kMaxCurvatureText) << text;
+    EXPECT_EQ(0u, text.find(kOpening)) << text;
+    EXPECT_NE(std::string::npos, text.find("stopped short of a minimum")) << text;
+    // Each named direction says how many of its estimates it leaves out.
+    const std::size_t named = Count(text, ", and 13 more");
+    EXPECT_GE(named, 1u) << text;
+    EXPECT_LE(named, 5u) << text;
+    const std::size_t down_named = std::min(named, c.down);
+    if (down_named < c.down) {
+      EXPECT_NE(std::string::npos,
+                text.find("; and " + std::to_string(c.down - down_named) + " more directions that curve downwards"))
+          << text;
+    }
+    const std::size_t flat_named = named - down_named;
+    const std::string flat_rest = flat_named == 0 ? "flat along " + std::to_string(c.flat) + " other directions"
+                                                  : "; and " + std::to_string(c.flat - flat_named) + " more flat";
+    EXPECT_NE(std::string::npos, text.find(flat_rest)) << text;
+  }
+}
+
+TEST(SearchWarnings, ACurvatureThatIsNotFiniteNamesItsRows) {
+  Verdict verdict;
+  verdict.not_finite = {0, 1};
+  EXPECT_EQ(
+      "The search ended as converged at a point where the curvature of the objective cannot be computed: the rows of "
+      "its Hessian for a, b hold values that are not finite, so nothing shows that the point is a minimum. Start the "
+      "search elsewhere, or keep those estimates by their bounds from values where the model has no second "
+      "derivative",
+      SearchWarnings::CurvatureNotFinite(verdict, Letter));
+}
+
+TEST(SearchWarnings, ABoundHoldsOnlyAnEstimateThatStandsNearIt) {
+  // The sine map's slope is a tenth of its largest at 0.9362 on the search's scale: at 0.998 the upper bound may
+  // have stopped the search, at -0.29 the lower one has not.
+  const MinimumCheck::HeldByBound held{0, 1, 2.3, 0.0123, 0.0001};
+  EXPECT_EQ(
+      "The search ended with estimate q held by its upper bound: its value is 1.99999 and the bound 2 (0.998 on the "
+      "search's scale, where the bounds are -1 and 1), and the objective still falls beyond the bound, where the "
+      "curvature puts its minimum at 2.3, with the objective 0.0123 lower than here. The convergence test cannot tell "
+      "a "
+      "minimum there from a stall: widen the bound, give the search a tighter tolerance or start it elsewhere",
+      SearchWarnings::HeldByBound({"q", nullptr, 1.99999, 2.0, 1, 0.998}, held));
+  const MinimumCheck::HeldByBound short_of{0, -1, -1.5, 12.5, 8.25};
+  EXPECT_EQ(
+      "The search ended as converged with estimate ycs away from its bounds, but the Newton step from there leaves "
+      "them: its value is 2.86992 and its lower bound 0.1 (-0.29 on the search's scale, where the bounds are -1 and "
+      "1), and the curvature puts its minimum past that bound, at -1.5, with the objective 12.5 lower than here (8.25 "
+      "lower at the bound). The search stopped short of a minimum: give it a tighter tolerance, allow it more "
+      "evaluations or start it elsewhere",
+      SearchWarnings::HeldByBound({"ycs", nullptr, 2.86992, 0.1, -1, -0.29}, short_of));
+}
+
+}  // namespace
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
