@@ -134,7 +134,7 @@ BoundedSearch::BoundedSearch(CallBack& callback, const std::vector<adouble>& low
       upper_(upper_bounds),
       n_(static_cast<int>(lower_bounds.size())),
       search_(n_, max_evaluations, max_iterations, gradient_tolerance),
-      tape_(kTape, n_, 1, true, callback.EachRunIsRead(),
+      tape_(kTape, n_, 1, KeptTape::Derivatives::kGradientAndHessian, callback.EachRunIsRead(),
             [this](const std::vector<double>& point, std::vector<double>& values) { RecordObjective(point, values); }),
       fixed_(n_),
       scaled_(n_),

@@ -10,10 +10,12 @@ namespace korvel {
 namespace minimisers {
 namespace adolc {
 
-KeptTape::KeptTape(short tag, int independents, int dependents, bool hessian, bool record_always, Recorder record)
-    : tape_(tag, hessian ? independents : 0),
+KeptTape::KeptTape(short tag, int independents, int dependents, Derivatives derivatives, bool record_always,
+                   Recorder record)
+    : tape_(tag, derivatives == Derivatives::kGradientAndHessian ? independents : 0),
       independents_(independents),
       dependents_(dependents),
+      gradients_(derivatives != Derivatives::kNone),
       record_always_(record_always),
       record_(std::move(record)) {
   // A comparison that came out the other way is handled here, by a new tape; the library's notice of it would only
@@ -25,6 +27,12 @@ void KeptTape::Record(const std::vector<double>& point, std::vector<double>& val
   tape_.Start();
   record_(point, values);
   tape_.Finish();
+  // A kept tape may serve the whole search: the first of the process is recorded again, sized to what it needs.
+  if (tape_.sized_by_guess()) {
+    tape_.Start();
+    record_(point, values);
+    tape_.Finish();
+  }
   recorded_ = true;
   ++recordings_;
 }
@@ -36,7 +44,7 @@ bool KeptTape::Evaluate(const std::vector<double>& point, std::vector<double>& v
   ++evaluations_;
   if (recorded_ && !record_always_) {
     // A status of 0 is a tie at a recorded comparison, which the tape still computes right.
-    const int status = tape_.Evaluate(independents_, point.data(), dependents_, values.data());
+    const int status = tape_.Evaluate(independents_, point.data(), dependents_, values.data(), gradients_);
     bool finite = true;
     for (double value : values) finite = finite && std::isfinite(value);
     if (status >= 0 && finite) return false;

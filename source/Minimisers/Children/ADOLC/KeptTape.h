@@ -21,10 +21,13 @@ class KeptTape {
   // the results as the dependents into values.
   using Recorder = std::function<void(const std::vector<double>& point, std::vector<double>& values)>;
 
-  // independents and dependents: the sizes of the function's point and values; hessian: whether a Hessian may be
-  // taken. With record_always, every point records a new tape, as when something outside the function's values
-  // must see each run of the model.
-  KeptTape(short tag, int independents, int dependents, bool hessian, bool record_always, Recorder record);
+  // What the tape is asked for besides the function's values.
+  enum class Derivatives { kNone, kGradient, kGradientAndHessian };
+
+  // independents and dependents: the sizes of the function's point and values. With record_always, every point
+  // records a new tape, as when something outside the function's values must see each run of the model.
+  KeptTape(short tag, int independents, int dependents, Derivatives derivatives, bool record_always,
+           Recorder record);
 
   // The function's values at point. Returns true when a new tape was recorded there (the model ran at point).
   bool Evaluate(const std::vector<double>& point, std::vector<double>& values);
@@ -47,6 +50,7 @@ class KeptTape {
   TapeBuffers tape_;
   const int independents_;
   const int dependents_;
+  const bool gradients_;
   const bool record_always_;
   Recorder record_;
   bool recorded_ = false;

@@ -19,9 +19,14 @@ namespace {
 constexpr std::size_t kFirstGuess = std::size_t(1) << 25;
 // The library counts buffer entries in 32 bits.
 constexpr std::size_t kLargest = 0xffffffffu;
-// The most Taylor entries a tape whose Hessian may be taken gets for the sweeps of several directions at once:
-// 2^25 entries, 256 MB. A large model sweeps fewer directions at a time rather than hold more.
-constexpr std::size_t kHessianTaylors = std::size_t(1) << 25;
+// The Hessian's second-order sweeps take this many directions at once where the Taylor buffer holds them: each
+// direction keeps as many Taylor entries again as the tape's own, and more directions at once gain nothing once
+// those entries outgrow the processor's caches.
+constexpr int kHessianBlock = 4;
+// The Taylor buffer of a tape whose Hessian may be taken holds at most this many entries for those sweeps (48 MB),
+// so that it stays within one heap of the model thread, which the allocator keeps from sweep to sweep; a larger
+// block would be mapped from the system anew at every sweep. A large model sweeps fewer directions at a time.
+constexpr std::size_t kHessianTaylors = std::size_t(6) << 20;
 // What a sweep of one more direction needs beyond the entries the tape itself holds, kept free of the edge.
 constexpr std::size_t kTaylorMargin = 64;
 
@@ -64,12 +69,12 @@ TapeBuffers::~TapeBuffers() {
 
 void TapeBuffers::Start() {
   held_ = true;
+  sized_by_guess_ = !learned_;
   taylor_buffer_ = sizes_.taylors;
   // The Hessian's sweeps keep, for each direction they take at once, as many Taylor entries as the tape's own.
   if (hessian_size_ > 0 && learned_) {
-    const std::size_t tape_taylors = std::max<std::size_t>(1, sizes_.taylors);
-    const std::size_t all_directions = (static_cast<std::size_t>(hessian_size_) + 1) * tape_taylors;
-    taylor_buffer_ = std::max(WithRoom(2 * tape_taylors), std::min(kHessianTaylors, WithRoom(all_directions)));
+    const std::size_t directions = static_cast<std::size_t>(std::min(hessian_size_, kHessianBlock));
+    taylor_buffer_ = std::max(sizes_.taylors, std::min(kHessianTaylors, (directions + 1) * sizes_.taylors));
   }
   // Keeping the values costs the recording a few per cent; the gradient then skips the forward sweep that would
   // compute them again, which costs about as much as the reverse sweep itself.
@@ -111,8 +116,8 @@ void TapeBuffers::Finish() {
   sizes_.taylors = std::max(sizes_.taylors, needed.taylors);
 }
 
-int TapeBuffers::Evaluate(int n, const double* point, int m, double* values) const {
-  return zos_forward(tag_, m, n, 1, point, values);
+int TapeBuffers::Evaluate(int n, const double* point, int m, double* values, bool keep_for_gradient) const {
+  return zos_forward(tag_, m, n, keep_for_gradient ? 1 : 0, point, values);
 }
 
 int TapeBuffers::Gradient(int n, int m, double* result) const {
@@ -126,7 +131,7 @@ int TapeBuffers::HessianDirections() const {
   const std::size_t tape_taylors = std::max<std::size_t>(1, last_tape_.taylors);
   const std::size_t room = taylor_buffer_ > kTaylorMargin ? taylor_buffer_ - kTaylorMargin : 0;
   const std::size_t directions = room / tape_taylors > 1 ? room / tape_taylors - 1 : 1;
-  return static_cast<int>(std::min<std::size_t>(directions, static_cast<std::size_t>(std::max(1, hessian_size_))));
+  return static_cast<int>(std::min<std::size_t>(directions, kHessianBlock));
 }
 
 int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) const {

@@ -45,9 +45,10 @@ class TapeBuffers {
   // Stops recording and sizes later tapes to what this one needed, with room to spare.
   void Finish();
   // The m dependents of the last tape at its n independents point, by a forward sweep that keeps what a gradient
-  // there needs. Returns the library's status: negative when a comparison recorded on the tape comes out the other
-  // way at point, so that the tape does not compute the function there.
-  int Evaluate(int n, const double* point, int m, double* values) const;
+  // there needs when keep_for_gradient is set (the sweep is cheaper without). Returns the library's status: negative
+  // when a comparison recorded on the tape comes out the other way at point, so that the tape does not compute the
+  // function there.
+  int Evaluate(int n, const double* point, int m, double* values, bool keep_for_gradient) const;
   // The gradient of the first of the last tape's m dependents with respect to its n independents, at the point the
   // tape was last recorded or evaluated at: one reverse sweep over the values kept there. Returns the library's
   // status.
@@ -60,6 +61,9 @@ class TapeBuffers {
   void Release();
 
   const Statistics& last_tape() const { return last_tape_; }
+  // Whether the last tape was recorded before any tape of the process had shown what one needs: its buffers are
+  // the generous first guess, far larger than the sweeps of a small model should allocate each time.
+  bool sized_by_guess() const { return sized_by_guess_; }
   // The directions that one second-order sweep of the last tape takes at once: what its Taylor buffer holds.
   int HessianDirections() const;
 
@@ -73,6 +77,7 @@ class TapeBuffers {
   // The Taylor buffer the last tape was recorded with.
   std::size_t taylor_buffer_ = 0;
   bool spilled_ = false;
+  bool sized_by_guess_ = false;
   // Whether a tape was recorded since the last release.
   bool held_ = false;
   // The sizes a tape needs, learned from every tape of the process, so a later search starts at the size an
