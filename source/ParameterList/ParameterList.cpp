@@ -107,6 +107,9 @@ void ParameterList::CopyFrom(const ParameterList& source, const std::string& lab
 void ParameterList::Clear() {
   for (auto& entry : parameters_) entry.second->clear_values();
   tables_.clear();
+  parent_block_type_.clear();
+  defining_file_name_.clear();
+  defining_line_number_ = 0;
 }
 
 }  // namespace korvel
