@@ -142,6 +142,9 @@ void ParameterList::Clear() {
     entry.second->set_line_number(0);
   }
   tables_.clear();
+  parent_block_type_.clear();
+  defining_file_name_.clear();
+  defining_line_number_ = 0;
 }
 
 }  // namespace korvel

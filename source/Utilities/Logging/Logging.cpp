@@ -32,7 +32,9 @@ void Logging::Log(const std::string& message) {
 }
 
 void Logging::LogAlways(const std::string& message) {
-  std::cout << message << '\n';
+  // The line and its end in one write, which the C library makes whole: a line written by another thread at the
+  // same moment cannot fall between them.
+  std::cout << message + '\n';
   FlushStandardOutput();
 }
 
@@ -45,7 +47,7 @@ void Logging::FlushStandardOutput() {
 void Logging::EndProcess(const std::string& block, const std::string& message) {
   if (throw_on_fatal_) throw FatalError(block, message);
   WaitBeforeEnding();
-  std::cout << block << '\n';
+  std::cout << block + '\n';
   std::cout.flush();
   if (!std::cout) EndWithLostOutput(block);
   // Other threads may still be running: end at once without running static destructors.
