@@ -134,17 +134,8 @@ void ParameterList::CopyFrom(const ParameterList& source, const std::string& lab
 }
 
 void ParameterList::Clear() {
-  // Each keyword's line goes with its values: kept, it would place a keyword that the next block leaves out at the
-  // line where an earlier block gave it.
-  for (auto& entry : parameters_) {
-    entry.second->clear_values();
-    entry.second->set_file_name("");
-    entry.second->set_line_number(0);
-  }
+  for (auto& entry : parameters_) entry.second->clear_values();
   tables_.clear();
-  parent_block_type_.clear();
-  defining_file_name_.clear();
-  defining_line_number_ = 0;
 }
 
 }  // namespace korvel
