@@ -1,0 +1,161 @@
+// What the bundled example pays beside its model runs: the finite-values check that a reported run makes after every
+// process and executor, measured as -s 1000 runs it, and the estimation's trace on standard output. Each measurement
+// runs in a child process of its own, for the reasons EstimationBenchmark.cpp gives.
+#include "CheckAndTraceBenchmark.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ConfigurationLoader/Loader.h"
+#include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Model/Model.h"
+#include "Reports/Manager.h"
+
+namespace korvel {
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The run mode that a run sets, set on its own: a basic run's model runs are checked, a search's are not.
+class RunModeAccess : public Model {
+ public:
+  static void Set(RunMode::Type run_mode) { (*Model::Instance()).*(&RunModeAccess::run_mode_) = run_mode; }
+};
+
+void LoadExample() {
+  GlobalConfiguration::Instance()->set_global_value("config_file", KORVEL_EXAMPLE_CONFIG);
+  configuration::Loader loader;
+  loader.LoadConfigFile("");
+}
+
+// The medians of the times of first and second, run in turn until a second has passed (at least 20 of each, after 3
+// untimed runs of each): the machine's other work lengthens some runs and never shortens one, and taking turns
+// spreads it over both alike.
+std::pair<double, double> MedianMicrosecondsInTurn(const std::function<void()>& first,
+                                                   const std::function<void()>& second) {
+  for (int i = 0; i < 3; ++i) {
+    first();
+    second();
+  }
+  std::vector<double> first_times;
+  std::vector<double> second_times;
+  const Clock::time_point start = Clock::now();
+  while (first_times.size() < 20 || Clock::now() - start < std::chrono::seconds(1)) {
+    Clock::time_point run_start = Clock::now();
+    first();
+    first_times.push_back(SecondsSince(run_start) * 1e6);
+    run_start = Clock::now();
+    second();
+    second_times.push_back(SecondsSince(run_start) * 1e6);
+  }
+  auto median = [](std::vector<double>& times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+  };
+  return {median(first_times), median(second_times)};
+}
+
+// Runs work in a child process, its standard output discarded, and reads back the numbers it returns; empty when
+// the child failed.
+std::vector<double> InChild(const std::function<std::vector<double>()>& work) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  std::cout.flush();
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const int discard = open("/dev/null", O_WRONLY);
+    dup2(discard, 1);
+    const std::vector<double> figures = work();
+    const char* bytes = reinterpret_cast<const char*>(figures.data());
+    std::size_t left = figures.size() * sizeof(double);
+    while (left > 0) {
+      const ssize_t written = write(channel[1], bytes, left);
+      if (written <= 0) _exit(1);
+      bytes += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    close(channel[1]);
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t read_bytes; (read_bytes = read(channel[0], buffer, sizeof(buffer))) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(read_bytes));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.empty()) return {};
+  std::vector<double> figures(bytes.size() / sizeof(double));
+  std::copy(bytes.begin(), bytes.begin() + figures.size() * sizeof(double), reinterpret_cast<char*>(figures.data()));
+  return figures;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The finite-values check
+
+constexpr int kCandidates = 1000;
+
+// The whole of -s 1000 in seconds; then one model run as each candidate runs it, without the reports, checked as in
+// a reported run and unchecked as in a search, in microseconds.
+std::vector<double> CheckFigures() {
+  LoadExample();
+  GlobalConfiguration::Instance()->set_simulation_candidates(kCandidates);
+  Model& model = *Model::Instance();
+  const Clock::time_point start = Clock::now();
+  model.Start(RunMode::kSimulation);
+  const double simulation = SecondsSince(start);
+
+  reports::Manager::Instance().RemoveAllObjects();
+  auto run_as = [&model](RunMode::Type run_mode) {
+    RunModeAccess::Set(run_mode);
+    model.FullIteration();
+  };
+  const std::pair<double, double> runs =
+      MedianMicrosecondsInTurn([&] { run_as(RunMode::kBasic); }, [&] { run_as(RunMode::kEstimation); });
+  return {simulation, runs.first, runs.second};
+}
+
+void PrintCheck() {
+  const std::vector<double> figures = InChild(CheckFigures);
+  if (figures.size() != 3) {
+    std::printf("-s %d of %s failed\n", kCandidates, KORVEL_EXAMPLE_CONFIG);
+    return;
+  }
+  const double simulation = figures[0];
+  const double checked = figures[1];
+  const double unchecked = figures[2];
+  // Each candidate is one model run, checked.
+  const double without_check = simulation - kCandidates * (checked - unchecked) * 1e-6;
+  std::printf("-s %d of %s: %.3f s with the finite-values check, %.3f s without it: %+.1f%% (at most +10%%)\n",
+              kCandidates, KORVEL_EXAMPLE_CONFIG, simulation, without_check,
+              100.0 * (simulation / without_check - 1.0));
+  std::printf("  one model run of a candidate: %.0f us checked, %.0f us unchecked as in a search\n", checked,
+              unchecked);
+}
+
+}  // namespace
+
+void RunCheckAndTraceBenchmarks() {
+  PrintCheck();
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+}  // namespace bench
+}  // namespace korvel
