@@ -204,6 +204,7 @@ void BoundedSearch::Run() {
     if (status == FMM::kFunctionWanted || status == FMM::kStart) RecordObjective();
     if (status == FMM::kGradientWanted || status == FMM::kStart) TakeGradient();
     Step();
+    trace_.Flush();
   }
   MapAcceptedPoint();
   const bool at_bound = WarnAtBounds();
