@@ -46,31 +46,29 @@ void LoadExample() {
   loader.LoadConfigFile("");
 }
 
-// The medians of the times of first and second, run in turn until a second has passed (at least 20 of each, after 3
-// untimed runs of each): the machine's other work lengthens some runs and never shortens one, and taking turns
-// spreads it over both alike.
-std::pair<double, double> MedianMicrosecondsInTurn(const std::function<void()>& first,
-                                                   const std::function<void()>& second) {
+// The shortest times of first and second, run in turn until a second has passed (at least 20 of each, after 3
+// untimed runs of each): the machine's other work lengthens runs and never shortens one, and taking turns exposes
+// both to it alike.
+std::pair<double, double> ShortestMicrosecondsInTurn(const std::function<void()>& first,
+                                                     const std::function<void()>& second) {
   for (int i = 0; i < 3; ++i) {
     first();
     second();
   }
-  std::vector<double> first_times;
-  std::vector<double> second_times;
+  double shortest_first = 0.0;
+  double shortest_second = 0.0;
   const Clock::time_point start = Clock::now();
-  while (first_times.size() < 20 || Clock::now() - start < std::chrono::seconds(1)) {
+  for (int runs = 0; runs < 20 || Clock::now() - start < std::chrono::seconds(1); ++runs) {
     Clock::time_point run_start = Clock::now();
     first();
-    first_times.push_back(SecondsSince(run_start) * 1e6);
+    const double first_time = SecondsSince(run_start) * 1e6;
     run_start = Clock::now();
     second();
-    second_times.push_back(SecondsSince(run_start) * 1e6);
+    const double second_time = SecondsSince(run_start) * 1e6;
+    shortest_first = runs == 0 ? first_time : std::min(shortest_first, first_time);
+    shortest_second = runs == 0 ? second_time : std::min(shortest_second, second_time);
   }
-  auto median = [](std::vector<double>& times) {
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-  };
-  return {median(first_times), median(second_times)};
+  return {shortest_first, shortest_second};
 }
 
 // Runs work in a child process, its standard output discarded, and reads back the numbers it returns; empty when
@@ -132,26 +130,32 @@ std::vector<double> CheckFigures() {
     model.FullIteration();
   };
   const std::pair<double, double> runs =
-      MedianMicrosecondsInTurn([&] { run_as(RunMode::kBasic); }, [&] { run_as(RunMode::kEstimation); });
+      ShortestMicrosecondsInTurn([&] { run_as(RunMode::kBasic); }, [&] { run_as(RunMode::kEstimation); });
   return {simulation, runs.first, runs.second};
 }
 
 void PrintCheck() {
-  const std::vector<double> figures = InChild(CheckFigures);
-  if (figures.size() != 3) {
-    std::printf("-s %d of %s failed\n", kCandidates, KORVEL_EXAMPLE_CONFIG);
-    return;
+  // The best of three children, for the whole run as for one model run.
+  std::vector<double> best;
+  for (int child = 0; child < 3; ++child) {
+    const std::vector<double> figures = InChild(CheckFigures);
+    if (figures.size() != 3) {
+      std::printf("-s %d of %s failed\n", kCandidates, KORVEL_EXAMPLE_CONFIG);
+      return;
+    }
+    if (best.empty()) best = figures;
+    for (std::size_t i = 0; i < best.size(); ++i) best[i] = std::min(best[i], figures[i]);
   }
-  const double simulation = figures[0];
-  const double checked = figures[1];
-  const double unchecked = figures[2];
+  const double simulation = best[0];
+  const double checked = best[1];
+  const double unchecked = best[2];
   // Each candidate is one model run, checked.
   const double without_check = simulation - kCandidates * (checked - unchecked) * 1e-6;
   std::printf("-s %d of %s: %.3f s with the finite-values check, %.3f s without it: %+.1f%% (at most +10%%)\n",
               kCandidates, KORVEL_EXAMPLE_CONFIG, simulation, without_check,
               100.0 * (simulation / without_check - 1.0));
-  std::printf("  one model run of a candidate: %.0f us checked, %.0f us unchecked as in a search\n", checked,
-              unchecked);
+  std::printf("  one model run of a candidate: %.0f us checked, %.0f us unchecked as in a search (the shortest)\n",
+              checked, unchecked);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -246,7 +250,7 @@ std::vector<double> TraceFigures() {
     }
   };
   PipedStandardOutput discarded(false);
-  const std::pair<double, double> times = MedianMicrosecondsInTurn(line_by_line, buffered);
+  const std::pair<double, double> times = ShortestMicrosecondsInTurn(line_by_line, buffered);
   discarded.Close();
   const double iterations = static_cast<double>(std::count(ends_iteration.begin(), ends_iteration.end(), true));
   return {fit, static_cast<double>(lines.size()), iterations, times.first, times.second};
