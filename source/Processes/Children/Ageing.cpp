@@ -32,6 +32,7 @@ void Ageing::DoValidate() {
 
 void Ageing::DoBuild() {
   partition_.Init(category_labels_);
+  Changes(category_labels_);
   model_ = Model::Instance();
   time_steps_ = &timesteps::Manager::Instance();
 

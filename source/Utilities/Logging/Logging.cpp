@@ -11,11 +11,16 @@ namespace utilities {
 namespace {
 std::atomic<bool> throw_on_fatal_{false};
 std::atomic<void (*)()> before_ending_{nullptr};
+std::atomic<void (*)(bool)> pending_output_{nullptr};
 
 const char* const kLostOutput = "[ERROR] - Standard output could not be written: the output of this run is incomplete";
 
 void WaitBeforeEnding() {
   if (void (*wait)() = before_ending_.load()) wait();
+}
+
+void WritePending(bool ending) {
+  if (void (*write)(bool) = pending_output_.load()) write(ending);
 }
 }  // namespace
 
@@ -32,6 +37,7 @@ void Logging::Log(const std::string& message) {
 }
 
 void Logging::LogAlways(const std::string& message) {
+  WritePendingOutput();
   // The line and its end in one write, which the C library makes whole: a line written by another thread at the
   // same moment cannot fall between them.
   std::cout << message + '\n';
@@ -47,6 +53,7 @@ void Logging::FlushStandardOutput() {
 void Logging::EndProcess(const std::string& block, const std::string& message) {
   if (throw_on_fatal_) throw FatalError(block, message);
   WaitBeforeEnding();
+  WritePending(true);
   std::cout << block + '\n';
   std::cout.flush();
   if (!std::cout) EndWithLostOutput(block);
@@ -66,6 +73,8 @@ void Logging::EndWithLostOutput(const std::string& block) {
 void Logging::set_throw_on_fatal(bool value) { throw_on_fatal_ = value; }
 bool Logging::throw_on_fatal() { return throw_on_fatal_; }
 void Logging::set_before_ending(void (*wait)()) { before_ending_ = wait; }
+void Logging::WritePendingOutput() { WritePending(false); }
+void Logging::set_pending_output(void (*write)(bool ending)) { pending_output_ = write; }
 
 namespace logging {
 

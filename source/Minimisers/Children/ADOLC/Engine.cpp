@@ -219,6 +219,7 @@ void BoundedSearch::Run() {
     if (status == FMM::kFunctionWanted || status == FMM::kStart) RecordObjective();
     if (status == FMM::kGradientWanted || status == FMM::kStart) TakeGradient();
     Step();
+    trace_.Flush();
   }
   MapAcceptedPoint();
   WarnLimitReached();
