@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "CheckAndTraceBenchmark.h"
 #include "ConfigurationLoader/Loader.h"
 #include "DerivedQuantities/Manager.h"
 #include "EstimationBenchmark.h"
@@ -226,8 +227,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  // Before anything of korvel is loaded here: the estimation benchmarks measure in processes of their own.
+  // Before anything of korvel is loaded here: the estimation, check and trace benchmarks measure in processes of
+  // their own.
   korvel::bench::RunEstimationBenchmarks();
+  korvel::bench::RunCheckAndTraceBenchmarks();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

@@ -8,6 +8,7 @@
 #include "ConfigurationLoader/Loader.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
+#include "Query/Query.h"
 #include "Reports/Children/StandardHeader.h"
 #include "Reports/Manager.h"
 #include "Utilities/CommandLineParser/CommandLineParser.h"
@@ -73,6 +74,7 @@ int main(int argc, char* argv[]) {
         if (parser.had_unknown_option()) status = 255;
         break;
       case RunMode::kQuery:
+        Query::Answer(parser.query(), std::cout);
         break;
       default: {
         bool debug = global.debug_mode();

@@ -24,6 +24,12 @@ std::string At(const FileLine& line) {
   return "At line " + std::to_string(line.line_number_) + " of " + line.file_name_ + ": ";
 }
 
+// The refusal of a "]" that stands before the "[" it would close, as a mistyped value can.
+std::string StrayClosingBracket() {
+  return "This line contains a ] that no [ opens. An inline definition is written between a [ and the ] that "
+         "follows it: remove the stray ], or put its [ before it";
+}
+
 // The refusal of a line that would hold more values than any list may.
 std::string TooManyValues() {
   return "A line may hold at most " + std::to_string(utilities::kMaxListValues) +
@@ -327,8 +333,7 @@ void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_l
   if (open == std::string::npos || close == std::string::npos) {
     LOG_FATAL() << At(line) << "This line contains either a [ or a ] but not both. This line is not in a valid format";
   }
-  if (open > close)
-    LOG_CODE_ERROR() << "first_inline_bracket (" << open << ") <= second_inline_bracket (" << close << ")";
+  if (open > close) LOG_FATAL() << At(line) << StrayClosingBracket();
   if (open <= 1) LOG_FATAL() << At(line) << "You cannot start the line with an inline definition [ operator";
 
   std::vector<std::pair<std::string, std::string>> replacements;  // definition text, generated label
@@ -346,7 +351,11 @@ void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_l
     if (text[open - 1] == '=') {
       std::string before_equals = text.substr(0, open - 1);
       std::size_t space_loc = before_equals.rfind(' ');
-      if (space_loc == std::string::npos) LOG_CODE_ERROR() << "space_loc == string::npos for line: " << before_equals;
+      if (space_loc == std::string::npos) {
+        LOG_FATAL() << At(line) << "The inline definition " << before_equals
+                    << "=[ has no keyword before it. Write the line's keyword, a space, then " << before_equals
+                    << "=[...]";
+      }
       label = parent_label + "." + before_equals.substr(space_loc + 1);
       definition = text.substr(space_loc + 1, close - space_loc);
     } else {
@@ -381,9 +390,7 @@ void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_l
       LOG_FATAL() << At(line)
                   << "This line contains either a [ or a ] but not both. This line is not in a valid format";
     }
-    if (next_open > next_close) {
-      LOG_CODE_ERROR() << "first_inline_bracket (" << next_open << ") <= second_inline_bracket (" << next_close << ")";
-    }
+    if (next_open > next_close) LOG_FATAL() << At(line) << StrayClosingBracket();
     open = next_open;
     close = next_close;
   }

@@ -182,15 +182,15 @@ adouble DerivedQuantity::GetInitialisationValue(unsigned phase, unsigned index) 
   return initialisation_values_[initialisation_list_count_ - 1].back();
 }
 
-const adouble& DerivedQuantity::LastRecordedValue() const {
+const adouble* DerivedQuantity::RecordedValue() const {
   if (model_->state() == State::kInitialise) {
     const unsigned phase = initialisationphases::Manager::Instance().current_phase_index();
     if (phase < initialisation_list_count_ && !initialisation_values_[phase].empty())
-      return initialisation_values_[phase].back();
-    return zero_;
+      return &initialisation_values_[phase].back();
+    return &zero_;
   }
   const unsigned position = model_->current_year() - first_year_;
-  return position < values_.size() && year_recorded_[position] ? values_[position] : zero_;
+  return position < values_.size() && year_recorded_[position] ? &values_[position] : &zero_;
 }
 
 std::map<unsigned, adouble> DerivedQuantity::values() const {

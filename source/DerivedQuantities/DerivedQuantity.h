@@ -41,7 +41,7 @@ class DerivedQuantity : public base::Executor {
   adouble GetInitialisationValue(unsigned phase, unsigned index);
 
   // The value that the latest Execute recorded, for the year or the initialisation phase that is running.
-  const adouble& LastRecordedValue() const;
+  const adouble* RecordedValue() const override;
   // The value recorded in each model or projection year of this run.
   std::map<unsigned, adouble> values() const;
   // One list per initialisation phase up to the last one that recorded, each in the order recorded.

@@ -134,13 +134,7 @@ void ParameterList::CopyFrom(const ParameterList& source, const std::string& lab
 }
 
 void ParameterList::Clear() {
-  // Each keyword's line goes with its values: kept, it would place a keyword that the next block leaves out at the
-  // line where an earlier block gave it.
-  for (auto& entry : parameters_) {
-    entry.second->clear_values();
-    entry.second->set_file_name("");
-    entry.second->set_line_number(0);
-  }
+  for (auto& entry : parameters_) entry.second->clear_values();
   tables_.clear();
 }
 

@@ -80,6 +80,7 @@ class ParameterList {
   void CopyFrom(const ParameterList& source, const std::string& label);
   // Copies one value of one keyword from source.
   void CopyFrom(const ParameterList& source, const std::string& label, unsigned value_index);
+  // Forgets every value and where each was written; the bindings and the block's own header stay.
   void Clear();
 
   // Every keyword and table, by label in byte order.

@@ -1,5 +1,9 @@
 #include "Processes/Process.h"
 
+#include <algorithm>
+
+#include "Partition/Partition.h"
+
 namespace korvel {
 
 Process::Process() {
@@ -17,6 +21,38 @@ Process::Process() {
 void Process::Validate() {
   parameters_.Populate();
   DoValidate();
+}
+
+void Process::Build() {
+  changed_numbers_.clear();
+  DoBuild();
+}
+
+void Process::Changes(const std::vector<std::string>& category_labels) {
+  for (const std::string& label : category_labels) {
+    const partition::Category& record = Partition::Instance().category(label);
+    AddChanged(record, 0, record.data_.size() - 1);
+  }
+}
+
+void Process::Changes(const std::vector<std::string>& category_labels, unsigned age) {
+  for (const std::string& label : category_labels) {
+    const partition::Category& record = Partition::Instance().category(label);
+    const std::size_t position = age - record.min_age_;
+    AddChanged(record, position, position);
+  }
+}
+
+void Process::AddChanged(const partition::Category& record, std::size_t first, std::size_t last) {
+  auto place = std::lower_bound(
+      changed_numbers_.begin(), changed_numbers_.end(), record.name_,
+      [](const ChangedNumbers& changed, const std::string& name) { return changed.record->name_ < name; });
+  if (place != changed_numbers_.end() && place->record == &record) {
+    place->first = std::min(place->first, first);
+    place->last = std::max(place->last, last);
+    return;
+  }
+  changed_numbers_.insert(place, ChangedNumbers{&record, first, last});
 }
 
 void Process::Execute(unsigned year, const std::string& time_step_label) {

@@ -2,6 +2,7 @@
 #ifndef KORVEL_PROCESSES_PROCESS_H_
 #define KORVEL_PROCESSES_PROCESS_H_
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "BaseClasses/Executor.h"
 #include "BaseClasses/Object.h"
 #include "Partition/Accessors/YearLists.h"
+#include "Partition/Category.h"
 
 namespace korvel {
 
@@ -19,11 +21,18 @@ class Process : public base::Object {
   // The executors subscribed for one time step, by year.
   using Subscribers = partition::accessors::YearLists<Executors>;
 
+  // The numbers at age of one category that Execute may change: the positions first to last of its record's data_.
+  struct ChangedNumbers {
+    const partition::Category* record;
+    std::size_t first;
+    std::size_t last;
+  };
+
   Process();
   ~Process() override = default;
 
   void Validate();
-  void Build() { DoBuild(); }
+  void Build();
   void Reset() { DoReset(); }
   // Runs the executors subscribed for this year and time step around the process's own work.
   void Execute(unsigned year, const std::string& time_step_label);
@@ -37,18 +46,34 @@ class Process : public base::Object {
 
   bool is_mortality_process() const { return is_mortality_process_; }
   bool print_report() const { return print_report_; }
+  // What Execute may change, each category once and in the partition's order of categories, so that a scan of these
+  // finds what a scan of the whole partition would; empty when the process type does not say, and then any number
+  // may have changed.
+  const std::vector<ChangedNumbers>& changed_numbers() const { return changed_numbers_; }
 
  protected:
   virtual void DoValidate() = 0;
+  // Resolves labels; a process type says there what its Execute changes.
   virtual void DoBuild() = 0;
   virtual void DoReset() = 0;
   // Reads the year from the model and the step from the time-step manager.
   virtual void DoExecute() = 0;
 
+  // For DoBuild: Execute changes the numbers at every age of these categories, or only at this age.
+  void Changes(const std::vector<std::string>& category_labels);
+  void Changes(const std::vector<std::string>& category_labels, unsigned age);
+
   bool is_mortality_process_ = false;
   bool print_report_ = false;
   // By time-step label; map nodes keep their addresses, so the time steps hold on to their entries.
   std::map<std::string, Subscribers> executors_;
+
+ private:
+  // Keeps the runs in the partition's order; a category named twice (in a maturation's "from" and "to", say)
+  // becomes one run over both ranges.
+  void AddChanged(const partition::Category& record, std::size_t first, std::size_t last);
+
+  std::vector<ChangedNumbers> changed_numbers_;
 };
 
 }  // namespace korvel

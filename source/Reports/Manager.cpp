@@ -38,9 +38,11 @@ void Manager::RemoveAllObjects() {
   time_step_reports_.clear();
   ordered_time_step_reports_.clear();
   ready_reports_.clear();
+  writing_ = false;
   report_suffix_.clear();
   written_files_.clear();
   keep_flushing_ = true;
+  flushing_ended_ = false;
 }
 
 void Manager::Build() {
@@ -159,9 +161,23 @@ void Manager::Finalise() {
 
 void Manager::FlushReports() {
   LOG_TRACE();
+  // Whether the passes end or a write-out throws, no one is to wait for this thread afterwards.
+  struct Ending {
+    Manager& manager;
+    ~Ending() { manager.EndFlushing(); }
+  } ending{*this};
   while (WaitForReadyReports()) FlushReadyReports();
   // The stop was seen: whatever became ready before it is written now.
   FlushReadyReports();
+}
+
+void Manager::EndFlushing() {
+  {
+    std::lock_guard<std::mutex> lock(Report::report_mutex);
+    writing_ = false;
+    flushing_ended_ = true;
+  }
+  reports_written_.notify_all();
 }
 
 bool Manager::WaitForReadyReports() {
@@ -211,18 +227,19 @@ void Manager::WaitUntilWritten() {
   WaitUntilWritten(lock);
 }
 
-void Manager::WaitBeforeEnding(std::chrono::milliseconds limit) {
-  if (Report::HeldByThisThread()) return;
+bool Manager::WaitBeforeEnding(std::chrono::milliseconds limit) {
+  if (Report::HeldByThisThread()) return true;
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (true) {
+  while (!flushing_ended_) {
     {
       // Only tried, never waited for: the report thread may hold the mutex for a write that does not end.
       std::unique_lock<std::mutex> lock(Report::report_mutex, std::try_to_lock);
-      if (lock.owns_lock() && !AnyReportReady()) return;
+      if (lock.owns_lock() && !AnyReportReady()) return true;
     }
-    if (std::chrono::steady_clock::now() >= deadline) return;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  return true;
 }
 
 bool Manager::FirstWriteOutTo(const std::string& file_name) {

@@ -68,9 +68,10 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   // Model thread: waits until every ready report has been written out (at once after the stop).
   void WaitUntilWritten();
   // The thread that ends the run on an error: waits until the report thread has written out every report that was
-  // ready, so that their text is not lost, but never longer than limit, since the report thread may be what failed
-  // or be blocked. At once on a thread that holds Report::report_mutex, which the report thread would need.
-  void WaitBeforeEnding(std::chrono::milliseconds limit = kEndingWait);
+  // ready, so that their text is not lost, but never longer than limit, since the report thread may be blocked. At
+  // once on a thread that holds Report::report_mutex, which the report thread would need, and once the report thread
+  // has ended, however it ended, since then nothing more is written. False when it gave up at the limit.
+  bool WaitBeforeEnding(std::chrono::milliseconds limit = kEndingWait);
   static constexpr std::chrono::milliseconds kEndingWait{10000};
   // Under Report::report_mutex: true at the run's first write-out to the file (the name with its suffix), which
   // then starts the file afresh where the report's overwrite says so; every later write-out to it appends.
@@ -85,6 +86,8 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   // Returns keep_flushing_ after waiting for a ready report or for the stop.
   bool WaitForReadyReports();
   void FlushReadyReports();
+  // The report thread's last act, also when an exception ends its body: it writes nothing more.
+  void EndFlushing();
 
   // Indexed by State value.
   std::vector<std::vector<ReportPtr>> state_reports_;
@@ -98,6 +101,8 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   std::deque<Report*> ready_reports_;
   bool writing_ = false;
   std::atomic<bool> keep_flushing_{true};
+  // Set when FlushReports returns or an exception leaves it.
+  std::atomic<bool> flushing_ended_{false};
   // Both used with Report::report_mutex.
   std::condition_variable report_ready_;
   std::condition_variable reports_written_;

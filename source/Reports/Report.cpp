@@ -100,6 +100,8 @@ void Report::FlushCache() {
   if (!file_name_.empty()) {
     WriteToFile(cache_.str());
   } else {
+    // Text held back for standard output before the report was made goes out before it.
+    utilities::Logging::WritePendingOutput();
     // One piece, so that log lines of the model thread cannot split a report.
     std::cout << cache_.str();
     utilities::Logging::Instance().FlushStandardOutput();

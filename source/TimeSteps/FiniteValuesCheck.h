@@ -19,9 +19,10 @@ class FiniteValuesCheck {
   // A year of an initialisation phase, counted from 1.
   FiniteValuesCheck(unsigned phase_year, const std::string& phase_label, const std::string& time_step_label);
 
-  // After the process has run: every number at age of the partition.
+  // After the process has run: the numbers at age it may have changed. Every number was finite before it ran, so
+  // the first that is not is the one a scan of the whole partition would find.
   void AfterProcess(const Process& process) const;
-  // After the executor has run: the value it recorded, when it is a derived quantity.
+  // After the executor has run: the value it recorded, if any.
   void AfterExecutor(const base::Executor& executor) const;
 
  private:

@@ -89,6 +89,10 @@ void TimeStep::SubscribeToInitialisationBlock(std::shared_ptr<base::Executor> ex
   initialisation_executors_.push_back(executor);
 }
 
+bool TimeStep::IsProcessDefined(const std::string& label) {
+  return processes::Manager::Instance().GetProcess(label) != nullptr;
+}
+
 void TimeStep::SetInitialisationProcessLabels(const std::string& phase_label, const std::vector<std::string>& labels) {
   initialisation_process_labels_[phase_label] = labels;
 }

@@ -37,6 +37,8 @@ class TimeStep : public base::Object {
   void SubscribeToBlock(std::shared_ptr<base::Executor> executor);
   void SubscribeToInitialisationBlock(std::shared_ptr<base::Executor> executor);
 
+  // Whether a process has the label, for a phase that inserts it into a list before the lists are resolved.
+  static bool IsProcessDefined(const std::string& label);
   void SetInitialisationProcessLabels(const std::string& phase_label, const std::vector<std::string>& labels);
   std::vector<std::string> GetInitialisationProcessLabels(const std::string& phase_label) const;
   void BuildInitialisationProcesses();

@@ -66,9 +66,16 @@ double RandomNumberGenerator::lognormal(double mean, double cv) {
   // A negative mean has no logarithm and would come back as NaN.
   if (!std::isfinite(cv) || !(mean >= 0.0))
     LOG_CODE_ERROR() << "lognormal needs mean >= 0 and a finite cv; mean was " << mean << " and cv " << cv;
-  const double sigma = std::sqrt(std::log(cv * cv + 1.0));
+  const double sigma = LognormalSigma(cv);
   const double log_mean = std::log(mean) - (sigma * sigma) * 0.5;
   return std::exp(normal(log_mean, sigma));
+}
+
+double RandomNumberGenerator::LognormalSigma(double cv) {
+  const double cv_squared = cv * cv;
+  if (std::isfinite(cv_squared)) return std::sqrt(std::log(cv_squared + 1.0));
+  // Above about 1.3e154, cv^2 overflows; there 1 + cv^2 is cv^2 to every digit, whose logarithm is 2 ln|cv|.
+  return std::sqrt(2.0 * std::log(std::fabs(cv)));
 }
 
 double RandomNumberGenerator::binomial(double probability, double trials) {

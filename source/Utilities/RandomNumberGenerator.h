@@ -46,6 +46,8 @@ class RandomNumberGenerator {
   double normal(double mean, double sigma);
   // exp of a normal draw whose mean and sd give the lognormal this mean and cv; two engine words.
   double lognormal(double mean, double cv);
+  // The sd on the log scale of the lognormal with this cv, sqrt(ln(1 + cv^2)), finite for every finite cv.
+  static double LognormalSigma(double cv);
   // Successes in ceiling(trials) trials of the probability, at most kMaxTrials of them: 0 with no word taken when
   // either is not above 0, every trial when the probability is 1 or more. Drawn by the standard library's binomial
   // distribution, whose cost does not grow with the trials; the words it takes vary from draw to draw.

@@ -30,7 +30,7 @@ Creator::Creator(const PriorKind& kind) {
   const std::shared_ptr<Estimate> estimate = kind.make_estimate();
   const ParameterList& estimates = estimate->parameters();
   auto description = [&estimates](const char* keyword) { return estimates.Get(keyword)->description(); };
-  auto per_target = [](const std::string& description) { return description + " (one value per target)"; };
+  auto per_target = [](const std::string& text) { return text + " (one value per target)"; };
   auto default_of = [&estimates](const char* keyword) { return estimates.Get(keyword)->default_text().value_or(""); };
   parameters_.Bind<std::string>("label", &label_, description("label"), default_of("label"));
   parameters_.Bind<std::string>("type", &type_, description("type"));

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "Model/Model.h"
-#include "Processes/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -80,7 +79,7 @@ void Iterative::DoBuild() {
       LOG_FATAL_P("insert_processes") << " value " << value << ": the time step " << time_step_label
                                       << " could not be found. Have you defined it?";
     }
-    if (!processes::Manager::Instance().GetProcess(new_process)) {
+    if (!TimeStep::IsProcessDefined(new_process)) {
       LOG_FATAL_P("insert_processes") << " value " << value << ": the process " << new_process
                                       << " could not be found. Have you defined it?";
     }

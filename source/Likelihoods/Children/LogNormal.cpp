@@ -36,7 +36,7 @@ void LogNormal::ScoreEntry(const adouble& expected, const adouble& observed, con
 }
 
 double LogNormal::Draw(double mean, double cv, const EntryName& entry) const {
-  RequireDrawable(entry, "sigma = sqrt(ln(1 + cv^2))", std::sqrt(std::log(1.0 + cv * cv)));
+  RequireDrawable(entry, "sigma = sqrt(ln(1 + cv^2))", utilities::RandomNumberGenerator::LognormalSigma(cv));
   return utilities::RandomNumberGenerator::Instance().lognormal(mean, cv);
 }
 

@@ -25,7 +25,13 @@ class Parameter {
 
   void AddValue(const std::string& value) { values_.push_back(value); }
   void set_values(const std::vector<std::string>& values) { values_ = values; }
-  void clear_values() { values_.clear(); }
+  // The values go, and with them the line they were written at: a keyword left out of the next block is placed at
+  // that block's header, not at a line of an earlier one.
+  void clear_values() {
+    values_.clear();
+    file_name_.clear();
+    line_number_ = 0;
+  }
   std::string location() const { return "At line " + std::to_string(line_number_) + " of file " + file_name_; }
 
   const std::vector<std::string>& values() const { return values_; }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Categories/Categories.h"
+#include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -31,6 +32,7 @@ void Ageing::DoValidate() {
 
 void Ageing::DoBuild() {
   partition_.Init(category_labels_);
+  Changes(category_labels_);
   model_ = Model::Instance();
   time_steps_ = &timesteps::Manager::Instance();
 
@@ -52,6 +54,28 @@ void Ageing::DoBuild() {
       LOG_FATAL_P("time_step_proportions") << " value (" << proportion << ") must be in the range 0.0-1.0";
     }
     time_step_proportions_by_index_[indexes[i]] = proportion.value();
+  }
+  RequireProportionsForInitialisation(KORVEL_CALLER());
+}
+
+void Ageing::RequireProportionsForInitialisation(const utilities::logging::Origin& caller) const {
+  // The phases have built their lists before the processes build. A phase runs a step's own processes unless it
+  // inserts more, so only an insertion can bring this process into a step that does not list it.
+  const std::vector<std::shared_ptr<TimeStep>>& time_steps = time_steps_->ordered_time_steps();
+  for (const auto& phase : initialisationphases::Manager::Instance().ordered_phases()) {
+    for (unsigned index = 0; index < time_steps.size(); ++index) {
+      if (!std::isnan(time_step_proportions_by_index_[index])) continue;
+      const TimeStep& time_step = *time_steps[index];
+      for (const std::shared_ptr<Process>& process : time_step.GetInitialisationList(phase->label()).processes) {
+        if (process.get() != this) continue;
+        LOG_FATAL_FOR(caller) << phase->parameters().location("insert_processes") << ": the ageing process " << label_
+                              << " is inserted into time step " << time_step.label()
+                              << ", whose processes do not list it, so "
+                              << "its time_step_proportions hold no proportion for that step. Insert " << label_
+                              << " only into a time step that lists it, or list it in the processes of "
+                              << time_step.label() << " with a proportion for that step";
+      }
+    }
   }
 }
 

@@ -14,6 +14,11 @@
 namespace korvel {
 
 class Model;
+namespace utilities {
+namespace logging {
+struct Origin;
+}
+}  // namespace utilities
 namespace timesteps {
 class Manager;
 }
@@ -32,6 +37,9 @@ class Ageing : public Process {
   void DoExecute() override;
 
  private:
+  // Ends the run, located at the phase's insertion, where an initialisation phase runs this process in a time step
+  // that has no proportion for it.
+  void RequireProportionsForInitialisation(const utilities::logging::Origin& caller) const;
   // Every age class moves up one whole age, as a proportion of 1 moves it.
   static void MoveWholeAgeClasses(std::vector<adouble>& numbers, bool plus_group);
 

@@ -59,6 +59,7 @@ void CatchEvent::CheckCategories() {
 
 void CatchEvent::DoBuild() {
   partition_.Init(category_labels_);
+  Changes(category_labels_);
 
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))

@@ -41,6 +41,8 @@ void CategoryTransfer::DoBuild() {
   LOG_TRACE();
   from_partition_.Init(from_);
   to_partition_.Init(to_);
+  Changes(from_);
+  Changes(to_);
 
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))

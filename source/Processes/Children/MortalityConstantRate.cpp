@@ -71,6 +71,7 @@ void MortalityConstantRate::DoValidate() {
 
 void MortalityConstantRate::DoBuild() {
   partition_.Init(category_labels_);
+  Changes(category_labels_);
 
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))

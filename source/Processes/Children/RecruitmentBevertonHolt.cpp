@@ -122,6 +122,7 @@ void RecruitmentBevertonHolt::DoValidate() {
 void RecruitmentBevertonHolt::DoBuild() {
   partition_ =
       std::make_shared<partition::accessors::CategoriesWithAge>(category_labels_, age_, parameters_.location("age"));
+  Changes(category_labels_, age_);
   phases_ = &initialisationphases::Manager::Instance();
   if (!b0_label_.empty()) {
     // B0 is taken at the end of a phase that the model runs.

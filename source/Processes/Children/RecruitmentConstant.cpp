@@ -66,6 +66,7 @@ void RecruitmentConstant::DoValidate() {
 void RecruitmentConstant::DoBuild() {
   partition_ =
       std::make_shared<partition::accessors::CategoriesWithAge>(category_labels_, age_, parameters_.location("age"));
+  Changes(category_labels_, age_);
   category_proportions_.clear();
   for (const std::string& label : category_labels_) category_proportions_.push_back(&proportions_by_category_[label]);
 }

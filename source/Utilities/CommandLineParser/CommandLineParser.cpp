@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
-#include "Query/Query.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -70,7 +69,7 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
     return;
   }
   if (parameters.count("query")) {
-    Query::Answer(parameters["query"].as<std::string>(), std::cout);
+    query_ = parameters["query"].as<std::string>();
     run_mode_ = RunMode::kQuery;
     return;
   }
@@ -92,12 +91,14 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
     global.set_simulation_candidates(CandidateCount(parameters["simulation"].as<std::string>()));
 }
 
-// A whole number without a sign, so that "-1" cannot wrap around to four billion candidates; anything else is
-// refused as the command-line library refuses a value. A count that is a number but too large is refused at once,
-// before a run that would take days begins.
+// Digits alone, so that neither sign is taken ("-1" would wrap around to four billion candidates), and at least 1,
+// since a simulation of no candidates would end as a success with nothing done; anything else is refused as the
+// command-line library refuses a value. A count that is a number but too large is refused at once, before a run
+// that would take days begins.
 int CommandLineParser::CandidateCount(const std::string& text) {
   unsigned count = 0;
-  if (text.find('-') != std::string::npos || !utilities::To(text, count)) {
+  const bool digits_only = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits_only || !utilities::To(text, count) || count == 0) {
     options::invalid_option_value error(text);
     error.set_option_name("simulation");
     error.set_prefix(options::command_line_style::allow_long);

@@ -15,11 +15,12 @@ class CommandLineParser {
   CommandLineParser() = default;
   virtual ~CommandLineParser() = default;
 
-  // Chooses the run mode, sets "debug", "config_file", "random_number_seed" and the file of estimate values, and
-  // answers a query.
+  // Chooses the run mode and sets "debug", "config_file", "random_number_seed" and the file of estimate values.
   void Parse(int argc, const char* const argv[]);
 
   RunMode::Type run_mode() const { return run_mode_; }
+  // The text of -q, which the caller answers in the query run mode.
+  const std::string& query() const { return query_; }
   const std::string& options_text() const { return options_text_; }
   // True when an option was not recognised; the help is shown and the run fails.
   bool had_unknown_option() const { return had_unknown_option_; }
@@ -30,6 +31,7 @@ class CommandLineParser {
 
   RunMode::Type run_mode_ = RunMode::kInvalid;
   std::string options_text_;
+  std::string query_;
   bool had_unknown_option_ = false;
   std::map<std::string, std::string> override_values_;
 };

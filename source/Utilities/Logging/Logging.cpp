@@ -12,11 +12,16 @@ namespace utilities {
 namespace {
 std::atomic<bool> throw_on_fatal_{false};
 std::atomic<void (*)()> before_ending_{nullptr};
+std::atomic<void (*)(bool)> pending_output_{nullptr};
 
 const char* const kLostOutput = "[ERROR] - Standard output could not be written: the output of this run is incomplete";
 
 void WaitBeforeEnding() {
   if (void (*wait)() = before_ending_.load()) wait();
+}
+
+void WritePending(bool ending) {
+  if (void (*write)(bool) = pending_output_.load()) write(ending);
 }
 }  // namespace
 
@@ -33,7 +38,10 @@ void Logging::Log(const std::string& message) {
 }
 
 void Logging::LogAlways(const std::string& message) {
-  std::cout << message << '\n';
+  WritePendingOutput();
+  // The line and its end in one write, which the C library makes whole: a line written by another thread at the
+  // same moment cannot fall between them.
+  std::cout << message + '\n';
   FlushStandardOutput();
 }
 
@@ -46,7 +54,8 @@ void Logging::FlushStandardOutput() {
 void Logging::EndProcess(const std::string& block, const std::string& message) {
   if (throw_on_fatal_) throw FatalError(block, message);
   WaitBeforeEnding();
-  std::cout << block << '\n';
+  WritePending(true);
+  std::cout << block + '\n';
   std::cout.flush();
   if (!std::cout) EndWithLostOutput(block);
   // Other threads may still be running: end at once without running static destructors.
@@ -67,6 +76,8 @@ void Logging::EndWithLostOutput(const std::string& block) {
 void Logging::set_throw_on_fatal(bool value) { throw_on_fatal_ = value; }
 bool Logging::throw_on_fatal() { return throw_on_fatal_; }
 void Logging::set_before_ending(void (*wait)()) { before_ending_ = wait; }
+void Logging::WritePendingOutput() { WritePending(false); }
+void Logging::set_pending_output(void (*write)(bool ending)) { pending_output_ = write; }
 
 namespace logging {
 

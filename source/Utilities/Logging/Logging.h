@@ -46,6 +46,13 @@ class Logging {
   // Called before the process ends on an error, on the thread that raised it, so that output made ready by then
   // is written out first; it must return within a bounded time. None by default.
   static void set_before_ending(void (*wait)());
+  // Writes out the text that a writer holds back for standard output (the estimation's trace), so that it keeps its
+  // place before whatever is written next: whatever writes while a search may run calls this first (log lines,
+  // warnings and errors here, reports written out to standard output, the search's messages on standard error).
+  static void WritePendingOutput();
+  // Set by the writer that holds text back. While the run ends on an error, ending is true and write must return
+  // within a bounded time. None by default.
+  static void set_pending_output(void (*write)(bool ending));
 
  private:
   Logging() = default;

@@ -330,6 +330,9 @@ TEST_F(LoaderTest, InlineDefinitionErrors) {
     std::string message;
   };
   const std::string either = "This line contains either a [ or a ] but not both. This line is not in a valid format";
+  const std::string stray =
+      "This line contains a ] that no [ opens. An inline definition is written between a [ and the ] that follows "
+      "it: remove the stray ], or put its [ before it";
   const std::vector<Case> cases = {
       {"child [type=a", "At line 3 of t.txt: " + either},
       {"child ]", "At line 3 of t.txt: " + either},
@@ -341,8 +344,13 @@ TEST_F(LoaderTest, InlineDefinitionErrors) {
        "At line 3 of t.txt: This line contains no space characters so we cannot determine the label for the "
        "inline definition"},
       {"child [type=a; unknown=3]", "At line 3 of t.txt: Parameter 'unknown' is not supported"},
-      {"values ] [", "first_inline_bracket (9) <= second_inline_bracket (7)"},
-      {"ab=[type=a] c", "space_loc == string::npos for line: ab"},
+      // A "]" before its "[", at the start of the line or after a definition.
+      {"values ] [", "At line 3 of t.txt: " + stray},
+      {"selectivities fish]ery[x fishery", "At line 3 of t.txt: " + stray},
+      {"child [type=a] ] [", "At line 3 of t.txt: " + stray},
+      {"ab=[type=a] c",
+       "At line 3 of t.txt: The inline definition ab=[ has no keyword before it. Write the line's keyword, a space, "
+       "then ab=[...]"},
   };
   for (const Case& test : cases) {
     Reset();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EstimatesFixture.h"
+#include "ScratchDirectory.h"
 
 namespace korvel {
 namespace {
@@ -26,12 +27,10 @@ class ValueFileTest : public testing::EstimatesFixture {
          "upper_bound 10"});
   }
 
-  // A file of this test's own, since the tests may run at the same time.
-  static std::string FileName() {
-    return ::testing::TempDir() + "korvel_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
-  }
+  // A file in a folder of this test's own, which goes with the test: the same test may run twice at once.
+  std::string FileName() const { return scratch_.File("values.txt"); }
   // The lines written to that file.
-  static std::string Write(const std::vector<std::string>& lines) {
+  std::string Write(const std::vector<std::string>& lines) const {
     const std::string name = FileName();
     std::ofstream file(name);
     for (const std::string& line : lines) file << line << "\n";
@@ -39,6 +38,9 @@ class ValueFileTest : public testing::EstimatesFixture {
   }
 
   static double ValueOf(const std::string& name) { return Value(name)->value(); }
+
+ private:
+  testsupport::ScratchDirectory scratch_;
 };
 
 TEST_F(ValueFileTest, EachRowSetsTheEstimatesItNamesAndTheOthersKeepTheirValues) {

@@ -168,14 +168,6 @@ TEST(LikelihoodMessagesTest, EachFailureEndsTheRunWithItsText) {
        false, "source/Likelihoods/Children/Normal:RequireDrawable",
        "At line 40 in file t.txt: survey: The normal likelihood cannot simulate entry 0: the standard deviation cv x "
        "expected (inf) is not finite, so no value can be drawn from it"},
-      {"lognormal comparison simulation, a cv whose square overflows",
-       [] {
-         Likelihood::Comparisons comparisons = MakeComparisons({{2000, "a", 3, 0.5, 0.5, 1e200, 0, 1e-11}});
-         MakeLikelihood("lognormal")->SimulateObserved(comparisons);
-       },
-       false, "source/Likelihoods/Children/LogNormal:RequireDrawable",
-       "At line 40 in file t.txt: survey: The lognormal likelihood cannot simulate the comparison of category a at "
-       "age 3 in year 2000: sigma = sqrt(ln(1 + cv^2)) (inf) is not finite, so no value can be drawn from it"},
       {"multinomial comparison simulation, a sample size above the most trials",
        [] {
          Likelihood::Comparisons comparisons =

@@ -38,10 +38,8 @@ class ReferenceDraws {
     return std::cos(6.283185307179586 * u1) * std::sqrt(-2.0 * std::log(1.0 - u2)) * sigma + mean;
   }
   // s = sqrt(ln(cv^2 + 1)); exp of a normal draw with mean ln(mean) - s^2 / 2 and sd s.
-  double LogNormal(double mean, double cv) {
-    const double s = std::sqrt(std::log(cv * cv + 1.0));
-    return std::exp(Normal(std::log(mean) - (s * s) * 0.5, s));
-  }
+  double LogNormal(double mean, double cv) { return LogNormalOfSigma(mean, std::sqrt(std::log(cv * cv + 1.0))); }
+  double LogNormalOfSigma(double mean, double s) { return std::exp(Normal(std::log(mean) - (s * s) * 0.5, s)); }
   // Successes in ceil(trials) trials (at most 2^40), by the library's binomial distribution made afresh.
   double Binomial(double probability, double trials) {
     const auto whole_trials = static_cast<std::int64_t>(std::ceil(trials));
@@ -128,6 +126,19 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
        {},
        [](ReferenceDraws& r) {
          return std::vector<double>{r.LogNormal(10, 0.3), 0};
+       }},
+      // cv^2 overflows, but ln(1 + cv^2) is 2 ln(1e200) = 400 ln 10 to every digit, so s is about 30.35. A mean of
+      // 1e200 puts the log-scale mean at ln(1e200) - s^2 / 2 = 0, so the draw exp(s z) is not too small to compare.
+      {"lognormal list: a cv whose square overflows",
+       "lognormal",
+       {"a"},
+       {1e200},
+       {1e200},
+       {0},
+       {1},
+       {},
+       [](ReferenceDraws& r) {
+         return std::vector<double>{r.LogNormalOfSigma(1e200, std::sqrt(400.0 * std::log(10.0)))};
        }},
       // Categories interleave: totals go by category text. b's E 0 holds its delta; 2001's a holds two deltas.
       {"lognormal comparisons: each category of a year sums to 1",

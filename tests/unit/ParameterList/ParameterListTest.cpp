@@ -140,6 +140,18 @@ TEST_F(ParameterListTest, AddReplacesAndRebindingDropsValues) {
   EXPECT_EQ(list_.location("texts"), "At line 4 of file korvel.txt: texts");
 }
 
+// A singleton's block is read again after Clear (a test's next model): a keyword the new block leaves out is placed
+// at the new block's header, not at the line it had in the block before.
+TEST_F(ParameterListTest, ClearForgetsWhereItsValuesWere) {
+  Add("texts", {"a"}, 7);
+  list_.Clear();
+  EXPECT_TRUE(list_.Get("texts")->values().empty());
+  EXPECT_EQ(list_.location("texts"), "At line 4 of file korvel.txt: texts");
+  list_.set_defining_file_name("t.txt");
+  list_.set_defining_line_number(1);
+  EXPECT_EQ(list_.location("texts"), "At line 1 of file t.txt: texts");
+}
+
 TEST_F(ParameterListTest, AKeywordLeftOutIsLocatedAtItsBlock) {
   Add("real", {"1"}, 6);
   Add("texts", {"a"}, 7);

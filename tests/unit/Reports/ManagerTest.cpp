@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -174,11 +175,66 @@ TEST_F(ReportsManagerTest, EndingOnAnErrorDoesNotWaitForAReportThreadThatIsBlock
   std::thread report_thread([this] { manager_.FlushReports(); });
   report->Execute();
   while (!blocked.Reached()) std::this_thread::yield();
-  manager_.WaitBeforeEnding(std::chrono::milliseconds(50));
+  // On a thread of its own, so that a wait that hangs fails here instead of hanging the test: its limit is 50 ms,
+  // and a wait still running after many seconds has no limit.
+  std::future<bool> wait =
+      std::async(std::launch::async, [this] { return manager_.WaitBeforeEnding(std::chrono::milliseconds(50)); });
+  const bool ended = wait.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
   blocked.Release();
+  EXPECT_TRUE(ended) << "the wait did not give up on a blocked report thread";
+  EXPECT_FALSE(wait.get()) << "the wait did not give up, yet the report was never written";
   manager_.StopFlushing();
   report_thread.join();
   std::cout.rdbuf(previous);
+}
+
+// An error raised while a report fills its text holds the report lock, which the report thread needs to write
+// anything: the wait before ending returns at once instead of waiting out its limit.
+TEST_F(ReportsManagerTest, EndingOnAnErrorUnderTheReportLockDoesNotWait) {
+  class EndingReport : public TestReport {
+   public:
+    EndingReport() : TestReport("ending") {}
+    bool waited_out = false;
+
+   protected:
+    void DoExecute() override {
+      TestReport::DoExecute();
+      waited_out = !reports::Manager::Instance().WaitBeforeEnding(std::chrono::milliseconds(100));
+    }
+  };
+  auto ready = AddReport("ready");
+  ready->set_text("ready\n");
+  ready->Execute();
+  auto ending = std::make_shared<EndingReport>();
+  manager_.AddObject(ending);
+  ending->Execute();
+  EXPECT_FALSE(ending->waited_out);
+}
+
+// A write-out that throws ends the report thread's body: the wait before ending returns as soon as the thread has
+// ended, since nothing more will be written, instead of waiting out its limit for the report it was writing.
+TEST_F(ReportsManagerTest, EndingOnAnErrorDoesNotWaitForAReportThreadThatHasEnded) {
+  ScratchDirectory directory;
+  // A folder cannot be opened as the report's file, so its write-out fails.
+  std::filesystem::create_directory(directory.File("folder"));
+  auto report = AddReport("unwritable", {{"file_name", directory.File("folder")}});
+  report->set_text("lost\n");
+  auto next = AddReport("next");
+  next->set_text("next\n");
+  CapturedStandardOutput output;
+  std::string error;
+  std::thread report_thread([this, &error] {
+    try {
+      manager_.FlushReports();
+    } catch (const utilities::FatalError& fatal) {
+      error = fatal.what();
+    }
+  });
+  report->Execute();
+  next->Execute();
+  report_thread.join();
+  EXPECT_NE(std::string::npos, error.find("report unwritable cannot open its file")) << error;
+  EXPECT_TRUE(manager_.WaitBeforeEnding(std::chrono::milliseconds(100)));
 }
 
 // Each candidate's text must reach that candidate's file, however far the report thread lags behind, and every

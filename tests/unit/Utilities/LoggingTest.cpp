@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
 
@@ -72,6 +74,26 @@ TEST_F(LoggingTest, DebugLinesOnlyInDebugMode) {
   EXPECT_EQ(output.rfind("[I] ", 0), 0u) << output;
   EXPECT_NE(output.find(" = shown\n"), std::string::npos);
   EXPECT_NE(output.find("--> Trace: "), std::string::npos);
+}
+
+// The model thread and the report thread write debug lines at the same time: each line reaches the output whole,
+// never joined to a line of the other thread.
+TEST_F(LoggingTest, LinesOfTwoThreadsNeverJoin) {
+  const std::string first(100, 'a');
+  const std::string second(100, 'b');
+  const int lines_each = 3000;
+  auto write = [lines_each](const std::string& line) {
+    for (int i = 0; i < lines_each; ++i) Logging::Instance().LogAlways(line);
+  };
+  testing::internal::CaptureStdout();
+  std::thread other(write, second);
+  write(first);
+  other.join();
+  std::istringstream output(testing::internal::GetCapturedStdout());
+  int count = 0;
+  for (std::string line; std::getline(output, line); ++count)
+    ASSERT_TRUE(line == first || line == second) << "line " << count << ": " << line;
+  EXPECT_EQ(2 * lines_each, count);
 }
 
 // Once standard output has failed, whatever is written next, a warning or a flush, ends the run instead of letting

@@ -258,6 +258,17 @@ TEST_F(RandomNumberGeneratorTest, AMultinomialSampleOfManyTrialsCostsAboutWhatOn
   EXPECT_LT(many, 20.0 * few) << "1e16 trials: " << many << " s, 1e4 trials: " << few << " s";
 }
 
+// sqrt(ln(1 + cv^2)) on both sides of the cv whose square overflows (about 1.34e154): ln(1 + 1e308) is
+// 308 ln 10 and ln(1 + 1e400) is 400 ln 10, since the 1 is lost to rounding in both.
+TEST(LognormalSigmaTest, FiniteForEveryFiniteCv) {
+  const std::vector<std::pair<double, double>> cases = {{0.3, std::sqrt(std::log(1.09))},
+                                                        {1e154, std::sqrt(308.0 * std::log(10.0))},
+                                                        {1e200, std::sqrt(400.0 * std::log(10.0))},
+                                                        {-1e200, std::sqrt(400.0 * std::log(10.0))}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(c.second, RandomNumberGenerator::LognormalSigma(c.first), 1e-14 * c.second) << c.first;
+}
+
 TEST_F(RandomNumberGeneratorTest, UniformRedrawsWhenRoundingReachesMax) {
   // On [1, 1 + 2^-52] the sum u * 2^-52 + 1 rounds to max when u > 0.5 (u = 0.5 ties to even, i.e.
   // to 1), so a draw takes words until one is at most 2^31 and the result is always exactly 1.

@@ -232,6 +232,7 @@ void BoundedSearch::Run() {
     if (status == FMM::kFunctionWanted || status == FMM::kStart) EvaluateObjective();
     if (status == FMM::kGradientWanted || status == FMM::kStart) TakeGradient();
     Step();
+    trace_.Flush();
   }
   MapAcceptedPoint();
   WarnLimitReached();

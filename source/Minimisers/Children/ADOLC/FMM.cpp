@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "Utilities/Logging/Logging.h"
+
 namespace korvel {
 namespace minimisers {
 namespace adolc {
@@ -18,6 +20,13 @@ double LargestRelative(const std::vector<long double>& numerator, const std::vec
   for (std::size_t i = 0; i < point.size(); ++i)
     largest = std::fmax(largest, Abs(numerator[i]) / std::fmax(Abs(point[i]), 1.0));
   return largest;
+}
+
+// The search's own messages, on standard error. The trace's text held back for standard output goes out first, so
+// that the two streams shown together keep the order they were written in.
+std::ostream& SearchMessage() {
+  utilities::Logging::WritePendingOutput();
+  return std::cerr;
 }
 }  // namespace
 
@@ -63,7 +72,7 @@ void FMM::StartIteration(double* x, double f, const double* g) {
   if (iterations_ > max_iterations_) {
     status_ = kLimitReached;
     limit_ = Limit::kIterations;
-    std::cerr << "FMM: Too many quasi newton iterations  (" << iterations_ << ")" << std::endl;
+    SearchMessage() << "FMM: Too many quasi newton iterations  (" << iterations_ << ")" << std::endl;
     return;
   }
 
@@ -76,7 +85,7 @@ void FMM::StartIteration(double* x, double f, const double* g) {
 
   if (max_step_taken_) {
     if (++consecutive_max_steps_ == 5) {
-      std::cerr << "FMM: Max newton steps (5)" << std::endl;
+      SearchMessage() << "FMM: Max newton steps (5)" << std::endl;
       status_ = kFailed;
       return;
     }
@@ -90,7 +99,7 @@ void FMM::StartIteration(double* x, double f, const double* g) {
   }
   if (iterations_ > 1) {
     if (StepIsSmall()) {
-      std::cerr << "FMM: Small step size convergence" << std::endl;
+      SearchMessage() << "FMM: Small step size convergence" << std::endl;
       status_ = kConverged;
       return;
     }
@@ -148,13 +157,13 @@ void FMM::LineSearchStep(double* x, double f) {
   if (++evaluations_ > max_evaluations_) {
     status_ = kLimitReached;
     limit_ = Limit::kEvaluations;
-    std::cerr << "FMM: Too many function evaluations (" << evaluations_ << ")" << std::endl;
+    SearchMessage() << "FMM: Too many function evaluations (" << evaluations_ << ")" << std::endl;
     SetPoint(x, current_point_);
     return;
   }
   if (++line_search_loops_ > max_line_search_loops_) {
     status_ = kFailed;
-    std::cerr << "FMM: Too many loops in linear search (" << line_search_loops_ << ")" << std::endl;
+    SearchMessage() << "FMM: Too many loops in linear search (" << line_search_loops_ << ")" << std::endl;
     SetPoint(x, current_point_);
     return;
   }
@@ -171,7 +180,7 @@ void FMM::LineSearchStep(double* x, double f) {
   }
   if (lambda_ < min_lambda_) {
     status_ = kFailed;
-    std::cerr << "FMM Linear step size too small (" << static_cast<double>(lambda_) << ")" << std::endl;
+    SearchMessage() << "FMM Linear step size too small (" << static_cast<double>(lambda_) << ")" << std::endl;
     return;
   }
 

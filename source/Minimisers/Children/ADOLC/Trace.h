@@ -1,11 +1,14 @@
-// The estimation's progress trace on standard output: every line the engine writes goes through one writer, which
-// holds the report lock for each line so that a report written out by the report thread at the same moment cannot
-// land in the middle of one.
+// The estimation's progress trace on standard output. Its text is held back and written out at the end of each
+// iteration of the search, when the trace ends, and before anything else reaches standard output (a log line, a
+// warning, an error, a report that the report thread writes out), so that every line keeps its place among the others
+// while the trace costs one write an iteration instead of one a line. The text is guarded by the report lock, which
+// the report thread holds while it writes a report out.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_TRACE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_TRACE_H_
 
 #include <mutex>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 namespace korvel {
@@ -14,8 +17,8 @@ namespace adolc {
 
 class Trace {
  public:
-  // One piece of the trace, written while it lives; the line ends (and the stream flushes) when it goes, unless it
-  // was opened as the start of a line that another piece finishes.
+  // One piece of the trace, added while it lives under the report lock; the line ends when it goes, unless it was
+  // opened as the start of a line that another piece finishes.
   class Line {
    public:
     ~Line();
@@ -24,34 +27,46 @@ class Trace {
 
     template <typename T>
     Line& operator<<(const T& value) {
-      out_ << value;
+      text_ << value;
       return *this;
     }
     // Each value followed by the separator.
     template <typename T>
     Line& List(const std::vector<T>& values, const char* separator) {
-      for (const T& value : values) out_ << value << separator;
+      for (const T& value : values) text_ << value << separator;
       return *this;
     }
 
    private:
     friend class Trace;
-    Line(std::ostream& out, bool end_line);
+    Line(std::ostream& text, bool end_line);
     std::lock_guard<std::mutex> lock_;
-    std::ostream& out_;
+    std::ostream& text_;
     const bool end_line_;
   };
 
-  // Standard output, with a number format of its own whatever other code has done to std::cout's.
+  // With a number format of its own whatever other code has done to std::cout's. One trace at a time: the text held
+  // back is that of the trace made last.
   Trace();
+  // Writes out what is held back.
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
 
   // A whole line.
-  Line Write() { return Line(out_, true); }
+  Line Write() { return Line(text_, true); }
   // The start of a line that a later Write finishes.
-  Line Begin() { return Line(out_, false); }
+  Line Begin() { return Line(text_, false); }
+  // Writes out the text held back: at the end of each iteration of the search.
+  void Flush();
 
  private:
-  std::ostream out_;
+  // Under the report lock.
+  void WriteOut();
+  // What every writer to standard output calls first: writes out the text of the trace there is, if any.
+  static void WritePending(bool ending);
+
+  std::ostringstream text_;
 };
 
 }  // namespace adolc

@@ -1,4 +1,4 @@
-// The number of simulation candidates on the command line: a whole number without a sign, and at most the bound, so
+// The number of simulation candidates on the command line: digits alone, at least 1 and at most the bound, so
 // that a mistyped count ends at once instead of starting a run of days.
 #include "Utilities/CommandLineParser/CommandLineParser.h"
 
@@ -29,7 +29,7 @@ class CommandLineParserTest : public ::testing::Test {
 
 TEST_F(CommandLineParserTest, SimulationCandidatesUpToTheBound) {
   EXPECT_EQ(100000u, GlobalConfiguration::kMaxSimulationCandidates);
-  const std::vector<std::pair<std::string, int>> accepted = {{"100000", 100000}, {"3", 3}, {"+7", 7}, {"0", 0}};
+  const std::vector<std::pair<std::string, int>> accepted = {{"100000", 100000}, {"3", 3}, {"1", 1}, {"007", 7}};
   for (const auto& count : accepted) {
     ParseSimulation(count.first);
     EXPECT_EQ(count.second, GlobalConfiguration::Instance()->simulation_candidates()) << count.first;
@@ -47,10 +47,19 @@ TEST_F(CommandLineParserTest, SimulationCandidatesUpToTheBound) {
   }
 }
 
-TEST_F(CommandLineParserTest, ASimulationCountThatIsNoWholeNumberIsAnInvalidValue) {
-  // A sign would wrap around: -4294967295 reads as the unsigned 1.
-  for (const std::string count : {"-1", "-4294967295", "4294967296", "1.5", "three", ""})
-    EXPECT_THROW(ParseSimulation(count), boost::program_options::invalid_option_value) << count;
+// Refused as the library refuses a value it cannot read: a sign (-4294967295 would read as the unsigned 1, and a
+// signed count is no count), no candidate at all, or no whole number.
+TEST_F(CommandLineParserTest, ASimulationCountThatIsNoPositiveWholeNumberIsAnInvalidValue) {
+  for (const std::string count : {"-1", "-4294967295", "+3", "+0", "0", "00", "4294967296", "1.5", "three", " 3", ""}) {
+    try {
+      ParseSimulation(count);
+      ADD_FAILURE() << "no error for " << count;
+    } catch (const boost::program_options::invalid_option_value& error) {
+      // The library names no argument that is empty.
+      const std::string argument = count.empty() ? "" : "('" + count + "') ";
+      EXPECT_EQ("the argument " + argument + "for option '--simulation' is invalid", std::string(error.what()));
+    }
+  }
 }
 
 }  // namespace

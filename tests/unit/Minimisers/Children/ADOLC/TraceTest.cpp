@@ -1,0 +1,101 @@
+// The estimation's trace holds its text back, and writes it out at the end of each iteration and before anything
+// else reaches standard output, so that every line keeps its place among the others.
+#include "Minimisers/Children/ADOLC/Trace.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Doubles/TestReport.h"
+#include "Minimisers/Children/ADOLC/Callback.h"
+#include "Minimisers/Children/ADOLC/Engine.h"
+#include "ModelFixture.h"
+#include "Utilities/Logging/Logging.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+namespace {
+
+using testsupport::CapturedStandardOutput;
+using testsupport::TestReport;
+
+class TraceTest : public testing::ModelFixture {};
+
+TEST_F(TraceTest, HeldBackTextGoesOutAtEachFlushAndBeforeAnyOtherOutput) {
+  CapturedStandardOutput output;
+  TestReport report("written_out");
+  report.set_text("report\n");
+  std::string expected;
+  {
+    Trace trace;
+    trace.Write() << "first " << 0.1 + 0.2;
+    trace.Begin() << "start -->";
+    EXPECT_EQ(expected, output.text());
+    // A log line, a warning or an error comes after the trace text written before it, on the same line where that
+    // line was left open.
+    utilities::Logging::Instance().LogAlways("a log line");
+    expected += "first 0.3\nstart -->a log line\n";
+    EXPECT_EQ(expected, output.text());
+    // A report that the report thread writes out.
+    trace.Write() << " end";
+    report.Execute();
+    report.FlushCache();
+    expected += " end\nreport\n*end\n\n";
+    EXPECT_EQ(expected, output.text());
+    trace.Write() << "iteration";
+    trace.Flush();
+    expected += "iteration\n";
+    EXPECT_EQ(expected, output.text());
+    trace.Write() << "last";
+  }
+  expected += "last\n";
+  EXPECT_EQ(expected, output.text());
+}
+
+// 5 (c - 3)^2 + 1, with a warning from the model run of the second evaluation.
+class WarningCallBack : public CallBack {
+ public:
+  adouble operator()(const std::vector<adouble>& candidates) override {
+    if (++calls_ == 2) LOG_WARNING() << "from the second model run";
+    return 5.0 * (candidates[0] - 3.0) * (candidates[0] - 3.0) + 1.0;
+  }
+
+ private:
+  int calls_ = 0;
+};
+
+// Standard output and standard error shown together, as on a terminal, keep the order of their lines: a warning
+// from a model run stands inside the line the trace left open for the run, and the search's own message on standard
+// error between the trace lines around it.
+TEST_F(TraceTest, AWarningOfAModelRunAndTheSearchsMessagesKeepTheirPlaceInTheTrace) {
+  std::ostringstream both;
+  std::streambuf* output = std::cout.rdbuf(both.rdbuf());
+  std::streambuf* errors = std::cerr.rdbuf(both.rdbuf());
+  WarningCallBack callback;
+  Engine engine;
+  engine.optimise(callback, {1.0}, {0.0}, {10.0}, 1000, 3, 1e-10, nullptr, true);
+  std::cout.rdbuf(output);
+  std::cerr.rdbuf(errors);
+  const std::string text = both.str();
+
+  const std::size_t second_run = text.find("Running Model: Start -->", text.find("Running Model: Start -->") + 1);
+  ASSERT_NE(std::string::npos, second_run) << text;
+  const std::size_t warning = text.find("[WARNING]\n");
+  EXPECT_EQ(second_run + std::string("Running Model: Start -->").size(), warning) << text;
+  EXPECT_NE(std::string::npos, text.find("Warning: from the second model run\n End\n", warning)) << text;
+
+  const std::size_t message = text.find("FMM: Too many function evaluations (4)\n");
+  ASSERT_NE(std::string::npos, message) << text;
+  const std::size_t line_before = text.rfind('\n', message - 2) + 1;
+  EXPECT_EQ(0u, text.compare(line_before, 8, "before: ")) << text;
+  EXPECT_EQ(0u, text.compare(text.find('\n', message) + 1, 7, "after: ")) << text;
+}
+
+}  // namespace
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
