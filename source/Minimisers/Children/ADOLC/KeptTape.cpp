@@ -27,8 +27,9 @@ void KeptTape::Record(const std::vector<double>& point, std::vector<double>& val
   tape_.Start();
   record_(point, values);
   tape_.Finish();
-  // A kept tape may serve the whole search: the first of the process is recorded again, sized to what it needs.
-  if (tape_.sized_by_guess()) {
+  // A kept tape may serve the whole search, so one that outgrew its buffers, and went partly to a file, is recorded
+  // again at the size it needs.
+  if (tape_.last_tape().written_to_file) {
     tape_.Start();
     record_(point, values);
     tape_.Finish();
@@ -60,9 +61,12 @@ int KeptTape::Gradient(std::vector<double>& result) const {
 
 int KeptTape::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) {
   if (!recorded_) LOG_CODE_ERROR() << "The Hessian of a kept tape was asked for before any tape was recorded";
+  std::vector<double> values(dependents_, 0.0);
+  // The Hessian's sweeps take several directions at once where the Taylor buffer holds them: on a large model the
+  // first tape's buffer, a guess, may hold fewer than a tape recorded at the point now would.
+  if (tape_.HessianWantsNewTape()) Record(point, values);
   const int status = tape_.Hessian(point, result);
   if (status >= 0) return status;
-  std::vector<double> values(dependents_, 0.0);
   Record(point, values);
   return tape_.Hessian(point, result);
 }

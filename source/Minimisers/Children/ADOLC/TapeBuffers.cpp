@@ -15,18 +15,22 @@ namespace minimisers {
 namespace adolc {
 
 namespace {
-// 2^25 entries: room for a model of several million operations before any statistics are known.
+// 2^25 entries: room for a model of several million operations before any statistics are known. The Taylor buffer
+// is allocated anew for every sweep, so its first guess, 2^21 entries (16 MB), stays small enough for the allocator
+// to keep from sweep to sweep; a tape that outgrows it is recorded again at its size.
 constexpr std::size_t kFirstGuess = std::size_t(1) << 25;
+constexpr std::size_t kFirstTaylorGuess = std::size_t(1) << 21;
 // The library counts buffer entries in 32 bits.
 constexpr std::size_t kLargest = 0xffffffffu;
 // The Hessian's second-order sweeps take this many directions at once where the Taylor buffer holds them: each
 // direction keeps as many Taylor entries again as the tape's own, and more directions at once gain nothing once
 // those entries outgrow the processor's caches.
 constexpr int kHessianBlock = 4;
-// The Taylor buffer of a tape whose Hessian may be taken holds at most this many entries for those sweeps (48 MB),
-// so that it stays within one heap of the model thread, which the allocator keeps from sweep to sweep; a larger
-// block would be mapped from the system anew at every sweep. A large model sweeps fewer directions at a time.
-constexpr std::size_t kHessianTaylors = std::size_t(6) << 20;
+// The Taylor buffer of a tape whose Hessian may be taken holds at most this many entries for those sweeps (56 MB).
+// The library allocates the buffer anew for every sweep; up to this size it comes from one of the model thread's
+// heaps, which the allocator keeps from sweep to sweep, while a larger block would be mapped from the system, and
+// every page of it faulted in, at every sweep. A large model sweeps fewer directions at a time instead.
+constexpr std::size_t kHessianTaylors = std::size_t(7) << 20;
 // What a sweep of one more direction needs beyond the entries the tape itself holds, kept free of the edge.
 constexpr std::size_t kTaylorMargin = 64;
 
@@ -40,10 +44,10 @@ constexpr int kKeptFreeMemory = 512 * 1024 * 1024;
 constexpr int kKeptThreadHeap = 64 * 1024 * 1024;
 }  // namespace
 
-TapeBuffers::Sizes TapeBuffers::sizes_ = {kFirstGuess, kFirstGuess, kFirstGuess, kFirstGuess};
-bool TapeBuffers::learned_ = false;
-
-TapeBuffers::TapeBuffers(short tag, int hessian_size) : tag_(tag), hessian_size_(std::max(0, hessian_size)) {
+TapeBuffers::TapeBuffers(short tag, int hessian_size)
+    : tag_(tag),
+      hessian_size_(std::max(0, hessian_size)),
+      sizes_{kFirstGuess, kFirstGuess, kFirstGuess, kFirstTaylorGuess} {
   // The library allocates a tape's buffers afresh for every tape and its sweep arrays for every sweep, on the model
   // thread. Blocks that were mapped from the system and returned to it one by one, or whole heaps of the thread
   // returned once empty, would make every page of every tape fault in anew (several times the cost of the tape on a
@@ -69,17 +73,18 @@ TapeBuffers::~TapeBuffers() {
 
 void TapeBuffers::Start() {
   held_ = true;
-  sized_by_guess_ = !learned_;
-  taylor_buffer_ = sizes_.taylors;
-  // The Hessian's sweeps keep, for each direction they take at once, as many Taylor entries as the tape's own.
-  if (hessian_size_ > 0 && learned_) {
-    const std::size_t directions = static_cast<std::size_t>(std::min(hessian_size_, kHessianBlock));
-    taylor_buffer_ = std::max(sizes_.taylors, std::min(kHessianTaylors, (directions + 1) * sizes_.taylors));
-  }
+  taylor_buffer_ = TaylorBuffer();
   // Keeping the values costs the recording a few per cent; the gradient then skips the forward sweep that would
   // compute them again, which costs about as much as the reverse sweep itself.
   trace_on(tag_, 1, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
            static_cast<uint>(sizes_.values), static_cast<uint>(taylor_buffer_));
+}
+
+std::size_t TapeBuffers::TaylorBuffer() const {
+  if (hessian_size_ == 0 || !learned_) return sizes_.taylors;
+  // The Hessian's sweeps keep, for each direction they take at once, as many Taylor entries as the tape's own.
+  const std::size_t directions = static_cast<std::size_t>(std::min(hessian_size_, kHessianBlock));
+  return std::max(sizes_.taylors, std::min(kHessianTaylors, (directions + 1) * sizes_.taylors));
 }
 
 TapeBuffers::Statistics TapeBuffers::Read(short tag) {
@@ -127,18 +132,22 @@ int TapeBuffers::Gradient(int n, int m, double* result) const {
   return fos_reverse(tag_, std::min(m, kMostDependents), n, weights, result);
 }
 
-int TapeBuffers::HessianDirections() const {
+int TapeBuffers::HessianDirections(std::size_t taylor_buffer) const {
   const std::size_t tape_taylors = std::max<std::size_t>(1, last_tape_.taylors);
-  const std::size_t room = taylor_buffer_ > kTaylorMargin ? taylor_buffer_ - kTaylorMargin : 0;
+  const std::size_t room = taylor_buffer > kTaylorMargin ? taylor_buffer - kTaylorMargin : 0;
   const std::size_t directions = room / tape_taylors > 1 ? room / tape_taylors - 1 : 1;
   return static_cast<int>(std::min<std::size_t>(directions, kHessianBlock));
+}
+
+bool TapeBuffers::HessianWantsNewTape() const {
+  return HessianDirections(TaylorBuffer()) > HessianDirections(taylor_buffer_);
 }
 
 int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) const {
   const int n = static_cast<int>(point.size());
   result.assign(point.size(), std::vector<double>(point.size(), 0.0));
   if (n == 0) return 3;
-  const int block = std::min(n, HessianDirections());
+  const int block = std::min(n, HessianDirections(taylor_buffer_));
   // The block's directions are unit vectors; the sweeps give the Hessian's columns along them.
   std::vector<std::vector<double>> directions(point.size(), std::vector<double>(block, 0.0));
   std::vector<std::vector<double>> columns(point.size(), std::vector<double>(block, 0.0));

@@ -61,15 +61,17 @@ class TapeBuffers {
   void Release();
 
   const Statistics& last_tape() const { return last_tape_; }
-  // Whether the last tape was recorded before any tape of the process had shown what one needs: its buffers are
-  // the generous first guess, far larger than the sweeps of a small model should allocate each time.
-  bool sized_by_guess() const { return sized_by_guess_; }
-  // The directions that one second-order sweep of the last tape takes at once: what its Taylor buffer holds.
-  int HessianDirections() const;
+  // Whether a tape recorded now, with the sizes the last one showed, would take the Hessian's sweeps in more
+  // directions at once than the last one can: the first tape's Taylor buffer is a guess.
+  bool HessianWantsNewTape() const;
 
  private:
   // Reads the statistics of a recorded tape.
   static Statistics Read(short tag);
+  // The Taylor buffer a tape recorded now gets.
+  std::size_t TaylorBuffer() const;
+  // The directions that one second-order sweep of the last tape takes at once with a Taylor buffer of that size.
+  int HessianDirections(std::size_t taylor_buffer) const;
 
   const short tag_;
   const int hessian_size_;
@@ -77,14 +79,13 @@ class TapeBuffers {
   // The Taylor buffer the last tape was recorded with.
   std::size_t taylor_buffer_ = 0;
   bool spilled_ = false;
-  bool sized_by_guess_ = false;
   // Whether a tape was recorded since the last release.
   bool held_ = false;
-  // The sizes a tape needs, learned from every tape of the process, so a later search starts at the size an
-  // earlier one found. The first tape of a run gets generous ones: a buffer's memory is taken from the system only
-  // where the tape writes, so unused room costs address space alone.
-  static Sizes sizes_;
-  static bool learned_;
+  // The sizes a tape needs, learned from the tapes recorded here. The first tape gets generous ones (but for the
+  // Taylor buffer): a buffer's memory is taken from the system only where the tape writes, so unused room costs
+  // address space alone.
+  Sizes sizes_;
+  bool learned_ = false;
 };
 
 }  // namespace adolc

@@ -56,9 +56,11 @@ TEST_F(TraceTest, HeldBackTextGoesOutAtEachFlushAndBeforeAnyOtherOutput) {
   EXPECT_EQ(expected, output.text());
 }
 
-// 5 (c - 3)^2 + 1, with a warning from the model run of the second evaluation.
+// 5 (c - 3)^2 + 1, with a warning from the model run of the second evaluation; every evaluation runs the model, as
+// for a model whose runs a report reads.
 class WarningCallBack : public CallBack {
  public:
+  bool EachRunIsRead() const override { return true; }
   adouble operator()(const std::vector<adouble>& candidates) override {
     if (++calls_ == 2) LOG_WARNING() << "from the second model run";
     return 5.0 * (candidates[0] - 3.0) * (candidates[0] - 3.0) + 1.0;
