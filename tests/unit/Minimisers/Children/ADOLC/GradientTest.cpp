@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "Minimisers/Children/ADOLC/Callback.h"
+#include "Minimisers/Children/ADOLC/KeptTape.h"
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 #include "ModelFixture.h"
+#include "ObjectiveFunction/ObjectiveFunction.h"
 
 namespace korvel {
 namespace minimisers {
@@ -153,6 +155,45 @@ TEST_F(GradientTest, TapedGradientAgreesWithCentralDifferences) {
       EXPECT_NEAR(central, taped[i], 1e-6 * std::fabs(central)) << "component " << i;
     }
   }
+}
+
+// Whether the last model run capped a catch: its penalty is then one of the objective's components.
+bool CatchCapped() {
+  for (const objective::Score& component : ObjectiveFunction::Instance()->score_list())
+    if (component.label_ == "penalty->catch_penalty(fishing)") return true;
+  return false;
+}
+
+TEST_F(GradientTest, AKeptTapeGivesWhatANewTapeGivesWhereTheCatchesReachTheirCap) {
+  LoadModel();
+  CallBack callback;
+  std::vector<adouble> candidates(4);
+  auto record = [&](const std::vector<double>& point, std::vector<double>& values) {
+    for (std::size_t i = 0; i < point.size(); ++i) candidates[i] <<= point[i];
+    adouble objective = callback(candidates);
+    objective >>= values[0];
+  };
+  // r0 e^7.5 gives the catches; e^4 (55 recruits a year) cannot give them within u_max; a50 9 and ato95 0.6 put
+  // the fishery's young ages beyond the logistic's cut-off too.
+  const std::vector<double> start = {7.5, 0.002, 3.0, 1.5};
+  const std::vector<double> capped = {4.0, 0.002, 9.0, 0.6};
+  KeptTape kept(0, 4, 1, KeptTape::Derivatives::kGradient, false, record);
+  std::vector<double> value(1, 0.0), kept_gradient, fresh_gradient;
+  kept.Evaluate(start, value);
+  ASSERT_FALSE(CatchCapped());
+  kept.Evaluate(capped, value);
+  kept.Gradient(kept_gradient);
+  EXPECT_EQ(1, kept.recordings());
+
+  KeptTape fresh(1, 4, 1, KeptTape::Derivatives::kGradient, false, record);
+  std::vector<double> fresh_value(1, 0.0);
+  fresh.Evaluate(capped, fresh_value);
+  ASSERT_TRUE(CatchCapped());
+  fresh.Gradient(fresh_gradient);
+  EXPECT_EQ(fresh_value, value);
+  EXPECT_EQ(fresh_gradient, kept_gradient);
+  kept.Release();
+  fresh.Release();
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// A tape kept from point to point gives, on the other side of a branch of the model, what a tape recorded there
+// gives: the same value and gradient to the bit, without a new recording where the model records both sides of the
+// branch, and with the model's own error where a recorded test fails.
+#include "Minimisers/Children/ADOLC/KeptTape.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Likelihoods/Factory.h"
+#include "Likelihoods/Likelihood.h"
+#include "ModelFixture.h"
+#include "Selectivities/Children/Logistic.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+namespace {
+
+using Function = std::function<adouble(const std::vector<adouble>&)>;
+
+// The value and the gradient at the last point a tape evaluated, and the tapes it recorded.
+struct Taped {
+  double value = 0.0;
+  std::vector<double> gradient;
+  int recordings = 0;
+};
+
+// The points evaluated in turn on one kept tape of function; the figures are those of the last point.
+Taped OnOneTape(const Function& function, const std::vector<std::vector<double>>& points) {
+  const int n = static_cast<int>(points.front().size());
+  std::vector<adouble> independents(n);
+  KeptTape tape(5, n, 1, KeptTape::Derivatives::kGradient, false,
+                [&](const std::vector<double>& point, std::vector<double>& values) {
+                  for (int i = 0; i < n; ++i) independents[i] <<= point[i];
+                  adouble result = function(independents);
+                  result >>= values[0];
+                });
+  Taped taped;
+  std::vector<double> values(1, 0.0);
+  for (const std::vector<double>& point : points) tape.Evaluate(point, values);
+  taped.value = values[0];
+  EXPECT_GE(tape.Gradient(taped.gradient), 0);
+  taped.recordings = tape.recordings();
+  tape.Release();
+  return taped;
+}
+
+// Compared to the bit: a kept tape repeats the recording's own arithmetic.
+void ExpectSameAsANewTape(const Function& function, const std::vector<double>& from, const std::vector<double>& to,
+                          int recordings) {
+  const Taped kept = OnOneTape(function, {from, to});
+  const Taped fresh = OnOneTape(function, {to});
+  EXPECT_EQ(fresh.value, kept.value);
+  EXPECT_EQ(fresh.gradient, kept.gradient);
+  EXPECT_EQ(recordings, kept.recordings);
+}
+
+class KeptTapeTest : public testing::ModelFixture {
+ protected:
+  // One entry of the likelihood kind at the expected value, observed 0.3 with error value 10.
+  static adouble EntryScore(const char* kind, const adouble& expected, double delta) {
+    std::shared_ptr<Likelihood> likelihood = likelihoods::Factory::Create(kind);
+    std::vector<adouble> scores;
+    likelihood->GetScores(scores, {expected}, {adouble(0.3)}, {adouble(10.0)}, {adouble(0.0)}, delta);
+    return scores.front();
+  }
+};
+
+TEST_F(KeptTapeTest, ALogisticCutOffIsRecordedWithBothSides) {
+  // At age 2 with ato95 1, t = a50 - 2: the curve is flat beyond t = 5 either side, and alpha / (1 + 19^t) within.
+  const Function logistic = [](const std::vector<adouble>& x) {
+    return selectivities::Logistic::Value(x[0], x[1], 0.8, 2);
+  };
+  struct Case {
+    const char* name;
+    std::vector<double> from;
+    std::vector<double> to;
+  };
+  const Case cases[] = {
+      {"from the curve to the flat 0 above", {6.5, 1.0}, {7.5, 1.0}},
+      {"from the flat 0 back to the curve", {7.5, 1.0}, {6.5, 1.0}},
+      {"from the curve to alpha below", {-2.5, 1.0}, {-3.5, 1.0}},
+      {"across the cut-off by ato95", {6.0, 1.0}, {6.0, 0.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectSameAsANewTape(logistic, c.from, c.to, 1);
+  }
+}
+
+TEST_F(KeptTapeTest, ALikelihoodsDeltaIsRecordedWithBothSides) {
+  // delta 0.1: an expected value of 0.5 scores itself, one of 0.05 its protected value 0.1 / (2 - 0.5).
+  for (const char* kind : {"multinomial", "binomial", "lognormal", "normal"}) {
+    SCOPED_TRACE(kind);
+    const Function score = [kind](const std::vector<adouble>& x) { return EntryScore(kind, x[0], 0.1); };
+    ExpectSameAsANewTape(score, {0.5}, {0.05}, 1);
+    ExpectSameAsANewTape(score, {0.05}, {0.5}, 1);
+  }
+}
+
+TEST_F(KeptTapeTest, ATestThatFailsOnTheKeptTapeEndsTheRunAsANewTapeWould) {
+  // With a delta of 0 the normal likelihood cannot take an expected value of 0, whose standard deviation is 0.
+  const Function score = [](const std::vector<adouble>& x) { return EntryScore("normal", x[0], 0.0); };
+  const std::string alone = FatalMessage([&] { OnOneTape(score, {{0.0}}); });
+  EXPECT_NE(std::string::npos, alone.find("The normal likelihood cannot score entry 0: the standard deviation"))
+      << alone;
+  ::testing::internal::CaptureStderr();
+  const std::string after_a_good_point = FatalMessage([&] { OnOneTape(score, {{0.5}, {0.0}}); });
+  const std::string notices = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(alone, after_a_good_point);
+  // The library's own notice of the comparison that came out the other way never reaches the user.
+  EXPECT_EQ("", notices);
+  // Where the test holds the kept tape serves.
+  ExpectSameAsANewTape(score, {0.5}, {2.0}, 1);
+}
+
+TEST_F(KeptTapeTest, AComparisonThatComesOutTheOtherWayRecordsANewTapeThere) {
+  const Function branch = [](const std::vector<adouble>& x) {
+    adouble result = 2.0 * x[0];
+    if (x[0] > 1.0) result = x[0] * x[0];
+    return result;
+  };
+  ::testing::internal::CaptureStderr();
+  ExpectSameAsANewTape(branch, {0.5}, {3.0}, 2);
+  EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+  ExpectSameAsANewTape(branch, {0.5}, {0.75}, 1);
+}
+
+}  // namespace
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
