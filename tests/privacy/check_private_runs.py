@@ -3,6 +3,10 @@
 
 check_private_runs.py KORVEL MODEL
 
+MODEL is a model whose tape holds about 270,000 operations (50 ages, 100 years, 2 categories): the Hessian that
+checks its fit takes far more Taylor values than one evaluation, enough to fill the library's default buffers and
+write them to files, were they not sized for the model and kept in memory.
+
 1. A fit in a folder of its own leaves the folder as it found it: the model asks for no report file, so nothing new
    may appear, and nothing may appear in the temporary folder either once the fit has ended.
 2. Four fits started at once in one folder, which also holds a settings file of the automatic-differentiation
