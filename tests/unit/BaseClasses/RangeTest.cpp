@@ -19,6 +19,7 @@ TEST(RangeTest, EachKindHoldsItsValuesAndRefusesTheOthersInItsWords) {
   const Range at_least = Range::AtLeast(0.0, "at least words");
   const Range above = Range::Above(0.0, "above words");
   const Range above_with_end_words = above.WithWordsAtLowerEnd("end words");
+  const Range every_value;
   struct Case {
     const char* name;
     const Range& range;
@@ -43,8 +44,8 @@ TEST(RangeTest, EachKindHoldsItsValuesAndRefusesTheOthersInItsWords) {
       // Words of its own at the excluded end, the range's words below it.
       {"above with end words: the end", above_with_end_words, 0.0, "end words"},
       {"above with end words: below", above_with_end_words, -0.5, "above words"},
-      {"every value: not a number", Range(), nan, ""},
-      {"every value: minus infinity", Range(), -infinity, ""},
+      {"every value: not a number", every_value, nan, ""},
+      {"every value: minus infinity", every_value, -infinity, ""},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
