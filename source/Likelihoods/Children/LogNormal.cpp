@@ -15,7 +15,7 @@ void LogNormal::ScoreEntry(const adouble& expected, const adouble& observed, con
   const double plain_delta = delta.value();
   const double cv = CvInQuadrature(process_error.value(), error_value.value());
   // A cv of 0 gives sigma 0, and an observed proportion of 0 has no logarithm: both take their protected values.
-  const double sigma = PositiveOrProtected(std::sqrt(std::log(1.0 + cv * cv)), plain_delta);
+  const double sigma = PositiveOrProtected(utilities::RandomNumberGenerator::LognormalSigma(cv), plain_delta);
   const double positive_observed = PositiveOrProtected(observed.value(), plain_delta);
   const adouble protected_expected = DeltaProtected(expected, delta);
   if (!(sigma > 0.0))

@@ -53,6 +53,8 @@ const ScoreCase kScoreCases[] = {
     {"lognormal: observed 0", "lognormal", 0.5, 0, 0.2, 0, 1e-3, 603.2465809043379},
     // cv 0 makes s 0, which takes P(0) = 5e-4: z = ln 1.2 / 5e-4 + 2.5e-4
     {"lognormal: cv 0", "lognormal", 10, 12, 0, 0, 1e-3, 66474.79040189252},
+    // cv 1e200: cv^2 overflows, but ln(1 + cv^2) is 2 ln cv = 921.03 to every digit, s = 30.349; O = E: ln s + s^2 / 8
+    {"lognormal: a cv whose square overflows", "lognormal", 10, 10, 1e200, 0, 1e-10, 118.54200314588024},
     // multinomial: lnGamma(N O + 1) - N O ln P(E)
     {"multinomial: N 10, 5 of 10 at 0.5: ln 5! - 5 ln 0.5", "multinomial", 0.5, 0.5, 10, 0, 1e-11, 8.253227645581772},
     {"multinomial: lnGamma(6) = ln 120 when E is 1", "multinomial", 1, 1, 5, 0, 1e-11, 4.787491742782046},
