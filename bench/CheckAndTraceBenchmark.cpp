@@ -2,9 +2,8 @@
 // process and executor, measured as -s 1000 runs it, and the estimation's trace on standard output. Each measurement
 // runs in a child process of its own, for the reasons EstimationBenchmark.cpp gives.
 #include "CheckAndTraceBenchmark.h"
+#include "Measure.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "ConfigurationLoader/Loader.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Minimisers/Children/ADOLC/Trace.h"
 #include "Model/Model.h"
@@ -30,84 +28,7 @@ namespace korvel {
 namespace bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// The run mode that a run sets, set on its own: a basic run's model runs are checked, a search's are not.
-class RunModeAccess : public Model {
- public:
-  static void Set(RunMode::Type run_mode) { (*Model::Instance()).*(&RunModeAccess::run_mode_) = run_mode; }
-};
-
-void LoadExample() {
-  GlobalConfiguration::Instance()->set_global_value("config_file", KORVEL_EXAMPLE_CONFIG);
-  configuration::Loader loader;
-  loader.LoadConfigFile("");
-}
-
-// The shortest times of first and second, run in turn until a second has passed (at least 20 of each, after 3
-// untimed runs of each): the machine's other work lengthens runs and never shortens one, and taking turns exposes
-// both to it alike.
-std::pair<double, double> ShortestMicrosecondsInTurn(const std::function<void()>& first,
-                                                     const std::function<void()>& second) {
-  for (int i = 0; i < 3; ++i) {
-    first();
-    second();
-  }
-  double shortest_first = 0.0;
-  double shortest_second = 0.0;
-  const Clock::time_point start = Clock::now();
-  for (int runs = 0; runs < 20 || Clock::now() - start < std::chrono::seconds(1); ++runs) {
-    Clock::time_point run_start = Clock::now();
-    first();
-    const double first_time = SecondsSince(run_start) * 1e6;
-    run_start = Clock::now();
-    second();
-    const double second_time = SecondsSince(run_start) * 1e6;
-    shortest_first = runs == 0 ? first_time : std::min(shortest_first, first_time);
-    shortest_second = runs == 0 ? second_time : std::min(shortest_second, second_time);
-  }
-  return {shortest_first, shortest_second};
-}
-
-// Runs work in a child process, its standard output discarded, and reads back the numbers it returns; empty when
-// the child failed.
-std::vector<double> InChild(const std::function<std::vector<double>()>& work) {
-  int channel[2];
-  if (pipe(channel) != 0) return {};
-  std::cout.flush();
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    const int discard = open("/dev/null", O_WRONLY);
-    dup2(discard, 1);
-    const std::vector<double> figures = work();
-    const char* bytes = reinterpret_cast<const char*>(figures.data());
-    std::size_t left = figures.size() * sizeof(double);
-    while (left > 0) {
-      const ssize_t written = write(channel[1], bytes, left);
-      if (written <= 0) _exit(1);
-      bytes += written;
-      left -= static_cast<std::size_t>(written);
-    }
-    close(channel[1]);
-    _exit(0);
-  }
-  close(channel[1]);
-  std::string bytes;
-  char buffer[4096];
-  for (ssize_t read_bytes; (read_bytes = read(channel[0], buffer, sizeof(buffer))) > 0;)
-    bytes.append(buffer, static_cast<std::size_t>(read_bytes));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.empty()) return {};
-  std::vector<double> figures(bytes.size() / sizeof(double));
-  std::copy(bytes.begin(), bytes.begin() + figures.size() * sizeof(double), reinterpret_cast<char*>(figures.data()));
-  return figures;
-}
+void LoadExample() { LoadKorvel(KORVEL_EXAMPLE_CONFIG); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The finite-values check
@@ -129,9 +50,9 @@ std::vector<double> CheckFigures() {
     RunModeAccess::Set(run_mode);
     model.FullIteration();
   };
-  const std::pair<double, double> runs =
-      ShortestMicrosecondsInTurn([&] { run_as(RunMode::kBasic); }, [&] { run_as(RunMode::kEstimation); });
-  return {simulation, runs.first, runs.second};
+  const std::vector<double> runs =
+      ShortestMicrosecondsInTurn({[&] { run_as(RunMode::kBasic); }, [&] { run_as(RunMode::kEstimation); }});
+  return {simulation, runs[0], runs[1]};
 }
 
 void PrintCheck() {
@@ -250,10 +171,10 @@ std::vector<double> TraceFigures() {
     }
   };
   PipedStandardOutput discarded(false);
-  const std::pair<double, double> times = ShortestMicrosecondsInTurn(line_by_line, buffered);
+  const std::vector<double> times = ShortestMicrosecondsInTurn({line_by_line, buffered});
   discarded.Close();
   const double iterations = static_cast<double>(std::count(ends_iteration.begin(), ends_iteration.end(), true));
-  return {fit, static_cast<double>(lines.size()), iterations, times.first, times.second};
+  return {fit, static_cast<double>(lines.size()), iterations, times[0], times[1]};
 }
 
 void PrintTrace() {

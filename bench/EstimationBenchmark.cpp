@@ -8,6 +8,8 @@
 // measurement into the iteration benchmarks that follow.
 #include "EstimationBenchmark.h"
 #include "ExampleSettings.h"
+#include "HandWritten.h"
+#include "Measure.h"
 
 #include <adolc/taping.h>
 #include <sys/wait.h>
@@ -17,7 +19,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -27,9 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConfigurationLoader/Loader.h"
 #include "Estimates/Manager.h"
-#include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 #include "Model/Model.h"
@@ -44,85 +43,6 @@ using minimisers::adolc::TapeBuffers;
 
 // ---------------------------------------------------------------------------------------------------------------
 // The configuration
-
-// A configuration file as blocks of keyword lines, enough for the hand-written model to read its data and start
-// values from the same file that korvel loads: "#" comments, "@type label" headers, "a:b" ranges of whole numbers.
-// Blocks are known by type and label together, since a label names one block of each type.
-class Blocks {
- public:
-  explicit Blocks(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    Key key;
-    while (std::getline(file, line)) {
-      line = line.substr(0, line.find('#'));
-      std::istringstream words(line);
-      std::string keyword;
-      if (!(words >> keyword)) continue;
-      if (keyword[0] == '@') {
-        key = {keyword.substr(1), ""};
-        words >> key.second;
-        labels_[key.first].push_back(key.second);
-        continue;
-      }
-      std::vector<std::string>& values = blocks_[key][keyword];
-      for (std::string value; words >> value;) values.push_back(value);
-    }
-  }
-  // The labels of the blocks of a type, in the order of the file.
-  const std::vector<std::string>& Labels(const std::string& type) const { return Find(labels_, type); }
-  const std::vector<std::string>& Values(const std::string& type, const std::string& label,
-                                         const std::string& keyword) const {
-    auto block = blocks_.find({type, label});
-    if (block == blocks_.end()) return None();
-    return Find(block->second, keyword);
-  }
-  // The first value of the keyword, or the empty text.
-  std::string Text(const std::string& type, const std::string& label, const std::string& keyword) const {
-    const std::vector<std::string>& values = Values(type, label, keyword);
-    return values.empty() ? std::string() : values[0];
-  }
-  double Number(const std::string& type, const std::string& label, const std::string& keyword,
-                double fallback = 0.0) const {
-    const std::vector<std::string>& values = Values(type, label, keyword);
-    return values.empty() ? fallback : std::stod(values[0]);
-  }
-  std::vector<double> Numbers(const std::string& type, const std::string& label, const std::string& keyword) const {
-    std::vector<double> result;
-    for (const std::string& value : Values(type, label, keyword)) result.push_back(std::stod(value));
-    return result;
-  }
-  std::vector<unsigned> WholeNumbers(const std::string& type, const std::string& label,
-                                     const std::string& keyword) const {
-    std::vector<unsigned> result;
-    for (const std::string& value : Values(type, label, keyword)) Expand(value, result);
-    return result;
-  }
-  // "a:b" as every whole number from a to b, "a,b" as a and b.
-  static void Expand(const std::string& text, std::vector<unsigned>& result) {
-    std::istringstream pieces(text);
-    for (std::string piece; std::getline(pieces, piece, ',');) {
-      std::size_t separator = piece.find(':');
-      unsigned first = std::stoul(piece.substr(0, separator));
-      unsigned last = separator == std::string::npos ? first : std::stoul(piece.substr(separator + 1));
-      for (unsigned value = first; value <= last; ++value) result.push_back(value);
-    }
-  }
-
- private:
-  using Key = std::pair<std::string, std::string>;
-  static const std::vector<std::string>& None() {
-    static const std::vector<std::string> none;
-    return none;
-  }
-  static const std::vector<std::string>& Find(const std::map<std::string, std::vector<std::string>>& map,
-                                              const std::string& key) {
-    auto found = map.find(key);
-    return found == map.end() ? None() : found->second;
-  }
-  std::map<Key, std::map<std::string, std::vector<std::string>>> blocks_;
-  std::map<std::string, std::vector<std::string>> labels_;
-};
 
 // One estimate of the hand-written model, in korvel's order of the estimates (that of the blocks, then of each
 // block's targets).
@@ -240,21 +160,6 @@ Real Logistic(unsigned age, const Real& a50, const Real& ato95) {
   if (t > 5.0) return 0.0;
   if (t < -5.0) return 1.0;
   return 1.0 / (1.0 + pow(19.0, t));
-}
-
-// ln Gamma(x) by the same series as the multinomial likelihood, on plain numbers: its arguments are data.
-double LnGamma(double x) {
-  static const double kCoefficients[] = {76.18009172947146,  -86.50532032941678,   24.01409824083091,
-                                         -1.231739572450155, 0.001208650973866179, -5.395239384953e-6};
-  double tmp = x + 5.5;
-  tmp = tmp - (x + 0.5) * std::log(tmp);
-  double ser = 1.000000000190015;
-  double y = x;
-  for (double coefficient : kCoefficients) {
-    y = y + 1.0;
-    ser = ser + coefficient / y;
-  }
-  return std::log(2.5066282746310007 * ser / x) - tmp;
 }
 
 // A biomass index scored lognormal and compositions at age scored multinomial, seen in the summer's mortality; the
@@ -607,22 +512,6 @@ struct GradientFigures {
   TapeBuffers::Statistics tape;
 };
 
-// The median of the times of work, run until a second has passed (at least 20 times, after 3 untimed runs): other
-// work on the machine lengthens some runs, never shortens one.
-double MedianMicroseconds(const std::function<void()>& work) {
-  for (int i = 0; i < 3; ++i) work();
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  std::vector<double> times;
-  while (times.size() < 20 || Clock::now() - start < std::chrono::seconds(1)) {
-    const Clock::time_point run_start = Clock::now();
-    work();
-    times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - run_start).count());
-  }
-  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  return times[times.size() / 2];
-}
-
 // Tapes objective at the point and takes the gradient from the tape, as the minimiser does; then the Hessian from
 // the last tape.
 GradientFigures MeasureGradient(const std::vector<double>& point,
@@ -645,14 +534,6 @@ GradientFigures MeasureGradient(const std::vector<double>& point,
   figures.hessian_microseconds = MedianMicroseconds([&] { tape.Hessian(point, hessian); });
   tape.Release();
   return figures;
-}
-
-// Loads the configuration into korvel and validates and builds it, with a basic run; its reports are never
-// written out.
-void LoadKorvel(const std::string& path) {
-  GlobalConfiguration::Instance()->set_global_value("config_file", path);
-  configuration::Loader loader;
-  loader.LoadConfigFile("");
 }
 
 GradientFigures KorvelGradient(const std::string& path) {

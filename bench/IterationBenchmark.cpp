@@ -17,6 +17,7 @@
 #include "ExampleSettings.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
+#include "TapeBenchmark.h"
 #include "Utilities/Types.h"
 
 namespace korvel {
@@ -227,10 +228,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  // Before anything of korvel is loaded here: the estimation, check and trace benchmarks measure in processes of
-  // their own.
+  // Before anything of korvel is loaded here: the estimation, check and trace, and tape benchmarks measure in
+  // processes of their own.
   korvel::bench::RunEstimationBenchmarks();
   korvel::bench::RunCheckAndTraceBenchmarks();
+  korvel::bench::RunTapeBenchmarks();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

@@ -1,0 +1,115 @@
+#include "Measure.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "ConfigurationLoader/Loader.h"
+#include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Reports/Manager.h"
+
+namespace korvel {
+namespace bench {
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double MedianMicroseconds(const std::function<void()>& work, int runs, double seconds, int warm_up) {
+  for (int i = 0; i < warm_up; ++i) work();
+  const Clock::time_point start = Clock::now();
+  std::vector<double> times;
+  while (static_cast<int>(times.size()) < runs || SecondsSince(start) < seconds) {
+    const Clock::time_point run_start = Clock::now();
+    work();
+    times.push_back(SecondsSince(run_start) * 1e6);
+  }
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
+}
+
+std::vector<double> ShortestMicrosecondsInTurn(const std::vector<std::function<void()>>& works, int runs,
+                                               double seconds, int warm_up) {
+  for (int i = 0; i < warm_up; ++i) {
+    for (const std::function<void()>& work : works) work();
+  }
+  std::vector<double> shortest(works.size(), 0.0);
+  const Clock::time_point start = Clock::now();
+  for (int run = 0; run < runs || SecondsSince(start) < seconds; ++run) {
+    for (std::size_t i = 0; i < works.size(); ++i) {
+      const Clock::time_point run_start = Clock::now();
+      works[i]();
+      const double time = SecondsSince(run_start) * 1e6;
+      shortest[i] = run == 0 ? time : std::min(shortest[i], time);
+    }
+  }
+  return shortest;
+}
+
+std::vector<double> InChild(const std::function<std::vector<double>()>& work) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  std::cout.flush();
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const int discard = open("/dev/null", O_WRONLY);
+    dup2(discard, 1);
+    dup2(discard, 2);
+    const std::vector<double> figures = work();
+    const char* bytes = reinterpret_cast<const char*>(figures.data());
+    std::size_t left = figures.size() * sizeof(double);
+    while (left > 0) {
+      const ssize_t written = write(channel[1], bytes, left);
+      if (written <= 0) _exit(1);
+      bytes += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    close(channel[1]);
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t read_bytes; (read_bytes = read(channel[0], buffer, sizeof(buffer))) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(read_bytes));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.empty()) return {};
+  std::vector<double> figures(bytes.size() / sizeof(double));
+  std::copy(bytes.begin(), bytes.begin() + figures.size() * sizeof(double), reinterpret_cast<char*>(figures.data()));
+  return figures;
+}
+
+void OnModelThread(const std::function<void()>& work) {
+  std::thread model_thread(work);
+  model_thread.join();
+}
+
+double ThreadPageFaults() {
+  rusage usage = {};
+  getrusage(RUSAGE_THREAD, &usage);
+  return static_cast<double>(usage.ru_minflt);
+}
+
+void LoadKorvel(const std::string& path) {
+  GlobalConfiguration::Instance()->set_global_value("config_file", path);
+  configuration::Loader loader;
+  loader.LoadConfigFile("");
+}
+
+void StartKorvel(RunMode::Type run_mode) {
+  // No report thread writes anything here, so nothing may wait for one.
+  reports::Manager::Instance().StopFlushing();
+  Model::Instance()->Start(RunMode::kBasic);
+  RunModeAccess::Set(run_mode);
+}
+
+}  // namespace bench
+}  // namespace korvel

@@ -1,0 +1,62 @@
+// What the benchmarks share in measuring: work run in a child process of its own, times that other work on the
+// machine cannot shorten, the model thread that korvel runs a model on, and korvel loaded and set to a run mode
+// without running it.
+//
+// The automatic-differentiation library copies the value of every live adouble of the process onto each new tape,
+// and sizes its sweeps by the most adoubles ever alive, so a model loaded before would be paid for by whatever is
+// measured after it: each measurement runs in a process of its own.
+#ifndef KORVEL_BENCH_MEASURE_H_
+#define KORVEL_BENCH_MEASURE_H_
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Model/Model.h"
+
+namespace korvel {
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start);
+
+// The median of the times of work in microseconds, run until seconds have passed and at least runs times, after
+// warm_up untimed runs: other work on the machine lengthens some runs, never shortens one.
+double MedianMicroseconds(const std::function<void()>& work, int runs = 20, double seconds = 1.0, int warm_up = 3);
+
+// The shortest times of each of works in microseconds, run in turn until seconds have passed and at least runs
+// times each, after warm_up untimed runs of each: the machine's other work lengthens runs and never shortens one, and
+// taking turns exposes all of them to it alike.
+std::vector<double> ShortestMicrosecondsInTurn(const std::vector<std::function<void()>>& works, int runs = 20,
+                                               double seconds = 1.0, int warm_up = 3);
+
+// Runs work in a child process, its standard output and standard error discarded, and reads back the numbers it
+// returns; empty when the child failed.
+std::vector<double> InChild(const std::function<std::vector<double>()>& work);
+
+// Runs work on a thread of its own and waits for it to end, as korvel runs a model on its model thread.
+void OnModelThread(const std::function<void()>& work);
+
+// The minor page faults of the calling thread so far.
+double ThreadPageFaults();
+
+// Loads the configuration into korvel, to be validated and built by the model's Start.
+void LoadKorvel(const std::string& path);
+
+// Runs the loaded configuration once as a basic run (validated, built, one iteration), with no report ever waiting
+// for a report thread; then sets run_mode, that of the model runs that follow (those of a search or a chain go
+// unchecked).
+void StartKorvel(RunMode::Type run_mode);
+
+// The run mode that a run sets, set on its own: a basic run's model runs are checked, a search's are not.
+class RunModeAccess : public Model {
+ public:
+  static void Set(RunMode::Type run_mode) { (*Model::Instance()).*(&RunModeAccess::run_mode_) = run_mode; }
+};
+
+}  // namespace bench
+}  // namespace korvel
+
+#endif  // KORVEL_BENCH_MEASURE_H_
