@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -166,9 +167,20 @@ class CountingCallBack : public CallBack {
 };
 
 // A whole search through korvel's engine: seconds, recordings, function values, gradients, the ending (the
-// engine's result code), the final objective; then the seconds and the page faults from the second recording to the
-// final run.
-enum Fit { kFitSeconds, kRecordings, kFunctionValues, kGradients, kEnding, kFinalObjective, kAfterFirst, kFaults };
+// engine's result code), the final objective, the page faults; then the seconds and the page faults from the second
+// recording to the final run.
+enum Fit {
+  kFitSeconds,
+  kRecordings,
+  kFunctionValues,
+  kGradients,
+  kEnding,
+  kFinalObjective,
+  kFitFaults,
+  kAfterFirst,
+  kFaults,
+  kFitFigures
+};
 std::vector<double> RunFit(CountingCallBack& callback, const SearchStart& start, int max_iterations) {
   auto active = [](const std::vector<double>& values) { return std::vector<adouble>(values.begin(), values.end()); };
   const std::vector<adouble> values = active(start.values);
@@ -176,6 +188,7 @@ std::vector<double> RunFit(CountingCallBack& callback, const SearchStart& start,
   const std::vector<adouble> upper = active(start.upper);
   std::vector<std::vector<double>> hessian(values.size(), std::vector<double>(values.size(), 0.0));
   minimisers::adolc::Engine engine;
+  const double faults = ThreadPageFaults();
   const Clock::time_point begin = Clock::now();
   const adouble result =
       engine.optimise(callback, values, lower, upper, max_iterations, kMaxEvaluations, kTolerance, &hessian, true);
@@ -187,20 +200,26 @@ std::vector<double> RunFit(CountingCallBack& callback, const SearchStart& start,
           static_cast<double>(engine.iterations()),
           static_cast<double>(engine.result_code()),
           result.value(),
+          ThreadPageFaults() - faults,
           callback.SecondsAfterFirstRecording(),
           callback.PageFaultsAfterFirstRecording()};
 }
 
-// korvel's fit of a model on a model thread, as a run of -e searches, after the model was loaded on the main thread.
+// korvel's fit of a model on a model thread, as a run of -e searches, after the model was loaded on the main thread;
+// with fits above 1, the figures of each fit from the same start one after the other.
 std::vector<double> KorvelFit(const std::string& path, bool record_always, int max_iterations,
-                              const std::function<void()>& before_start = nullptr) {
+                              const std::function<void()>& before_start = nullptr, int fits = 1) {
   LoadKorvel(path);
   std::vector<double> figures;
   OnModelThread([&] {
     if (before_start) before_start();
     StartKorvel(RunMode::kEstimation);
-    CountingCallBack callback(record_always);
-    figures = RunFit(callback, EnabledEstimates(), max_iterations);
+    const SearchStart start = EnabledEstimates();
+    for (int fit = 0; fit < fits; ++fit) {
+      CountingCallBack callback(record_always);
+      const std::vector<double> fit_figures = RunFit(callback, start, max_iterations);
+      figures.insert(figures.end(), fit_figures.begin(), fit_figures.end());
+    }
   });
   return figures;
 }
@@ -421,19 +440,19 @@ void PrintChain(const std::vector<double>& example) {
 
 void PrintFits() {
   std::printf(
-      "  whole fits through korvel's engine (-e's search and its check, the model already built; best of three, one "
-      "on the largest):\n  now with the kept tape, before with a new tape at every function value (as when a "
+      "  whole fits through korvel's engine (-e's search and its check, the model already built; best of three, "
+      "on the largest two):\n  now with the kept tape, before with a new tape at every function value (as when a "
       "report reads every model run), the check taken alike in both\n");
   for (const ScaleModel& model : kModels) {
-    // In turn, the best of three of each but on the largest model, where one of each takes seconds.
-    const int rounds = &model == &kModels[3] ? 1 : 3;
+    // In turn, the best of three of each, of two on the largest model, where one of each takes seconds.
+    const int rounds = &model == &kModels[3] ? 2 : 3;
     std::vector<std::vector<double>> runs[2];
     for (int round = 0; round < rounds; ++round) {
       for (int always = 0; always < 2; ++always)
         runs[always].push_back(InChild([&] { return KorvelFit(model.path, always == 1, kMaxIterations); }));
     }
     const std::vector<double> fits[2] = {Lowest(runs[0]), Lowest(runs[1])};
-    if (fits[0].size() != kFaults + 1 || fits[1].size() != kFaults + 1) {
+    if (fits[0].size() != kFitFigures || fits[1].size() != kFitFigures) {
       std::printf("    %-25s a fit failed\n", model.name);
       continue;
     }
@@ -454,8 +473,9 @@ void PrintFits() {
 
 // The check's Hessian at the start values, in microseconds: now from the search's kept tape, by the vector drivers;
 // before by the scalar driver, on a tape whose buffers are half again as large as it needs (learned from a first
-// tape), so that its second-order sweeps write to a file. Then one new tape + gradient, the unit of both. In turn,
-// rounds times (at least, and for a second), the shortest of each.
+// tape), so that its second-order sweeps write to a file where they outgrow that. Then one new tape + gradient, the
+// unit of both, and whether the sweeps of before wrote to a file. In turn, rounds times (at least, and for a second
+// with more than two), the shortest of each.
 std::vector<double> HessianFigures(const std::string& path, int rounds) {
   KorvelObjective objective(path);
   const SearchStart& start = objective.start();
@@ -496,32 +516,40 @@ std::vector<double> HessianFigures(const std::string& path, int rounds) {
   const std::vector<double> times = ShortestMicrosecondsInTurn(
       {[&] { kept.Hessian(start.values, hessian); }, [&] { ::hessian(kTagOfBefore, n, point.data(), rows.data()); },
        tape_and_gradient, tape_and_gradient, tape_and_gradient},
-      rounds, rounds > 1 ? 1.0 : 0.0, 0);
+      rounds, rounds > 2 ? 1.0 : 0.0, 0);
+  // The library names the file its Taylors spill to after the tape's tag, in the run's scratch folder.
+  const bool spilled = std::ifstream(std::string(utilities::ScratchFolder::path()) + "/ADOLC-Taylors_" +
+                                     std::to_string(kTagOfBefore) + ".tap")
+                           .good();
   removeTape(kTagOfBefore, ADOLC_REMOVE_COMPLETELY);
   utilities::ScratchFolder::RemoveTapeFiles(kTagOfBefore);
-  return {static_cast<double>(n), times[0], times[1], *std::min_element(times.begin() + 2, times.end())};
+  return {static_cast<double>(n), times[0], times[1], *std::min_element(times.begin() + 2, times.end()),
+          spilled ? 1.0 : 0.0};
 }
 
 void PrintHessians() {
   std::printf(
       "\nItem 4, the final check's Hessian, in tapes + gradients of its model (a new tape + gradient each, "
       "measured beside it)\n");
-  std::printf("  %-25s %9s %14s | %14s %9s | %15s %9s | %6s\n", "model", "estimates", "tape+gradient", "now (vector)",
-              "multiple", "before (scalar)", "multiple", "ratio");
+  std::printf("  %-25s %9s %14s | %14s %9s | %15s %9s %-7s | %6s\n", "model", "estimates", "tape+gradient",
+              "now (vector)", "multiple", "before (scalar)", "multiple", "", "ratio");
   for (const ScaleModel& model : kModels) {
-    // One sweep of the scalar driver on the largest model takes seconds: each is timed once there.
-    const int rounds = &model == &kModels[3] ? 1 : 3;
+    // One sweep of the scalar driver on the largest model takes seconds: each is timed twice there.
+    const int rounds = &model == &kModels[3] ? 2 : 3;
     const std::vector<double> h = InChild([&] { return HessianFigures(model.path, rounds); });
-    if (h.size() != 4) {
+    if (h.size() != 5) {
       std::printf("  %-25s a measurement failed\n", model.name);
       continue;
     }
-    std::printf("  %-25s %9.0f %11.2f ms | %11.1f ms %8.1fx | %12.1f ms %8.1fx | %5.2fx\n", model.name, h[0],
-                h[3] * 1e-3, h[1] * 1e-3, h[1] / h[3], h[2] * 1e-3, h[2] / h[3], h[2] / h[1]);
+    std::printf("  %-25s %9.0f %11.2f ms | %11.1f ms %8.1fx | %12.1f ms %8.1fx %-7s | %5.2fx\n", model.name, h[0],
+                h[3] * 1e-3, h[1] * 1e-3, h[1] / h[3], h[2] * 1e-3, h[2] / h[3], h[4] != 0.0 ? "spilled" : "",
+                h[2] / h[1]);
   }
   std::printf(
-      "  now: the search's kept tape in memory, second-order vector sweeps (hess_mat) of up to 4 directions at once; "
-      "before: hessian(), one direction a sweep, its Taylors spilling to a file (shortest of each, in turn)\n");
+      "  now: the search's kept tape in memory, second-order vector sweeps (hess_mat) of up to 4 directions at once\n"
+      "  (as many as a Taylor buffer of at most 56 MB holds: 3 on the largest model); before: hessian(), one direction "
+      "a sweep,\n  on a tape with the Taylor buffer of before, which its sweeps outgrow on the larger models and spill "
+      "to a file\n  (shortest of each, in turn)\n");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -577,12 +605,16 @@ std::vector<double> HandWrittenEvaluation(const std::string& path) {
 }
 
 // The hand-written model fitted by korvel's engine on a model thread, a tape recorded at every function value.
-std::vector<double> HandWrittenFit(const std::string& path) {
+std::vector<double> HandWrittenFit(const std::string& path, int fits) {
   std::vector<double> figures;
   OnModelThread([&] {
     AnnualStockModel model{Blocks(path)};
-    CountingCallBack callback(true, [&](const std::vector<adouble>& x) { return model.Objective(x); });
-    figures = RunFit(callback, {model.start(), model.lower(), model.upper()}, kMaxIterations);
+    for (int fit = 0; fit < fits; ++fit) {
+      CountingCallBack callback(true, [&](const std::vector<adouble>& x) { return model.Objective(x); });
+      const std::vector<double> fit_figures =
+          RunFit(callback, {model.start(), model.lower(), model.upper()}, kMaxIterations);
+      figures.insert(figures.end(), fit_figures.begin(), fit_figures.end());
+    }
   });
   return figures;
 }
@@ -616,39 +648,45 @@ void PrintGoal() {
       std::fabs(korvel[kObjective] - hand_written[kObjective]) / std::fabs(hand_written[kObjective]),
       gradient_difference);
   std::printf(
-      "  per evaluation: korvel's tape %.0f operations, a new tape + gradient %.0f us, a value + gradient "
-      "from its kept tape %.0f us, the check's Hessian %.1f ms;\n",
+      "  per evaluation: korvel's tape %.0f operations, a new tape + gradient %.0f us, a value + gradient from its "
+      "kept tape %.0f us,\n                  the check's Hessian %.1f ms;\n",
       korvel[kGoalOperations], korvel[kGoalNewTape], korvel[kGoalKeptTape], korvel[kGoalHessian] * 1e-3);
   std::printf(
       "                  the hand-written tape %.0f operations, a new tape + gradient %.0f us, the check's "
       "Hessian %.1f ms\n",
       hand_written[kGoalOperations], hand_written[kGoalNewTape], hand_written[kGoalHessian] * 1e-3);
-  // In turn, so that the machine's other work meets both alike; the best of three of each.
+  // In turn, so that the machine's other work meets both alike; the best of three of each. Each child fits twice:
+  // the first fit of a process, as -e makes it, takes the memory of its tapes and sweeps from the system, and the
+  // second finds it there.
   std::vector<std::vector<double>> fits[2];
   for (int round = 0; round < 3; ++round) {
-    fits[0].push_back(InChild([&] { return KorvelFit(path, false, kMaxIterations); }));
-    fits[1].push_back(InChild([&] { return HandWrittenFit(path); }));
+    fits[0].push_back(InChild([&] { return KorvelFit(path, false, kMaxIterations, nullptr, 2); }));
+    fits[1].push_back(InChild([&] { return HandWrittenFit(path, 2); }));
   }
-  const std::vector<double> fit[2] = {Lowest(fits[0]), Lowest(fits[1])};
-  if (fit[0].size() != kFaults + 1 || fit[1].size() != kFaults + 1) {
+  const std::vector<double> fit_korvel = Lowest(fits[0]);
+  const std::vector<double> fit_hand = Lowest(fits[1]);
+  if (fit_korvel.size() != 2 * kFitFigures || fit_hand.size() != 2 * kFitFigures) {
     std::printf("  a fit failed\n");
     return;
   }
   const char* const names[2] = {"korvel (kept tape)", "hand-written (a tape each)"};
   for (int i = 0; i < 2; ++i) {
+    const double* cold = (i == 0 ? fit_korvel : fit_hand).data();
+    const double* warm = cold + kFitFigures;
     std::printf(
-        "  %-27s %7.1f ms  %4.0f recordings for %4.0f function values, %4.0f gradients, %s, objective "
-        "%.10g\n",
-        names[i], fit[i][kFitSeconds] * 1e3, fit[i][kRecordings], fit[i][kFunctionValues], fit[i][kGradients],
-        Ending(fit[i][kEnding]), fit[i][kFinalObjective]);
+        "  %-27s %6.1f ms, %5.0f page faults as the first fit of a process, %5.1f ms, %4.0f page faults as the "
+        "second;\n  %-27s %2.0f recordings for %2.0f function values, %2.0f gradients, %s, objective %.10g\n",
+        names[i], cold[kFitSeconds] * 1e3, cold[kFitFaults], warm[kFitSeconds] * 1e3, warm[kFitFaults], "",
+        cold[kRecordings], cold[kFunctionValues], cold[kGradients], Ending(cold[kEnding]), cold[kFinalObjective]);
   }
-  std::printf("  korvel / hand-written: %.2f (at most 1; best of three each)\n",
-              fit[0][kFitSeconds] / fit[1][kFitSeconds]);
+  std::printf("  korvel / hand-written: %.2f for the first fit (at most 1), %.2f for the second (best of three each)\n",
+              fit_korvel[kFitSeconds] / fit_hand[kFitSeconds],
+              fit_korvel[kFitFigures + kFitSeconds] / fit_hand[kFitFigures + kFitSeconds]);
   std::printf(
       "  of which, about, from the figures per evaluation: korvel %.1f ms of sweeps of its kept tape and %.1f ms of "
-      "its check, the hand-written fit %.1f ms of new tapes and %.1f ms of its check\n",
-      fit[0][kFunctionValues] * korvel[kGoalKeptTape] * 1e-3, korvel[kGoalHessian] * 1e-3,
-      fit[1][kRecordings] * hand_written[kGoalNewTape] * 1e-3, hand_written[kGoalHessian] * 1e-3);
+      "its check,\n  the hand-written fit %.1f ms of new tapes and %.1f ms of its check\n",
+      fit_korvel[kFunctionValues] * korvel[kGoalKeptTape] * 1e-3, korvel[kGoalHessian] * 1e-3,
+      fit_hand[kRecordings] * hand_written[kGoalNewTape] * 1e-3, hand_written[kGoalHessian] * 1e-3);
 }
 
 }  // namespace
