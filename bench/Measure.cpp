@@ -87,6 +87,40 @@ std::vector<double> InChild(const std::function<std::vector<double>()>& work) {
   return figures;
 }
 
+FastestProcessor::FastestProcessor(const std::function<double()>& calibration) {
+  CPU_ZERO(&allowed_);
+  if (sched_getaffinity(0, sizeof(allowed_), &allowed_) != 0) return;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed_)) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (sched_setaffinity(0, sizeof(one), &one) != 0) continue;
+    pinned_ = true;
+    // The child inherits the processor.
+    const std::vector<double> time = InChild([&] { return std::vector<double>{calibration()}; });
+    if (time.size() != 1) continue;
+    ++processors_;
+    if (processor_ < 0 || time[0] < fastest_) {
+      processor_ = cpu;
+      fastest_ = time[0];
+    }
+    slowest_ = std::max(slowest_, time[0]);
+  }
+  cpu_set_t chosen;
+  CPU_ZERO(&chosen);
+  if (processor_ >= 0) CPU_SET(processor_, &chosen);
+  if (processor_ < 0 || sched_setaffinity(0, sizeof(chosen), &chosen) != 0) {
+    processor_ = -1;
+    if (pinned_) sched_setaffinity(0, sizeof(allowed_), &allowed_);
+    pinned_ = false;
+  }
+}
+
+FastestProcessor::~FastestProcessor() {
+  if (pinned_) sched_setaffinity(0, sizeof(allowed_), &allowed_);
+}
+
 void OnModelThread(const std::function<void()>& work) {
   std::thread model_thread(work);
   model_thread.join();

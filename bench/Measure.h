@@ -8,6 +8,8 @@
 #ifndef KORVEL_BENCH_MEASURE_H_
 #define KORVEL_BENCH_MEASURE_H_
 
+#include <sched.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -38,6 +40,34 @@ std::vector<double> InChild(const std::function<std::vector<double>()>& work);
 
 // Runs work on a thread of its own and waits for it to end, as korvel runs a model on its model thread.
 void OnModelThread(const std::function<void()>& work);
+
+// Keeps the calling thread, and the threads and children it starts, on the processor where a calibration runs
+// fastest, while it lives: the processors of a shared machine differ in speed for minutes at a time (one whose twin
+// on the host runs other work), and figures compared across children are only fair on one processor.
+class FastestProcessor {
+ public:
+  // calibration: the microseconds of some work, measured in a child process on each processor in turn.
+  explicit FastestProcessor(const std::function<double()>& calibration);
+  // Lets the thread run anywhere it could before.
+  ~FastestProcessor();
+  FastestProcessor(const FastestProcessor&) = delete;
+  FastestProcessor& operator=(const FastestProcessor&) = delete;
+
+  // The processor chosen (-1 when none could be), the processors tried, and the calibration's microseconds on the
+  // chosen one and on the slowest.
+  int processor() const { return processor_; }
+  int processors() const { return processors_; }
+  double fastest_microseconds() const { return fastest_; }
+  double slowest_microseconds() const { return slowest_; }
+
+ private:
+  cpu_set_t allowed_;
+  bool pinned_ = false;
+  int processor_ = -1;
+  int processors_ = 0;
+  double fastest_ = 0.0;
+  double slowest_ = 0.0;
+};
 
 // The minor page faults of the calling thread so far.
 double ThreadPageFaults();

@@ -291,10 +291,10 @@ std::vector<double> Lowest(const std::vector<std::vector<double>>& runs) {
 void PrintTapesInSearch() {
   const std::string& path = kModel204.path;
   std::printf("Item 2, memory from tape to tape: one tape + gradient of %s (204 estimates)\n", path.c_str());
-  // In turn, so that the machine's other work meets both alike; the best of two of each.
+  // In turn, so that the machine's other work meets both alike; the best of three of each.
   std::vector<std::vector<double>> search[2];
   std::vector<std::vector<double>> loop[2];
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < 3; ++round) {
     for (int before = 0; before < 2; ++before) {
       search[before].push_back(InChild([&] { return TapesInSearch(path, before == 1); }));
       loop[before].push_back(InChild([&] { return TapesInLoop(path, before == 1); }));
@@ -321,7 +321,7 @@ void PrintTapesInSearch() {
     std::printf("    inside the search / tight loop: %.2f%s\n", in_search[0] / in_loop[0],
                 before == 0 ? " (at most 1.3)" : "");
   }
-  std::printf("  (the search's figure holds all it does between its tapes: gradients, steps, trace; best of two)\n");
+  std::printf("  (the search's figure holds all it does between its tapes: gradients, steps, trace; best of three)\n");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -404,7 +404,7 @@ std::vector<double> ChainFigures() {
 }
 
 void PrintEvaluations(const std::vector<std::vector<double>>& evaluations) {
-  std::printf("\nItem 3, one tape kept: per evaluation at the start values, in microseconds (shortest, in turn)\n");
+  std::printf("Item 3, one tape kept: per evaluation at the start values, in microseconds (shortest, in turn)\n");
   std::printf("  %-25s %9s %10s | %12s %12s %6s | %11s %11s %6s\n", "model", "estimates", "operations", "new tape+grad",
               "kept val+grad", "ratio", "untaped run", "chain value", "ratio");
   for (std::size_t m = 0; m < evaluations.size(); ++m) {
@@ -440,7 +440,7 @@ void PrintChain(const std::vector<double>& example) {
 
 void PrintFits() {
   std::printf(
-      "  whole fits through korvel's engine (-e's search and its check, the model already built; best of three, "
+      "Item 3, whole fits through korvel's engine (-e's search and its check, the model already built; best of three, "
       "on the largest two):\n  now with the kept tape, before with a new tape at every function value (as when a "
       "report reads every model run), the check taken alike in both\n");
   for (const ScaleModel& model : kModels) {
@@ -529,7 +529,7 @@ std::vector<double> HessianFigures(const std::string& path, int rounds) {
 
 void PrintHessians() {
   std::printf(
-      "\nItem 4, the final check's Hessian, in tapes + gradients of its model (a new tape + gradient each, "
+      "Item 4, the final check's Hessian, in tapes + gradients of its model (a new tape + gradient each, "
       "measured beside it)\n");
   std::printf("  %-25s %9s %14s | %14s %9s | %15s %9s %-7s | %6s\n", "model", "estimates", "tape+gradient",
               "now (vector)", "multiple", "before (scalar)", "multiple", "", "ratio");
@@ -622,7 +622,7 @@ std::vector<double> HandWrittenFit(const std::string& path, int fits) {
 void PrintGoal() {
   const std::string& path = kModel44.path;
   std::printf(
-      "\nGoal, the 44-estimate model's fit with its check against a hand-written ADOL-C fit of the same "
+      "Goal, the 44-estimate model's fit with its check against a hand-written ADOL-C fit of the same "
       "objective (%s)\n",
       path.c_str());
   const std::string uncovered = AnnualStockModel::Uncovered(Blocks(path));
@@ -655,11 +655,11 @@ void PrintGoal() {
       "                  the hand-written tape %.0f operations, a new tape + gradient %.0f us, the check's "
       "Hessian %.1f ms\n",
       hand_written[kGoalOperations], hand_written[kGoalNewTape], hand_written[kGoalHessian] * 1e-3);
-  // In turn, so that the machine's other work meets both alike; the best of three of each. Each child fits twice:
+  // In turn, so that the machine's other work meets both alike; the best of seven of each. Each child fits twice:
   // the first fit of a process, as -e makes it, takes the memory of its tapes and sweeps from the system, and the
   // second finds it there.
   std::vector<std::vector<double>> fits[2];
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 7; ++round) {
     fits[0].push_back(InChild([&] { return KorvelFit(path, false, kMaxIterations, nullptr, 2); }));
     fits[1].push_back(InChild([&] { return HandWrittenFit(path, 2); }));
   }
@@ -679,7 +679,7 @@ void PrintGoal() {
         names[i], cold[kFitSeconds] * 1e3, cold[kFitFaults], warm[kFitSeconds] * 1e3, warm[kFitFaults], "",
         cold[kRecordings], cold[kFunctionValues], cold[kGradients], Ending(cold[kEnding]), cold[kFinalObjective]);
   }
-  std::printf("  korvel / hand-written: %.2f for the first fit (at most 1), %.2f for the second (best of three each)\n",
+  std::printf("  korvel / hand-written: %.2f for the first fit (at most 1), %.2f for the second (best of seven each)\n",
               fit_korvel[kFitSeconds] / fit_hand[kFitSeconds],
               fit_korvel[kFitFigures + kFitSeconds] / fit_hand[kFitFigures + kFitSeconds]);
   std::printf(
@@ -689,25 +689,52 @@ void PrintGoal() {
       fit_hand[kRecordings] * hand_written[kGoalNewTape] * 1e-3, hand_written[kGoalHessian] * 1e-3);
 }
 
+// The calibration of the processors: the shortest of 20 tapes + gradients of the hand-written 44-estimate model, in
+// microseconds: tapes and their sweeps, as the figures time, with nothing of korvel loaded.
+double Calibration() {
+  AnnualStockModel model{Blocks(kModel44.path)};
+  const int n = static_cast<int>(model.start().size());
+  std::vector<adouble> independents(n);
+  KeptTape tape(0, n, 1, KeptTape::Derivatives::kGradient, true,
+                ObjectiveRecorder([&](const std::vector<adouble>& x) { return model.Objective(x); }, independents));
+  std::vector<double> values(1, 0.0);
+  std::vector<double> gradient;
+  return ShortestMicrosecondsInTurn({[&] {
+                                      tape.Evaluate(model.start(), values);
+                                      tape.Gradient(gradient);
+                                    }},
+                                    20, 0.0, 2)[0];
+}
+
 }  // namespace
 
 void RunTapeBenchmarks() {
-  PrintTapesInSearch();
-  std::fflush(stdout);
-
-  std::vector<std::vector<double>> evaluations;
-  for (const ScaleModel& model : kModels) evaluations.push_back(InChild([&] { return EvaluationFigures(model.path); }));
-  PrintEvaluations(evaluations);
-  PrintChain(evaluations[0]);
-  PrintFits();
-  std::fflush(stdout);
-
-  PrintHessians();
-  std::fflush(stdout);
-
-  PrintGoal();
-  std::printf("\n");
-  std::fflush(stdout);
+  // Each block's figures compare across children, so each runs on the processor that is fastest when it starts.
+  const std::function<void()> blocks[] = {
+      PrintTapesInSearch,
+      [] {
+        std::vector<std::vector<double>> evaluations;
+        for (const ScaleModel& model : kModels)
+          evaluations.push_back(InChild([&] { return EvaluationFigures(model.path); }));
+        PrintEvaluations(evaluations);
+        PrintChain(evaluations[0]);
+      },
+      PrintFits, PrintHessians, PrintGoal};
+  for (const std::function<void()>& block : blocks) {
+    {
+      const FastestProcessor processor(Calibration);
+      if (processor.processor() >= 0) {
+        std::printf(
+            "[on processor %d, the fastest of %d at a tape + gradient of the hand-written 44-estimate model: "
+            "%.0f us, the slowest %.0f us]\n",
+            processor.processor(), processor.processors(), processor.fastest_microseconds(),
+            processor.slowest_microseconds());
+      }
+      block();
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace bench
