@@ -43,8 +43,8 @@ bool OneCollection(const Blocks& blocks, const std::string& collection) {
   return collection == all;
 }
 
-// One selectivity label for every category, or none.
-std::string OneSelectivity(const std::vector<std::string>& labels) {
+// The one label that every category has, or none: a selectivity or a growth shared by all.
+std::string OneLabel(const std::vector<std::string>& labels) {
   if (labels.empty() || std::count(labels.begin(), labels.end(), labels[0]) != static_cast<long>(labels.size()))
     return "";
   return labels[0];
@@ -124,7 +124,7 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
     return "its initialisation must be one iterative phase that leaves out the fishing alone";
   if (blocks.Text("model", "", "age_plus") != "true") return "its oldest age must be a plus group";
   const std::vector<std::string>& growth = blocks.Values("categories", "", "age_sizes");
-  if (OneSelectivity(growth).empty() || blocks.Text("age_size", growth[0], "type") != "von_bertalanffy" ||
+  if (OneLabel(growth).empty() || blocks.Text("age_size", growth[0], "type") != "von_bertalanffy" ||
       blocks.Number("age_size", growth[0], "cv") != 0.0 ||
       !blocks.Values("age_size", growth[0], "time_step_proportions").empty() ||
       blocks.Text("size_weight", blocks.Text("age_size", growth[0], "size_weight"), "type") != "basic")
@@ -146,7 +146,7 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
       blocks.Text("derived_quantity", ssb, "type") != "biomass" ||
       blocks.Text("derived_quantity", ssb, "time_step") != step ||
       blocks.Values("derived_quantity", ssb, "initialisation_time_steps") != std::vector<std::string>{step} ||
-      blocks.Text("selectivity", OneSelectivity(blocks.Values("derived_quantity", ssb, "selectivities")), "type") !=
+      blocks.Text("selectivity", OneLabel(blocks.Values("derived_quantity", ssb, "selectivities")), "type") !=
           "logistic")
     return "its recruitment must take B0 from the initialisation and the SSB from a biomass of the time step "
            "through one logistic selectivity";
@@ -155,7 +155,7 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
   }
   if (!blocks.Values("mortality", processes.natural_mortality, "time_step_ratio").empty())
     return "its natural mortality must take the whole of m in the time step";
-  const std::string fishery = OneSelectivity(blocks.Values("mortality", processes.fishing, "selectivities"));
+  const std::string fishery = OneLabel(blocks.Values("mortality", processes.fishing, "selectivities"));
   const std::string penalty = blocks.Text("mortality", processes.fishing, "penalty");
   if (blocks.Text("selectivity", fishery, "type") != "logistic" ||
       (!penalty.empty() && blocks.Text("penalty", penalty, "type") != "process"))
@@ -167,7 +167,7 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
   auto index_text = [&](const char* keyword) { return blocks.Text("observation", index, keyword); };
   if (index_text("time_step") != step || index_text("likelihood") != "lognormal" ||
       !OneCollection(blocks, index_text("categories")) ||
-      OneSelectivity(blocks.Values("observation", index, "selectivities")) != fishery ||
+      OneLabel(blocks.Values("observation", index, "selectivities")) != fishery ||
       blocks.Number("observation", index, "process_error") != 0.0 ||
       blocks.Values("observation", index, "obs").size() != blocks.Values("observation", index, "years").size())
     return "its biomass index must see every category through the fishery's selectivity, lognormal, with no "
@@ -179,7 +179,7 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
     auto text = [&](const char* keyword) { return blocks.Text("observation", label, keyword); };
     const std::vector<std::string>& selectivities = blocks.Values("observation", label, "selectivities");
     if (text("process") != processes.fishing || text("likelihood") != "multinomial" ||
-        !OneCollection(blocks, text("categories")) || !Constant(blocks, OneSelectivity(selectivities)) ||
+        !OneCollection(blocks, text("categories")) || !Constant(blocks, OneLabel(selectivities)) ||
         blocks.Number("observation", label, "process_error") != 0.0 || !text("ageing_error").empty())
       return "its proportions at age must be of the whole catch, multinomial, with no process error";
   }

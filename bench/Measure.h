@@ -1,6 +1,6 @@
 // What the benchmarks share in measuring: work run in a child process of its own, times that other work on the
-// machine cannot shorten, the model thread that korvel runs a model on, and korvel loaded and set to a run mode
-// without running it.
+// machine cannot shorten, the processor to measure on, the model thread that korvel runs a model on, and korvel
+// loaded and set to a run mode without running it.
 //
 // The automatic-differentiation library copies the value of every live adouble of the process onto each new tape,
 // and sizes its sweeps by the most adoubles ever alive, so a model loaded before would be paid for by whatever is

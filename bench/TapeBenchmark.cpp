@@ -6,12 +6,14 @@
 //   cost before), and the chain's value from its tape against an untaped run of the model (what every proposal cost
 //   before); the example's chain in proposals per second; whole fits with the kept tape against a tape per
 //   evaluation;
-// - the Hessian of a converged search's check as a multiple of one tape + gradient, by the vector drivers on the tape
-//   in memory against the scalar driver on a tape that spills to a file, as before;
+// - the Hessian of a converged search's check as a multiple of one tape + gradient, by the vector drivers on the kept
+//   tape against the scalar driver on a tape with the Taylor buffer of before, which its sweeps outgrow and spill to
+//   a file on the larger models;
 // - a fit of the 44-estimate model with its check against a hand-written model of the same objective fitted by the
 //   same engine, taping every evaluation as a hand-written fit would.
 // The "before" figures come from the same binary: a search whose every function value records a tape (as when a
-// report reads every run of the model), an untaped run, the scalar Hessian driver.
+// report reads every run of the model), an untaped run, the scalar Hessian driver. Each block runs on the processor
+// that is fastest when it starts (see FastestProcessor).
 #include "TapeBenchmark.h"
 
 #include <adolc/drivers/drivers.h>
@@ -51,6 +53,9 @@ namespace {
 using minimisers::adolc::CallBack;
 using minimisers::adolc::KeptTape;
 
+// An objective of the candidate values, korvel's or the hand-written model's.
+using Objective = std::function<adouble(const std::vector<adouble>&)>;
+
 struct ScaleModel {
   const char* name;
   std::string path;
@@ -87,8 +92,7 @@ SearchStart EnabledEstimates() {
 }
 
 // What a kept tape of an objective records: the point as the independents, the objective there as the dependent.
-KeptTape::Recorder ObjectiveRecorder(const std::function<adouble(const std::vector<adouble>&)>& objective,
-                                     std::vector<adouble>& independents) {
+KeptTape::Recorder ObjectiveRecorder(const Objective& objective, std::vector<adouble>& independents) {
   return [objective, &independents](const std::vector<double>& point, std::vector<double>& values) {
     for (std::size_t i = 0; i < point.size(); ++i) independents[i] <<= point[i];
     adouble score = objective(independents);
@@ -128,7 +132,6 @@ class KorvelObjective {
 // every run of the model.
 class CountingCallBack : public CallBack {
  public:
-  using Objective = std::function<adouble(const std::vector<adouble>&)>;
   explicit CountingCallBack(bool record_always, Objective objective = nullptr)
       : record_always_(record_always), objective_(std::move(objective)) {}
 
@@ -559,8 +562,7 @@ void PrintHessians() {
 // operations of its tape; in microseconds, a new tape + gradient, a value + gradient from a kept tape, and the
 // Hessian of the check, from the kept tape when kept is set and else from the last new tape; then the gradient.
 enum Goal { kObjective, kGoalOperations, kGoalNewTape, kGoalKeptTape, kGoalHessian, kGradient };
-std::vector<double> GoalEvaluation(const std::function<adouble(const std::vector<adouble>&)>& objective,
-                                   const std::vector<double>& start, bool kept) {
+std::vector<double> GoalEvaluation(const Objective& objective, const std::vector<double>& start, bool kept) {
   const int n = static_cast<int>(start.size());
   std::vector<adouble> independents(n);
   const KeptTape::Recorder record = ObjectiveRecorder(objective, independents);
