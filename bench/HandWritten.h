@@ -4,13 +4,14 @@
 #ifndef KORVEL_BENCH_HANDWRITTEN_H_
 #define KORVEL_BENCH_HANDWRITTEN_H_
 
-#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Likelihoods/Likelihood.h"
 
 namespace korvel {
 namespace bench {
@@ -94,19 +95,12 @@ class Blocks {
   std::map<std::string, std::vector<std::string>> labels_;
 };
 
-// ln Gamma(x) by the same series as the multinomial likelihood, on plain numbers: its arguments are data.
+// ln Gamma(x) by the multinomial likelihood's own series, on plain numbers: its arguments are data.
 inline double LnGamma(double x) {
-  static const double kCoefficients[] = {76.18009172947146,  -86.50532032941678,   24.01409824083091,
-                                         -1.231739572450155, 0.001208650973866179, -5.395239384953e-6};
-  double tmp = x + 5.5;
-  tmp = tmp - (x + 0.5) * std::log(tmp);
-  double ser = 1.000000000190015;
-  double y = x;
-  for (double coefficient : kCoefficients) {
-    y = y + 1.0;
-    ser = ser + coefficient / y;
-  }
-  return std::log(2.5066282746310007 * ser / x) - tmp;
+  struct Series : Likelihood {
+    using Likelihood::LnGamma;
+  };
+  return Series::LnGamma(x);
 }
 
 }  // namespace bench
