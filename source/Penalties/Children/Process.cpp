@@ -32,7 +32,8 @@ void Process::Trigger(const std::string& source_label, adouble& value_1, adouble
     value_1 = log(FloorAtTiny(value_1));
     value_2 = log(FloorAtTiny(value_2));
   }
-  flag_label_.assign(label_).append("(").append(source_label).append(")");
+  // An amount that is not listed goes into the total alone: its name is never read, so no run pays for its text.
+  if (listed) flag_label_.assign(label_).append("(").append(source_label).append(")");
   adouble difference = value_1 - value_2;
   Manager::Instance().FlagPenalty(flag_label_, difference * difference * multiplier_, listed);
 }
