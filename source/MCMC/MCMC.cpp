@@ -465,8 +465,8 @@ void MCMC::GenerateRandomStart() {
     FillMultivariateNormal(start_);
     if (CandidatesWithinBounds()) return;
   }
-  LOG_FATAL() << parameters_.location("start") << ": " << kMaxStartAttempts << " random starts drawn with a scale of "
-              << start_
+  LOG_FATAL() << parameters_.location("start") << ": " << kMaxStartAttempts
+              << " random starts drawn with a scale of " << start_
               << " all fell outside the bounds of the estimates. Lower start (0 starts the chain at the fitted values)";
 }
 

@@ -161,7 +161,6 @@ void Multinomial::SimulateYear(utilities::RandomNumberGenerator& generator, unsi
   // evenly over the cells. Without a delta that cannot be scored, and a composition of zeros cannot be read back.
   const bool evenly = total == 0.0;
   if (evenly) {
-    entry.comparison = &cells.front();
     if (!(cells.front().delta.value() > 0.0))
       LOG_FATAL() << location() << ": The multinomial likelihood cannot simulate the year " << year
                   << ": every expected proportion of the year is 0, and with a delta of 0 no composition drawn then "
