@@ -13,12 +13,14 @@ class CvLikelihood : public EntryLikelihood {
  public:
   // sqrt(e^2 + p^2) when the process error is positive, else the error value.
   adouble AdjustErrorValue(const adouble& process_error, const adouble& error_value) final;
-  // One draw per entry, or 0 where the expected value or the cv is not positive. A value the draw is made from, or
-  // the value drawn, that is not finite ends the run.
+  // One draw per entry, above 0 as every observed value of an observation must be: a draw of 0 or below is drawn
+  // again, so the values follow the likelihood's distribution truncated at 0. Where the expected value or the cv
+  // is not above 0 nothing is drawn and the entry takes delta, the value that stands for 0 in the scores, which
+  // must then be above 0. A value the draw is made from, or the value drawn, that is not finite ends the run.
   void SimulateObserved(const std::vector<std::string>& keys, std::vector<adouble>& observed,
                         const std::vector<adouble>& expected, const std::vector<adouble>& error_values,
                         const std::vector<adouble>& process_errors, const adouble& delta) final;
-  // The same into every comparison, left unscaled.
+  // The same into every comparison, with its own delta, left unscaled.
   void SimulateObserved(Comparisons& comparisons) override;
 
  protected:
@@ -27,11 +29,11 @@ class CvLikelihood : public EntryLikelihood {
 
   // A draw around mean with coefficient of variation cv, both positive and finite; entry names it in an error.
   virtual double Draw(double mean, double cv, const EntryName& entry) const = 0;
-  // Draw of the expected value and the working cv, or no_draw when either is not positive.
-  double DrawOr(const adouble& expected, const adouble& error_value, const adouble& process_error, double no_draw,
-                const EntryName& entry);
-  double DrawOr(const observations::Comparison& comparison, double no_draw, const EntryName& entry) {
-    return DrawOr(comparison.expected, comparison.error_value, comparison.process_error, no_draw, entry);
+  // A draw above 0 of the expected value and the working cv, or delta when either is not above 0.
+  double DrawOrDelta(const adouble& expected, const adouble& error_value, const adouble& process_error,
+                     const adouble& delta, const EntryName& entry);
+  double DrawOrDelta(const observations::Comparison& comparison, const EntryName& entry) {
+    return DrawOrDelta(comparison.expected, comparison.error_value, comparison.process_error, comparison.delta, entry);
   }
   // Ends the run, naming entry, unless value is finite.
   void RequireDrawable(const EntryName& entry, const char* quantity, double value) const {

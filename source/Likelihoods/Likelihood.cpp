@@ -46,31 +46,12 @@ void Likelihood::CheckEntries(std::size_t count, std::initializer_list<std::size
   }
 }
 
-bool Likelihood::FirstOfItsCategory(const std::vector<observations::Comparison>& year_comparisons, std::size_t index) {
-  const std::string& category = year_comparisons[index].category;
-  for (std::size_t j = 0; j < index; ++j) {
-    if (year_comparisons[j].category == category) return false;
-  }
-  return true;
-}
-
-void Likelihood::ScaleToCategoryTotals(std::vector<observations::Comparison>& year_comparisons) {
-  // Each category is handled at its first comparison.
-  const std::size_t count = year_comparisons.size();
-  for (std::size_t first = 0; first < count; ++first) {
-    if (!FirstOfItsCategory(year_comparisons, first)) continue;
-    const std::string& category = year_comparisons[first].category;
-
-    double total = 0.0;
-    for (std::size_t j = first; j < count; ++j) {
-      if (year_comparisons[j].category == category) total += year_comparisons[j].observed.value();
-    }
-    if (total == 0.0) continue;
-    for (std::size_t j = first; j < count; ++j) {
-      if (year_comparisons[j].category == category)
-        year_comparisons[j].observed = year_comparisons[j].observed.value() / total;
-    }
-  }
+void Likelihood::ScaleToYearTotal(std::vector<observations::Comparison>& year_comparisons) {
+  double total = 0.0;
+  for (const observations::Comparison& comparison : year_comparisons) total += comparison.observed.value();
+  if (total == 0.0) return;
+  for (observations::Comparison& comparison : year_comparisons)
+    comparison.observed = comparison.observed.value() / total;
 }
 
 void Likelihood::RequireDrawable(utilities::logging::Origin origin, const char* kind, const EntryName& entry,
@@ -108,6 +89,13 @@ std::ostream& operator<<(std::ostream& out, const Likelihood::OutOfLogGamma& tex
 std::ostream& operator<<(std::ostream& out, const Likelihood::Undrawable& text) {
   return out << "The " << text.kind << " likelihood cannot simulate " << text.entry << ": " << text.quantity << " ("
              << text.value << ") is not finite, so no value can be drawn from it";
+}
+
+std::ostream& operator<<(std::ostream& out, const Likelihood::NoValueAboveZero& text) {
+  return out << "The " << text.kind << " likelihood cannot simulate " << text.entry << ": " << text.quantity << " ("
+             << text.value << ") is not above 0, so no value is drawn, and the observation's delta, which stands "
+             << "for the value then, is 0, a value the observation does not hold. Give the observation a delta "
+             << "above 0";
 }
 
 std::ostream& operator<<(std::ostream& out, const Likelihood::TooManyTrials& text) {

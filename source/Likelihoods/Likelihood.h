@@ -94,11 +94,20 @@ class Likelihood : public base::Object {
     const EntryName& entry;
     double sample_size;
   };
+  // Stream after location(): where no value is drawn (a quantity the draw needs is not above 0) the simulation
+  // writes the observation's delta, which must then be above 0 for the observation to read the value back.
+  struct NoValueAboveZero {
+    const char* kind;
+    const EntryName& entry;
+    const char* quantity;
+    double value;
+  };
   friend std::ostream& operator<<(std::ostream& out, const EntryName& entry);
   friend std::ostream& operator<<(std::ostream& out, const Unprotected& text);
   friend std::ostream& operator<<(std::ostream& out, const OutOfLogGamma& text);
   friend std::ostream& operator<<(std::ostream& out, const Undrawable& text);
   friend std::ostream& operator<<(std::ostream& out, const TooManyTrials& text);
+  friend std::ostream& operator<<(std::ostream& out, const NoValueAboveZero& text);
 
   // Ends the run, naming entry, unless value is finite: no simulated value can be drawn from it. origin is the
   // concrete kind's.
@@ -151,12 +160,10 @@ class Likelihood : public base::Object {
 
   // Ends the run (coding error) when a list the caller handed over holds fewer than count entries.
   static void CheckEntries(std::size_t count, std::initializer_list<std::size_t> sizes);
-  // Divides each comparison's observed value by the total of its category within the year. A category whose total
-  // is 0 keeps its values (all 0), rather than becoming 0 / 0.
-  static void ScaleToCategoryTotals(std::vector<observations::Comparison>& year_comparisons);
-  // True when no comparison before the one at index belongs to its category collection: where a walk over a year's
-  // comparisons handles each collection once. A pairwise scan, so that it allocates nothing.
-  static bool FirstOfItsCategory(const std::vector<observations::Comparison>& year_comparisons, std::size_t index);
+  // Divides each comparison's observed value by the total over all of the year's comparisons, every category
+  // collection together: the observed values of a year form one composition, as the expected values do. A total
+  // of 0 leaves the values (all 0) as they are, rather than making them 0 / 0.
+  static void ScaleToYearTotal(std::vector<observations::Comparison>& year_comparisons);
 };
 
 // An expected value moves with the estimates, so which side applies is recorded with both sides, and one tape

@@ -9,6 +9,7 @@
 #include "Estimates/Manager.h"
 #include "MCMC/ActiveForm.h"
 #include "MCMC/ChainObjective.h"
+#include "MCMC/Mixing.h"
 #include "Minimisers/Manager.h"
 #include "Minimisers/Minimiser.h"
 #include "Model/Model.h"
@@ -41,9 +42,6 @@ constexpr double kAdaptationFactor = 4.166667;
 constexpr unsigned kMaxLength = 100000000;
 // Each t draw sums df squared normal draws; beyond this the t proposal is practically normal.
 constexpr unsigned kMaxDegreesOfFreedom = 1000;
-// An acceptance rate below this is far below the 0.24 the adaptation steers towards: the proposals are too large
-// for the posterior, and a chain that keeps every proposal or every few repeats most of its links.
-constexpr double kLowAcceptanceRate = 0.1;
 
 // "1 proposal", "2 proposals".
 std::string Proposals(unsigned count) { return std::to_string(count) + (count == 1 ? " proposal" : " proposals"); }
@@ -351,39 +349,79 @@ void MCMC::WriteSummary() const {
        << " of them, an acceptance rate of " << rate << ". Its final step size is " << step_size_;
   logging.LogAlways(line.str());
 
-  WarnWhenLinksRepeat(rate);
+  WarnOfMixing();
 }
 
-void MCMC::WarnWhenLinksRepeat(double rate) const {
-  const unsigned links_after_start = links_kept_ == 0 ? 0 : links_kept_ - 1;
-  // A chain that keeps every proposal repeats a link at each rejection, as it should; only when the rate is low
-  // as well are most of its links copies for want of accepted proposals.
-  const bool most_links_repeat = 2 * repeated_links_ >= links_after_start && rate < kLowAcceptanceRate;
-  if (successful_jumps_ > 0 && !(links_after_start > 0 && most_links_repeat)) return;
-  std::ostringstream what_to_do;
-  what_to_do << "Its proposals are too large, or shaped badly by the covariance matrix: lower step_size (the chain "
-                "ended with "
-             << step_size_
-             << "), or let the step size adapt early with a small count in adapt_stepsize_at (it adapts only once "
-                "the chain has accepted as many proposals); ";
-  if (covariance_adjustment_method_ == "none")
-    what_to_do << "set covariance_adjustment_method to covariance with a max_correlation below 1, which caps the "
-                  "covariance's correlations and scales its variances down with them";
-  else
-    what_to_do << "lower max_correlation (now " << max_correlation_
-               << "), which caps the covariance's correlations and scales its variances down with them";
-  what_to_do << "; or run a longer chain (length)";
-  if (successful_jumps_ == 0) {
-    LOG_WARNING() << parameters_.location("step_size") << ": the MCMC chain accepted none of its " << Proposals(jumps_)
-                  << ", so every link it kept (" << links_kept_
-                  << ") is its starting point, which is no sample of the posterior. " << what_to_do.str();
+void MCMC::WarnOfMixing() const {
+  const mcmc::Proposals whole_chain{jumps_, successful_jumps_};
+  const mcmc::Proposals since_last_adaptation{jumps_since_adapt_, successful_jumps_since_adapt_};
+  const mcmc::MixingJudgement judgement =
+      mcmc::JudgeMixing(whole_chain, adaptations_.empty() ? nullptr : &since_last_adaptation);
+  if (judgement.mixing == mcmc::Mixing::kMixes) return;
+
+  std::ostringstream text;
+  text << parameters_.location("step_size") << ": ";
+  if (judgement.mixing == mcmc::Mixing::kNoneAccepted) {
+    text << "the MCMC chain accepted none of its " << Proposals(jumps_) << ", so every link it kept (" << links_kept_
+         << ") is its starting point, which is no sample of the posterior. ";
+    WriteLargeProposalsAdvice(text);
+    LOG_WARNING() << text.str();
     return;
   }
-  LOG_WARNING() << parameters_.location("step_size") << ": the MCMC chain accepted only " << successful_jumps_
-                << " of its " << Proposals(jumps_) << ", an acceptance rate of " << rate << ", so " << repeated_links_
-                << " of the links it kept after its start (" << links_after_start
-                << ") repeat the link before them: too few of them differ to sample the posterior. "
-                << what_to_do.str();
+  const mcmc::Proposals& stretch = judgement.since_last_adaptation ? since_last_adaptation : whole_chain;
+  if (judgement.since_last_adaptation) {
+    text << "after its last adaptation of the step size (after " << Proposals(adaptations_.back().proposals)
+         << "), the MCMC chain accepted " << stretch.accepted << " of the " << Proposals(stretch.made)
+         << " it made with the step size it ended with";
+  } else {
+    text << "the MCMC chain accepted " << (judgement.mixing == mcmc::Mixing::kTooFewAccepted ? "only " : "")
+         << stretch.accepted << " of its " << Proposals(stretch.made);
+  }
+  text << ", an acceptance rate of " << static_cast<double>(stretch.accepted) / stretch.made << ", ";
+  if (judgement.mixing == mcmc::Mixing::kTooManyAccepted) {
+    text << "above the four fifths beyond which a random-walk chain crawls (it mixes best at some 0.23 to 0.44): "
+            "its steps are so small that in its length it cannot have explored the posterior, and its links hold "
+            "little more than the region it started in. ";
+    WriteSmallProposalsAdvice(text);
+  } else {
+    text << "below the tenth that a random-walk chain needs to mix (it mixes best at some 0.23 to 0.44): most of "
+            "its steps repeat the point before them, and too few differ to sample the posterior. ";
+    WriteLargeProposalsAdvice(text);
+  }
+  LOG_WARNING() << text.str();
+}
+
+void MCMC::WriteLargeProposalsAdvice(std::ostream& text) const {
+  text << "Its proposals are too large, or shaped badly by the covariance matrix: lower step_size (the chain ended "
+          "with "
+       << step_size_
+       << "; adapt_stepsize_at changes it only once the chain has accepted as many proposals as a count it lists); ";
+  if (covariance_adjustment_method_ == "none")
+    text << "set covariance_adjustment_method to covariance with a max_correlation below 1, which caps the "
+            "covariance's correlations and scales its variances down with them";
+  else
+    text << "lower max_correlation (now " << max_correlation_
+         << "), which caps the covariance's correlations and scales its variances down with them";
+  text << "; or run a longer chain (length)";
+}
+
+void MCMC::WriteSmallProposalsAdvice(std::ostream& text) const {
+  // The default adaptation, at the first accepted proposal, measures the rate on the proposals up to it alone,
+  // which after a run of rejections shrinks the step size far below what the chain accepts at about 0.24.
+  const bool adapted_at_first_acceptance = !adaptations_.empty() && adaptations_.front().accepted == 1;
+  text << "Its proposals are too small: raise step_size (the chain ";
+  if (!adapted_at_first_acceptance && !adaptations_.empty())
+    text << "started with " << adaptations_.front().previous_step_size << " and ";
+  text << "ended with " << step_size_
+       << "), and let the step size adapt only once the chain has accepted enough proposals to measure its "
+          "acceptance rate, with counts of 100 or more in adapt_stepsize_at";
+  if (adapted_at_first_acceptance) {
+    const Adaptation& first = adaptations_.front();
+    text << " (at a count of 1, the default, it adapts on the proposals up to the first accepted one alone: here "
+         << Proposals(first.proposals) << ", which took it from " << first.previous_step_size << " to "
+         << first.step_size << ")";
+  }
+  text << "; or run a longer chain (length)";
 }
 
 bool MCMC::AcceptJump(double previous_target, double current_target) {
@@ -607,9 +645,6 @@ void MCMC::RecordCurrentPoint(const mcmc::ChainObjective& objective) {
 }
 
 void MCMC::StoreLink(double acceptance_rate_since_adapt, double acceptance_rate) {
-  // A link differs from the one before it only when a proposal between them was accepted.
-  if (links_kept_ > 0 && successful_jumps_ == accepted_at_last_link_) ++repeated_links_;
-  accepted_at_last_link_ = successful_jumps_;
   mcmc::ChainLink& link = current_point_;
   link.iteration_ = jumps_;
   link.acceptance_rate_since_adapt_ = acceptance_rate_since_adapt;

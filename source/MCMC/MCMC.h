@@ -8,6 +8,7 @@
 
 #include <boost/numeric/ublas/matrix.hpp>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,9 @@ class MCMC : public base::Object {
   void Execute();
 
   // Writes how the chain went: each adaptation of the step size with the acceptance rate since the one before, the
-  // proposals made and accepted with the acceptance rate and the final step size, and a warning when the chain
-  // accepted none of its proposals, or so few that most of its links repeat the one before them. Called once the
-  // chain's report is written out, so that these lines never split it.
+  // proposals made and accepted with the acceptance rate and the final step size, and a warning when its
+  // acceptance rate shows that it cannot have mixed. Called once the chain's report is written out, so that these
+  // lines never split it.
   void WriteSummary() const;
 
   // Copies the active minimiser's covariance matrix and caps its correlations and floors its variances by the
@@ -106,9 +107,6 @@ class MCMC : public base::Object {
   // The links are handed to these as they are kept, and not kept here.
   std::vector<mcmc::LinkWriter*> link_writers_;
   unsigned links_kept_ = 0;
-  // The kept links after the start that repeat the link before them, and the accepted proposals at the last link.
-  unsigned repeated_links_ = 0;
-  unsigned accepted_at_last_link_ = 0;
   // One adaptation of the step size: after how many accepted proposals, of how many, at what acceptance rate since
   // the one before, and the step size before and after.
   struct Adaptation {
@@ -147,9 +145,13 @@ class MCMC : public base::Object {
   // Takes the enabled estimates, their starting values on the minimiser's scale, bounds and free flags, and sizes
   // the working vectors.
   void PrepareCandidates();
-  // Warns when the chain accepted none of its proposals, or so few, at a rate below a tenth, that at least half
-  // of its links after the start repeat the link before them; rate is the chain's acceptance rate.
-  void WarnWhenLinksRepeat(double rate) const;
+  // Warns, saying what to do, when the chain's acceptance rate shows it cannot have mixed: it accepted none of its
+  // proposals, or below a tenth of them, or above four fifths, over the whole chain or since its last adaptation
+  // of the step size (see mcmc::JudgeMixing). Judged on the proposals, whatever keep_ is.
+  void WarnOfMixing() const;
+  // What to do about proposals too large to be accepted, and about proposals too small to explore.
+  void WriteLargeProposalsAdvice(std::ostream& text) const;
+  void WriteSmallProposalsAdvice(std::ostream& text) const;
   // Ends the run when no enabled estimate can move, saying why none can; the error names the caller's line.
   void StopWithoutFreeEstimate(const std::vector<std::shared_ptr<Estimate>>& enabled,
                                const utilities::logging::Origin& caller) const;

@@ -53,8 +53,10 @@ Report::Report() {
                              "writes); the other reports ignore them",
                              parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("file_name", &file_name_,
-                                "The file the report writes to instead of standard output, from the working directory; "
-                                "in a simulation run with the candidate's suffix (.1, .2, ...)",
+                                "The file the report writes to instead of standard output, from the working directory. "
+                                "A simulation run (-s N) writes its simulated_observation reports alone, each "
+                                "candidate's to this name with the candidate's number as a suffix, padded with zeros "
+                                "to as many digits as N + 1 has (.1 to .3 for -s 3, .01 to .09 for -s 9)",
                                 "");
   parameters_.Bind<bool>(
       "overwrite", &overwrite_,

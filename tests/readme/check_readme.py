@@ -12,9 +12,12 @@ for KORVEL. Checked:
 - every indented block that follows a comment "<!-- output of: COMMAND -->" (or "<!-- output of: COMMAND, file
   NAME -->") is what COMMAND printed (or wrote to NAME): its lines follow each other in that output, a line "..."
   stands for any number of lines, and a line ending in " ..." for any line that begins with the rest;
-- the figures of the README's text that no block quotes (see check_figures);
-- the README's Python lines for reading reports, which run on the saved output of the fit and must read what it holds,
-  and read every point of the profile of q from its standard output.
+- the figures of the README's text that no block quotes (see check_figures), among them the acceptance rates of
+  the example's chain from its own step size and, run without its step_size line, from the default;
+- the README's Python lines for reading reports, which run on the saved output of the fit and must read what it holds
+  and the file of the profile of q, and read every point of that profile from its standard output;
+- the README's R lines, run with Rscript where R is installed (the test says so where it is not): they must read
+  what the Python lines read.
 Exit status 0 when all of it agrees; nothing is written outside the scratch folder.
 """
 import contextlib
@@ -54,6 +57,7 @@ FIT_REPORTS = ["*partition_2024", "[survey_fit]", "[fishery_ages_2000_fit]", "[f
 
 OUTPUT_MARKER = re.compile(r"^<!-- output of: (.*?)(?:, file (\S+))? -->$")
 PYTHON_MARKER = "<!-- The test readme.commands runs these lines on the example's real output. -->"
+R_MARKER = "<!-- The test readme.commands runs these lines with Rscript, where R is installed, on the example's real output. -->"
 
 
 def indented_blocks(lines):
@@ -159,8 +163,41 @@ def check_figures(outputs, readme_text, failures):
         failures.append(f"the run from fitted.out has the objective {refitted}, the fit {fitted}")
 
 
-def python_lines(lines):
-    start = lines.index(PYTHON_MARKER) + 1
+def percent(rate):
+    return f"{round(100 * rate)}%"
+
+
+def chain_rates(output):
+    """The acceptance rates of a chain's summary: until its first adaptation (over the chain when it never adapted),
+    and over the chain."""
+    first = next((line for line in output if line.startswith("The MCMC chain adapted its step size after ")), None)
+    whole = next(line for line in output if line.startswith("The MCMC chain made "))
+    overall = float(whole.split("an acceptance rate of ")[1].split(". Its")[0])
+    until_first = float(first.split(" was ")[1].split(",")[0]) if first else overall
+    return until_first, overall
+
+
+def check_default_step_size(korvel, folder, outputs, readme_text, failures):
+    """The README's acceptance rates of the example's chain from its step size of 0.3 and, run here with its
+    step_size line taken out, from the default; neither chain is warned about."""
+    readme_text = " ".join(readme_text.split())
+    lines = open(os.path.join(folder, "korvel.txt")).read().split("\n")
+    with open(os.path.join(folder, "default_step.txt"), "w") as out:
+        out.write("\n".join(line for line in lines if not line.startswith("step_size ")))
+    status, default = run(korvel, "korvel -m -c default_step.txt", folder)
+    configured = outputs["korvel -m -c korvel.txt"]
+    if status != 0 or any(line == "[WARNING]" for line in default + configured):
+        failures.append(f"the example's chains from the default step size and 0.3 warn or fail (status {status})")
+    rates = [percent(rate) for rate in chain_rates(default) + chain_rates(configured)]
+    sentence = (f"the example's chain accepts {rates[0]} of its proposals until its step size first adapts, and "
+                f"{rates[1]} over the chain; from 0.3 it accepts {rates[2]} and {rates[3]}.")
+    if sentence not in readme_text:
+        failures.append(f"the README's acceptance rates of the example's chains are not: {sentence}")
+
+
+def code_lines(lines, marker):
+    """The indented block that follows the marker line."""
+    start = lines.index(marker) + 1
     while not lines[start].strip():
         start += 1
     block = []
@@ -176,6 +213,31 @@ def report_lines(output, opening):
     return output[start:output.index("*end", start)]
 
 
+def expected_reads(output, folder):
+    """What the README's reader lines must read: from the fit's output, its fitted values, the survey's year,
+    observed and expected values, the spawning biomass by year and B0; from the profile's file, its rows."""
+    names, values = report_lines(output, "[estimate_values]")[:2]
+    estimates = dict(zip(names.split(), (float(v) for v in values.split())))
+    table = report_lines(output, "[survey_fit]")[3:]
+    survey = [(row.split()[0], float(row.split()[3]), float(row.split()[4])) for row in table]
+    derived = report_lines(output, "derived_quantity: spawning_biomass")
+    years = derived[derived.index("Values [Year = Value]:") + 1:]
+    ssb = {int(line.split(" = ")[0]): float(line.split(" = ")[1]) for line in years}
+    b0 = float(next(line for line in derived if line.startswith("Init phase: 0 = ")).split()[-1])
+    profile = open(os.path.join(folder, "q_profile.out")).read().split("\n")[1:]
+    while profile and not profile[-1]:
+        profile.pop()
+    return {"estimates": estimates, "survey": survey, "ssb": ssb, "b0": b0, "profile": profile}
+
+
+def compare_reads(language, read, expected, failures):
+    """The reads of the README's lines in one language against what they must read."""
+    sizes = {"estimates": 14, "survey": 15, "ssb": 50, "profile": 6}
+    for name, value in expected.items():
+        if read.get(name) != value or (name in sizes and len(value) != sizes[name]):
+            failures.append(f"{language} {name}: read {read.get(name)}, the output holds {value}")
+
+
 def check_python_reader(code, folder, output, failures):
     """Runs the README's Python lines in folder and compares what they read with the output's own text."""
     printed = io.StringIO()
@@ -186,28 +248,53 @@ def check_python_reader(code, folder, output, failures):
     except Exception as error:  # the lines a reader copies must run, whatever fails in them
         failures.append(f"the README's Python lines fail: {error!r}")
         return
+    read = {name: scope.get(name) for name in ("estimates", "ssb", "b0", "profile")}
+    rows = [line.split() for line in printed.getvalue().splitlines()]
+    read["survey"] = [(row[0], float(row[1]), float(row[2])) for row in rows]
+    compare_reads("Python", read, expected_reads(output, folder), failures)
 
-    names, values = report_lines(output, "[estimate_values]")[:2]
-    expected_estimates = dict(zip(names.split(), (float(v) for v in values.split())))
-    if scope.get("estimates") != expected_estimates or len(expected_estimates) != 14:
-        failures.append(f"estimates: read {scope.get('estimates')}, the output holds {expected_estimates}")
 
-    table = report_lines(output, "[survey_fit]")[3:]
-    expected_rows = [" ".join([row.split()[0], repr(float(row.split()[3])), repr(float(row.split()[4]))])
-                     for row in table]
-    printed_rows = [" ".join([line.split()[0]] + [repr(float(x)) for x in line.split()[1:]])
-                    for line in printed.getvalue().splitlines()]
-    if printed_rows != expected_rows or len(expected_rows) != 15:
-        failures.append(f"survey rows: printed {printed_rows}, the output holds {expected_rows}")
+# Prints what the README's R lines read, one value a line, every number in as many digits as tell it apart.
+R_EPILOGUE = r"""
+digits <- function(x) sprintf("%.17g", x)
+for (name in names(estimates)) cat("estimates", name, digits(estimates[[name]]), "\n", sep = "\t")
+for (i in seq_len(nrow(survey)))
+  cat("survey", survey$year[i], digits(number(survey$observed[i])), digits(number(survey$expected[i])), "\n", sep = "\t")
+for (year in names(ssb)) cat("ssb", year, digits(ssb[[year]]), "\n", sep = "\t")
+cat("b0", digits(b0), "\n", sep = "\t")
+for (line in profile) cat("profile", line, "\n", sep = "\t")
+"""
 
-    derived = report_lines(output, "derived_quantity: spawning_biomass")
-    years = derived[derived.index("Values [Year = Value]:") + 1:]
-    expected_ssb = {int(line.split(" = ")[0]): float(line.split(" = ")[1]) for line in years}
-    expected_b0 = float(next(line for line in derived if line.startswith("Init phase: 0 = ")).split()[-1])
-    if scope.get("ssb") != expected_ssb or len(expected_ssb) != 50:
-        failures.append(f"spawning biomass: read {scope.get('ssb')}, the output holds {expected_ssb}")
-    if scope.get("b0") != expected_b0:
-        failures.append(f"B0: read {scope.get('b0')}, the output's last initialisation value is {expected_b0}")
+
+def check_r_reader(code, folder, output, failures):
+    """Runs the README's R lines with Rscript in folder, where R is installed, and compares what they read with the
+    output's own text."""
+    rscript = shutil.which("Rscript")
+    if rscript is None:
+        print("Rscript is not installed: the README's R lines were not run")
+        return
+    script = os.path.join(folder, "readme_reader.R")
+    with open(script, "w") as out:
+        out.write(code + "\n" + R_EPILOGUE)
+    completed = subprocess.run([rscript, script], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               stdin=subprocess.DEVNULL, text=True, timeout=120)
+    if completed.returncode != 0:
+        failures.append(f"the README's R lines fail:\n{completed.stderr}")
+        return
+    read = {"estimates": {}, "survey": [], "ssb": {}, "profile": []}
+    for line in completed.stdout.splitlines():
+        kind, *fields = line.split("\t")[:-1]
+        if kind == "estimates":
+            read["estimates"][fields[0]] = float(fields[1])
+        elif kind == "survey":
+            read["survey"].append((fields[0], float(fields[1]), float(fields[2])))
+        elif kind == "ssb":
+            read["ssb"][int(fields[0])] = float(fields[1])
+        elif kind == "b0":
+            read["b0"] = float(fields[0])
+        elif kind == "profile":
+            read["profile"].append(fields[0])
+    compare_reads("R", read, expected_reads(output, folder), failures)
 
 
 def check_profile_reader(code, folder, output, failures):
@@ -291,10 +378,13 @@ def main():
                 if missing is not None:
                     failures.append(f"README line {number}: {command} {file_name or ''} does not print\n{missing}")
         check_figures(outputs, readme_text, failures)
-        check_python_reader(python_lines(lines), os.path.join(scratch, EXAMPLE),
+        check_default_step_size(korvel, os.path.join(scratch, EXAMPLE), outputs, readme_text, failures)
+        check_python_reader(code_lines(lines, PYTHON_MARKER), os.path.join(scratch, EXAMPLE),
                             outputs["korvel -e -c korvel.txt > estimation.out"], failures)
-        check_profile_reader(python_lines(lines), os.path.join(scratch, EXAMPLE), outputs["korvel -p -c profile.txt"],
-                             failures)
+        check_r_reader(code_lines(lines, R_MARKER), os.path.join(scratch, EXAMPLE),
+                       outputs["korvel -e -c korvel.txt > estimation.out"], failures)
+        check_profile_reader(code_lines(lines, PYTHON_MARKER), os.path.join(scratch, EXAMPLE),
+                             outputs["korvel -p -c profile.txt"], failures)
 
     for failure in failures:
         print(failure)

@@ -43,14 +43,17 @@ double LogNormal::Draw(double mean, double cv, const EntryName& entry) const {
 void LogNormal::SimulateObserved(Comparisons& comparisons) {
   for (auto& year_comparisons : comparisons) {
     LOG_INFO() << "Simulating values for year: " << year_comparisons.first;
-    // A cell without a draw holds its delta, so that no category's total is 0 while the delta is positive.
+    // A cell without a draw holds its delta, so that no cell is 0 and the year's total is not.
     EntryName entry;
     entry.year = year_comparisons.first;
     for (observations::Comparison& comparison : year_comparisons.second) {
       entry.comparison = &comparison;
-      comparison.observed = DrawOr(comparison, comparison.delta.value(), entry);
+      comparison.observed = DrawOrDelta(comparison, entry);
     }
-    ScaleToCategoryTotals(year_comparisons.second);
+    // The expected proportions sum to 1 over every collection of the year, and the score compares the observed
+    // ones with them cell by cell: the draws are scaled alike, so that a year of two collections keeps the share
+    // of each that the model expects.
+    ScaleToYearTotal(year_comparisons.second);
   }
 }
 

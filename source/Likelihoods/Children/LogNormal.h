@@ -11,7 +11,7 @@ class LogNormal : public CvLikelihood {
  public:
   LogNormal();
 
-  // Draws each year's comparisons, then scales them to sum to 1 within each category.
+  // Draws each year's comparisons, then scales them to sum to 1 over the year, every category collection together.
   void SimulateObserved(Comparisons& comparisons) override;
   using CvLikelihood::SimulateObserved;
 

@@ -130,42 +130,51 @@ void Multinomial::SimulateObserved(Comparisons& comparisons) {
   utilities::RandomNumberGenerator& generator = utilities::RandomNumberGenerator::Instance();
   for (auto& year_comparisons : comparisons) {
     LOG_INFO() << "Simulating values for year: " << year_comparisons.first;
-    std::vector<observations::Comparison>& cells = year_comparisons.second;
-    EntryName entry;
-    entry.year = year_comparisons.first;
-    // Each category collection is drawn at its first comparison.
-    const std::size_t count = cells.size();
-    for (std::size_t first = 0; first < count; ++first) {
-      if (!FirstOfItsCategory(cells, first)) continue;
-      const std::string& category = cells[first].category;
+    SimulateYear(generator, year_comparisons.first, year_comparisons.second);
+  }
+}
 
-      // One sample of ceil(N) fish, N from the collection's first comparison, as in its score's -ln N! term.
-      entry.comparison = &cells[first];
-      const std::int64_t trials =
-          SimulatedTrials(KORVEL_ORIGIN(), "multinomial", entry,
-                          AdjustErrorValue(cells[first].process_error, cells[first].error_value).value());
-      // The expected proportions of all collections of the year sum to 1; within one collection they are weights.
-      double total = 0.0;
-      std::size_t last = count;
-      for (std::size_t j = first; j < count; ++j) {
-        if (cells[j].category != category) continue;
-        entry.comparison = &cells[j];
-        const double weight = cells[j].expected.value();
-        RequireDrawable(KORVEL_ORIGIN(), "multinomial", entry, "the expected value", weight);
-        if (weight > 0.0) {
-          total += weight;
-          last = j;
-        }
-      }
-
-      utilities::RandomNumberGenerator::Multinomial draw(generator, trials, total);
-      for (std::size_t j = first; j < count; ++j) {
-        if (cells[j].category != category) continue;
-        // The last cell that can hold fish takes all that are left, so the counts sum to exactly ceil(N).
-        const std::int64_t fish = j == last ? draw.Rest() : draw.Next(cells[j].expected.value());
-        cells[j].observed = trials > 0 ? static_cast<double>(fish) / static_cast<double>(trials) : 0.0;
-      }
+void Multinomial::SimulateYear(utilities::RandomNumberGenerator& generator, unsigned year,
+                               std::vector<observations::Comparison>& cells) {
+  if (cells.empty()) return;
+  EntryName entry;
+  entry.year = year;
+  // The year's cells, every category collection together, are one composition: the expected proportions sum to 1
+  // over all of them, and the score reads the observed ones as counts of one sample of N fish. So one sample of
+  // ceil(N) fish is drawn over every cell, N from the year's first comparison, as in its score's first -ln N! term.
+  entry.comparison = &cells.front();
+  const std::int64_t trials =
+      SimulatedTrials(KORVEL_ORIGIN(), "multinomial", entry,
+                      AdjustErrorValue(cells.front().process_error, cells.front().error_value).value());
+  double total = 0.0;
+  std::size_t last = cells.size();
+  for (std::size_t j = 0; j < cells.size(); ++j) {
+    entry.comparison = &cells[j];
+    const double weight = cells[j].expected.value();
+    RequireDrawable(KORVEL_ORIGIN(), "multinomial", entry, "the expected value", weight);
+    if (weight > 0.0) {
+      total += weight;
+      last = j;
     }
+  }
+  // Where the model expects no fish at all, the score reads every cell through the delta alike: the sample falls
+  // evenly over the cells. Without a delta that cannot be scored, and a composition of zeros cannot be read back.
+  const bool evenly = total == 0.0;
+  if (evenly) {
+    if (!(cells.front().delta.value() > 0.0))
+      LOG_FATAL() << location() << ": The multinomial likelihood cannot simulate the year " << year
+                  << ": every expected proportion of the year is 0, and with a delta of 0 no composition drawn then "
+                     "can be scored. Give the observation a delta above 0";
+    total = static_cast<double>(cells.size());
+    last = cells.size() - 1;
+  }
+
+  utilities::RandomNumberGenerator::Multinomial draw(generator, trials, total);
+  for (std::size_t j = 0; j < cells.size(); ++j) {
+    const double weight = evenly ? 1.0 : cells[j].expected.value();
+    // The last cell that can hold fish takes all that are left, so the counts sum to exactly ceil(N).
+    const std::int64_t fish = j == last ? draw.Rest() : draw.Next(weight);
+    cells[j].observed = trials > 0 ? static_cast<double>(fish) / static_cast<double>(trials) : 0.0;
   }
 }
 

@@ -3,6 +3,7 @@
 #define KORVEL_LIKELIHOODS_CHILDREN_MULTINOMIAL_H_
 
 #include "Likelihoods/EntryLikelihood.h"
+#include "Utilities/RandomNumberGenerator.h"
 
 namespace korvel {
 namespace likelihoods {
@@ -15,6 +16,7 @@ class Multinomial : public EntryLikelihood {
                         const std::vector<adouble>& process_errors, const adouble& delta) override;
   adouble GetInitialScore(const std::vector<std::string>& keys, const std::vector<adouble>& process_errors,
                           const std::vector<adouble>& error_values) override;
+  // Draws each year's cells, every category collection together, as one multinomial sample.
   void SimulateObserved(Comparisons& comparisons) override;
   adouble GetInitialScore(const Comparisons& comparisons) override;
 
@@ -25,6 +27,9 @@ class Multinomial : public EntryLikelihood {
  private:
   // -lnGamma(N + 1) of the first entry of a category group.
   double GroupTerm(const adouble& process_error, const adouble& error_value, const EntryName& entry);
+  // Draws one year's composition: one multinomial sample over every cell of the year.
+  void SimulateYear(utilities::RandomNumberGenerator& generator, unsigned year,
+                    std::vector<observations::Comparison>& cells);
 };
 
 }  // namespace likelihoods

@@ -168,6 +168,37 @@ TEST(LikelihoodMessagesTest, EachFailureEndsTheRunWithItsText) {
        false, "source/Likelihoods/Children/Normal:RequireDrawable",
        "At line 40 in file t.txt: survey: The normal likelihood cannot simulate entry 0: the standard deviation cv x "
        "expected (inf) is not finite, so no value can be drawn from it"},
+      {"normal list simulation, an expected value of 0 with a delta of 0",
+       [] {
+         std::vector<adouble> observed;
+         MakeLikelihood("normal")->SimulateObserved({"a", "b"}, observed, Active({10, 0}), Active({0.2, 0.2}),
+                                                    Active({0, 0}), 0.0);
+       },
+       false, "source/Likelihoods/Children/Normal:DrawOrDelta",
+       "At line 40 in file t.txt: survey: The normal likelihood cannot simulate entry 1: the expected value (0) is "
+       "not above 0, so no value is drawn, and the observation's delta, which stands for the value then, is 0, a "
+       "value the observation does not hold. Give the observation a delta above 0"},
+      // ln(1e-320) - s^2 / 2 with s = sqrt(2 ln 1e300) = 37.2 is some -1428 on the log scale: every draw underflows.
+      {"lognormal list simulation, no draw above 0",
+       [] {
+         std::vector<adouble> observed;
+         MakeLikelihood("lognormal")
+             ->SimulateObserved({"a"}, observed, Active({1e-320}), Active({1e300}), Active({0}), 1e-10);
+       },
+       false, "source/Likelihoods/Children/LogNormal:DrawOrDelta",
+       "At line 40 in file t.txt: survey: The lognormal likelihood cannot simulate entry 0: 1000 draws around the "
+       "expected value (9.99989e-321) with the cv (1e+300) all came out at 0 or below, and the observation holds only "
+       "values above 0"},
+      {"multinomial comparison simulation, a year that expects no fish with a delta of 0",
+       [] {
+         Likelihood::Comparisons comparisons =
+             MakeComparisons({{2003, "a", 1, 0, 0.5, 50, 0, 0}, {2003, "b", 1, 0, 0.5, 50, 0, 0}});
+         MakeLikelihood("multinomial")->SimulateObserved(comparisons);
+       },
+       false, "source/Likelihoods/Children/Multinomial:SimulateYear",
+       "At line 40 in file t.txt: survey: The multinomial likelihood cannot simulate the year 2003: every expected "
+       "proportion of the year is 0, and with a delta of 0 no composition drawn then can be scored. Give the "
+       "observation a delta above 0"},
       {"multinomial comparison simulation, a sample size above the most trials",
        [] {
          Likelihood::Comparisons comparisons =

@@ -3,6 +3,7 @@
 // each simulation takes; and multinomial compositions against the multinomial distribution.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -37,12 +38,25 @@ class ReferenceDraws {
     const double u2 = Unit();
     return std::cos(6.283185307179586 * u1) * std::sqrt(-2.0 * std::log(1.0 - u2)) * sigma + mean;
   }
+  // A normal draw, drawn again while it is not above 0.
+  double PositiveNormal(double mean, double sigma) {
+    double value = Normal(mean, sigma);
+    while (!(value > 0.0)) {
+      ++redraws;
+      value = Normal(mean, sigma);
+    }
+    return value;
+  }
+  // How often PositiveNormal drew again.
+  unsigned redraws = 0;
   // s = sqrt(ln(cv^2 + 1)); exp of a normal draw with mean ln(mean) - s^2 / 2 and sd s.
   double LogNormal(double mean, double cv) { return LogNormalOfSigma(mean, std::sqrt(std::log(cv * cv + 1.0))); }
   double LogNormalOfSigma(double mean, double s) { return std::exp(Normal(std::log(mean) - (s * s) * 0.5, s)); }
   // Successes in ceil(trials) trials (at most 2^40), by the library's binomial distribution made afresh.
   double Binomial(double probability, double trials) {
     const auto whole_trials = static_cast<std::int64_t>(std::ceil(trials));
+    // No trials take no word.
+    if (whole_trials <= 0) return 0.0;
     return static_cast<double>(std::binomial_distribution<std::int64_t>(whole_trials, probability)(engine_));
   }
 
@@ -84,16 +98,23 @@ struct SimulationCase {
 TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
   const double d = 1e-3;
   const std::vector<SimulationCase> cases = {
-      {"normal list: normal(E, E cv); 0 for E 0 or cv 0, with no draw",
+      // With E 1 and cv 3 a draw is 0 or below more than a third of the time: of the three such entries, the
+      // seed's draws for one at least are drawn again.
+      {"normal list: normal(E, E cv) drawn again until above 0; delta for E 0 or cv 0, with no draw",
        "normal",
-       {"a", "b", "c", "d"},
-       {10, 0, 5, 8},
-       {0.2, 0.2, 0, 0.3},
-       {0, 0, 0, 0.4},
-       {1, 2, 3, 4},
+       {"a", "b", "c", "d", "e", "f", "g"},
+       {10, 0, 5, 8, 1, 1, 1},
+       {0.2, 0.2, 0, 0.3, 3, 3, 3},
+       {0, 0, 0, 0.4, 0, 0, 0},
+       {1, 2, 3, 4, 5, 6, 7},
        {},
-       [](ReferenceDraws& r) {
-         return std::vector<double>{r.Normal(10, 2), 0, 0, r.Normal(8, 8 * 0.5)};
+       [d](ReferenceDraws& r) {
+         const double a = r.PositiveNormal(10, 2);
+         const double e = r.PositiveNormal(8, 8 * 0.5);
+         const std::vector<double> values = {
+             a, d, d, e, r.PositiveNormal(1, 3), r.PositiveNormal(1, 3), r.PositiveNormal(1, 3)};
+         EXPECT_GT(r.redraws, 0u) << "no draw was drawn again";
+         return values;
        }},
       {"normal list: an empty expected list empties observed",
        "normal",
@@ -112,11 +133,11 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
        {},
        {},
        {{2001, "a", 1, 5, 0.5, 0.1, 0, d}, {2000, "a", 1, 10, 0.5, 0.3, 0.4, d}, {2000, "a", 2, -1, 0.5, 0.1, 0, d}},
-       [](ReferenceDraws& r) {
-         const double first = r.Normal(10, 10 * 0.5);
-         return std::vector<double>{first, 0, r.Normal(5, 0.5)};
+       [d](ReferenceDraws& r) {
+         const double first = r.PositiveNormal(10, 10 * 0.5);
+         return std::vector<double>{first, d, r.PositiveNormal(5, 0.5)};
        }},
-      {"lognormal list: lognormal(E, cv); 0 for E <= 0",
+      {"lognormal list: lognormal(E, cv); delta for E <= 0",
        "lognormal",
        {"a", "b"},
        {10, -1},
@@ -124,8 +145,8 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
        {0, 0},
        {1, 1},
        {},
-       [](ReferenceDraws& r) {
-         return std::vector<double>{r.LogNormal(10, 0.3), 0};
+       [d](ReferenceDraws& r) {
+         return std::vector<double>{r.LogNormal(10, 0.3), d};
        }},
       // cv^2 overflows, but ln(1 + cv^2) is 2 ln(1e200) = 400 ln 10 to every digit, so s is about 30.35. A mean of
       // 1e200 puts the log-scale mean at ln(1e200) - s^2 / 2 = 0, so the draw exp(s z) is not too small to compare.
@@ -140,8 +161,9 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
        [](ReferenceDraws& r) {
          return std::vector<double>{r.LogNormalOfSigma(1e200, std::sqrt(400.0 * std::log(10.0)))};
        }},
-      // Categories interleave: totals go by category text. b's E 0 holds its delta; 2001's a holds two deltas.
-      {"lognormal comparisons: each category of a year sums to 1",
+      // A year's categories together sum to 1, as its expected values do. b's E 0 holds its delta; 2001's a holds
+      // two deltas (E 0, and cv 0).
+      {"lognormal comparisons: each year sums to 1 over every category",
        "lognormal",
        {},
        {},
@@ -158,7 +180,8 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
          const double a1 = r.LogNormal(0.2, 0.25);
          const double a2 = r.LogNormal(0.3, 0.25);
          const double b2 = r.LogNormal(0.5, 0.25);
-         return std::vector<double>{a1 / (a1 + a2), d / (d + b2), a2 / (a1 + a2), b2 / (d + b2), 0.5, 0.5};
+         const double total = a1 + d + a2 + b2;
+         return std::vector<double>{a1 / total, d / total, a2 / total, b2 / total, 0.5, 0.5};
        }},
       {"lognormal_with_q comparisons draw as lognormal",
        "lognormal_with_q",
@@ -240,10 +263,12 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
        [](ReferenceDraws&) {
          return std::vector<double>{0, 0};
        }},
-      // One sample per category of the year, of ceil(N) fish with N from the category's first comparison (a2's
-      // own N of 5 is not used), over its expected values as weights: a1 binomial(10, 0.3 / 1.0), a2 the rest; b1,
-      // the only cell of b that can hold fish, all 4 with no word; a category of N 0 stays 0.
-      {"multinomial comparisons: one sample per category, counts over ceil(N)",
+      // One sample per year over every cell of every category, of ceil(N) fish with N from the year's first
+      // comparison (b's N of 4 and a2's own N of 5 are not used), over the expected values as weights (here adding
+      // up to 1.5): a1 binomial(10, 0.3 / 1.5), b1 binomial over the fish left with 0.5 of the 1.2 left, a2, the
+      // last cell that can hold fish, the rest with no word. A year of N 0 stays 0. A year whose cells all expect
+      // 0 is drawn evenly: c1 binomial(3, 1/3), c2 binomial over those left with 1/2, c3 the rest.
+      {"multinomial comparisons: one sample per year over every category, counts over ceil(N)",
        "multinomial",
        {},
        {},
@@ -254,10 +279,16 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
         {2000, "b", 1, 0.5, 0, 4, 0, d},
         {2000, "a", 2, 0.7, 0, 10, 10, d},
         {2000, "b", 2, 0, 0, 4, 0, d},
-        {2001, "a", 1, 0.5, 0, 0, 0, d}},
+        {2001, "a", 1, 0.5, 0, 0, 0, d},
+        {2002, "c", 1, 0, 0, 3, 0, d},
+        {2002, "d", 1, 0, 0, 3, 0, d},
+        {2002, "d", 2, 0, 0, 3, 0, d}},
        [](ReferenceDraws& r) {
-         const double a1 = r.Binomial(0.3 / (0.3 + 0.7), 10);
-         return std::vector<double>{a1 / 10, 1.0, (10 - a1) / 10, 0, 0};
+         const double a1 = r.Binomial(0.3 / 1.5, 10);
+         const double b1 = r.Binomial(0.5 / 1.2, 10 - a1);
+         const double c1 = r.Binomial(1.0 / 3, 3);
+         const double c2 = r.Binomial(1.0 / 2, 3 - c1);
+         return std::vector<double>{a1 / 10, b1 / 10, (10 - a1 - b1) / 10, 0, 0, c1 / 3, c2 / 3, (3 - c1 - c2) / 3};
        }},
       {"binomial list: counts of ceil(N) trials, not divided",
        "binomial",
@@ -353,18 +384,48 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
   }
 }
 
+// An observed index must be above 0, so the normal draws of 20000 entries with E 1 and cv 1 follow the normal
+// truncated at 0 (0 lies one standard deviation below the mean). With lambda = phi(1) / Phi(1) = 0.287600 its mean
+// is 1 + lambda = 1.287600 and its variance 1 - lambda - lambda^2 = 0.629686, so the mean's Monte Carlo error is
+// sqrt(0.629686 / 20000) = 0.0056; the share at or below 1 is (Phi(0) - Phi(-1)) / Phi(1) = 0.405713, with the
+// error sqrt(p (1 - p) / 20000) = 0.0035. Draws of 0 or below written as they fall would have the mean 1, and
+// draws raised to a floor near 0 the mean E[max(X, 0)] = Phi(1) + phi(1) = 1.0833, both some 40 errors away.
+TEST_F(LikelihoodSimulationTest, NormalDrawsFollowTheNormalTruncatedAtZero) {
+  const std::size_t count = 20000;
+  utilities::RandomNumberGenerator::Instance().Reset();
+  std::vector<adouble> observed;
+  const std::vector<adouble> ones(count, adouble(1.0));
+  const std::vector<adouble> zeros(count, adouble(0.0));
+  MakeLikelihood("normal")->SimulateObserved(std::vector<std::string>(count, "a"), observed, ones, ones, zeros, 1e-10);
+  ASSERT_EQ(count, observed.size());
+  double sum = 0.0;
+  double at_most_one = 0.0;
+  double smallest = observed[0].value();
+  for (const adouble& value : observed) {
+    sum += value.value();
+    at_most_one += value.value() <= 1.0 ? 1.0 : 0.0;
+    smallest = std::min(smallest, value.value());
+  }
+  EXPECT_GT(smallest, 0.0);
+  EXPECT_NEAR(1.287600, sum / count, 4 * 0.0056);
+  EXPECT_NEAR(0.405713, at_most_one / count, 4 * 0.0035);
+}
+
 // The comparisons of one year: two category collections over ages 1 to 6, with expected proportions that sum to 1
-// over both (as a proportions-at-age observation hands them over) and one error value per collection.
+// over both (as a proportions-at-age observation hands them over: the male share is 35 / 50 = 0.7, and the female
+// age 6 expects no fish) and one error value per collection.
+const double kCellWeights[] = {2, 6, 12, 9, 4, 2, 1, 3, 5, 4, 2, 0};
 std::vector<ComparisonRow> YearOfTwoCollections(unsigned year, double male_n, double female_n) {
-  const double weights[] = {1, 4, 9, 7, 3, 1, 2, 6, 8, 5, 3, 1};
   std::vector<ComparisonRow> rows;
   for (int k = 0; k < 12; ++k) {
     rows.push_back(
-        {year, k < 6 ? "male" : "female", k % 6 + 1, weights[k] / 50.0, 0.1, k < 6 ? male_n : female_n, 0, 1e-11});
+        {year, k < 6 ? "male" : "female", k % 6 + 1, kCellWeights[k] / 50.0, 0.1, k < 6 ? male_n : female_n, 0, 1e-11});
   }
   return rows;
 }
 
+// The sample of a year is the whole of ceil(N) fish, N the year's first comparison's (the male one), whatever the
+// other collection's error value.
 TEST_F(LikelihoodSimulationTest, AMultinomialCompositionsCountsSumToTheWholeSampleSizeInEveryYear) {
   // Sample sizes of every size: 2.2 makes 3 fish, 1e15 + 0.5 makes 1e15 + 1.
   std::vector<ComparisonRow> rows;
@@ -377,56 +438,50 @@ TEST_F(LikelihoodSimulationTest, AMultinomialCompositionsCountsSumToTheWholeSamp
   MakeLikelihood("multinomial")->SimulateObserved(comparisons);
 
   for (unsigned y = 0; y < 4; ++y) {
-    for (int c = 0; c < 2; ++c) {
-      SCOPED_TRACE("year " + std::to_string(2000 + y) + ", collection " + std::to_string(c));
-      const double fish = std::ceil(sizes[y][c]);
-      long long total = 0;
-      for (int k = 0; k < 6; ++k) {
-        const double count = comparisons.at(2000 + y)[6 * c + k].observed.value() * fish;
-        // Below 2^53 a count divided by the fish and multiplied back is the count itself.
-        if (fish < 9007199254740992.0) {
-          EXPECT_NEAR(std::round(count), count, 1e-6 * std::max(1.0, count));
-        }
-        total += std::llround(count);
+    SCOPED_TRACE("year " + std::to_string(2000 + y));
+    const double fish = std::ceil(sizes[y][0]);
+    long long total = 0;
+    for (int k = 0; k < 12; ++k) {
+      const double count = comparisons.at(2000 + y)[k].observed.value() * fish;
+      // Below 2^53 a count divided by the fish and multiplied back is the count itself.
+      if (fish < 9007199254740992.0) {
+        EXPECT_NEAR(std::round(count), count, 1e-6 * std::max(1.0, count));
       }
-      EXPECT_EQ(static_cast<long long>(fish), total);
+      total += std::llround(count);
     }
+    EXPECT_EQ(static_cast<long long>(fish), total);
   }
 }
 
 TEST_F(LikelihoodSimulationTest, MultinomialCompositionsHaveTheMultinomialsMeansVariancesAndCovariances) {
-  // 2000 compositions of one year: male, 50 fish over its six ages, and female, 20 fish over its own, each with the
-  // proportions of its expected values within the collection. Each cell's count of a multinomial sample is
-  // binomial with that proportion; independent binomials divided by their total would have smaller variances.
-  // Two cells of one collection share its fish, so their counts covary as -N p q (-5.04 for the male ages 3 and 4,
-  // some 19 standard errors from 0); the two collections are separate samples, whose counts do not covary.
+  // 2000 compositions of one year: one sample of 50 fish over the twelve cells of both collections, with the
+  // expected proportions. Each cell's count is binomial with its proportion, and so is the male total, with 0.7.
+  // Every two cells share the sample's fish, so their counts covary as -N p q, across the collections too (-1.2
+  // for the male age 3 and the female age 3, some 8 standard errors from 0). A sample of each collection on its
+  // own would hold 25 males in every composition (variance 0, not 10.5), and its cells of different collections
+  // would not covary.
   utilities::RandomNumberGenerator::Instance().Reset();
   std::shared_ptr<Likelihood> likelihood = MakeLikelihood("multinomial");
   const std::vector<ComparisonRow> rows = YearOfTwoCollections(2000, 50, 20);
+  const double n = 50;
   const int compositions = 2000;
   std::vector<std::vector<double>> counts(rows.size(), std::vector<double>(compositions));
+  std::vector<double> males(compositions, 0.0);
   for (int i = 0; i < compositions; ++i) {
     Likelihood::Comparisons comparisons = MakeComparisons(rows);
     likelihood->SimulateObserved(comparisons);
-    for (std::size_t k = 0; k < rows.size(); ++k)
-      counts[k][i] = comparisons.at(2000)[k].observed.value() * rows[k].error_value;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      counts[k][i] = comparisons.at(2000)[k].observed.value() * n;
+      if (rows[k].category == "male") males[i] += counts[k][i];
+    }
   }
-  // The collections' weights add up to 25 and 25.
-  auto proportion = [&](std::size_t k) { return rows[k].expected * 50.0 / 25.0; };
+  testing::ExpectBinomialMoments(males, n, 0.7);
   for (std::size_t k = 0; k < rows.size(); ++k) {
     SCOPED_TRACE(rows[k].category + " at age " + std::to_string(rows[k].age));
-    testing::ExpectBinomialMoments(counts[k], rows[k].error_value, proportion(k));
+    testing::ExpectBinomialMoments(counts[k], n, rows[k].expected);
     for (std::size_t l = k + 1; l < rows.size(); ++l) {
       SCOPED_TRACE("and " + rows[l].category + " at age " + std::to_string(rows[l].age));
-      const double n = rows[k].error_value;
-      if (rows[l].category == rows[k].category) {
-        testing::ExpectMultinomialCovariance(counts[k], counts[l], n, proportion(k), proportion(l));
-      } else {
-        const double m = rows[l].error_value;
-        const double variance_k = n * proportion(k) * (1.0 - proportion(k));
-        const double variance_l = m * proportion(l) * (1.0 - proportion(l));
-        testing::ExpectCovariance(counts[k], counts[l], 0.0, variance_k * variance_l);
-      }
+      testing::ExpectMultinomialCovariance(counts[k], counts[l], n, rows[k].expected, rows[l].expected);
     }
   }
 }

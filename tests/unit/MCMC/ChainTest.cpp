@@ -14,6 +14,7 @@
 #include "MCMC/ActiveForm.h"
 #include "MCMC/MCMC.h"
 #include "MCMC/MCMCFixture.h"
+#include "MCMC/Mixing.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Reports/Children/MCMCChain.h"
@@ -23,6 +24,7 @@ namespace korvel {
 namespace {
 
 using Rows = std::vector<std::vector<double>>;
+using mcmc::Mixing;
 
 // Writes one line each time the reports of the end of an MCMC iteration run.
 class IterationCompleteReport : public testsupport::TestReport {
@@ -508,25 +510,45 @@ TEST_F(ChainTest, AtItsEndTheChainSaysHowItWent) {
   EXPECT_EQ(expected.str(), output.text());
 }
 
-// A chain warns when it accepted none of its proposals, or so few (a rate below 0.1) that most of its links repeat
-// the one before them; one that keeps every 100th proposal at such a rate has links that differ, and is not warned
-// about. Proposals of about 1 on a posterior of sd 1e-6 are never accepted, on one of sd 0.01 rarely.
-TEST_F(ChainTest, AChainWhoseLinksCannotDifferSaysSo) {
-  const std::string what_to_do =
+// A chain warns when its acceptance rate cannot mix: it accepted none of its proposals, or fewer than a tenth, or
+// more than four fifths, whatever it keeps of them. A normal proposal of s posterior standard deviations on a normal
+// posterior is accepted at the rate (2 / pi) arctan(2 / s): proposals of about 1 on a posterior of sd 1e-6 are
+// never accepted, on one of sd 0.01 rarely (1.3%), and of about 0.01 on one of sd 1 almost always (99.7%).
+TEST_F(ChainTest, AChainWhoseAcceptanceRateCannotMixSaysSo) {
+  const std::string too_large =
       "Its proposals are too large, or shaped badly by the covariance matrix: lower step_size (the chain ended with "
-      "1), or let the step size adapt early with a small count in adapt_stepsize_at (it adapts only once the chain "
-      "has accepted as many proposals); lower max_correlation (now 0.8), which caps the covariance's correlations "
-      "and scales its variances down with them; or run a longer chain (length)";
+      "1; adapt_stepsize_at changes it only once the chain has accepted as many proposals as a count it lists); "
+      "lower max_correlation (now 0.8), which caps the covariance's correlations and scales its variances down with "
+      "them; or run a longer chain (length)";
+  const std::string too_small =
+      "Its proposals are too small: raise step_size (the chain ended with 1), and let the step size adapt only once "
+      "the chain has accepted enough proposals to measure its acceptance rate, with counts of 100 or more in "
+      "adapt_stepsize_at; or run a longer chain (length)";
   struct Case {
     const char* name;
     const char* sigma;
+    double variance;
     Lines sampler;
-    bool warned;
+    Mixing mixing;
   };
   const std::vector<Case> cases = {
-      {"none accepted", "0.000001", {"length 30", "keep 3"}, true},
-      {"few accepted, every proposal kept", "0.01", {"length 400", "adapt_stepsize_at 400"}, true},
-      {"few accepted, every 100th proposal kept", "0.01", {"length 2000", "keep 100", "adapt_stepsize_at 2000"}, false},
+      {"none accepted", "0.000001", 1, {"length 30", "keep 3"}, Mixing::kNoneAccepted},
+      {"few accepted, every proposal kept",
+       "0.01",
+       1,
+       {"length 2000", "keep 1", "adapt_stepsize_at 2000"},
+       Mixing::kTooFewAccepted},
+      {"few accepted, every third proposal kept",
+       "0.01",
+       1,
+       {"length 2000", "keep 3", "adapt_stepsize_at 2000"},
+       Mixing::kTooFewAccepted},
+      {"few accepted, every 100th proposal kept",
+       "0.01",
+       1,
+       {"length 2000", "keep 100", "adapt_stepsize_at 2000"},
+       Mixing::kTooFewAccepted},
+      {"most accepted", "1", 1e-4, {"length 2000", "keep 50", "adapt_stepsize_at 2000"}, Mixing::kTooManyAccepted},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -535,37 +557,53 @@ TEST_F(ChainTest, AChainWhoseLinksCannotDifferSaysSo) {
                          {"type normal_by_stdev", "mu 0.5", std::string("sigma ") + test.sigma}));
     Lines sampler = {"proposal_distribution normal", "step_size 1"};
     sampler.insert(sampler.end(), test.sampler.begin(), test.sampler.end());
-    std::shared_ptr<testing::MCMCAccess> mcmc = Run(sampler, {{1}});
-    const std::vector<double> values = ValuesOf(*mcmc, 0);
-    unsigned repeated = 0;
-    for (std::size_t k = 1; k < values.size(); ++k) repeated += values[k] == values[k - 1] ? 1 : 0;
-
-    testsupport::CapturedStandardOutput output;
-    mcmc->WriteSummary();
-    const std::size_t warning = output.text().find("[WARNING]");
-    EXPECT_EQ(test.warned, warning != std::string::npos) << output.text();
+    std::shared_ptr<testing::MCMCAccess> mcmc = Run(sampler, {{test.variance}});
     const unsigned proposals = mcmc->jumps();
     const unsigned accepted = mcmc->successful_jumps();
-    ASSERT_LT(static_cast<double>(accepted) / proposals, 0.1);
+    const double rate = static_cast<double>(accepted) / proposals;
+
+    ASSERT_EQ(test.mixing, mcmc::JudgeMixing({proposals, accepted}, nullptr).mixing) << accepted << " accepted";
     std::ostringstream expected;
     expected << "Warning: At line 3 of file mcmc.txt: step_size: the MCMC chain accepted ";
-    if (accepted == 0) {
-      expected << "none of its " << proposals << " proposals, so every link it kept (" << values.size()
-               << ") is its starting point, which is no sample of the posterior. ";
+    if (test.mixing == Mixing::kNoneAccepted) {
+      expected << "none of its " << proposals << " proposals, so every link it kept (" << mcmc->links_kept()
+               << ") is its starting point, which is no sample of the posterior. " << too_large;
+    } else if (test.mixing == Mixing::kTooFewAccepted) {
+      expected << "only " << accepted << " of its " << proposals << " proposals, an acceptance rate of " << rate
+               << ", below the tenth that a random-walk chain needs to mix (it mixes best at some 0.23 to 0.44): most "
+                  "of its steps repeat the point before them, and too few differ to sample the posterior. "
+               << too_large;
     } else {
-      expected << "only " << accepted << " of its " << proposals << " proposals, an acceptance rate of "
-               << static_cast<double>(accepted) / proposals << ", so " << repeated
-               << " of the links it kept after its start (" << values.size() - 1
-               << ") repeat the link before them: too few of them differ to sample the posterior. ";
+      expected << accepted << " of its " << proposals << " proposals, an acceptance rate of " << rate
+               << ", above the four fifths beyond which a random-walk chain crawls (it mixes best at some 0.23 to "
+                  "0.44): its steps are so small that in its length it cannot have explored the posterior, and its "
+                  "links hold little more than the region it started in. "
+               << too_small;
     }
-    expected << what_to_do << "\n";
-    if (test.warned) {
-      EXPECT_EQ(expected.str(), output.text().substr(output.text().find("Warning: ")));
-      EXPECT_GE(2 * repeated, values.size() - 1);
-    } else {
-      EXPECT_LT(2 * repeated, values.size() - 1);
-    }
+    testsupport::CapturedStandardOutput output;
+    mcmc->WriteSummary();
+    const std::size_t warning = output.text().find("Warning: ");
+    ASSERT_NE(std::string::npos, warning) << output.text();
+    EXPECT_EQ(expected.str() + "\n", output.text().substr(warning));
     TearDown();
+  }
+}
+
+// The same posterior at sound step sizes: normal proposals of 2.4 standard deviations are accepted some 44% of the
+// time, of 1 some 70%; neither chain is warned about, whatever it keeps.
+TEST_F(ChainTest, AChainThatMixesIsNotWarnedAbout) {
+  for (const char* step : {"step_size 2.4", "step_size 1"}) {
+    for (const char* keep : {"keep 1", "keep 100"}) {
+      SCOPED_TRACE(std::string(step) + ", " + keep);
+      SetUp();
+      BuildModel(Estimated("q1", "0.5", "-10", "10", {"mcmc false"}, {"type normal_by_stdev", "mu 0.5", "sigma 0.1"}));
+      std::shared_ptr<testing::MCMCAccess> mcmc =
+          Run({"proposal_distribution normal", step, keep, "length 2000", "adapt_stepsize_at 2000"}, {{0.01}});
+      testsupport::CapturedStandardOutput output;
+      mcmc->WriteSummary();
+      EXPECT_EQ(std::string::npos, output.text().find("[WARNING]")) << output.text();
+      TearDown();
+    }
   }
 }
 

@@ -321,11 +321,14 @@ TEST_F(ProportionsAtAgeTest, ASimulationDrawsObservedProportionsAroundExpectedPr
   EXPECT_TRUE(TheObservation()->scores().empty());
   // male 75, 150, 225 and female 7.5, 15, 22.5 of a total 495: one composition over both collections.
   ExpectNear({75 / 495.0, 150 / 495.0, 225 / 495.0, 7.5 / 495.0, 15 / 495.0, 22.5 / 495.0}, Expected(2000));
-  // The multinomial draws one sample of 100 fish per collection and divides the counts by 100.
+  // The multinomial draws one sample of 100 fish over both collections and divides the counts by 100: the year
+  // sums to 1, as its expected proportions do, and the females, 45 / 495 of them expected, are not half of it.
   const std::vector<double> observed = Observed(2000);
   for (double value : observed) EXPECT_NEAR(std::round(value * 100.0), value * 100.0, 1e-9) << value;
-  EXPECT_NEAR(1.0, observed[0] + observed[1] + observed[2], 1e-12);
-  EXPECT_NEAR(1.0, observed[3] + observed[4] + observed[5], 1e-12);
+  double total = 0.0;
+  for (double value : observed) total += value;
+  EXPECT_NEAR(1.0, total, 1e-12);
+  EXPECT_LT(observed[3] + observed[4] + observed[5], 0.5);
 }
 
 TEST_F(ProportionsAtAgeTest, HasYearIsTheOneYear) {
