@@ -1,7 +1,9 @@
 // One tape of the automatic-differentiation library, kept in memory: recorded with buffers sized from the tapes
-// already recorded, evaluated again at other points, and differentiated once or twice at the point it last saw. No
-// buffer of the library is ever outgrown: the first tape learns the sizes without keeping any Taylor values, and every
-// sweep that keeps them runs only where the tape's buffer holds all it keeps.
+// already recorded, evaluated again at other points, and differentiated once or twice at the point it last saw. Its
+// Taylor buffer is never outgrown: the first tape learns the sizes without keeping any Taylor values, and a sweep
+// that keeps them runs only where the tape's buffer holds all it keeps. A tape that outgrows the buffers of its
+// operations, locations or values goes partly to the library's files, which the program keeps in memory
+// (LibraryFiles), and shows it in its statistics, so that it can be recorded again at its size.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_TAPEBUFFERS_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_TAPEBUFFERS_H_
 
@@ -60,7 +62,7 @@ class TapeBuffers {
   // one where the tape computes the function, and the buffer must hold one direction at least (a tape recorded now
   // holds as many as it can: HessianWantsNewTape). Returns the library's status, the lowest of its sweeps.
   int Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result);
-  // Releases the tape from memory and removes whatever file of it the library wrote; nothing once released.
+  // Releases the tape from memory, with whatever the library wrote of it to its files; nothing once released.
   void Release();
 
   const Statistics& last_tape() const { return last_tape_; }
@@ -70,7 +72,7 @@ class TapeBuffers {
   // Whether the Taylor values of the last point evaluated are kept for a gradient there.
   bool taylors_kept() const { return taylors_kept_; }
   // Whether a tape recorded now, with the sizes the last one showed, would take the Hessian's sweeps in more
-  // directions at once than the last one can: the first tape's Taylor buffer is a guess.
+  // directions at once than the last one can (which may be none): the first tape's Taylor buffer is a guess.
   bool HessianWantsNewTape() const;
 
  private:
