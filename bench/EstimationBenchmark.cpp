@@ -518,7 +518,8 @@ GradientFigures MeasureGradient(const std::vector<double>& point,
                                 const std::function<adouble(const std::vector<adouble>&)>& objective) {
   GradientFigures figures;
   figures.gradient.assign(point.size(), 0.0);
-  TapeBuffers tape(0);
+  const int n = static_cast<int>(point.size());
+  TapeBuffers tape(0, n);
   auto once = [&] {
     tape.Start();
     std::vector<adouble> independents(point.size());
@@ -526,7 +527,9 @@ GradientFigures MeasureGradient(const std::vector<double>& point,
     adouble value = objective(independents);
     value >>= figures.objective;
     tape.Finish();
-    tape.Gradient(static_cast<int>(point.size()), 1, figures.gradient.data());
+    // The first tape learns the sizes and keeps no Taylor values.
+    if (!tape.taylors_kept()) tape.Evaluate(n, point.data(), 1, &figures.objective, true);
+    tape.Gradient(n, 1, figures.gradient.data());
   };
   figures.microseconds = MedianMicroseconds(once);
   figures.tape = tape.last_tape();

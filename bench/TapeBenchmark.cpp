@@ -7,8 +7,8 @@
 //   before); the example's chain in proposals per second; whole fits with the kept tape against a tape per
 //   evaluation;
 // - the Hessian of a converged search's check as a multiple of one tape + gradient, by the vector drivers on the kept
-//   tape against the scalar driver on a tape with the Taylor buffer of before, which its sweeps outgrow and spill to
-//   a file on the larger models;
+//   tape against the scalar driver on a tape with the Taylor buffer of before, which its sweeps outgrow on the larger
+//   models and write to a file (now kept in memory);
 // - a fit of the 44-estimate model with its check against a hand-written model of the same objective fitted by the
 //   same engine, taping every evaluation as a hand-written fit would.
 // The "before" figures come from the same binary: a search whose every function value records a tape (as when a
@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,12 +38,12 @@
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Engine.h"
 #include "Minimisers/Children/ADOLC/KeptTape.h"
+#include "Minimisers/Children/ADOLC/LibraryFiles.h"
 #include "Minimisers/Manager.h"
 #include "Minimisers/Minimiser.h"
 #include "Model/Model.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Reports/Manager.h"
-#include "Utilities/ScratchFolder.h"
 
 namespace korvel {
 namespace bench {
@@ -476,9 +475,9 @@ void PrintFits() {
 
 // The check's Hessian at the start values, in microseconds: now from the search's kept tape, by the vector drivers;
 // before by the scalar driver, on a tape whose buffers are half again as large as it needs (learned from a first
-// tape), so that its second-order sweeps write to a file where they outgrow that. Then one new tape + gradient, the
-// unit of both, and whether the sweeps of before wrote to a file. In turn, rounds times (at least, and for a second
-// with more than two), the shortest of each.
+// tape), so that its second-order sweeps write to a file, which the program keeps in memory, where they outgrow that.
+// Then one new tape + gradient, the unit of both, and whether the sweeps of before wrote to a file. In turn, rounds
+// times (at least, and for a second with more than two), the shortest of each.
 std::vector<double> HessianFigures(const std::string& path, int rounds) {
   KorvelObjective objective(path);
   const SearchStart& start = objective.start();
@@ -503,6 +502,7 @@ std::vector<double> HessianFigures(const std::string& path, int rounds) {
            with_room(stats[NUM_VALUES]), with_room(stats[TAY_STACK_SIZE]));
   record(start.values, values);
   trace_off(0);
+  const int files_before = minimisers::adolc::LibraryFiles::created();
   std::vector<double> point = start.values;
   std::vector<std::vector<double>> lower_triangle(n, std::vector<double>(n, 0.0));
   std::vector<double*> rows(n);
@@ -520,12 +520,10 @@ std::vector<double> HessianFigures(const std::string& path, int rounds) {
       {[&] { kept.Hessian(start.values, hessian); }, [&] { ::hessian(kTagOfBefore, n, point.data(), rows.data()); },
        tape_and_gradient, tape_and_gradient, tape_and_gradient},
       rounds, rounds > 2 ? 1.0 : 0.0, 0);
-  // The library names the file its Taylors spill to after the tape's tag, in the run's scratch folder.
-  const bool spilled = std::ifstream(std::string(utilities::ScratchFolder::path()) + "/ADOLC-Taylors_" +
-                                     std::to_string(kTagOfBefore) + ".tap")
-                           .good();
+  // The library's files are kept in memory, where the program counts them.
+  const bool spilled = minimisers::adolc::LibraryFiles::created() > files_before;
   removeTape(kTagOfBefore, ADOLC_REMOVE_COMPLETELY);
-  utilities::ScratchFolder::RemoveTapeFiles(kTagOfBefore);
+  minimisers::adolc::LibraryFiles::Release(kTagOfBefore);
   return {static_cast<double>(n), times[0], times[1], *std::min_element(times.begin() + 2, times.end()),
           spilled ? 1.0 : 0.0};
 }
@@ -550,9 +548,9 @@ void PrintHessians() {
   }
   std::printf(
       "  now: the search's kept tape in memory, second-order vector sweeps (hess_mat) of up to 4 directions at once\n"
-      "  (as many as a Taylor buffer of at most 56 MB holds: 3 on the largest model); before: hessian(), one direction "
-      "a sweep,\n  on a tape with the Taylor buffer of before, which its sweeps outgrow on the larger models and spill "
-      "to a file\n  (shortest of each, in turn)\n");
+      "  (as many as a Taylor buffer of 56 MB holds: 3 on the largest model); before: hessian(), one direction "
+      "a sweep,\n  on a tape with the Taylor buffer of before, which its sweeps outgrow on the larger models and write "
+      "to a file\n  (kept in memory; shortest of each, in turn)\n");
 }
 
 // ---------------------------------------------------------------------------------------------------------------

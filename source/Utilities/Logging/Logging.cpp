@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
-#include "Utilities/ScratchFolder.h"
 
 namespace korvel {
 namespace utilities {
@@ -59,7 +58,6 @@ void Logging::EndProcess(const std::string& block, const std::string& message) {
   std::cout.flush();
   if (!std::cout) EndWithLostOutput(block);
   // Other threads may still be running: end at once without running static destructors.
-  ScratchFolder::Remove();
   std::_Exit(255);
 }
 
@@ -69,7 +67,6 @@ void Logging::EndWithLostOutput(const std::string& block) {
   std::cerr << kLostOutput << '\n';
   if (!block.empty()) std::cerr << block << '\n';
   std::cerr.flush();
-  ScratchFolder::Remove();
   std::_Exit(255);
 }
 

@@ -27,13 +27,16 @@ void KeptTape::Record(const std::vector<double>& point, std::vector<double>& val
   tape_.Start();
   record_(point, values);
   tape_.Finish();
-  // A kept tape may serve the whole search, so one that outgrew its buffers, and went partly to a file, is recorded
-  // again at the size it needs.
-  if (tape_.last_tape().written_to_file) {
+  // A kept tape may serve the whole search, so one that outgrew its buffers, or whose Taylor values its sweeps for
+  // a gradient could not keep, is recorded again at the size it showed.
+  if (tape_.last_tape().written_to_file || (gradients_ && !tape_.HoldsTaylors())) {
     tape_.Start();
     record_(point, values);
     tape_.Finish();
   }
+  // The first tape keeps no Taylor values; a gradient at its point needs them.
+  if (gradients_ && !tape_.taylors_kept())
+    tape_.Evaluate(independents_, point.data(), dependents_, values.data(), true);
   recorded_ = true;
   ++recordings_;
 }
@@ -62,12 +65,15 @@ int KeptTape::Gradient(std::vector<double>& result) const {
 int KeptTape::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) {
   if (!recorded_) LOG_CODE_ERROR() << "The Hessian of a kept tape was asked for before any tape was recorded";
   std::vector<double> values(dependents_, 0.0);
-  // The Hessian's sweeps take several directions at once where the Taylor buffer holds them: on a large model the
-  // first tape's buffer, a guess, may hold fewer than a tape recorded at the point now would.
-  if (tape_.HessianWantsNewTape()) Record(point, values);
+  // The Hessian's sweeps take several directions at once where the Taylor buffer holds them: the first tape's
+  // buffer, a guess, may hold fewer than a tape recorded at the point now would, and one that grew past the room of
+  // the tapes before it may hold none. A tape recorded again at the same point learns its own size.
+  while (tape_.HessianWantsNewTape()) Record(point, values);
   const int status = tape_.Hessian(point, result);
   if (status >= 0) return status;
-  Record(point, values);
+  do {
+    Record(point, values);
+  } while (tape_.HessianWantsNewTape());
   return tape_.Hessian(point, result);
 }
 

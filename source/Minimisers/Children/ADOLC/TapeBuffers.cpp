@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "Utilities/ScratchFolder.h"
+#include "Minimisers/Children/ADOLC/LibraryFiles.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace minimisers {
@@ -17,7 +18,8 @@ namespace adolc {
 namespace {
 // 2^25 entries: room for a model of several million operations before any statistics are known. The Taylor buffer
 // is allocated anew for every sweep, so its first guess, 2^21 entries (16 MB), stays small enough for the allocator
-// to keep from sweep to sweep; a tape that outgrows it is recorded again at its size.
+// to keep from sweep to sweep; the first tape keeps no Taylor values, and one whose sweeps they would outgrow is
+// recorded again at its size.
 constexpr std::size_t kFirstGuess = std::size_t(1) << 25;
 constexpr std::size_t kFirstTaylorGuess = std::size_t(1) << 21;
 // The library counts buffer entries in 32 bits.
@@ -26,12 +28,14 @@ constexpr std::size_t kLargest = 0xffffffffu;
 // direction keeps as many Taylor entries again as the tape's own, and more directions at once gain nothing once
 // those entries outgrow the processor's caches.
 constexpr int kHessianBlock = 4;
-// The Taylor buffer of a tape whose Hessian may be taken holds at most this many entries for those sweeps (56 MB).
-// The library allocates the buffer anew for every sweep; up to this size it comes from one of the model thread's
-// heaps, which the allocator keeps from sweep to sweep, while a larger block would be mapped from the system, and
-// every page of it faulted in, at every sweep. A large model sweeps fewer directions at a time instead.
+// The Taylor buffer of a tape whose Hessian may be taken holds this many entries for those sweeps (56 MB) where
+// that takes one direction at a time or more. The library allocates the buffer anew for every sweep; up to this size
+// it comes from one of the model thread's heaps, which the allocator keeps from sweep to sweep, while a larger block
+// is mapped from the system, and every page of it faulted in, at every sweep. A large model sweeps fewer directions
+// at a time instead, and the largest one at a time in a buffer of whatever size that takes.
 constexpr std::size_t kHessianTaylors = std::size_t(7) << 20;
-// What a sweep of one more direction needs beyond the entries the tape itself holds, kept free of the edge.
+// Entries of a Taylor buffer kept free beyond what a sweep keeps: a second-order sweep that fills its buffer to the
+// last entry fails.
 constexpr std::size_t kTaylorMargin = 64;
 
 // Room for a later tape to be somewhat longer, as when a branch of the model changes between evaluations.
@@ -75,19 +79,24 @@ void TapeBuffers::Start() {
   held_ = true;
   taylor_buffer_ = TaylorBuffer();
   // Keeping the values costs the recording a few per cent; the gradient then skips the forward sweep that would
-  // compute them again, which costs about as much as the reverse sweep itself.
-  trace_on(tag_, 1, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
+  // compute them again, which costs about as much as the reverse sweep itself. The first tape's values could
+  // outgrow the buffer guessed for them.
+  taylors_kept_ = learned_;
+  trace_on(tag_, learned_ ? 1 : 0, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
            static_cast<uint>(sizes_.values), static_cast<uint>(taylor_buffer_));
 }
 
 std::size_t TapeBuffers::TaylorBuffer() const {
   if (hessian_size_ == 0 || !learned_) return sizes_.taylors;
-  // The Hessian's sweeps keep, for each direction they take at once, as many Taylor entries as the tape's own.
+  // The Hessian's sweeps keep, for each direction they take at once, as many Taylor entries as the tape's own, and
+  // those entries once more: as many directions as a heap's buffer holds, or one in a buffer of its own size.
   const std::size_t directions = static_cast<std::size_t>(std::min(hessian_size_, kHessianBlock));
-  return std::max(sizes_.taylors, std::min(kHessianTaylors, (directions + 1) * sizes_.taylors));
+  const std::size_t one_direction = 2 * sizes_.taylors + kTaylorMargin;
+  if (one_direction > kHessianTaylors) return std::min(kLargest, one_direction);
+  return std::min(kHessianTaylors, (directions + 1) * sizes_.taylors + kTaylorMargin);
 }
 
-TapeBuffers::Statistics TapeBuffers::Read(short tag) {
+TapeBuffers::Statistics TapeBuffers::Read(short tag, bool taylors_kept) {
   std::size_t stats[STAT_SIZE] = {};
   tapestats(tag, stats);
   Statistics result;
@@ -96,16 +105,16 @@ TapeBuffers::Statistics TapeBuffers::Read(short tag) {
   result.values = stats[NUM_VALUES];
   result.taylors = stats[TAY_STACK_SIZE];
   result.max_live = stats[NUM_MAX_LIVES];
-  // The Taylor values go to a file during the gradient's sweeps when their stack outgrows its buffer.
+  // The Taylor values of a recording that keeps them go to a file when their stack outgrows its buffer.
   result.written_to_file = stats[OP_FILE_ACCESS] != 0 || stats[LOC_FILE_ACCESS] != 0 || stats[VAL_FILE_ACCESS] != 0 ||
-                           stats[TAY_STACK_SIZE] > stats[TAY_BUFFER_SIZE];
+                           (taylors_kept && stats[TAY_STACK_SIZE] > stats[TAY_BUFFER_SIZE]);
   return result;
 }
 
 void TapeBuffers::Finish() {
   trace_off(0);
-  last_tape_ = Read(tag_);
-  spilled_ = spilled_ || last_tape_.written_to_file;
+  last_tape_ = Read(tag_, taylors_kept_);
+  taylors_kept_ = taylors_kept_ && !last_tape_.written_to_file;
   // The first tape replaces the guess, so that buffers of a small model stay small enough for the allocator to
   // reuse their memory from tape to tape; later tapes only ever grow them.
   const Sizes needed = {WithRoom(last_tape_.operations), WithRoom(last_tape_.locations), WithRoom(last_tape_.values),
@@ -121,11 +130,18 @@ void TapeBuffers::Finish() {
   sizes_.taylors = std::max(sizes_.taylors, needed.taylors);
 }
 
-int TapeBuffers::Evaluate(int n, const double* point, int m, double* values, bool keep_for_gradient) const {
+bool TapeBuffers::HoldsTaylors() const { return last_tape_.taylors + kTaylorMargin <= taylor_buffer_; }
+
+int TapeBuffers::Evaluate(int n, const double* point, int m, double* values, bool keep_for_gradient) {
+  if (keep_for_gradient && !HoldsTaylors())
+    LOG_CODE_ERROR() << "A sweep would keep " << last_tape_.taylors << " Taylor values of tape " << tag_
+                     << " in a buffer of " << taylor_buffer_;
+  taylors_kept_ = keep_for_gradient;
   return zos_forward(tag_, m, n, keep_for_gradient ? 1 : 0, point, values);
 }
 
 int TapeBuffers::Gradient(int n, int m, double* result) const {
+  if (!taylors_kept_) LOG_CODE_ERROR() << "The gradient of tape " << tag_ << " was asked for where it kept no values";
   // The weights pick the first dependent; a tape has a handful of dependents at most.
   constexpr int kMostDependents = 8;
   double weights[kMostDependents] = {1.0};
@@ -135,19 +151,26 @@ int TapeBuffers::Gradient(int n, int m, double* result) const {
 int TapeBuffers::HessianDirections(std::size_t taylor_buffer) const {
   const std::size_t tape_taylors = std::max<std::size_t>(1, last_tape_.taylors);
   const std::size_t room = taylor_buffer > kTaylorMargin ? taylor_buffer - kTaylorMargin : 0;
-  const std::size_t directions = room / tape_taylors > 1 ? room / tape_taylors - 1 : 1;
+  // A sweep of d directions keeps the tape's Taylor entries d + 1 times.
+  const std::size_t directions = room / tape_taylors > 1 ? room / tape_taylors - 1 : 0;
   return static_cast<int>(std::min<std::size_t>(directions, kHessianBlock));
 }
 
 bool TapeBuffers::HessianWantsNewTape() const {
-  return HessianDirections(TaylorBuffer()) > HessianDirections(taylor_buffer_);
+  return std::min(hessian_size_, HessianDirections(TaylorBuffer())) >
+         std::min(hessian_size_, HessianDirections(taylor_buffer_));
 }
 
-int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) const {
+int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) {
   const int n = static_cast<int>(point.size());
   result.assign(point.size(), std::vector<double>(point.size(), 0.0));
   if (n == 0) return 3;
   const int block = std::min(n, HessianDirections(taylor_buffer_));
+  // Only a tape of more Taylor values than half the largest buffer the library counts leaves none for a direction.
+  if (block == 0)
+    LOG_FATAL() << "The Hessian of the objective at the fit needs " << 2 * last_tape_.taylors
+                << " Taylor values in one sweep of its tape, more than the automatic-differentiation library holds ("
+                << kLargest << "): the model is too large for the check of its fit";
   // The block's directions are unit vectors; the sweeps give the Hessian's columns along them.
   std::vector<std::vector<double>> directions(point.size(), std::vector<double>(block, 0.0));
   std::vector<std::vector<double>> columns(point.size(), std::vector<double>(block, 0.0));
@@ -158,6 +181,8 @@ int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vect
     column_rows[i] = columns[i].data();
   }
   std::vector<double> argument(point);
+  // The sweeps leave second-order values in place of those a gradient reads.
+  taylors_kept_ = false;
   int status = 3;
   for (int first = 0; first < n; first += block) {
     const int count = std::min(block, n - first);
@@ -181,11 +206,9 @@ int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vect
 void TapeBuffers::Release() {
   if (!held_) return;
   held_ = false;
+  taylors_kept_ = false;
   removeTape(tag_, ADOLC_REMOVE_COMPLETELY);
-  if (!spilled_) return;
-  // The library leaves some of a tape's files behind when it removes the tape.
-  utilities::ScratchFolder::RemoveTapeFiles(tag_);
-  spilled_ = false;
+  LibraryFiles::Release(tag_);
 }
 
 }  // namespace adolc

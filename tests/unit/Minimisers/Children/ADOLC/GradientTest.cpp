@@ -7,7 +7,6 @@
 
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/KeptTape.h"
-#include "Minimisers/Children/ADOLC/TapeBuffers.h"
 #include "ModelFixture.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 
@@ -120,17 +119,18 @@ class GradientTest : public testing::ModelFixture {
 
   // The gradient from one tape of the objective at the point, recorded as the engine records it.
   static std::vector<double> TapedGradient(CallBack& callback, const std::vector<double>& point) {
-    TapeBuffers tape(0);
-    tape.Start();
     std::vector<adouble> candidates(point.size());
-    for (std::size_t i = 0; i < point.size(); ++i) candidates[i] <<= point[i];
-    adouble objective = callback(candidates);
-    double value = 0.0;
-    objective >>= value;
-    tape.Finish();
+    KeptTape tape(0, static_cast<int>(point.size()), 1, KeptTape::Derivatives::kGradient, false,
+                  [&](const std::vector<double>& at, std::vector<double>& values) {
+                    for (std::size_t i = 0; i < at.size(); ++i) candidates[i] <<= at[i];
+                    adouble objective = callback(candidates);
+                    objective >>= values[0];
+                  });
+    std::vector<double> value(1, 0.0);
+    tape.Evaluate(point, value);
     EXPECT_FALSE(tape.last_tape().written_to_file);
-    std::vector<double> result(point.size(), 0.0);
-    EXPECT_GE(tape.Gradient(static_cast<int>(point.size()), 1, result.data()), 0);
+    std::vector<double> result;
+    EXPECT_GE(tape.Gradient(result), 0);
     tape.Release();
     return result;
   }

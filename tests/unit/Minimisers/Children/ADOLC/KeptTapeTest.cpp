@@ -1,10 +1,12 @@
 // A tape kept from point to point gives, on the other side of a branch of the model, what a tape recorded there
 // gives: the same value and gradient to the bit, without a new recording where the model records both sides of the
-// branch, and with the model's own error where a recorded test fails.
+// branch, and with the model's own error where a recorded test fails or a value is not finite. A tape too large for
+// the buffers the library is first given keeps every value of its sweeps in buffers that hold them.
 #include "Minimisers/Children/ADOLC/KeptTape.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "Likelihoods/Factory.h"
 #include "Likelihoods/Likelihood.h"
+#include "Minimisers/Children/ADOLC/LibraryFiles.h"
 #include "ModelFixture.h"
 #include "Selectivities/Children/Logistic.h"
 
@@ -128,6 +131,62 @@ TEST_F(KeptTapeTest, AComparisonThatComesOutTheOtherWayRecordsANewTapeThere) {
   ExpectSameAsANewTape(branch, {0.5}, {3.0}, 2);
   EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
   ExpectSameAsANewTape(branch, {0.5}, {0.75}, 1);
+}
+
+TEST_F(KeptTapeTest, AValueThatIsNotFiniteOnTheKeptTapeRunsTheModelAndItsChecks) {
+  // log x has no comparison on its tape, so at x = -1 the kept tape computes nan with nothing recorded to say that
+  // its point is another: only a new run of the model there lets the model's checks see the value.
+  int runs = 0;
+  KeptTape tape(6, 1, 1, KeptTape::Derivatives::kGradient, false,
+                [&runs](const std::vector<double>& point, std::vector<double>& values) {
+                  ++runs;
+                  adouble x;
+                  x <<= point[0];
+                  adouble result = log(x);
+                  if (!std::isfinite(result.value())) LOG_FATAL() << "The model's check: log is not finite";
+                  result >>= values[0];
+                });
+  std::vector<double> values(1, 0.0);
+  tape.Evaluate({2.0}, values);
+  const std::string message = FatalMessage([&] { tape.Evaluate({-1.0}, values); });
+  EXPECT_NE(std::string::npos, message.find("The model's check: log is not finite")) << message;
+  EXPECT_EQ(2, runs);
+  tape.Release();
+}
+
+TEST_F(KeptTapeTest, ALargeTapeKeepsEveryValueOfItsSweepsInItsBuffers) {
+  // a and b add up K copies of x0 and of x1, each addition one operation that keeps one Taylor value: 4 million of
+  // them, more than the first tape's buffer holds, and twice that, for one direction of the Hessian, more than a
+  // buffer within one of the allocator's heaps. f = a b = K^2 x0 x1; with x0 0.5 and x1 3 every sum is exact:
+  // f = 1.5 K^2, the gradient (3 K^2, 0.5 K^2), the Hessian K^2 off its diagonal and 0 on it.
+  constexpr int kTerms = 2000000;
+  constexpr double kSquare = double(kTerms) * kTerms;
+  KeptTape tape(7, 2, 1, KeptTape::Derivatives::kGradientAndHessian, false,
+                [](const std::vector<double>& point, std::vector<double>& values) {
+                  adouble x0, x1, a = 0.0, b = 0.0;
+                  x0 <<= point[0];
+                  x1 <<= point[1];
+                  for (int k = 0; k < kTerms; ++k) {
+                    a += x0;
+                    b += x1;
+                  }
+                  adouble f = a * b;
+                  f >>= values[0];
+                });
+  const int files = LibraryFiles::created();
+  const std::vector<double> point = {0.5, 3.0};
+  std::vector<double> values(1, 0.0);
+  std::vector<double> gradient;
+  std::vector<std::vector<double>> hessian;
+  tape.Evaluate(point, values);
+  EXPECT_GT(tape.last_tape().taylors, std::size_t(7) << 19);
+  EXPECT_GE(tape.Gradient(gradient), 0);
+  EXPECT_GE(tape.Hessian(point, hessian), 0);
+  tape.Release();
+  EXPECT_EQ(files, LibraryFiles::created());
+  EXPECT_EQ(1.5 * kSquare, values[0]);
+  EXPECT_EQ((std::vector<double>{3.0 * kSquare, 0.5 * kSquare}), gradient);
+  EXPECT_EQ((std::vector<std::vector<double>>{{0.0, kSquare}, {kSquare, 0.0}}), hessian);
 }
 
 }  // namespace

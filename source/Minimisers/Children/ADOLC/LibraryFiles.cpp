@@ -1,0 +1,215 @@
+#include "Minimisers/Children/ADOLC/LibraryFiles.h"
+
+#include <dlfcn.h>
+#include <stdio.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+namespace {
+
+// The library's settings file, and the names of its tape files: "ADOLC-" + kind + "_" + tag + ".tap".
+constexpr char kSettingsFile[] = ".adolcrc";
+constexpr char kTapePrefix[] = "ADOLC-";
+constexpr char kTapeSuffix[] = ".tap";
+constexpr std::size_t kPrefixLength = sizeof(kTapePrefix) - 1;
+constexpr std::size_t kSuffixLength = sizeof(kTapeSuffix) - 1;
+
+const char* BaseName(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash == nullptr ? path : slash + 1;
+}
+
+bool EndsWith(const char* text, const std::string& end) {
+  const std::size_t length = std::strlen(text);
+  return length >= end.size() && std::strcmp(text + length - end.size(), end.c_str()) == 0;
+}
+
+bool IsTapeFile(const char* path) {
+  const char* name = BaseName(path);
+  return std::strncmp(name, kTapePrefix, kPrefixLength) == 0 && std::strlen(name) > kPrefixLength + kSuffixLength &&
+         EndsWith(name, kTapeSuffix);
+}
+
+using Contents = std::vector<char>;
+
+// Every tape file the library has written and not removed, by the path it gave. Made on first use and never
+// destroyed, since the library may still remove its files while the process's statics are destroyed.
+struct Store {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<Contents>> files;
+  int created = 0;
+};
+
+Store& TheStore() {
+  static Store* store = new Store;
+  return *store;
+}
+
+// One file the library holds open: the contents, which outlive their removal while the file is open, and its own
+// position in them.
+struct Handle {
+  std::shared_ptr<Contents> contents;
+  off64_t position = 0;
+  bool append = false;
+};
+
+ssize_t Read(void* cookie, char* buffer, size_t size) {
+  Handle& handle = *static_cast<Handle*>(cookie);
+  std::lock_guard<std::mutex> lock(TheStore().mutex);
+  const Contents& contents = *handle.contents;
+  if (handle.position >= static_cast<off64_t>(contents.size())) return 0;
+  const std::size_t count = std::min(size, contents.size() - static_cast<std::size_t>(handle.position));
+  std::memcpy(buffer, contents.data() + handle.position, count);
+  handle.position += static_cast<off64_t>(count);
+  return static_cast<ssize_t>(count);
+}
+
+// Returns the bytes written; 0, which the C library takes for an error, when there is no memory for them.
+ssize_t Write(void* cookie, const char* buffer, size_t size) {
+  Handle& handle = *static_cast<Handle*>(cookie);
+  std::lock_guard<std::mutex> lock(TheStore().mutex);
+  Contents& contents = *handle.contents;
+  if (handle.append) handle.position = static_cast<off64_t>(contents.size());
+  const std::size_t end = static_cast<std::size_t>(handle.position) + size;
+  try {
+    if (end > contents.size()) contents.resize(end);
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return 0;
+  }
+  std::memcpy(contents.data() + handle.position, buffer, size);
+  handle.position = static_cast<off64_t>(end);
+  return static_cast<ssize_t>(size);
+}
+
+int Seek(void* cookie, off64_t* offset, int whence) {
+  Handle& handle = *static_cast<Handle*>(cookie);
+  std::lock_guard<std::mutex> lock(TheStore().mutex);
+  off64_t base = 0;
+  if (whence == SEEK_CUR) base = handle.position;
+  if (whence == SEEK_END) base = static_cast<off64_t>(handle.contents->size());
+  if (base + *offset < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  handle.position = base + *offset;
+  *offset = handle.position;
+  return 0;
+}
+
+int Close(void* cookie) {
+  std::lock_guard<std::mutex> lock(TheStore().mutex);
+  delete static_cast<Handle*>(cookie);
+  return 0;
+}
+
+// Opens a tape file in memory as fopen would open it on disk: "r" needs it to exist, "w" empties or creates it, "a"
+// creates it and writes at its end; "+" adds the other direction.
+FILE* OpenInMemory(const char* path, const char* mode) {
+  if (mode == nullptr || mode[0] == '\0' || std::strchr("rwa", mode[0]) == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  Store& store = TheStore();
+  std::unique_ptr<Handle> handle(new (std::nothrow) Handle);
+  if (!handle) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  handle->append = mode[0] == 'a';
+  {
+    std::lock_guard<std::mutex> lock(store.mutex);
+    auto found = store.files.find(path);
+    if (found == store.files.end()) {
+      if (mode[0] == 'r') {
+        errno = ENOENT;
+        return nullptr;
+      }
+      found = store.files.emplace(path, std::make_shared<Contents>()).first;
+      ++store.created;
+    } else if (mode[0] == 'w') {
+      // A file open elsewhere keeps the contents it had, as it would keep an unlinked file's.
+      found->second = std::make_shared<Contents>();
+      ++store.created;
+    }
+    handle->contents = found->second;
+  }
+  const cookie_io_functions_t functions = {&Read, &Write, &Seek, &Close};
+  FILE* file = fopencookie(handle.get(), mode, functions);
+  if (file != nullptr) handle.release();
+  return file;
+}
+
+int RemoveFromMemory(const char* path) {
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  if (store.files.erase(path) != 0) return 0;
+  errno = ENOENT;
+  return -1;
+}
+
+template <typename Function>
+Function* CLibrary(const char* name) {
+  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+int LibraryFiles::created() {
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  return store.created;
+}
+
+void LibraryFiles::Release(short tag) {
+  const std::string end = "_" + std::to_string(tag) + kTapeSuffix;
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  for (auto file = store.files.begin(); file != store.files.end();) {
+    if (EndsWith(file->first.c_str(), end))
+      file = store.files.erase(file);
+    else
+      ++file;
+  }
+}
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
+
+// The C library's fopen and remove as every other part of the process sees them, but for the automatic-
+// differentiation library's own files. The symbols are named outright, so that no header's renaming of fopen can
+// move them; the settings file is looked for while the libraries load, before main.
+extern "C" FILE* KorvelLibraryFopen(const char* path, const char* mode) __asm__("fopen");
+extern "C" int KorvelLibraryRemove(const char* path) __asm__("remove");
+
+extern "C" FILE* KorvelLibraryFopen(const char* path, const char* mode) {
+  using korvel::minimisers::adolc::BaseName;
+  if (path != nullptr && std::strcmp(BaseName(path), korvel::minimisers::adolc::kSettingsFile) == 0) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  if (path != nullptr && korvel::minimisers::adolc::IsTapeFile(path))
+    return korvel::minimisers::adolc::OpenInMemory(path, mode);
+  static auto* const next = korvel::minimisers::adolc::CLibrary<FILE*(const char*, const char*)>("fopen");
+  return next(path, mode);
+}
+
+extern "C" int KorvelLibraryRemove(const char* path) {
+  if (path != nullptr && korvel::minimisers::adolc::IsTapeFile(path))
+    return korvel::minimisers::adolc::RemoveFromMemory(path);
+  static auto* const next = korvel::minimisers::adolc::CLibrary<int(const char*)>("remove");
+  return next(path);
+}
