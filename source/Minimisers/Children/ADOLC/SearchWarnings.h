@@ -38,10 +38,16 @@ class SearchWarnings {
   using Labels = std::function<std::string(std::size_t)>;
 
   static std::string LimitReached(FMM::Limit limit, int maximum);
+  // What stopped a search that failed, in a user's words.
+  static std::string Stopped(FMM::Stop stop);
+  // A search that failed, reported at the best point it accepted, where the objective is objective, with what the
+  // curvature there shows.
+  static std::string SearchFailed(FMM::Stop stop, double objective, const MinimumCheck::Verdict& verdict);
   static std::string AtBound(const Candidate& candidate);
   static std::string FoldedBack(const Candidate& candidate);
-  // An estimate whose Newton step crosses the bound of candidate: held by it when the search stands near it,
-  // otherwise a search that stopped short.
+  // An estimate whose Newton step crosses the bound of candidate: held by it when the search stands near it or
+  // when the objective falls by no more than the check's margin up to the bound, otherwise a search that stopped
+  // short.
   static std::string HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held);
   static std::string CurvatureNotFinite(const MinimumCheck::Verdict& verdict, const Labels& label);
   // At most kMaxCurvatureText characters, however many directions and estimates there are.
