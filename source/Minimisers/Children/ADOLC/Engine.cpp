@@ -55,20 +55,46 @@ std::string NotFiniteGradient(const CallBack& callback, const std::vector<double
   return lines.str();
 }
 
-// The first estimate that the point leaves at or beyond a bound, or -1 when there is none.
-int FirstAtBound(const BoundedPoint& point) {
+// Each estimate at a bound, short of the fold, where the objective still falls beyond the bound, by little enough
+// that the bound holds it: with the objective's slope there, on the estimate's scale (the search's gradient less
+// the bound penalty's, through the map), and what moving to the bound would gain.
+std::vector<SearchWarnings::HeldAtBound> HeldAtBounds(const BoundedPoint& point, const std::vector<double>& gradient) {
+  std::vector<SearchWarnings::HeldAtBound> held;
   for (int i = 0; i < point.size(); ++i) {
-    if (!point.fixed(i) && utilities::math::ReachedBound(point.scaled(i)) != 0) return i;
+    const double scaled = point.scaled(i);
+    const int side = utilities::math::ReachedBound(scaled);
+    if (point.fixed(i) || side == 0 || std::fabs(scaled) >= 1.0) continue;
+    const double map = utilities::math::BoundedTransformSlopes(scaled, point.lower(i), point.upper(i)).first;
+    if (!(map > 0.0)) continue;
+    const double slope = (gradient[i] - utilities::math::BoundPenaltySlope(scaled)) / map;
+    const double decrease = std::fabs(slope * (point.bound(i, side) - point.value(i)));
+    if (side * slope < 0.0 && decrease <= MinimumCheck::kMargin) held.push_back({i, side, slope, decrease});
+  }
+  return held;
+}
+
+// The first estimate that the point leaves at or beyond a bound that does not hold it, or -1 when there is none.
+int FirstAtBound(const BoundedPoint& point, const std::vector<SearchWarnings::HeldAtBound>& held) {
+  for (int i = 0; i < point.size(); ++i) {
+    if (point.fixed(i) || utilities::math::ReachedBound(point.scaled(i)) == 0) continue;
+    bool holds = false;
+    for (const SearchWarnings::HeldAtBound& at : held) holds = holds || at.estimate == i;
+    if (!holds) return i;
   }
   return -1;
 }
 
 // A warning for each estimate that the point leaves at or beyond a bound.
-void WarnAtBounds(const CallBack& callback, const BoundedPoint& point) {
+void WarnAtBounds(const CallBack& callback, const BoundedPoint& point,
+                  const std::vector<SearchWarnings::HeldAtBound>& held) {
+  for (const SearchWarnings::HeldAtBound& at : held)
+    LOG_WARNING() << SearchWarnings::HeldAtItsBound(CandidateAt(callback, point, at.estimate, at.side), at);
   for (int i = 0; i < point.size(); ++i) {
     const double scaled = point.scaled(i);
     const int bound = utilities::math::ReachedBound(scaled);
-    if (point.fixed(i) || bound == 0) continue;
+    bool holds = false;
+    for (const SearchWarnings::HeldAtBound& at : held) holds = holds || at.estimate == i;
+    if (point.fixed(i) || bound == 0 || holds) continue;
     if (utilities::math::FoldedBack(scaled))
       LOG_WARNING() << SearchWarnings::FoldedBack(CandidateAt(callback, point, i, bound));
     else
@@ -179,7 +205,8 @@ class BoundedSearch {
   std::vector<double> gradient_;
   std::vector<double> taped_point_;
   std::vector<double> tape_values_;
-  // The first estimate at or beyond a bound at the best point, -1 for none.
+  // The estimates at a bound that the bound holds, and the first other estimate at or beyond a bound, -1 for none.
+  std::vector<SearchWarnings::HeldAtBound> held_at_bound_;
   int at_bound_ = -1;
   MinimumCheck::Verdict verdict_;
   FitCurvature curvature_;
@@ -266,11 +293,11 @@ void BoundedSearch::Run() {
     trace_.Flush();
   }
   MapAcceptedPoint();
-  at_bound_ = FirstAtBound(point_);
   // Convergence by the gradient test or the step test says little on its own: the gradient test divides by the
   // size of the objective and is blind where the sine map flattens, the step test stops wherever steps are small.
   // A search that failed may still have stopped at a minimum, where its line search finds nothing lower.
   CheckBestPoint();
+  at_bound_ = FirstAtBound(point_, held_at_bound_);
   tape_.Release();
 }
 
@@ -282,6 +309,7 @@ void BoundedSearch::MapAcceptedPoint() {
 void BoundedSearch::CheckBestPoint() {
   // A limit the user set ends the fit where it stands, whatever the curvature there.
   if (n_ == 0 || search_.status() == FMM::kLimitReached) return;
+  held_at_bound_ = HeldAtBounds(point_, gradient_);
   MinimumCheck::Matrix on_search_scale;
   tape_.Hessian(search_.accepted_point(), on_search_scale);
   curvature_.Take(on_search_scale, gradient_, point_);
@@ -306,7 +334,8 @@ void BoundedSearch::CheckBestPoint() {
 
 int BoundedSearch::status() const {
   if (search_.status() == FMM::kLimitReached) return FMM::kLimitReached;
-  const bool minimum = at_bound_ < 0 && !(point_.penalty().value() > 0.0) && verdict_.Passed();
+  // The bound penalty is in the score only where an estimate is at a bound, held there or named by at_bound_.
+  const bool minimum = at_bound_ < 0 && verdict_.Passed();
   return minimum ? FMM::kConverged : FMM::kFailed;
 }
 
@@ -315,6 +344,7 @@ RestartRule::Ended BoundedSearch::Summary() const {
   ended.stop = search_.stop();
   ended.minimum = status() == FMM::kConverged;
   ended.further_decrease = verdict_.FurtherDecrease();
+  for (const SearchWarnings::HeldAtBound& held : held_at_bound_) ended.further_decrease += held.decrease;
   ended.start_score = start_score_;
   ended.best_score = best_score_;
   ended.tolerance = tolerance_;
@@ -353,7 +383,7 @@ void BoundedSearch::WriteEnding() {
     LOG_WARNING() << SearchWarnings::LimitReached(search_.limit(), evaluations ? search_.max_evaluations()
                                                                                : search_.max_iterations());
   }
-  WarnAtBounds(callback_, point_);
+  WarnAtBounds(callback_, point_, held_at_bound_);
   if (stopped == FMM::kFailed && status() == FMM::kFailed)
     LOG_WARNING() << SearchWarnings::SearchFailed(search_.stop(), best_score_, verdict_);
   WarnHeldByBound(callback_, point_, verdict_);

@@ -168,6 +168,18 @@ std::string SearchWarnings::AtBound(const Candidate& candidate) {
   return text.str();
 }
 
+std::string SearchWarnings::HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held) {
+  const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
+  std::ostringstream text;
+  text << "The search ended as converged with estimate " << candidate.label << " at its " << Side(candidate.side)
+       << " bound, which holds it: its value is " << texts.value() << " and the bound " << texts.bound()
+       << texts.BothScale() << " (" << candidate.scaled << kSearchScale
+       << ", and the objective still falls beyond the bound, with the slope " << held.slope
+       << " there; up to the bound it falls by only " << held.decrease << ", within the " << MinimumCheck::kMargin
+       << " a fit may leave: the fit stands at the bound. Widen it if it is not a limit you can defend";
+  return text.str();
+}
+
 std::string SearchWarnings::FoldedBack(const Candidate& candidate) {
   // Beyond +-1 the sine map turns back, so the value lies inside the bounds though the search went past one.
   const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
