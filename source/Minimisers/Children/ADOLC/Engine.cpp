@@ -348,6 +348,7 @@ RestartRule::Ended BoundedSearch::Summary() const {
   ended.start_score = start_score_;
   ended.best_score = best_score_;
   ended.tolerance = tolerance_;
+  ended.moved = search_.iterations() > 1;
   return ended;
 }
 

@@ -15,9 +15,10 @@ RestartRule::Decision RestartRule::After(const Ended& ended, int restarts, int e
   if (restarts >= kMostRestarts || evaluations_left < 2 || iterations_left < 2) return {};
   const bool gained = ended.start_score - ended.best_score > MinimumCheck::kMargin;
   const bool tighter = ended.stop == FMM::Stop::kGradientTest;
-  // Each search after the first must gain more than the margin for another to follow; after a first search that
-  // gained nothing, only a tighter tolerance makes the next search differ from it.
-  if (!gained && (restarts > 0 || !tighter)) return {};
+  // Each search after the first must gain more than the margin for another to follow, unless the gradient test
+  // stopped it where it started, as the last one's tolerance was still too loose to let it take a step; after a
+  // first search that gained nothing, only a tighter tolerance makes the next search differ from it.
+  if (!gained && !(tighter && (restarts == 0 || !ended.moved))) return {};
   return {true, tighter ? ended.tolerance * kTighter : ended.tolerance};
 }
 

@@ -29,6 +29,8 @@ class RestartRule {
     double start_score = 0.0;
     double best_score = 0.0;
     double tolerance = 0.0;
+    // Whether the search took a step from its start.
+    bool moved = false;
   };
   // Whether to search again, and with what tolerance.
   struct Decision {
