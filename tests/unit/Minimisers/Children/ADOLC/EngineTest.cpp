@@ -6,6 +6,7 @@
 #include <adolc/taping.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -129,6 +130,29 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   EXPECT_TRUE(repeated);
   EXPECT_LE(callback.results.back(), callback.results.front());
   EXPECT_EQ(final_point[0], engine.final_candidates()[0].value());
+}
+
+TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
+  // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the line search, fed a gradient of +-1,
+  // finds no lower point however short its step. The final run is at the lowest point the searches accepted.
+  FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
+  Engine engine;
+  Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
+  EXPECT_EQ(-1, engine.result_code());
+  EXPECT_EQ("Convergence Unclear", engine.ending());
+  double lowest = callback.results.front();
+  for (double result : callback.results) lowest = std::min(lowest, result);
+  EXPECT_EQ(lowest, callback.results.back());
+  EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
+  const std::size_t warning = run.trace.find(
+      "Warning: The search stopped because its line search found no lower point along its direction, however short "
+      "the step: the reports that follow show the best point it accepted, with the objective ");
+  EXPECT_NE(std::string::npos, warning) << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find(", where the objective does not curve upwards in every direction, not "
+                                              "a fit.",
+                                              warning))
+      << run.trace;
+  EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
 }
 
 TEST_F(EngineTest, ASearchThatALimitStopsSaysWhichLimitAndThatItIsNoFit) {
