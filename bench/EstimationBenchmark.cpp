@@ -698,16 +698,15 @@ void RunEstimationBenchmarks() {
 
   std::printf("Whole fits as korvel -e runs them (from loading, with every search of the fit and its check):\n");
   const std::string models = KORVEL_BENCH_MODELS;
-  for (const std::string& fitted : {path, models + "/ages_20_years_40_categories_1.txt",
-                                    models + "/ages_50_years_100_categories_2.txt",
-                                    models + "/ages_100_years_200_categories_4.txt"}) {
+  for (const std::string& fitted :
+       {path, models + "/ages_20_years_40_categories_1.txt", models + "/ages_50_years_100_categories_2.txt",
+        models + "/ages_100_years_200_categories_4.txt"}) {
     EstimationFigures estimation;
     if (InChild<EstimationFigures>([&] { return Estimation(fitted); }, estimation)) {
-      std::printf(
-          "  %s: %.3f s wall, %d search%s, %d function evaluations, %d gradients, %s, final objective %.10g\n",
-          fitted.c_str(), estimation.seconds, estimation.searches, estimation.searches == 1 ? "" : "es",
-          estimation.function_evaluations, estimation.gradient_evaluations,
-          estimation.converged ? "VUZ CONVERGENCE" : "not converged", estimation.objective);
+      std::printf("  %s: %.3f s wall, %d search%s, %d function evaluations, %d gradients, %s, final objective %.10g\n",
+                  fitted.c_str(), estimation.seconds, estimation.searches, estimation.searches == 1 ? "" : "es",
+                  estimation.function_evaluations, estimation.gradient_evaluations,
+                  estimation.converged ? "VUZ CONVERGENCE" : "not converged", estimation.objective);
     } else {
       std::printf("  %s: the fit failed\n", fitted.c_str());
     }

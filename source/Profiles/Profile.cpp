@@ -71,7 +71,8 @@ void Profile::MoveToPoint(std::uint64_t k) {
     *target_ = upper_bound_;
     return;
   }
-  *target_ = lower_bound_ + (static_cast<double>(k) * (upper_bound_ - lower_bound_)) / (static_cast<double>(steps_) + 1.0);
+  *target_ =
+      lower_bound_ + (static_cast<double>(k) * (upper_bound_ - lower_bound_)) / (static_cast<double>(steps_) + 1.0);
 }
 
 void Profile::RestoreOriginalValue() {

@@ -85,7 +85,11 @@ TEST_F(ProfileTest, PointsRunFromTheLowerBoundToExactlyTheUpperAndTheValueFromBu
       {"1", "0.4", "0.6", "selectivity[shape].V(2)", true, {0.4, 0.5, 0.6}},
       // Adding 1 / 9 eight times to 1 - 0 would end at -1.67e-16, and 1 less 0.8 once at 0.19999999999999996: each
       // point is worked out from its number, and the last is the bound.
-      {"8", "1", "0", "process[recruitment].r0", false,
+      {"8",
+       "1",
+       "0",
+       "process[recruitment].r0",
+       false,
        {1.0, 8.0 / 9.0, 7.0 / 9.0, 6.0 / 9.0, 5.0 / 9.0, 4.0 / 9.0, 3.0 / 9.0, 2.0 / 9.0, 1.0 / 9.0, 0.0}},
       {"0", "1", "0.2", "process[recruitment].r0", false, {1.0, 0.2}},
   };

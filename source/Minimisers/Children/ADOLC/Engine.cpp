@@ -381,8 +381,8 @@ void BoundedSearch::WriteEnding() {
   const int stopped = search_.status();
   if (stopped == FMM::kLimitReached) {
     const bool evaluations = search_.limit() == FMM::Limit::kEvaluations;
-    LOG_WARNING() << SearchWarnings::LimitReached(search_.limit(), evaluations ? search_.max_evaluations()
-                                                                               : search_.max_iterations());
+    LOG_WARNING() << SearchWarnings::LimitReached(search_.limit(),
+                                                  evaluations ? search_.max_evaluations() : search_.max_iterations());
   }
   WarnAtBounds(callback_, point_, held_at_bound_);
   if (stopped == FMM::kFailed && status() == FMM::kFailed)
@@ -461,8 +461,8 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     RunSearch(*search);
     iterations_ += search->search().iterations();
     evaluations_ += search->search().evaluations();
-    const RestartRule::Decision next = RestartRule::After(search->Summary(), restart, max_evaluations - evaluations_,
-                                                          max_iterations - iterations_);
+    const RestartRule::Decision next =
+        RestartRule::After(search->Summary(), restart, max_evaluations - evaluations_, max_iterations - iterations_);
     if (!next.restart) break;
     search->WriteRestart(restart + 1, next.tolerance);
     start = search->candidates();

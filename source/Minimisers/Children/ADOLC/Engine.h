@@ -25,9 +25,9 @@ class Engine {
 
   // Minimises callback over the bounded values, starting from start_values, and writes the estimation trace to
   // standard output. A search that does not settle at a minimum is followed by others from its best point, as
-  // RestartRule allows, within max_iterations and max_evaluations for them all. When hessian is given, its first rows and columns receive the Hessian at the end, in estimate
-  // units when scale_hessian is set (see hessian_from_curvature). Returns the objective of the final model run, made at
-  // the search's last accepted point.
+  // RestartRule allows, within max_iterations and max_evaluations for them all. When hessian is given, its first rows
+  // and columns receive the Hessian at the end, in estimate units when scale_hessian is set (see
+  // hessian_from_curvature). Returns the objective of the final model run, made at the search's last accepted point.
   adouble optimise(CallBack& callback, const std::vector<adouble>& start_values,
                    const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
                    int max_iterations, int max_evaluations, double gradient_tolerance,

@@ -6,8 +6,7 @@ namespace korvel {
 namespace minimisers {
 namespace adolc {
 
-RestartRule::Decision RestartRule::After(const Ended& ended, int restarts, int evaluations_left,
-                                         int iterations_left) {
+RestartRule::Decision RestartRule::After(const Ended& ended, int restarts, int evaluations_left, int iterations_left) {
   // A limit the user set ends the fit where it stands.
   if (ended.stop == FMM::Stop::kEvaluations || ended.stop == FMM::Stop::kIterations) return {};
   if (ended.minimum && ended.further_decrease <= MinimumCheck::kMargin) return {};

@@ -196,12 +196,12 @@ std::string SearchWarnings::HeldByBound(const Candidate& candidate, const Minimu
   const BoundTexts minimum(candidate.estimate, held.predicted_value, candidate.bound);
   std::ostringstream text;
   if (held.decrease_to_bound <= MinimumCheck::kMargin) {
-    text << "The search ended as converged with estimate " << candidate.label << " held by its "
-         << Side(candidate.side) << " bound: its value is " << texts.value() << " and the bound " << texts.bound()
-         << texts.BothScale() << " (" << candidate.scaled << kSearchScale
-         << ", and the curvature puts its minimum beyond the bound, at " << minimum.value() << minimum.ValueScale()
-         << ", but the objective falls by only " << held.decrease_to_bound << " up to the bound, within the "
-         << MinimumCheck::kMargin << " a fit may leave: the fit stands at the bound. Widen it if it is not a limit "
+    text << "The search ended as converged with estimate " << candidate.label << " held by its " << Side(candidate.side)
+         << " bound: its value is " << texts.value() << " and the bound " << texts.bound() << texts.BothScale() << " ("
+         << candidate.scaled << kSearchScale << ", and the curvature puts its minimum beyond the bound, at "
+         << minimum.value() << minimum.ValueScale() << ", but the objective falls by only " << held.decrease_to_bound
+         << " up to the bound, within the " << MinimumCheck::kMargin
+         << " a fit may leave: the fit stands at the bound. Widen it if it is not a limit "
          << "you can defend";
     return text.str();
   }

@@ -200,7 +200,8 @@ TEST_F(EngineTest, ASearchAtABoundConvergesOnlyWhereTheObjectiveFallsBeyondIt) {
        "Warning: The search ended as converged with estimate candidate 1 at its upper bound, which holds it: its "
        "value is 1.9999999",
        "\nVUZ CONVERGENCE\nfinal: 2(a), \n"},
-      {10.0, 10.0, 1, -1, "Warning: The search ended with estimate candidate 1 at or beyond its upper bound: its value is",
+      {10.0, 10.0, 1, -1,
+       "Warning: The search ended with estimate candidate 1 at or beyond its upper bound: its value is",
        "\nConvergence Unclear\nfinal: 10(a), \n"},
   };
   for (const Case& c : cases) {
@@ -323,8 +324,8 @@ TEST_F(EngineTest, AnEstimateFoldedPastABoundIsSearchedAgainFromWhereTheFoldPutI
   Run run = Optimise(engine, callback, {0.7}, {0.0}, {1.0}, 4000, 0.02, nullptr);
   EXPECT_EQ(1, engine.result_code());
   EXPECT_NEAR(0.05, engine.final_candidates()[0].value(), 1e-6);
-  const std::size_t restart = run.trace.find(
-      "\nSearch 2 of the fit, at most 5, starts from the best point of the last at objective ");
+  const std::size_t restart =
+      run.trace.find("\nSearch 2 of the fit, at most 5, starts from the best point of the last at objective ");
   ASSERT_NE(std::string::npos, restart) << run.trace;
   // The gradient test stopped the first search, so the second has a tighter tolerance.
   EXPECT_NE(std::string::npos, run.trace.find("(estimate candidate 1 went past its lower bound on the search's scale), "
@@ -348,10 +349,12 @@ TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsSearchedOnWithTighter
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
   const std::string why = "(the curvature there predicts a further decrease of 400), with a fresh curvature and ";
   EXPECT_NE(std::string::npos, run.trace.find("Search 2 of the fit, at most 5, starts from the best point of the last "
-                                              "at objective 1e+08 " + why + "tolerance 0.0002\n"))
+                                              "at objective 1e+08 " +
+                                              why + "tolerance 0.0002\n"))
       << run.trace;
   EXPECT_NE(std::string::npos, run.trace.find("Search 3 of the fit, at most 5, starts from the best point of the last "
-                                              "at objective 1e+08 " + why + "tolerance 2e-06\n"))
+                                              "at objective 1e+08 " +
+                                              why + "tolerance 2e-06\n"))
       << run.trace;
   EXPECT_EQ(std::string::npos, run.trace.find("Search 6")) << run.trace;
 
