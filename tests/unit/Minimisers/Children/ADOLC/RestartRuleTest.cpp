@@ -58,7 +58,9 @@ TEST(RestartRule, SearchesAgainWhileThereIsMoreThanTheMarginToGainAndRoomToGainI
     ended.moved = c.moved;
     const RestartRule::Decision decision = RestartRule::After(ended, c.restarts, c.evaluations_left, 100);
     EXPECT_EQ(c.restart, decision.restart);
-    if (c.restart) EXPECT_DOUBLE_EQ(c.tolerance, decision.tolerance);
+    if (c.restart) {
+      EXPECT_DOUBLE_EQ(c.tolerance, decision.tolerance);
+    }
   }
   // Two iterations left are the least a search that steps and is judged needs.
   RestartRule::Ended refused;
