@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -73,13 +74,27 @@ std::vector<SearchWarnings::HeldAtBound> HeldAtBounds(const BoundedPoint& point,
   return held;
 }
 
+bool Holds(const std::vector<SearchWarnings::HeldAtBound>& held, int estimate) {
+  for (const SearchWarnings::HeldAtBound& at : held) {
+    if (at.estimate == estimate) return true;
+  }
+  return false;
+}
+
+// Runs work, turning an error of the automatic-differentiation library, which arrives as its exception, into the end
+// of the run as for any other error.
+void WithLibraryErrors(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const ::FatalError& error) {
+    LOG_FATAL() << "The automatic differentiation library stopped the estimation: " << error.what();
+  }
+}
+
 // The first estimate that the point leaves at or beyond a bound that does not hold it, or -1 when there is none.
 int FirstAtBound(const BoundedPoint& point, const std::vector<SearchWarnings::HeldAtBound>& held) {
   for (int i = 0; i < point.size(); ++i) {
-    if (point.fixed(i) || utilities::math::ReachedBound(point.scaled(i)) == 0) continue;
-    bool holds = false;
-    for (const SearchWarnings::HeldAtBound& at : held) holds = holds || at.estimate == i;
-    if (!holds) return i;
+    if (!point.fixed(i) && utilities::math::ReachedBound(point.scaled(i)) != 0 && !Holds(held, i)) return i;
   }
   return -1;
 }
@@ -92,9 +107,7 @@ void WarnAtBounds(const CallBack& callback, const BoundedPoint& point,
   for (int i = 0; i < point.size(); ++i) {
     const double scaled = point.scaled(i);
     const int bound = utilities::math::ReachedBound(scaled);
-    bool holds = false;
-    for (const SearchWarnings::HeldAtBound& at : held) holds = holds || at.estimate == i;
-    if (point.fixed(i) || bound == 0 || holds) continue;
+    if (point.fixed(i) || bound == 0 || Holds(held, i)) continue;
     if (utilities::math::FoldedBack(scaled))
       LOG_WARNING() << SearchWarnings::FoldedBack(CandidateAt(callback, point, i, bound));
     else
@@ -451,6 +464,8 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   // limits count every search of the fit.
   std::vector<adouble> start = start_values;
   double tolerance = gradient_tolerance;
+  iterations_ = 0;
+  evaluations_ = 0;
   std::unique_ptr<BoundedSearch> search;
   for (int restart = 0;; ++restart) {
     // One trace at a time: the last search's goes before the next one's begins.
@@ -458,7 +473,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     search = std::make_unique<BoundedSearch>(callback, lower_bounds, upper_bounds, max_iterations - iterations_,
                                              max_evaluations - evaluations_, tolerance);
     search->MapStartValues(start);
-    RunSearch(*search);
+    WithLibraryErrors([&search] { search->Run(); });
     iterations_ += search->search().iterations();
     evaluations_ += search->search().evaluations();
     const RestartRule::Decision next =
@@ -471,23 +486,10 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   return Finish(*search, hessian, scale_hessian);
 }
 
-void Engine::RunSearch(BoundedSearch& search) {
-  try {
-    search.Run();
-  } catch (const ::FatalError& error) {
-    // Errors of the automatic-differentiation library arrive as its exceptions; the run ends as for any other.
-    LOG_FATAL() << "The automatic differentiation library stopped the estimation: " << error.what();
-  }
-}
-
 adouble Engine::Finish(BoundedSearch& search, std::vector<std::vector<double>>* hessian, bool scale_hessian) {
   search.WriteEnding();
   adouble result = 0.0;
-  try {
-    result = search.FinalRun();
-  } catch (const ::FatalError& error) {
-    LOG_FATAL() << "The automatic differentiation library stopped the estimation: " << error.what();
-  }
+  WithLibraryErrors([&] { result = search.FinalRun(); });
   last_tape_ = search.last_tape();
   if (hessian) search.WriteHessian(*hessian, scale_hessian);
   hessian_from_curvature_ = search.hessian_from_curvature();

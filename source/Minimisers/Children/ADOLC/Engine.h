@@ -52,8 +52,6 @@ class Engine {
   const TapeBuffers::Statistics& last_tape() const { return last_tape_; }
 
  private:
-  // One search of the fit; an error of the differentiation library ends the run.
-  static void RunSearch(BoundedSearch& search);
   // The ending of the fit's last search, the final run at its best point, the Hessian and the record.
   adouble Finish(BoundedSearch& search, std::vector<std::vector<double>>* hessian, bool scale_hessian);
 
