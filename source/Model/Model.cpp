@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Categories/Categories.h"
-#include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
 #include "Families.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
@@ -326,6 +325,7 @@ void Model::RunProfiling() {
     // that is not estimated has no estimate to switch off.
     LOG_INFO() << "Disabling estiSmate: " << profile->parameter();
     if (profile->estimate()) estimates.DisableEstimate(*profile->estimate());
+    LOG_INFO() << "First-Stepping profile";
     RunProfilePoints(*profile, minimiser);
     profile->RestoreOriginalValue();
     if (profile->estimate()) estimates.EnableEstimate(*profile->estimate());

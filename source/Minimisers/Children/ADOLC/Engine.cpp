@@ -340,7 +340,7 @@ void BoundedSearch::CheckBestPoint() {
   }
   if (!any) return;
   verdict_ = MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged);
-  LOG_INFO() << "The curvature at the best point predicts a further decrease of " << verdict_.predicted_decrease
+  LOG_INFO() << "The curvature at the converged point predicts a further decrease of " << verdict_.predicted_decrease
              << "; directions not curving up: " << verdict_.not_positive.size()
              << "; estimates held by a bound: " << verdict_.held_by_bound.size();
 }
