@@ -1,6 +1,7 @@
 // What estimation costs: one objective plus gradient of a model fitted to data (a new tape of the objective, then
 // the gradient from it, as the minimiser does for every accepted point), once through korvel and once through the
-// same dynamics and likelihoods written by hand and taped the same way; and one whole estimation through korvel.
+// same dynamics and likelihoods written by hand and taped the same way; and whole estimations through korvel, of the
+// example and of the three models of bench/models, as korvel -e runs them.
 //
 // Every measurement runs in a child process of its own. The automatic-differentiation library copies the value of
 // every live adouble of the process onto each new tape, and its sweeps are sized by the most adoubles ever alive,
@@ -560,17 +561,21 @@ struct EstimationFigures {
   int function_evaluations = 0;
   int gradient_evaluations = 0;
   double objective = 0.0;
+  // The searches of the fit, and whether its last ended "VUZ CONVERGENCE".
+  int searches = 0;
+  int converged = 0;
 };
 
-// One whole estimation, its trace counted from a file in place of standard output.
+// One whole estimation as korvel -e runs it, from loading the configuration: its trace counted from a file in place
+// of standard output.
 EstimationFigures Estimation(const std::string& path) {
-  LoadKorvel(path);
   EstimationFigures figures;
   std::FILE* trace = std::tmpfile();
   std::cout.flush();
   const int standard_output = dup(1);
   dup2(fileno(trace), 1);
   const auto start = std::chrono::steady_clock::now();
+  LoadKorvel(path);
   Model::Instance()->Start(RunMode::kEstimation);
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout.flush();
@@ -583,6 +588,8 @@ EstimationFigures Estimation(const std::string& path) {
     const std::string text = line;
     if (text.rfind("About to trace the objective", 0) == 0) ++figures.function_evaluations;
     if (text.rfind("About to eval gradient", 0) == 0) ++figures.gradient_evaluations;
+    if (text.rfind("Start Values (scaled):", 0) == 0) ++figures.searches;
+    if (text == "VUZ CONVERGENCE\n") figures.converged = 1;
   }
   std::fclose(trace);
   return figures;
@@ -605,10 +612,11 @@ void Read(std::istream& in, GradientFigures& figures) {
 }
 void Write(std::ostream& out, const EstimationFigures& figures) {
   out << figures.seconds << ' ' << figures.function_evaluations << ' ' << figures.gradient_evaluations << ' '
-      << figures.objective;
+      << figures.objective << ' ' << figures.searches << ' ' << figures.converged;
 }
 void Read(std::istream& in, EstimationFigures& figures) {
-  in >> figures.seconds >> figures.function_evaluations >> figures.gradient_evaluations >> figures.objective;
+  in >> figures.seconds >> figures.function_evaluations >> figures.gradient_evaluations >> figures.objective >>
+      figures.searches >> figures.converged;
 }
 
 // Runs work in a child process and reads back the figures it wrote; false when it wrote none.
@@ -691,14 +699,23 @@ void RunEstimationBenchmarks() {
                 korvel_ran ? "ran" : "failed");
   }
 
-  EstimationFigures estimation;
-  if (InChild<EstimationFigures>([&] { return Estimation(path); }, estimation)) {
-    std::printf("Whole estimation of %s: %.3f s wall, %d function evaluations, %d gradients, final objective %.10g\n\n",
-                path.c_str(), estimation.seconds, estimation.function_evaluations, estimation.gradient_evaluations,
-                estimation.objective);
-  } else {
-    std::printf("Whole estimation of %s failed\n\n", path.c_str());
+  std::printf("Whole fits as korvel -e runs them (from loading, with every search of the fit and its check):\n");
+  const std::string models = KORVEL_BENCH_MODELS;
+  for (const std::string& fitted :
+       {path, models + "/ages_20_years_40_categories_1.txt", models + "/ages_50_years_100_categories_2.txt",
+        models + "/ages_100_years_200_categories_4.txt"}) {
+    EstimationFigures estimation;
+    if (InChild<EstimationFigures>([&] { return Estimation(fitted); }, estimation)) {
+      std::printf("  %s: %.3f s wall, %d search%s, %d function evaluations, %d gradients, %s, final objective %.10g\n",
+                  fitted.c_str(), estimation.seconds, estimation.searches, estimation.searches == 1 ? "" : "es",
+                  estimation.function_evaluations, estimation.gradient_evaluations,
+                  estimation.converged ? "VUZ CONVERGENCE" : "not converged", estimation.objective);
+    } else {
+      std::printf("  %s: the fit failed\n", fitted.c_str());
+    }
+    std::fflush(stdout);
   }
+  std::printf("\n");
   std::fflush(stdout);
 }
 

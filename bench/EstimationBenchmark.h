@@ -6,7 +6,8 @@ namespace korvel {
 namespace bench {
 
 // One objective plus gradient through korvel and through the same model written by hand, with both tapes'
-// statistics, then one whole estimation; printed to standard output.
+// statistics, then whole estimations of the example and of the three models of bench/models from their starts;
+// printed to standard output.
 void RunEstimationBenchmarks();
 
 }  // namespace bench

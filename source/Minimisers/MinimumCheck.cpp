@@ -225,8 +225,16 @@ std::pair<std::size_t, double> FirstBoundMet(const std::vector<std::size_t>& fre
 }  // namespace
 
 bool MinimumCheck::Verdict::Passed() const {
-  return held_by_bound.empty() && not_finite.empty() && not_positive.empty() &&
-         predicted_decrease <= kMaxPredictedDecrease;
+  for (const HeldByBound& held : held_by_bound) {
+    if (!(held.decrease_to_bound <= kMargin)) return false;
+  }
+  return not_finite.empty() && not_positive.empty() && predicted_decrease <= kMaxPredictedDecrease;
+}
+
+double MinimumCheck::Verdict::FurtherDecrease() const {
+  double decrease = predicted_decrease;
+  for (const HeldByBound& held : held_by_bound) decrease += held.decrease_to_bound;
+  return decrease;
 }
 
 MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vector<double>& gradient,

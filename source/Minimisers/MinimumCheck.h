@@ -17,6 +17,10 @@ class MinimumCheck {
   // The largest decrease of the objective, a negative log-likelihood, that the curvature may still predict: with
   // it, the minimum the curvature predicts lies within one standard error of the point.
   static constexpr double kMaxPredictedDecrease = 0.5;
+  // The largest decrease that is not worth searching for: a point whose curvature predicts more is searched on
+  // until the searches stop gaining it, and a bound that holds an estimate back from more has not been shown to
+  // hold it.
+  static constexpr double kMargin = 0.01;
 
   // A curvature whose size is at most this share of the largest is flat: see DirectionsNotPositive.
   static constexpr double kFlatShare = 1e-8;
@@ -66,7 +70,12 @@ class MinimumCheck {
     // Of the predicted decrease, largest first.
     std::vector<Share> shares;
 
+    // The point is a minimum within the bounds: its curvature is positive, the decrease it predicts within
+    // kMaxPredictedDecrease, and each bound that holds an estimate holds it back from no more than kMargin.
     bool Passed() const;
+    // What the curvature predicts the objective could still fall by inside the bounds: the predicted decrease, and
+    // what moving each estimate held by a bound up to it would add.
+    double FurtherDecrease() const;
   };
 
   // Judges the estimates flagged in judged; the others are held where they stand. hessian is n by n (both

@@ -318,7 +318,6 @@ void Model::RunProfiling() {
 
   LOG_INFO() << "Entering the Profiling Sub-System";
   estimates::Manager& estimates = estimates::Manager::Instance();
-  reports::Manager& reports = reports::Manager::Instance();
   const std::vector<std::shared_ptr<Profile>> profiles = profiles::Manager::Instance().objects();
   LOG_INFO() << "Working with " << profiles.size() << " profiles";
   for (const std::shared_ptr<Profile>& profile : profiles) {
@@ -327,20 +326,38 @@ void Model::RunProfiling() {
     LOG_INFO() << "Disabling estiSmate: " << profile->parameter();
     if (profile->estimate()) estimates.DisableEstimate(*profile->estimate());
     LOG_INFO() << "First-Stepping profile";
-    profile->FirstStep();
-    // The bounds and the steps between them; counted in 64 bits, so that no step count wraps round.
-    const std::uint64_t points = std::uint64_t(profile->steps()) + 2;
-    for (std::uint64_t point = 0; point < points; ++point) {
-      LOG_INFO() << "Calling minimiser to begin the estimation (profling)";
-      minimiser.Execute();
-      LOG_INFO() << "Model: State change to Iteration Complete";
-      reports.Execute(State::kIterationComplete);
-      // The point's report text goes out before the next search writes its trace, so neither splits the other.
-      reports.WaitUntilWritten();
-      profile->NextStep();
-    }
+    RunProfilePoints(*profile, minimiser);
     profile->RestoreOriginalValue();
     if (profile->estimate()) estimates.EnableEstimate(*profile->estimate());
+  }
+}
+
+void Model::RunProfilePoints(Profile& profile, Minimiser& minimiser) {
+  reports::Manager& reports = reports::Manager::Instance();
+  const std::vector<std::shared_ptr<Estimate>> enabled = estimates::Manager::Instance().GetEnabled();
+  // Where the next point's search starts, on the model's scale.
+  std::vector<adouble> start;
+  for (const std::shared_ptr<Estimate>& estimate : enabled) start.push_back(*estimate->target());
+  // The bounds and the steps between them; counted in 64 bits, so that no step count wraps round.
+  for (std::uint64_t point = 0; point < profile.points(); ++point) {
+    profile.MoveToPoint(point);
+    LOG_INFO() << "Calling minimiser to begin the estimation (profling)";
+    minimiser.Execute();
+    LOG_INFO() << "Model: State change to Iteration Complete";
+    reports.Execute(State::kIterationComplete);
+    // The point's report text goes out before the next search writes its trace, so neither splits the other.
+    reports.WaitUntilWritten();
+    const bool last = point + 1 == profile.points();
+    if (minimiser.ending().converged) {
+      for (std::size_t i = 0; i < enabled.size(); ++i) start[i] = *enabled[i]->target();
+      continue;
+    }
+    // A point whose search failed would hand its failure on: the next starts where the last good one ended.
+    LOG_WARNING() << "The profile " << profile.label() << " did not converge at its point " << profile.parameter()
+                  << " = " << profile.target()->value() << ": the search there ended \"" << minimiser.ending().words
+                  << "\", so its row of the profile is no fit"
+                  << (last ? "" : "; the next point starts from the last point that converged, not from this one");
+    for (std::size_t i = 0; i < enabled.size(); ++i) *enabled[i]->target() = start[i];
   }
 }
 

@@ -16,6 +16,8 @@ namespace korvel {
 
 class Minimiser;
 
+class Profile;
+
 class Model : public base::Object {
  public:
   // The most years a model or an initialisation phase may run: far beyond any assessment, and few enough that
@@ -83,6 +85,9 @@ class Model : public base::Object {
   void RunMCMC();
   void RunSimulation();
   void RunProfiling();
+  // Each point of a profile: a search, then the IterationComplete reports. A point whose search does not converge
+  // is warned of, and the next point starts from the last one that converged (or where the profile started).
+  void RunProfilePoints(Profile& profile, Minimiser& minimiser);
   void RunProjection();
   // The active minimiser; without one the run ends.
   Minimiser& RequireMinimiser();

@@ -63,18 +63,16 @@ void Profile::Build() {
     }
   }
   original_value_ = *target_;
-  // The reciprocal is summed in double precision, so that the largest step count cannot wrap to a division by 0.
-  step_size_ = (1.0 / (static_cast<double>(steps_) + 1.0)) * (upper_bound_ - lower_bound_);
 }
 
-void Profile::FirstStep() {
+void Profile::MoveToPoint(std::uint64_t k) {
   if (target_ == nullptr) LOG_CODE_ERROR() << "The profile " << label_ << " is stepped before it was built";
-  *target_ = lower_bound_;
-}
-
-void Profile::NextStep() {
-  if (target_ == nullptr) LOG_CODE_ERROR() << "The profile " << label_ << " is stepped before it was built";
-  *target_ += step_size_;
+  if (k + 1 >= points()) {
+    *target_ = upper_bound_;
+    return;
+  }
+  *target_ =
+      lower_bound_ + (static_cast<double>(k) * (upper_bound_ - lower_bound_)) / (static_cast<double>(steps_) + 1.0);
 }
 
 void Profile::RestoreOriginalValue() {

@@ -5,6 +5,7 @@
 
 #include "Utilities/Types.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,14 +27,17 @@ class Profile : public base::Object {
   // Checks that the required keywords are there and that the steps are within kMaxSteps.
   void Validate();
   // Resolves the profiled value (a single value, or one element of a list or map), finds the estimate of that
-  // value, if it has one, whose bounds the profile's must lie within, keeps the value and computes the step.
+  // value, if it has one, whose bounds the profile's must lie within, and keeps the value.
   void Build();
   // Nothing a model run changes belongs to a profile.
   void Reset() {}
 
-  // Each step assigns to the value in place, so that it keeps its identity in the object that owns it.
-  void FirstStep();
-  void NextStep();
+  // Each point assigns to the value in place, so that it keeps its identity in the object that owns it.
+  // Point k of 0 to steps + 1 is lower_bound + k (upper_bound - lower_bound) / (steps + 1), worked out from k so that
+  // no rounding builds up from point to point, and the last is upper_bound itself.
+  void MoveToPoint(std::uint64_t k);
+  // The points of the profile: steps + 2, the bounds and the steps between them.
+  std::uint64_t points() const { return std::uint64_t(steps_) + 2; }
   void RestoreOriginalValue();
 
   // The profiled value's name, in canonical form once built.
@@ -42,7 +46,6 @@ class Profile : public base::Object {
   // value that is not estimated.
   const std::shared_ptr<Estimate>& estimate() const { return estimate_; }
   unsigned steps() const { return steps_; }
-  const adouble& step_size() const { return step_size_; }
   // The profiled value itself; null until built.
   const adouble* target() const { return target_; }
 
@@ -51,7 +54,6 @@ class Profile : public base::Object {
   adouble lower_bound_ = 0.0;
   adouble upper_bound_ = 0.0;
   std::string parameter_;
-  adouble step_size_ = 0.0;
   // Owned by the object that registered it.
   adouble* target_ = nullptr;
   std::shared_ptr<Estimate> estimate_;

@@ -72,6 +72,15 @@ TransformSlopes BoundedTransformSlopes(double x, double lower, double upper) {
   return {half_width * kHalfPi * std::cos(kHalfPi * x), -half_width * kHalfPi * kHalfPi * std::sin(kHalfPi * x)};
 }
 
+double BoundPenaltySlope(double x) {
+  const double beyond = std::fabs(x);
+  const double sign = x > 0.0 ? 1.0 : -1.0;
+  double slope = 0.0;
+  if (beyond > kInnerEdge) slope += 2.0 * (beyond - kInnerEdge);
+  if (beyond > 1.0) slope += 2.0 * kOuterWeight * (beyond - 1.0);
+  return sign * slope;
+}
+
 adouble InverseBoundedTransform(const adouble& value, const adouble& lower, const adouble& upper) {
   if (FixedByBounds(lower.value(), upper.value())) return 0.0;
   if (Within((value - lower).value())) return -1.0;

@@ -41,6 +41,10 @@ struct TransformSlopes {
 };
 TransformSlopes BoundedTransformSlopes(double x, double lower, double upper);
 
+// The derivative of the penalty that BoundedTransform adds, with respect to the scaled value x, at x: what a
+// gradient of a score that holds the penalty has beside the slope of the objective.
+double BoundPenaltySlope(double x);
+
 // The scaled value whose transform is value, in [-1, 1]: -1 and 1 for values within 1e-15 of a bound, 0 for fixed
 // bounds.
 adouble InverseBoundedTransform(const adouble& value, const adouble& lower, const adouble& upper);

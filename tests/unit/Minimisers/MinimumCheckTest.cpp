@@ -197,6 +197,19 @@ TEST(MinimumCheck, AnEstimateWhoseMinimumLiesPastABoundIsHeldByIt) {
   EXPECT_NEAR(0.0105042510, verdict.held_by_bound[0].decrease_to_bound, 1e-10);
   EXPECT_TRUE(verdict.not_positive.empty());
   EXPECT_NEAR(0.25, verdict.predicted_decrease, 1e-12);
+  // Held back from 0.0105 by the bound, more than the margin of 0.01: not shown to be held; the further decrease is
+  // that and b's 0.25.
+  EXPECT_NEAR(0.2605042510, verdict.FurtherDecrease(), 1e-10);
+
+  // From a = 1.9999, with b at its minimum, the Newton step is a's alone, 1.0001 long, and predicts
+  // 1/2 g_a^2 / 10 = 1/2 x 10.001^2 / 10 = 5.00100005; the bound comes after t = 0.0001 / 1.0001 of it, where the
+  // quadratic has fallen by 5.00100005 t (2 - t) = 0.00100005: within the margin, so the bound holds a and the point
+  // passes.
+  const MinimumCheck::Verdict held =
+      MinimumCheck::Judge(hessian, {10.0 * (1.9999 - 3.0), 0.0}, {1.9999, 1.0}, {0.0, -5.0}, {2.0, 5.0}, {true, true});
+  ASSERT_EQ(1u, held.held_by_bound.size());
+  EXPECT_NEAR(5.00100005 * (0.0001 / 1.0001) * (2.0 - 0.0001 / 1.0001), held.held_by_bound[0].decrease_to_bound, 1e-12);
+  EXPECT_TRUE(held.Passed());
 
   // A minimum just inside the bound holds nothing: from 1.9995 to 1.9999 the curvature predicts 5 x 0.0004^2.
   const MinimumCheck::Verdict inside =

@@ -69,20 +69,29 @@ struct StepCase {
   std::string steps, lower_bound, upper_bound, parameter;
   // The profiled value is the second element of the selectivity's list, not r0.
   bool list_element;
-  // The value at each minimisation point, then one step beyond the last.
+  // The value at each minimisation point.
   std::vector<double> values;
 };
 
-TEST_F(ProfileTest, StepsRunFromTheLowerBoundAndTheValueFromBuildingComesBack) {
+TEST_F(ProfileTest, PointsRunFromTheLowerBoundToExactlyTheUpperAndTheValueFromBuildingComesBack) {
   const std::vector<StepCase> cases = {
-      // Step 1 / 4 x (1 - 0) = 0.25: five points, the bounds and three between them.
-      {"3", "0", "1", "process[recruitment].r0", false, {0.0, 0.25, 0.5, 0.75, 1.0, 1.25}},
-      // No step between: one point at each bound, the step being the whole range.
-      {"0", "2", "5", "process[recruitment].r0", false, {2.0, 5.0, 8.0}},
-      // Bounds the wrong way round give a negative step, 1 / 2 x (0 - 1).
-      {"1", "1", "0", "process[recruitment].r0", false, {1.0, 0.5, 0.0, -0.5}},
-      // The second element of the list, stepped as a single value is: 1 / 2 x (0.6 - 0.4) = 0.1.
-      {"1", "0.4", "0.6", "selectivity[shape].V(2)", true, {0.4, 0.5, 0.6, 0.7}},
+      // 1 / 4 x (1 - 0) = 0.25 apart: five points, the bounds and three between them.
+      {"3", "0", "1", "process[recruitment].r0", false, {0.0, 0.25, 0.5, 0.75, 1.0}},
+      // No step between: one point at each bound.
+      {"0", "2", "5", "process[recruitment].r0", false, {2.0, 5.0}},
+      // Bounds the wrong way round run downwards, 1 / 2 x (0 - 1) apart.
+      {"1", "1", "0", "process[recruitment].r0", false, {1.0, 0.5, 0.0}},
+      // The second element of the list, stepped as a single value is: 1 / 2 x (0.6 - 0.4) = 0.1 apart.
+      {"1", "0.4", "0.6", "selectivity[shape].V(2)", true, {0.4, 0.5, 0.6}},
+      // Adding 1 / 9 eight times to 1 - 0 would end at -1.67e-16, and 1 less 0.8 once at 0.19999999999999996: each
+      // point is worked out from its number, and the last is the bound.
+      {"8",
+       "1",
+       "0",
+       "process[recruitment].r0",
+       false,
+       {1.0, 8.0 / 9.0, 7.0 / 9.0, 6.0 / 9.0, 5.0 / 9.0, 4.0 / 9.0, 3.0 / 9.0, 2.0 / 9.0, 1.0 / 9.0, 0.0}},
+      {"0", "1", "0.2", "process[recruitment].r0", false, {1.0, 0.2}},
   };
   for (const StepCase& test : cases) {
     SCOPED_TRACE(test.parameter + " steps " + test.steps + " from " + test.lower_bound + " to " + test.upper_bound);
@@ -92,11 +101,16 @@ TEST_F(ProfileTest, StepsRunFromTheLowerBoundAndTheValueFromBuildingComesBack) {
     adouble* value = test.list_element ? ShapeValue(1) : RecruitmentR0();
     const double built = value->value();
     EXPECT_EQ(value, profile->target());
-    profile->FirstStep();
+    ASSERT_EQ(test.values.size(), profile->points());
     for (std::size_t k = 0; k < test.values.size(); ++k) {
-      EXPECT_NEAR(test.values[k], value->value(), 1e-12) << "point " << k;
-      profile->NextStep();
+      profile->MoveToPoint(k);
+      EXPECT_NEAR(test.values[k], value->value(), 1e-15) << "point " << k;
     }
+    // The bounds exactly.
+    profile->MoveToPoint(0);
+    EXPECT_EQ(test.values.front(), value->value());
+    profile->MoveToPoint(test.values.size() - 1);
+    EXPECT_EQ(test.values.back(), value->value());
     profile->RestoreOriginalValue();
     EXPECT_EQ(built, value->value());
     // Every change was made in place, and only to the one value.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "Minimisers/Children/ADOLC/FMM.h"
 #include "Minimisers/Children/ADOLC/FitCurvature.h"
 #include "Minimisers/Children/ADOLC/KeptTape.h"
+#include "Minimisers/Children/ADOLC/RestartRule.h"
 #include "Minimisers/Children/ADOLC/SearchWarnings.h"
 #include "Minimisers/Children/ADOLC/Trace.h"
 #include "Minimisers/MinimumCheck.h"
@@ -53,37 +56,76 @@ std::string NotFiniteGradient(const CallBack& callback, const std::vector<double
   return lines.str();
 }
 
-// A warning that the search stopped at a limit, when it did: what the reports then show is no fit.
-void WarnLimitReached(const FMM& search) {
-  if (search.status() != FMM::kLimitReached) return;
-  const bool evaluations = search.limit() == FMM::Limit::kEvaluations;
-  LOG_WARNING() << SearchWarnings::LimitReached(search.limit(),
-                                                evaluations ? search.max_evaluations() : search.max_iterations());
+// Each estimate at a bound, short of the fold, where the objective still falls beyond the bound, by little enough
+// that the bound holds it: with the objective's slope there, on the estimate's scale (the search's gradient less
+// the bound penalty's, through the map), and what moving to the bound would gain.
+std::vector<SearchWarnings::HeldAtBound> HeldAtBounds(const BoundedPoint& point, const std::vector<double>& gradient) {
+  std::vector<SearchWarnings::HeldAtBound> held;
+  for (int i = 0; i < point.size(); ++i) {
+    const double scaled = point.scaled(i);
+    const int side = utilities::math::ReachedBound(scaled);
+    if (point.fixed(i) || side == 0 || std::fabs(scaled) >= 1.0) continue;
+    const double map = utilities::math::BoundedTransformSlopes(scaled, point.lower(i), point.upper(i)).first;
+    if (!(map > 0.0)) continue;
+    const double slope = (gradient[i] - utilities::math::BoundPenaltySlope(scaled)) / map;
+    const double decrease = std::fabs(slope * (point.bound(i, side) - point.value(i)));
+    if (side * slope < 0.0 && decrease <= MinimumCheck::kMargin) held.push_back({i, side, slope, decrease});
+  }
+  return held;
 }
 
-// A warning for each estimate that the point leaves at or beyond a bound; true when there was any.
-bool WarnAtBounds(const CallBack& callback, const BoundedPoint& point) {
-  bool any = false;
+bool Holds(const std::vector<SearchWarnings::HeldAtBound>& held, int estimate) {
+  for (const SearchWarnings::HeldAtBound& at : held) {
+    if (at.estimate == estimate) return true;
+  }
+  return false;
+}
+
+// Runs work, turning an error of the automatic-differentiation library, which arrives as its exception, into the end
+// of the run as for any other error.
+void WithLibraryErrors(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const ::FatalError& error) {
+    LOG_FATAL() << "The automatic differentiation library stopped the estimation: " << error.what();
+  }
+}
+
+// The first estimate that the point leaves at or beyond a bound that does not hold it, or -1 when there is none.
+int FirstAtBound(const BoundedPoint& point, const std::vector<SearchWarnings::HeldAtBound>& held) {
+  for (int i = 0; i < point.size(); ++i) {
+    if (!point.fixed(i) && utilities::math::ReachedBound(point.scaled(i)) != 0 && !Holds(held, i)) return i;
+  }
+  return -1;
+}
+
+// A warning for each estimate that the point leaves at or beyond a bound.
+void WarnAtBounds(const CallBack& callback, const BoundedPoint& point,
+                  const std::vector<SearchWarnings::HeldAtBound>& held) {
+  for (const SearchWarnings::HeldAtBound& at : held)
+    LOG_WARNING() << SearchWarnings::HeldAtItsBound(CandidateAt(callback, point, at.estimate, at.side), at);
   for (int i = 0; i < point.size(); ++i) {
     const double scaled = point.scaled(i);
     const int bound = utilities::math::ReachedBound(scaled);
-    if (point.fixed(i) || bound == 0) continue;
-    any = true;
+    if (point.fixed(i) || bound == 0 || Holds(held, i)) continue;
     if (utilities::math::FoldedBack(scaled))
       LOG_WARNING() << SearchWarnings::FoldedBack(CandidateAt(callback, point, i, bound));
     else
       LOG_WARNING() << SearchWarnings::AtBound(CandidateAt(callback, point, i, bound));
   }
-  return any;
 }
 
-// A warning of each way the curvature shows the converged point is no minimum.
-void WarnNotMinimum(const CallBack& callback, const BoundedPoint& point, const MinimumCheck::Verdict& verdict) {
-  const SearchWarnings::Labels label = [&callback](std::size_t i) { return callback.CandidateLabel(i); };
+// A warning of each bound that holds an estimate.
+void WarnHeldByBound(const CallBack& callback, const BoundedPoint& point, const MinimumCheck::Verdict& verdict) {
   for (const MinimumCheck::HeldByBound& held : verdict.held_by_bound) {
     LOG_WARNING() << SearchWarnings::HeldByBound(
         CandidateAt(callback, point, static_cast<int>(held.estimate), held.bound), held);
   }
+}
+
+// A warning of each way the curvature shows that a converged point is no minimum.
+void WarnNotMinimum(const CallBack& callback, const MinimumCheck::Verdict& verdict) {
+  const SearchWarnings::Labels label = [&callback](std::size_t i) { return callback.CandidateLabel(i); };
   if (!verdict.not_finite.empty()) {
     LOG_WARNING() << SearchWarnings::CurvatureNotFinite(verdict, label);
     return;
@@ -96,9 +138,11 @@ void WarnNotMinimum(const CallBack& callback, const BoundedPoint& point, const M
     LOG_WARNING() << SearchWarnings::NotYetMinimum(verdict, label);
 }
 
+}  // namespace
+
 // One search over bounded values, step by step: the start values mapped onto the search's scale, the objective
 // from a kept tape for every function value the search asks for, a gradient from the tape wherever it asks for one,
-// the check of a converged point, the final run, and the Hessian in estimate units.
+// the check of the best point, the final run, and the Hessian in estimate units.
 class BoundedSearch {
  public:
   BoundedSearch(CallBack& callback, const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
@@ -106,16 +150,22 @@ class BoundedSearch {
 
   // Maps the start values onto the search's scale and writes them.
   void MapStartValues(const std::vector<adouble>& start_values);
-  // Hands the search what it asks for until it ends, then names the estimates it left at a bound and writes how it
-  // ended.
+  // Hands the search what it asks for until it ends, then maps its best point and checks it.
   void Run();
-  // Runs the model at the search's last accepted point, outside any tape.
+  // Runs the model at the search's best point, outside any tape.
   adouble FinalRun() { return callback_(point_.values()); }
-  // The ending as the engine reports it: the search's own status, except that a search converged with an estimate
-  // at a bound, or with a bound penalty in its score, has failed to show convergence.
-  int status() const { return unclear_ ? FMM::kFailed : search_.status(); }
+  // The ending as the engine reports it: a limit that stopped the search; convergence where the best point passed
+  // its check with no estimate at a bound and no bound penalty in its score, however the search stopped; otherwise
+  // a search that failed to show convergence.
+  int status() const;
   // The words the trace ends with for that ending.
   std::string Ending() const;
+  // How the search ended, for the rule on searching again.
+  RestartRule::Ended Summary() const;
+  // The line that says the fit searches again from here, and why.
+  void WriteRestart(int restart, double tolerance);
+  // The warnings of the ending, then the ending.
+  void WriteEnding();
   // The first rows and columns of hessian receive L L^T of the search's factor, in estimate units when scale is set.
   // A factor that fewer BFGS updates than moving estimates shaped still holds much of its starting guess: then, in
   // estimate units, the curvature of the objective at the converged point takes its place where it is positive
@@ -141,28 +191,37 @@ class BoundedSearch {
   void TakeGradient();
   // Hands the search the current point, its score and gradient, and takes the point it asks for next.
   void Step();
-  // Maps the search's last accepted point: after a limit or a failed line search the last evaluated point is a
-  // rejected trial, worse than the point found. The mapping is the one every evaluation used, so at a converged
+  // Maps the search's last accepted point, its best: after a limit or a failed line search the last evaluated point
+  // is a rejected trial, worse than the point found. The mapping is the one every evaluation used, so at a converged
   // point the candidates are those of its last evaluation.
   void MapAcceptedPoint();
-  // Whether the converged point is a minimum by the curvature of the objective there, from the tape; warns of each
-  // way it is not.
-  bool ConfirmMinimum();
+  // Judges the best point by the curvature of the objective there, from the tape, with the gradient the search was
+  // given there; estimates at a bound are judged apart.
+  void CheckBestPoint();
+  // Why the search is not done, in a few words.
+  std::string Why() const;
 
   CallBack& callback_;
   const int n_;
+  const double tolerance_;
   FMM search_;
   Trace trace_;
   KeptTape tape_;
   BoundedPoint point_;
   adouble objective_ = 0.0;
   double score_ = 0.0;
+  // The scores where the search started and at the last point it accepted.
+  double start_score_ = 0.0;
+  double best_score_ = 0.0;
   // The search's point, the gradient, and the point the tape was last evaluated at, as plain numbers.
   std::vector<double> x_;
   std::vector<double> gradient_;
   std::vector<double> taped_point_;
   std::vector<double> tape_values_;
-  bool unclear_ = false;
+  // The estimates at a bound that the bound holds, and the first other estimate at or beyond a bound, -1 for none.
+  std::vector<SearchWarnings::HeldAtBound> held_at_bound_;
+  int at_bound_ = -1;
+  MinimumCheck::Verdict verdict_;
   FitCurvature curvature_;
   bool hessian_from_curvature_ = false;
 };
@@ -172,6 +231,7 @@ BoundedSearch::BoundedSearch(CallBack& callback, const std::vector<adouble>& low
                              double gradient_tolerance)
     : callback_(callback),
       n_(static_cast<int>(lower_bounds.size())),
+      tolerance_(gradient_tolerance),
       search_(n_, max_evaluations, max_iterations, gradient_tolerance),
       tape_(kTape, n_, 1, KeptTape::Derivatives::kGradientAndHessian, callback.EachRunIsRead(),
             [this](const std::vector<double>& point, std::vector<double>& values) { RecordObjective(point, values); }),
@@ -212,6 +272,9 @@ void BoundedSearch::RecordObjective(const std::vector<double>& point, std::vecto
 }
 
 void BoundedSearch::TakeGradient() {
+  // A gradient is wanted only where the search accepts a point.
+  if (search_.status() == FMM::kStart) start_score_ = score_;
+  best_score_ = score_;
   trace_.Write() << "About to eval gradient";
   (trace_.Write() << "adolc_x: ").List(taped_point_, ", ");
   const int status = tape_.Gradient(gradient_);
@@ -243,15 +306,12 @@ void BoundedSearch::Run() {
     trace_.Flush();
   }
   MapAcceptedPoint();
-  WarnLimitReached(search_);
-  const bool at_bound = WarnAtBounds(callback_, point_);
-  const bool converged = search_.status() == FMM::kConverged;
   // Convergence by the gradient test or the step test says little on its own: the gradient test divides by the
   // size of the objective and is blind where the sine map flattens, the step test stops wherever steps are small.
-  const bool minimum = !converged || ConfirmMinimum();
+  // A search that failed may still have stopped at a minimum, where its line search finds nothing lower.
+  CheckBestPoint();
+  at_bound_ = FirstAtBound(point_, held_at_bound_);
   tape_.Release();
-  unclear_ = converged && (at_bound || point_.penalty().value() > 0.0 || !minimum);
-  trace_.Write() << Ending();
 }
 
 void BoundedSearch::MapAcceptedPoint() {
@@ -259,34 +319,90 @@ void BoundedSearch::MapAcceptedPoint() {
   point_.Map();
 }
 
-bool BoundedSearch::ConfirmMinimum() {
-  if (n_ == 0) return true;
-  // On convergence the search stands where its last gradient, and so its last evaluation, was taken.
-  if (taped_point_ != search_.accepted_point())
-    LOG_CODE_ERROR() << "The last tape was not evaluated at the point where the search converged";
+void BoundedSearch::CheckBestPoint() {
+  // A limit the user set ends the fit where it stands, whatever the curvature there.
+  if (n_ == 0 || search_.status() == FMM::kLimitReached) return;
+  held_at_bound_ = HeldAtBounds(point_, gradient_);
   MinimumCheck::Matrix on_search_scale;
-  tape_.Hessian(taped_point_, on_search_scale);
+  tape_.Hessian(search_.accepted_point(), on_search_scale);
   curvature_.Take(on_search_scale, gradient_, point_);
   const std::size_t size = static_cast<std::size_t>(n_);
   std::vector<bool> judged(size);
   std::vector<double> values(size), lower(size), upper(size);
   bool any = false;
   for (int i = 0; i < n_; ++i) {
-    // An estimate at a bound has been warned about already; the others are judged without it.
+    // An estimate at a bound is warned about on its own; the others are judged without it.
     judged[i] = curvature_.movable()[i] && utilities::math::ReachedBound(point_.scaled(i)) == 0;
     any = any || judged[i];
     values[i] = point_.value(i);
     lower[i] = point_.lower(i);
     upper[i] = point_.upper(i);
   }
-  if (!any) return true;
-  const MinimumCheck::Verdict verdict =
-      MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged);
-  LOG_INFO() << "The curvature at the converged point predicts a further decrease of " << verdict.predicted_decrease
-             << "; directions not curving up: " << verdict.not_positive.size()
-             << "; estimates held by a bound: " << verdict.held_by_bound.size();
-  WarnNotMinimum(callback_, point_, verdict);
-  return verdict.Passed();
+  if (!any) return;
+  verdict_ = MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged);
+  LOG_INFO() << "The curvature at the converged point predicts a further decrease of " << verdict_.predicted_decrease
+             << "; directions not curving up: " << verdict_.not_positive.size()
+             << "; estimates held by a bound: " << verdict_.held_by_bound.size();
+}
+
+int BoundedSearch::status() const {
+  if (search_.status() == FMM::kLimitReached) return FMM::kLimitReached;
+  // The bound penalty is in the score only where an estimate is at a bound, held there or named by at_bound_.
+  const bool minimum = at_bound_ < 0 && verdict_.Passed();
+  return minimum ? FMM::kConverged : FMM::kFailed;
+}
+
+RestartRule::Ended BoundedSearch::Summary() const {
+  RestartRule::Ended ended;
+  ended.stop = search_.stop();
+  ended.minimum = status() == FMM::kConverged;
+  ended.further_decrease = verdict_.FurtherDecrease();
+  for (const SearchWarnings::HeldAtBound& held : held_at_bound_) ended.further_decrease += held.decrease;
+  ended.start_score = start_score_;
+  ended.best_score = best_score_;
+  ended.tolerance = tolerance_;
+  ended.moved = search_.iterations() > 1;
+  return ended;
+}
+
+std::string BoundedSearch::Why() const {
+  std::ostringstream why;
+  if (at_bound_ >= 0) {
+    const double scaled = point_.scaled(at_bound_);
+    why << "estimate " << callback_.CandidateLabel(at_bound_)
+        << (utilities::math::FoldedBack(scaled) ? " went past its " : " stands at its ")
+        << (utilities::math::ReachedBound(scaled) > 0 ? "upper" : "lower") << " bound on the search's scale";
+  } else if (!verdict_.not_finite.empty()) {
+    why << "the curvature there cannot be computed";
+  } else if (!verdict_.not_positive.empty()) {
+    why << "the objective does not curve upwards in every direction there";
+  } else if (search_.status() == FMM::kFailed && verdict_.FurtherDecrease() <= MinimumCheck::kMargin) {
+    why << SearchWarnings::Stopped(search_.stop());
+  } else {
+    why << "the curvature there predicts a further decrease of " << verdict_.FurtherDecrease();
+  }
+  return why.str();
+}
+
+void BoundedSearch::WriteRestart(int restart, double tolerance) {
+  trace_.Write() << "Search " << restart + 1 << " of the fit, at most " << RestartRule::kMostRestarts + 1
+                 << ", starts from the best point of the last at objective " << best_score_ << " (" << Why()
+                 << "), with a fresh curvature and tolerance " << tolerance;
+}
+
+void BoundedSearch::WriteEnding() {
+  const int stopped = search_.status();
+  if (stopped == FMM::kLimitReached) {
+    const bool evaluations = search_.limit() == FMM::Limit::kEvaluations;
+    LOG_WARNING() << SearchWarnings::LimitReached(search_.limit(),
+                                                  evaluations ? search_.max_evaluations() : search_.max_iterations());
+  }
+  WarnAtBounds(callback_, point_, held_at_bound_);
+  if (stopped == FMM::kFailed && status() == FMM::kFailed)
+    LOG_WARNING() << SearchWarnings::SearchFailed(search_.stop(), best_score_, verdict_);
+  WarnHeldByBound(callback_, point_, verdict_);
+  if (stopped == FMM::kConverged) WarnNotMinimum(callback_, verdict_);
+  trace_.Write() << Ending();
 }
 
 std::string BoundedSearch::Ending() const {
@@ -336,8 +452,6 @@ void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool
   }
 }
 
-}  // namespace
-
 adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_values,
                          const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
                          int max_iterations, int max_evaluations, double gradient_tolerance,
@@ -346,16 +460,36 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   if (lower_bounds.size() != parameter_count) LOG_CODE_ERROR() << "lower_bounds.size() != parameter_count";
   if (upper_bounds.size() != parameter_count) LOG_CODE_ERROR() << "upper_bounds.size() != parameter_count";
 
-  BoundedSearch search(callback, lower_bounds, upper_bounds, max_iterations, max_evaluations, gradient_tolerance);
-  search.MapStartValues(start_values);
-  adouble result = 0.0;
-  try {
-    search.Run();
-    result = search.FinalRun();
-  } catch (const ::FatalError& error) {
-    // Errors of the automatic-differentiation library arrive as its exceptions; the run ends as for any other.
-    LOG_FATAL() << "The automatic differentiation library stopped the estimation: " << error.what();
+  // The fit searches again from the best point of a search that did not settle, as the restart rule allows; the
+  // limits count every search of the fit.
+  std::vector<adouble> start = start_values;
+  double tolerance = gradient_tolerance;
+  iterations_ = 0;
+  evaluations_ = 0;
+  std::unique_ptr<BoundedSearch> search;
+  for (int restart = 0;; ++restart) {
+    // One trace at a time: the last search's goes before the next one's begins.
+    search.reset();
+    search = std::make_unique<BoundedSearch>(callback, lower_bounds, upper_bounds, max_iterations - iterations_,
+                                             max_evaluations - evaluations_, tolerance);
+    search->MapStartValues(start);
+    WithLibraryErrors([&search] { search->Run(); });
+    iterations_ += search->search().iterations();
+    evaluations_ += search->search().evaluations();
+    const RestartRule::Decision next =
+        RestartRule::After(search->Summary(), restart, max_evaluations - evaluations_, max_iterations - iterations_);
+    if (!next.restart) break;
+    search->WriteRestart(restart + 1, next.tolerance);
+    start = search->candidates();
+    tolerance = next.tolerance;
   }
+  return Finish(*search, hessian, scale_hessian);
+}
+
+adouble Engine::Finish(BoundedSearch& search, std::vector<std::vector<double>>* hessian, bool scale_hessian) {
+  search.WriteEnding();
+  adouble result = 0.0;
+  WithLibraryErrors([&] { result = search.FinalRun(); });
   last_tape_ = search.last_tape();
   if (hessian) search.WriteHessian(*hessian, scale_hessian);
   hessian_from_curvature_ = search.hessian_from_curvature();
@@ -364,9 +498,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
 
   result_code_ = search.status() + 2;
   ending_ = search.Ending();
-  iterations_ = search.search().iterations();
   updates_ = search.search().updates();
-  evaluations_ = search.search().evaluations();
   final_candidates_.insert(final_candidates_.end(), search.candidates().begin(), search.candidates().end());
   return result;
 }

@@ -15,6 +15,7 @@ namespace korvel {
 namespace minimisers {
 namespace adolc {
 
+class BoundedSearch;
 class CallBack;
 
 class Engine {
@@ -23,9 +24,10 @@ class Engine {
   virtual ~Engine() = default;
 
   // Minimises callback over the bounded values, starting from start_values, and writes the estimation trace to
-  // standard output. When hessian is given, its first rows and columns receive the Hessian at the end, in estimate
-  // units when scale_hessian is set (see hessian_from_curvature). Returns the objective of the final model run, made at
-  // the search's last accepted point.
+  // standard output. A search that does not settle at a minimum is followed by others from its best point, as
+  // RestartRule allows, within max_iterations and max_evaluations for them all. When hessian is given, its first rows
+  // and columns receive the Hessian at the end, in estimate units when scale_hessian is set (see
+  // hessian_from_curvature). Returns the objective of the final model run, made at the search's last accepted point.
   adouble optimise(CallBack& callback, const std::vector<adouble>& start_values,
                    const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
                    int max_iterations, int max_evaluations, double gradient_tolerance,
@@ -36,9 +38,10 @@ class Engine {
   int result_code() const { return result_code_; }
   // The words the trace ended with: "VUZ CONVERGENCE", "Max Evaluations" or "Convergence Unclear".
   const std::string& ending() const { return ending_; }
+  // Of all the searches of the fit.
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
-  // The BFGS updates of the search's approximation of the Hessian.
+  // The BFGS updates of the last search's approximation of the Hessian.
   int updates() const { return updates_; }
   // Whether the Hessian written is the curvature of the objective at the converged point, in estimate units, in
   // place of the search's approximation, which fewer updates than moving estimates shaped.
@@ -49,6 +52,9 @@ class Engine {
   const TapeBuffers::Statistics& last_tape() const { return last_tape_; }
 
  private:
+  // The ending of the fit's last search, the final run at its best point, the Hessian and the record.
+  adouble Finish(BoundedSearch& search, std::vector<std::vector<double>>* hessian, bool scale_hessian);
+
   int result_code_ = 0;
   std::string ending_;
   int iterations_ = 0;

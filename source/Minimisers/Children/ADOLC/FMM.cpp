@@ -72,6 +72,7 @@ void FMM::StartIteration(double* x, double f, const double* g) {
   if (iterations_ > max_iterations_) {
     status_ = kLimitReached;
     limit_ = Limit::kIterations;
+    stop_ = Stop::kIterations;
     SearchMessage() << "FMM: Too many quasi newton iterations  (" << iterations_ << ")" << std::endl;
     return;
   }
@@ -87,6 +88,7 @@ void FMM::StartIteration(double* x, double f, const double* g) {
     if (++consecutive_max_steps_ == 5) {
       SearchMessage() << "FMM: Max newton steps (5)" << std::endl;
       status_ = kFailed;
+      stop_ = Stop::kMaxSteps;
       return;
     }
   } else {
@@ -95,12 +97,14 @@ void FMM::StartIteration(double* x, double f, const double* g) {
 
   if (GradientIsSmall()) {
     status_ = kConverged;
+    stop_ = Stop::kGradientTest;
     return;
   }
   if (iterations_ > 1) {
     if (StepIsSmall()) {
       SearchMessage() << "FMM: Small step size convergence" << std::endl;
       status_ = kConverged;
+      stop_ = Stop::kStepTest;
       return;
     }
     UpdateFactor();
@@ -157,12 +161,14 @@ void FMM::LineSearchStep(double* x, double f) {
   if (++evaluations_ > max_evaluations_) {
     status_ = kLimitReached;
     limit_ = Limit::kEvaluations;
+    stop_ = Stop::kEvaluations;
     SearchMessage() << "FMM: Too many function evaluations (" << evaluations_ << ")" << std::endl;
     SetPoint(x, current_point_);
     return;
   }
   if (++line_search_loops_ > max_line_search_loops_) {
     status_ = kFailed;
+    stop_ = Stop::kLineSearchLoops;
     SearchMessage() << "FMM: Too many loops in linear search (" << line_search_loops_ << ")" << std::endl;
     SetPoint(x, current_point_);
     return;
@@ -180,6 +186,7 @@ void FMM::LineSearchStep(double* x, double f) {
   }
   if (lambda_ < min_lambda_) {
     status_ = kFailed;
+    stop_ = Stop::kStepTooSmall;
     SearchMessage() << "FMM Linear step size too small (" << static_cast<double>(lambda_) << ")" << std::endl;
     return;
   }

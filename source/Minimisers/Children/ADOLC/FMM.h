@@ -22,6 +22,17 @@ class FMM {
   };
   // Which limit ended a search whose status is kLimitReached.
   enum class Limit { kNone, kEvaluations, kIterations };
+  // Which test ended the search, once it has ended.
+  enum class Stop {
+    kNone,
+    kGradientTest,
+    kStepTest,
+    kEvaluations,
+    kIterations,
+    kLineSearchLoops,
+    kStepTooSmall,
+    kMaxSteps,
+  };
 
   FMM(int parameter_count, int max_evaluations, int max_iterations, double gradient_tolerance);
   virtual ~FMM() = default;
@@ -35,6 +46,7 @@ class FMM {
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
   Limit limit() const { return limit_; }
+  Stop stop() const { return stop_; }
   int max_evaluations() const { return max_evaluations_; }
   int max_iterations() const { return max_iterations_; }
   // How many BFGS updates changed the factor: until there are as many as parameters, the factor holds only part of
@@ -81,6 +93,7 @@ class FMM {
 
   int status_ = kStart;
   Limit limit_ = Limit::kNone;
+  Stop stop_ = Stop::kNone;
   int iterations_ = 0;
   int evaluations_ = 1;
   int line_search_loops_ = 0;

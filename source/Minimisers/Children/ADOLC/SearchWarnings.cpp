@@ -126,12 +126,57 @@ std::string SearchWarnings::LimitReached(FMM::Limit limit, int maximum) {
   return text.str();
 }
 
+std::string SearchWarnings::Stopped(FMM::Stop stop) {
+  switch (stop) {
+    case FMM::Stop::kStepTooSmall:
+      return "its line search found no lower point along its direction, however short the step";
+    case FMM::Stop::kLineSearchLoops:
+      return "its line search tried 200 points along one direction without finding a lower one";
+    case FMM::Stop::kMaxSteps:
+      return "it took five steps in a row of the longest length it allows";
+    default:
+      return "it could go no further";
+  }
+}
+
+std::string SearchWarnings::SearchFailed(FMM::Stop stop, double objective, const MinimumCheck::Verdict& verdict) {
+  std::ostringstream text;
+  text << "The search stopped because " << Stopped(stop)
+       << ": the reports that follow show the best point it accepted, with the objective " << objective;
+  if (!verdict.not_finite.empty())
+    text << ", where the curvature of the objective cannot be computed";
+  else if (!verdict.not_positive.empty())
+    text << ", where the objective does not curve upwards in every direction";
+  else if (verdict.FurtherDecrease() > MinimumCheck::kMargin)
+    text << ", where the curvature predicts that the objective falls by a further " << verdict.FurtherDecrease();
+  if (stop == FMM::Stop::kMaxSteps) {
+    text << ", not a fit. The objective keeps falling along the longest steps: give the estimates that run away "
+            "bounds or priors that hold them, or start the search elsewhere";
+  } else {
+    text << ", not a fit. " << kWhatToDo
+         << ", or look for a part of the model that is not smooth there (a catch at its cap, a value at a cut-off)";
+  }
+  return text.str();
+}
+
 std::string SearchWarnings::AtBound(const Candidate& candidate) {
   const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
   std::ostringstream text;
   text << "The search ended with estimate " << candidate.label << " at or beyond its " << Side(candidate.side)
        << " bound: its value is " << texts.value() << " and the bound " << texts.bound() << texts.BothScale() << " ("
        << candidate.scaled << kSearchScale << kCannotTell << kWidenOrStart;
+  return text.str();
+}
+
+std::string SearchWarnings::HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held) {
+  const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
+  std::ostringstream text;
+  text << "The search ended as converged with estimate " << candidate.label << " at its " << Side(candidate.side)
+       << " bound, which holds it: its value is " << texts.value() << " and the bound " << texts.bound()
+       << texts.BothScale() << " (" << candidate.scaled << kSearchScale
+       << ", and the objective still falls beyond the bound, with the slope " << held.slope
+       << " there; up to the bound it falls by only " << held.decrease << ", within the " << MinimumCheck::kMargin
+       << " a fit may leave: the fit stands at the bound. Widen it if it is not a limit you can defend";
   return text.str();
 }
 
@@ -150,6 +195,16 @@ std::string SearchWarnings::HeldByBound(const Candidate& candidate, const Minimu
   const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
   const BoundTexts minimum(candidate.estimate, held.predicted_value, candidate.bound);
   std::ostringstream text;
+  if (held.decrease_to_bound <= MinimumCheck::kMargin) {
+    text << "The search ended as converged with estimate " << candidate.label << " held by its " << Side(candidate.side)
+         << " bound: its value is " << texts.value() << " and the bound " << texts.bound() << texts.BothScale() << " ("
+         << candidate.scaled << kSearchScale << ", and the curvature puts its minimum beyond the bound, at "
+         << minimum.value() << minimum.ValueScale() << ", but the objective falls by only " << held.decrease_to_bound
+         << " up to the bound, within the " << MinimumCheck::kMargin
+         << " a fit may leave: the fit stands at the bound. Widen it if it is not a limit "
+         << "you can defend";
+    return text.str();
+  }
   if (utilities::math::NearBound(candidate.scaled, candidate.side)) {
     text << "The search ended with estimate " << candidate.label << " held by its " << Side(candidate.side)
          << " bound: its value is " << texts.value() << " and the bound " << texts.bound() << texts.BothScale() << " ("

@@ -36,12 +36,27 @@ class SearchWarnings {
     double scaled;
   };
   using Labels = std::function<std::string(std::size_t)>;
+  // An estimate at a bound where the objective still falls beyond it: its slope there, on the estimate's scale, and
+  // what moving the rest of the way to the bound would gain, within the check's margin.
+  struct HeldAtBound {
+    int estimate;
+    int side;
+    double slope;
+    double decrease;
+  };
 
   static std::string LimitReached(FMM::Limit limit, int maximum);
+  // What stopped a search that failed, in a user's words.
+  static std::string Stopped(FMM::Stop stop);
+  // A search that failed, reported at the best point it accepted, where the objective is objective, with what the
+  // curvature there shows.
+  static std::string SearchFailed(FMM::Stop stop, double objective, const MinimumCheck::Verdict& verdict);
   static std::string AtBound(const Candidate& candidate);
   static std::string FoldedBack(const Candidate& candidate);
-  // An estimate whose Newton step crosses the bound of candidate: held by it when the search stands near it,
-  // otherwise a search that stopped short.
+  static std::string HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held);
+  // An estimate whose Newton step crosses the bound of candidate: held by it when the search stands near it or
+  // when the objective falls by no more than the check's margin up to the bound, otherwise a search that stopped
+  // short.
   static std::string HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held);
   static std::string CurvatureNotFinite(const MinimumCheck::Verdict& verdict, const Labels& label);
   // At most kMaxCurvatureText characters, however many directions and estimates there are.

@@ -6,6 +6,7 @@
 #include <adolc/taping.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -54,10 +55,10 @@ class EngineTest : public testing::ModelFixture {
   // One optimise with the trace and the search's messages captured.
   static Run Optimise(Engine& engine, CallBack& callback, const Candidates& start, const Candidates& lower,
                       const Candidates& upper, int evaluations, double tolerance,
-                      std::vector<std::vector<double>>* hessian) {
+                      std::vector<std::vector<double>>* hessian, int iterations = 1000) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    adouble result = engine.optimise(callback, start, lower, upper, 1000, evaluations, tolerance, hessian, true);
+    adouble result = engine.optimise(callback, start, lower, upper, iterations, evaluations, tolerance, hessian, true);
     ::testing::internal::GetCapturedStderr();
     return {result, ::testing::internal::GetCapturedStdout()};
   }
@@ -131,6 +132,29 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   EXPECT_EQ(final_point[0], engine.final_candidates()[0].value());
 }
 
+TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
+  // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the line search, fed a gradient of +-1,
+  // finds no lower point however short its step. The final run is at the lowest point the searches accepted.
+  FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
+  Engine engine;
+  Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
+  EXPECT_EQ(-1, engine.result_code());
+  EXPECT_EQ("Convergence Unclear", engine.ending());
+  double lowest = callback.results.front();
+  for (double result : callback.results) lowest = std::min(lowest, result);
+  EXPECT_EQ(lowest, callback.results.back());
+  EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
+  const std::size_t warning = run.trace.find(
+      "Warning: The search stopped because its line search found no lower point along its direction, however short "
+      "the step: the reports that follow show the best point it accepted, with the objective ");
+  EXPECT_NE(std::string::npos, warning) << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find(", where the objective does not curve upwards in every direction, not "
+                                              "a fit.",
+                                              warning))
+      << run.trace;
+  EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
+}
+
 TEST_F(EngineTest, ASearchThatALimitStopsSaysWhichLimitAndThatItIsNoFit) {
   // Rosenbrock from its standard start needs far more than 6 evaluations or 2 iterations.
   struct Case {
@@ -157,24 +181,55 @@ TEST_F(EngineTest, ASearchThatALimitStopsSaysWhichLimitAndThatItIsNoFit) {
   }
 }
 
-TEST_F(EngineTest, ASearchThatStopsAtABoundDoesNotReportConvergence) {
-  // The parabola's minimum at 3 lies beyond the upper bound 2: the search runs into the bound, where the slope on
-  // its own scale vanishes and the gradient test passes.
+TEST_F(EngineTest, ASearchAtABoundConvergesOnlyWhereTheObjectiveFallsBeyondIt) {
+  // The parabola's minimum at 3 lies beyond the upper bound 2: the search runs into the bound, where the objective's
+  // slope is 10 (2 - 3) = -10 and it still falls beyond the bound, by 10 times the distance left, far within the
+  // margin. Started at the upper bound 10 with the minimum inside, the sine map's slope nearly vanishes there, the
+  // gradient test passes at once, and the objective rises towards the bound: nothing shows a minimum, and with one
+  // iteration there is no room to search again.
+  struct Case {
+    double start;
+    double upper;
+    int iterations;
+    int result;
+    std::string warning;
+    std::string ending;
+  };
+  const Case cases[] = {
+      {1.0, 2.0, 1000, 1,
+       "Warning: The search ended as converged with estimate candidate 1 at its upper bound, which holds it: its "
+       "value is 1.9999999",
+       "\nVUZ CONVERGENCE\nfinal: 2(a), \n"},
+      {10.0, 10.0, 1, -1,
+       "Warning: The search ended with estimate candidate 1 at or beyond its upper bound: its value is",
+       "\nConvergence Unclear\nfinal: 10(a), \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.upper);
+    FunctionCallBack callback(Parabola);
+    Engine engine;
+    Run run = Optimise(engine, callback, {c.start}, {0.0}, {c.upper}, 4000, 0.02, nullptr, c.iterations);
+    EXPECT_NEAR(c.upper, engine.final_candidates()[0].value(), 1e-4);
+    EXPECT_EQ(c.result, engine.result_code());
+    const std::size_t warning = run.trace.find(c.warning);
+    const std::size_t ending = run.trace.find(c.ending);
+    EXPECT_NE(std::string::npos, warning) << run.trace;
+    EXPECT_NE(std::string::npos, ending) << run.trace;
+    EXPECT_LT(warning, ending);
+  }
   FunctionCallBack callback(Parabola);
   Engine engine;
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {2.0}, 4000, 0.02, nullptr);
-  EXPECT_NEAR(2.0, engine.final_candidates()[0].value(), 1e-4);
-  EXPECT_EQ(-1, engine.result_code());
-  EXPECT_EQ("Convergence Unclear", engine.ending());
-  EXPECT_EQ(std::string::npos, run.trace.find("VUZ CONVERGENCE")) << run.trace;
-  // Within 1e-7 of the bound, the value is written in the digits that tell it from the bound.
-  const std::size_t warning = run.trace.find(
-      "Warning: The search ended with estimate candidate 1 at or beyond its upper bound: its value is 1.9999999");
-  const std::size_t ending = run.trace.find("\nConvergence Unclear\nfinal: 2(a), \n");
-  EXPECT_NE(std::string::npos, warning) << run.trace;
-  EXPECT_NE(std::string::npos, run.trace.find(" and the bound 2 (0.99", warning)) << run.trace;
-  EXPECT_NE(std::string::npos, ending) << run.trace;
-  EXPECT_LT(warning, ending);
+  EXPECT_NE(std::string::npos, run.trace.find("with the slope -10 there; up to the bound it falls by only "))
+      << run.trace;
+
+  // Given the iterations, the searches that follow the start at the bound, with tighter tolerances, see the slope
+  // that the sine map leaves there (cos(1.57079633) is -3.3e-9, not 0) and reach the minimum.
+  FunctionCallBack freed(Parabola);
+  Engine again;
+  Optimise(again, freed, {10.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
+  EXPECT_EQ(1, again.result_code());
+  EXPECT_NEAR(3.0, again.final_candidates()[0].value(), 1e-6);
 }
 
 // A function that says which of its parts are not finite, as the model's objective function does.
@@ -259,39 +314,64 @@ TEST_F(EngineTest, AGradientThatIsNotFiniteIsAnError) {
       message);
 }
 
-TEST_F(EngineTest, AnEstimateTheSearchFoldedPastABoundIsNamedSo) {
+TEST_F(EngineTest, AnEstimateFoldedPastABoundIsSearchedAgainFromWhereTheFoldPutIt) {
   // 1e9 (c - 0.05)^2 from c = 0.7 in [0, 1]: the first steps take the search's value past -1, where the sine map
-  // folds back, and c = 0.5 (sin(1.5708 y) + 1) returns to 0.05 at y = -1.287; the bound penalty holds the search
-  // there, its value inside the bounds though the search went past the lower one.
+  // folds back, and c = 0.5 (sin(1.5708 y) + 1) returns to about 0.05 at y = -1.287; the bound penalty holds the
+  // search there. The next search starts inside the bounds at the same value, y = asin(2 c - 1) / 1.5708, about
+  // asin(-0.9) / 1.5708 = -0.713, and finds the minimum.
   FunctionCallBack callback([](const Candidates& c) { return 1e9 * (c[0] - 0.05) * (c[0] - 0.05); });
   Engine engine;
   Run run = Optimise(engine, callback, {0.7}, {0.0}, {1.0}, 4000, 0.02, nullptr);
-  EXPECT_EQ(-1, engine.result_code());
-  EXPECT_NEAR(0.05, engine.final_candidates()[0].value(), 1e-3);
-  const std::size_t warning = run.trace.find(
-      "Warning: The search ended with estimate candidate 1 beyond its lower bound 0 on the search's scale (-1.28");
-  EXPECT_NE(std::string::npos, warning) << run.trace;
-  EXPECT_NE(std::string::npos, run.trace.find("the search went past the bound and the map folded it back to the "
-                                              "value 0.0499",
-                                              warning))
+  EXPECT_EQ(1, engine.result_code());
+  EXPECT_NEAR(0.05, engine.final_candidates()[0].value(), 1e-6);
+  const std::size_t restart =
+      run.trace.find("\nSearch 2 of the fit, at most 5, starts from the best point of the last at objective ");
+  ASSERT_NE(std::string::npos, restart) << run.trace;
+  // The gradient test stopped the first search, so the second has a tighter tolerance.
+  EXPECT_NE(std::string::npos, run.trace.find("(estimate candidate 1 went past its lower bound on the search's scale), "
+                                              "with a fresh curvature and tolerance 0.0002\nStart Values (scaled): "
+                                              "-0.71",
+                                              restart))
       << run.trace;
-  EXPECT_NE(std::string::npos, run.trace.find("\nConvergence Unclear\n")) << run.trace;
+  EXPECT_EQ(std::string::npos, run.trace.find("Warning")) << run.trace;
 }
 
-TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsUnclear) {
-  // 1e8 + 100 (c - 3)^2 from c = 1: the gradient test divides by the objective and passes at the start, where the
-  // curvature 200 predicts a further fall of 100 x 2^2 = 400, all of it along c.
+TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsSearchedOnWithTighterTolerances) {
+  // 1e8 + 100 (c - 3)^2 from c = 1: the gradient test divides by the objective, and passes at the start while
+  // 400 / 1e8 = 4e-6 is within the tolerance, where the curvature 200 predicts a further fall of 100 x 2^2 = 400,
+  // all of it along c. Tolerances of 0.02 and 0.0002 stop the search there; 2e-6 lets it go on towards the minimum,
+  // and what is left within the margin then, the fifth search at most takes. With one iteration the fit has no room
+  // for another search, and the check's warning stands.
   FunctionCallBack callback([](const Candidates& c) { return 1e8 + 100.0 * (c[0] - 3.0) * (c[0] - 3.0); });
   Engine engine;
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
-  EXPECT_EQ(-1, engine.result_code());
-  EXPECT_EQ(std::string::npos, run.trace.find("VUZ CONVERGENCE")) << run.trace;
-  const std::size_t warning = run.trace.find(
+  EXPECT_EQ(1, engine.result_code());
+  EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
+  const std::string why = "(the curvature there predicts a further decrease of 400), with a fresh curvature and ";
+  EXPECT_NE(std::string::npos, run.trace.find("Search 2 of the fit, at most 5, starts from the best point of the last "
+                                              "at objective 1e+08 " +
+                                              why + "tolerance 0.0002\n"))
+      << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("Search 3 of the fit, at most 5, starts from the best point of the last "
+                                              "at objective 1e+08 " +
+                                              why + "tolerance 2e-06\n"))
+      << run.trace;
+  EXPECT_EQ(std::string::npos, run.trace.find("Search 6")) << run.trace;
+
+  FunctionCallBack alone([](const Candidates& c) { return 1e8 + 100.0 * (c[0] - 3.0) * (c[0] - 3.0); });
+  Engine once;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  once.optimise(alone, {1.0}, {0.0}, {10.0}, 1, 4000, 0.02, nullptr, true);
+  ::testing::internal::GetCapturedStderr();
+  const std::string trace = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(-1, once.result_code());
+  const std::size_t warning = trace.find(
       "Warning: The search ended as converged at a point that is not yet a minimum: the curvature there predicts "
       "that the objective falls by a further 400 (a minimum leaves at most 0.5, which puts it within one standard "
       "error), most of it along candidate 1 (400).");
-  EXPECT_NE(std::string::npos, warning) << run.trace;
-  EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
+  EXPECT_NE(std::string::npos, warning) << trace;
+  EXPECT_LT(warning, trace.find("\nConvergence Unclear\n"));
 }
 
 TEST_F(EngineTest, AMinimumInsideItsBoundsCloseToOneConverges) {

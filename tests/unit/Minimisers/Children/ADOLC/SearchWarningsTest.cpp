@@ -124,6 +124,51 @@ TEST(SearchWarnings, ManyDirectionsFitInAThousandCharacters) {
   }
 }
 
+TEST(SearchWarnings, TheNoMinimumWarningNamesFiveDirectionsOfThreeEstimatesAndCountsTheRest) {
+  // Eight directions that curve down, -1 to -8, of five estimates each (direction d: the letters from d on, weights
+  // 0.6 to 0.25), and five gradient components below 1: short enough that no character budget binds, so the text is
+  // the five first directions, each with its three largest weights and the two others counted, the three others
+  // counted, and the three steepest components.
+  Verdict verdict;
+  verdict.largest_curvature = 2.0;
+  const double weights[] = {0.6, 0.5, 0.4, 0.3, 0.25};
+  for (std::size_t d = 0; d < 8; ++d) {
+    Direction direction{-1.0 - static_cast<double>(d), {}, false};
+    for (std::size_t w = 0; w < 5; ++w) direction.weights.push_back({d + w, weights[w]});
+    verdict.not_positive.push_back(direction);
+  }
+  for (std::size_t i = 0; i < 5; ++i) verdict.steepest.push_back({i, 0.9 - 0.1 * static_cast<double>(i)});
+  EXPECT_EQ(std::string(kOpening) +
+                "its curvature is -1 along a (0.6), b (0.5), c (0.4), and 2 more; -2 along b (0.6), c (0.5), d (0.4), "
+                "and 2 more; -3 along c (0.6), d (0.5), e (0.4), and 2 more; -4 along d (0.6), e (0.5), f (0.4), and 2 "
+                "more; -5 along e (0.6), f (0.5), g (0.4), and 2 more; and 3 more directions that curve downwards. On "
+                "that scale the gradient is largest along a (0.9), b (0.8), c (0.7). Start the search elsewhere, allow "
+                "it more evaluations or give it a tighter tolerance",
+            SearchWarnings::NotMinimum(verdict, Letter));
+}
+
+TEST(SearchWarnings, TheNoMinimumWarningStaysWithinAThousandCharactersByCountingWhatItLeavesOut) {
+  // Estimates named by 60 characters each: five directions of three of them would take some 1,100 characters, so
+  // the budget of 1,000 binds. The warning then names what fits and counts the rest, whole: it is not cut short, and
+  // its advice stands at its end.
+  const SearchWarnings::Labels long_label = [](std::size_t i) { return std::string(58, 'x') + Letter(i) + "."; };
+  Verdict verdict;
+  verdict.largest_curvature = 2.0;
+  for (std::size_t d = 0; d < 6; ++d) {
+    Direction direction{-1.0 - static_cast<double>(d), {}, false};
+    for (std::size_t w = 0; w < 4; ++w) direction.weights.push_back({d + w, 0.5});
+    verdict.not_positive.push_back(direction);
+  }
+  verdict.steepest.push_back({0, 0.5});
+  const std::string text = SearchWarnings::NotMinimum(verdict, long_label);
+  EXPECT_LE(text.size(), 1000u) << text;
+  EXPECT_GT(text.size(), 600u) << text;
+  EXPECT_EQ(std::string::npos, text.find("...")) << text;
+  const std::string advice = ". Start the search elsewhere, allow it more evaluations or give it a tighter tolerance";
+  EXPECT_EQ(text.size() - advice.size(), text.rfind(advice)) << text;
+  EXPECT_NE(std::string::npos, text.find(" more directions that curve downwards")) << text;
+}
+
 TEST(SearchWarnings, ACurvatureThatIsNotFiniteNamesItsRows) {
   Verdict verdict;
   verdict.not_finite = {0, 1};
@@ -138,7 +183,7 @@ TEST(SearchWarnings, ACurvatureThatIsNotFiniteNamesItsRows) {
 TEST(SearchWarnings, ABoundHoldsOnlyAnEstimateThatStandsNearIt) {
   // The sine map's slope is a tenth of its largest at 0.9362 on the search's scale: at 0.998 the upper bound may
   // have stopped the search, at -0.29 the lower one has not.
-  const MinimumCheck::HeldByBound held{0, 1, 2.3, 0.0123, 0.0001};
+  const MinimumCheck::HeldByBound held{0, 1, 2.3, 0.0123, 0.011};
   EXPECT_EQ(
       "The search ended with estimate q held by its upper bound: its value is 1.99999 and the bound 2 (0.998 on the "
       "search's scale, where the bounds are -1 and 1), and the objective still falls beyond the bound, where the "
@@ -154,6 +199,58 @@ TEST(SearchWarnings, ABoundHoldsOnlyAnEstimateThatStandsNearIt) {
       "lower at the bound). The search stopped short of a minimum: give it a tighter tolerance, allow it more "
       "evaluations or start it elsewhere",
       SearchWarnings::HeldByBound({"ycs", nullptr, 2.86992, 0.1, -1, -0.29}, short_of));
+  // Within the margin of 0.01 up to the bound, the bound holds the fit wherever the search stands.
+  const MinimumCheck::HeldByBound within{0, 1, 2.3, 0.0123, 0.004};
+  const std::string held_text =
+      "The search ended as converged with estimate q held by its upper bound: its value is 1.99999 and the bound 2 ("
+      "0.998 on the search's scale, where the bounds are -1 and 1), and the curvature puts its minimum beyond the "
+      "bound, at 2.3, but the objective falls by only 0.004 up to the bound, within the 0.01 a fit may leave: the fit "
+      "stands at the bound. Widen it if it is not a limit you can defend";
+  EXPECT_EQ(held_text, SearchWarnings::HeldByBound({"q", nullptr, 1.99999, 2.0, 1, 0.998}, within));
+}
+
+TEST(SearchWarnings, AnEstimateAtABoundIsHeldByItOrFoldedFromIt) {
+  EXPECT_EQ(
+      "The search ended as converged with estimate q at its lower bound, which holds it: its value is 0.1000001 and "
+      "the bound 0.1 (-0.9995 on the search's scale, where the bounds are -1 and 1), and the objective still falls "
+      "beyond the bound, with the slope 3 there; up to the bound it falls by only 3e-07, within the 0.01 a fit may "
+      "leave: the fit stands at the bound. Widen it if it is not a limit you can defend",
+      SearchWarnings::HeldAtItsBound({"q", nullptr, 0.1000001, 0.1, -1, -0.9995}, {0, -1, 3.0, 3e-7}));
+  EXPECT_EQ(
+      "The search ended with estimate q beyond its lower bound 0 on the search's scale (-1.287, where the bounds are "
+      "-1 and 1): the search went past the bound and the map folded it back to the value 0.05. The convergence test "
+      "cannot tell a minimum there from a stall: widen the bound or start the search elsewhere",
+      SearchWarnings::FoldedBack({"q", nullptr, 0.05, 0.0, -1, -1.287}));
+}
+
+TEST(SearchWarnings, ASearchThatFailedSaysWhyAndWhatTheCurvatureShows) {
+  const std::string opening = "The search stopped because ";
+  const std::string best = ": the reports that follow show the best point it accepted, with the objective 978.991";
+  const std::string smooth =
+      ", not a fit. Start the search elsewhere, allow it more evaluations or give it a tighter tolerance, or look for "
+      "a part of the model that is not smooth there (a catch at its cap, a value at a cut-off)";
+  Verdict falls;
+  falls.predicted_decrease = 2.5;
+  Verdict down;
+  down.not_positive = {{-1.0, {{0, 1.0}}, false}};
+  struct Case {
+    FMM::Stop stop;
+    Verdict verdict;
+    std::string text;
+  };
+  const Case cases[] = {
+      {FMM::Stop::kStepTooSmall, Verdict{},
+       opening + "its line search found no lower point along its direction, however short the step" + best + smooth},
+      {FMM::Stop::kLineSearchLoops, falls,
+       opening + "its line search tried 200 points along one direction without finding a lower one" + best +
+           ", where the curvature predicts that the objective falls by a further 2.5" + smooth},
+      {FMM::Stop::kMaxSteps, down,
+       opening + "it took five steps in a row of the longest length it allows" + best +
+           ", where the objective does not curve upwards in every direction, not a fit. The objective keeps falling "
+           "along the longest steps: give the estimates that run away bounds or priors that hold them, or start the "
+           "search elsewhere"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, SearchWarnings::SearchFailed(c.stop, 978.991, c.verdict));
 }
 
 }  // namespace
