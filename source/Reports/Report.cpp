@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Reports/Manager.h"
+#include "Utilities/EarlyEnd.h"
 #include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -92,6 +93,8 @@ void Report::Finalise() {
 }
 
 void Report::RunLocked(const std::function<void()>& step) {
+  // A signal that ends the run leaves the model thread running: it fills no more reports.
+  utilities::EarlyEnd::WaitIfEndingElsewhere();
   bool queued = false;
   {
     ReportLock lock;

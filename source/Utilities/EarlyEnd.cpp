@@ -99,6 +99,10 @@ bool EarlyEnd::Begin() {
   WaitForTheEnd();
 }
 
+void EarlyEnd::WaitIfEndingElsewhere() {
+  if (run_state.load() == kEnding && !ending_here) WaitForTheEnd();
+}
+
 void EarlyEnd::MarkNormalEnd() {
   int expected = kRunning;
   if (run_state.compare_exchange_strong(expected, kEnded) || expected == kEnded) return;

@@ -25,6 +25,9 @@ class EarlyEnd {
   // error raised while it writes). Never returns when another thread is already ending the run, which ends the
   // process.
   static bool Begin();
+  // Never returns while another thread is ending the run early: what would fill output there (a report's step)
+  // waits for the end instead, so that the ending has a fixed amount left to write.
+  static void WaitIfEndingElsewhere();
   // Called by main once the run's last output is written: an early end that begins later writes nothing more.
   // Never returns when another thread is already ending the run.
   static void MarkNormalEnd();
