@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <initializer_list>
+#include <system_error>
 #include <thread>
 
 #include "Utilities/Logging/Logging.h"
@@ -77,7 +78,12 @@ void EarlyEnd::TakeSignals() {
   }
   if (!any) return;
   pthread_sigmask(SIG_BLOCK, &taken_signals, nullptr);
-  std::thread(&TakeSignalsForever).detach();
+  try {
+    std::thread(&TakeSignalsForever).detach();
+  } catch (const std::system_error&) {
+    // Without a thread to take them the signals end the process as they did before.
+    pthread_sigmask(SIG_UNBLOCK, &taken_signals, nullptr);
+  }
 }
 
 bool EarlyEnd::AddExitStep(void (*step)()) {
