@@ -12,6 +12,8 @@
 #include "Reports/Children/StandardHeader.h"
 #include "Reports/Manager.h"
 #include "Utilities/CommandLineParser/CommandLineParser.h"
+#include "Utilities/EarlyEnd.h"
+#include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/VersionStamp.h"
 
@@ -39,13 +41,16 @@ void RunGuarded(Body body) {
   }
 }
 
-// Before the run ends on an error, the reports that were ready are written out, for at most a bounded time.
-void WaitForReadyReports() { korvel::reports::Manager::Instance().WaitBeforeEnding(); }
+// Before the run ends early, on an error or a signal, what was ready or held for standard output is written out,
+// for at most a bounded time.
+void WriteReportsBeforeEnding() { korvel::reports::Manager::Instance().WriteBeforeEnding(); }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   using namespace korvel;
+  // Before any other thread starts, so that every thread leaves these signals to the one that ends the run on them.
+  utilities::EarlyEnd::TakeSignals();
   reports::StandardHeader header;
 
   GlobalConfiguration& global = *GlobalConfiguration::Instance();
@@ -80,12 +85,15 @@ int main(int argc, char* argv[]) {
         bool debug = global.debug_mode();
         if (!debug) header.Prepare();
 
+        // No report may write over the file of estimate values that the run reads.
+        const std::string& value_file = global.estimate_value_file();
+        if (!value_file.empty()) utilities::InputFiles::Add(value_file, "its estimate value file (-i)");
         configuration::Loader loader;
         loader.LoadConfigFile("");
         global.OverrideGlobalValues(parser.override_values());
 
         reports::Manager& reports = reports::Manager::Instance();
-        utilities::Logging::set_before_ending(&WaitForReadyReports);
+        utilities::Logging::set_before_ending(&WriteReportsBeforeEnding);
         std::thread model_thread([&reports]() {
           RunGuarded([&reports]() {
             Model::Instance()->Start(run_mode);
@@ -106,5 +114,7 @@ int main(int argc, char* argv[]) {
   }
   // Output that could not be written ends the run as an error, not as a success.
   logging.FlushStandardOutput();
+  // A signal from here on ends the process with nothing more to write.
+  utilities::EarlyEnd::MarkNormalEnd();
   return status;
 }

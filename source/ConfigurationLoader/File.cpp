@@ -7,6 +7,7 @@
 
 #include "ConfigurationLoader/FileLine.h"
 #include "ConfigurationLoader/Loader.h"
+#include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -23,7 +24,11 @@ File::File(Loader* loader, const File* including_file) : loader_(loader), includ
 bool File::OpenFile(const std::string& file_name) {
   LOG_TRACE();
   file_name_ = file_name;
-  return file_.Open(file_name_);
+  if (!file_.Open(file_name_)) return false;
+  // No report may write over a file that the run reads.
+  utilities::InputFiles::Add(
+      file_name_, including_file_ == nullptr ? "its configuration file" : "a file its configuration includes");
+  return true;
 }
 
 void File::Parse() {

@@ -1,5 +1,6 @@
 #include "Reports/Manager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -38,7 +39,9 @@ void Manager::RemoveAllObjects() {
   time_step_reports_.clear();
   ordered_time_step_reports_.clear();
   ready_reports_.clear();
-  writing_ = false;
+  writing_ = nullptr;
+  open_block_ = nullptr;
+  held_reports_.clear();
   report_suffix_.clear();
   written_files_.clear();
   keep_flushing_ = true;
@@ -174,7 +177,7 @@ void Manager::FlushReports() {
 void Manager::EndFlushing() {
   {
     std::lock_guard<std::mutex> lock(Report::report_mutex);
-    writing_ = false;
+    writing_ = nullptr;
     flushing_ended_ = true;
   }
   reports_written_.notify_all();
@@ -194,12 +197,12 @@ void Manager::FlushReadyReports() {
       if (ready_reports_.empty()) break;
       report = ready_reports_.front();
       ready_reports_.pop_front();
-      writing_ = true;
+      writing_ = report;
     }
     // Text added by the model thread since the report was queued goes out with it.
     report->FlushCache();
     std::lock_guard<std::mutex> lock(Report::report_mutex);
-    writing_ = false;
+    writing_ = nullptr;
   }
   std::lock_guard<std::mutex> lock(Report::report_mutex);
   reports_written_.notify_all();
@@ -209,12 +212,49 @@ void Manager::StopFlushing() {
   {
     // Under the mutex, so the report thread cannot miss the change between its check and its wait.
     std::lock_guard<std::mutex> lock(Report::report_mutex);
+    QueueHeldReports(true);
     keep_flushing_ = false;
   }
   report_ready_.notify_all();
 }
 
 void Manager::NotifyReportReady() { report_ready_.notify_one(); }
+
+bool Manager::ReportStepped(Report* report, bool was_ready) {
+  bool closes_block = false;
+  if (report->file_name().empty()) {
+    if (open_block_ != nullptr && open_block_ != report) {
+      // Held once, in the order it became ready; its later steps join the same text.
+      if (std::find(held_reports_.begin(), held_reports_.end(), report) == held_reports_.end())
+        held_reports_.push_back(report);
+      return false;
+    }
+    if (report->more_text_follows()) {
+      open_block_ = report;
+    } else if (open_block_ == report) {
+      open_block_ = nullptr;
+      closes_block = true;
+    }
+  }
+  // Queued once until it is written, so reports reach the output in the order they became ready.
+  bool queued = !was_ready;
+  if (queued) ready_reports_.push_back(report);
+  if (closes_block) queued = QueueHeldReports(false) || queued;
+  return queued;
+}
+
+bool Manager::QueueHeldReports(bool all) {
+  bool queued = false;
+  while (!held_reports_.empty() && (all || open_block_ == nullptr)) {
+    Report* report = held_reports_.front();
+    held_reports_.pop_front();
+    ready_reports_.push_back(report);
+    queued = true;
+    if (report->more_text_follows()) open_block_ = report;
+  }
+  if (all) open_block_ = nullptr;
+  return queued;
+}
 
 void Manager::set_report_suffix(const std::string& suffix) {
   std::unique_lock<std::mutex> lock(Report::report_mutex);
@@ -240,6 +280,17 @@ bool Manager::WaitBeforeEnding(std::chrono::milliseconds limit) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+void Manager::WriteBeforeEnding() {
+  WaitBeforeEnding();
+  if (!Report::LockForEnding(kEndingLockWait)) return;
+  // The trace first: the reports' text held for the run's end would have followed it.
+  utilities::Logging::WritePendingOutput(true);
+  if (writing_ != nullptr) writing_->WriteHeldText();
+  for (Report* report : ready_reports_) report->WriteHeldText();
+  for (Report* report : held_reports_) report->WriteHeldText();
+  for (const ReportPtr& report : objects_) report->WriteHeldText();
 }
 
 bool Manager::FirstWriteOutTo(const std::string& file_name) {

@@ -57,8 +57,10 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   bool keep_flushing() const { return keep_flushing_; }
   // Wakes the report thread; Report calls it when a report has become ready for writing.
   void NotifyReportReady();
-  // Under Report::report_mutex: the report is written out after every report queued before it.
-  void QueueReadyReport(Report* report) { ready_reports_.push_back(report); }
+  // Under Report::report_mutex, after a step that left the report ready (was_ready: it was ready before the step):
+  // queues it to be written out after every report queued before it, or holds it back while another report writes a
+  // block to standard output in pieces, so that no block is split by another. True when a report was queued.
+  bool ReportStepped(Report* report, bool was_ready);
 
   // The file-name suffix in force; read by Report::FlushCache under Report::report_mutex.
   const std::string& report_suffix() const { return report_suffix_; }
@@ -73,6 +75,11 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   // has ended, however it ended, since then nothing more is written. False when it gave up at the limit.
   bool WaitBeforeEnding(std::chrono::milliseconds limit = kEndingWait);
   static constexpr std::chrono::milliseconds kEndingWait{10000};
+  // The run ends early (an error, a signal): after WaitBeforeEnding, takes Report::report_mutex for good (trying for
+  // at most kEndingLockWait) and writes to standard output what is still to go there: the estimation's trace held
+  // back, then the text of every report that is ready but not written, or held for the run's end.
+  void WriteBeforeEnding();
+  static constexpr std::chrono::milliseconds kEndingLockWait{1000};
   // Under Report::report_mutex: true at the run's first write-out to the file (the name with its suffix), which
   // then starts the file afresh where the report's overwrite says so; every later write-out to it appends.
   bool FirstWriteOutTo(const std::string& file_name);
@@ -81,7 +88,10 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   void ExecuteFiled(unsigned year, const std::string& time_step_label, const std::vector<ReportPtr>& filed);
   // Both under Report::report_mutex.
   // A popped report counts until its text is written, so a new suffix cannot catch it mid-way.
-  bool AnyReportReady() const { return !ready_reports_.empty() || writing_; }
+  bool AnyReportReady() const { return !ready_reports_.empty() || writing_ != nullptr; }
+  // Queues the reports held back, in the order they were held, until one of them opens a block of its own; with
+  // all, every one of them: nothing more of an open block comes.
+  bool QueueHeldReports(bool all);
   void WaitUntilWritten(std::unique_lock<std::mutex>& lock);
   // Returns keep_flushing_ after waiting for a ready report or for the stop.
   bool WaitForReadyReports();
@@ -99,7 +109,12 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   std::set<std::string> written_files_;
   // Under Report::report_mutex: the ready reports in the order they became ready.
   std::deque<Report*> ready_reports_;
-  bool writing_ = false;
+  // The report whose text the report thread is writing out.
+  Report* writing_ = nullptr;
+  // Under Report::report_mutex: the report that writes a block to standard output in pieces and has not closed it,
+  // and the ready reports for standard output held back until it has, in the order they became ready.
+  Report* open_block_ = nullptr;
+  std::deque<Report*> held_reports_;
   std::atomic<bool> keep_flushing_{true};
   // Set when FlushReports returns or an exception leaves it.
   std::atomic<bool> flushing_ended_{false};

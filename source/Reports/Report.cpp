@@ -6,8 +6,11 @@
 #include <fstream>
 #include <iostream>
 #include <system_error>
+#include <thread>
 
 #include "Reports/Manager.h"
+#include "Utilities/EarlyEnd.h"
+#include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -39,6 +42,18 @@ class ReportLock {
 std::mutex Report::report_mutex;
 
 bool Report::HeldByThisThread() { return holds_report_mutex; }
+
+bool Report::LockForEnding(std::chrono::milliseconds limit) {
+  if (holds_report_mutex) return true;
+  // Only tried, never waited for: a thread that holds the mutex for longer than a moment may never let it go.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!report_mutex.try_lock()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  holds_report_mutex = true;
+  return true;
+}
 
 Report::Report() {
   parameters_.Bind<std::string>("label", &label_, "The report's name, with which its text opens");
@@ -80,18 +95,18 @@ void Report::Finalise() {
 }
 
 void Report::RunLocked(const std::function<void()>& step) {
-  bool became_ready = false;
+  // A signal that ends the run leaves the model thread running: it fills no more reports.
+  utilities::EarlyEnd::WaitIfEndingElsewhere();
+  bool queued = false;
   {
     ReportLock lock;
     bool was_ready = ready_for_writing_;
     step();
     CloseTextForStandardOutput();
-    // Queued once until it is written, so reports reach the output in the order they became ready.
-    became_ready = ready_for_writing_ && !was_ready;
-    if (became_ready) reports::Manager::Instance().QueueReadyReport(this);
+    if (ready_for_writing_) queued = reports::Manager::Instance().ReportStepped(this, was_ready);
   }
-  // The report thread sleeps until a report is ready; tell it this one is.
-  if (became_ready) reports::Manager::Instance().NotifyReportReady();
+  // The report thread sleeps until a report is ready; tell it one is.
+  if (queued) reports::Manager::Instance().NotifyReportReady();
 }
 
 bool Report::HasYear(unsigned year) const { return std::find(years_.begin(), years_.end(), year) != years_.end(); }
@@ -102,13 +117,33 @@ void Report::FlushCache() {
   if (!file_name_.empty()) {
     WriteToFile(cache_.str());
   } else {
-    // Text held back for standard output before the report was made goes out before it.
-    utilities::Logging::WritePendingOutput();
-    // One piece, so that log lines of the model thread cannot split a report.
-    std::cout << cache_.str();
+    WriteCacheToStandardOutput();
     utilities::Logging::Instance().FlushStandardOutput();
   }
+  EmptyCache();
+}
 
+void Report::WriteHeldText() {
+  if (!file_name_.empty() || cache_.tellp() <= 0) return;
+  if (!ready_for_writing_) {
+    if (!holds_text_to_end_) return;
+    ready_for_writing_ = true;
+    CloseTextForStandardOutput();
+  }
+  WriteCacheToStandardOutput();
+  // A failed write is not reported here: the run is ending already.
+  std::cout.flush();
+  EmptyCache();
+}
+
+void Report::WriteCacheToStandardOutput() {
+  // Text held back for standard output before the report was made goes out before it.
+  utilities::Logging::WritePendingOutput();
+  // One piece, so that log lines of the model thread cannot split a report.
+  std::cout << cache_.str();
+}
+
+void Report::EmptyCache() {
   cache_.str("");
   cache_.clear();
   closed_length_ = 0;
@@ -156,6 +191,7 @@ void Report::CheckFileOpens(const std::string& suffix) const {
 
 std::ofstream Report::OpenFile(const std::string& full_name, std::ios::openmode mode,
                                const utilities::logging::Origin& caller) const {
+  RefuseInputFile(full_name, caller);
   errno = 0;
   std::ofstream file(full_name, std::ios::out | mode);
   if (!file.is_open()) {
@@ -163,6 +199,14 @@ std::ofstream Report::OpenFile(const std::string& full_name, std::ios::openmode 
                                          << " for writing" << FailureReason();
   }
   return file;
+}
+
+void Report::RefuseInputFile(const std::string& full_name, const utilities::logging::Origin& caller) const {
+  const std::string read_as = utilities::InputFiles::ReadAs(full_name);
+  if (read_as.empty()) return;
+  LOG_FATAL_P_FOR(caller, "file_name") << ": report " << label_ << " cannot write to " << full_name
+                                       << ", which this run reads as " << read_as
+                                       << ". Please give the report a file of its own";
 }
 
 }  // namespace korvel

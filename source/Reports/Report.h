@@ -3,6 +3,7 @@
 #define KORVEL_REPORTS_REPORT_H_
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -30,6 +31,9 @@ class Report : public base::Object {
   // True while the calling thread holds report_mutex for a report's step or a write-out: a thread that ends the
   // run from there must not wait for the report thread, which would need the mutex.
   static bool HeldByThisThread();
+  // The run is ending early: takes report_mutex for good, trying for at most limit, so that nothing more of a report
+  // or of the estimation's trace is written but what the ending writes. True when the calling thread holds it.
+  static bool LockForEnding(std::chrono::milliseconds limit);
 
   // Populates the parameters, then the report type's own checks.
   void Validate();
@@ -43,6 +47,9 @@ class Report : public base::Object {
   void Finalise();
   // Writes the cache to the report's file or to standard output and empties it. Report thread.
   void FlushCache();
+  // Under report_mutex, held by a run that ends early: writes to standard output the text that the report made ready
+  // and that is not written yet, or that it holds back for the run's end, closed as if it were ready now.
+  void WriteHeldText();
   // Ends the run, located, when the report's file (with the suffix of its first write-out) cannot be opened for
   // writing, so that a fault of the configuration is found before the run's work and not after it.
   void CheckFileOpens(const std::string& suffix) const;
@@ -54,6 +61,7 @@ class Report : public base::Object {
   const std::string& time_step() const { return time_step_; }
   const std::string& file_name() const { return file_name_; }
   bool ready_for_writing() const { return ready_for_writing_; }
+  bool more_text_follows() const { return more_text_follows_; }
 
  protected:
   virtual void DoValidate() = 0;
@@ -83,6 +91,9 @@ class Report : public base::Object {
   // Set by a report type that writes its text in pieces while more of it is to follow: on standard output only
   // the last piece is followed by the end tag and the closing line break.
   bool more_text_follows_ = false;
+  // Set by a report type that keeps its text for standard output back and makes it ready only at the run's end: a
+  // run that ends early writes it all the same.
+  bool holds_text_to_end_ = false;
   // How much of cache_ has been closed by CloseTextForStandardOutput since the last write-out.
   std::streamoff closed_length_ = 0;
 
@@ -90,6 +101,12 @@ class Report : public base::Object {
   // Under report_mutex, after each step: on standard output a text that has made the report ready is followed by the
   // end tag (unless the type skips it) and an empty line.
   void CloseTextForStandardOutput();
+  // Under report_mutex: the cache to standard output in one piece, after any text held back before it.
+  void WriteCacheToStandardOutput();
+  // Under report_mutex, once the text is out: the cache empty and the report not ready.
+  void EmptyCache();
+  // Ends the run, located at file_name, when the file is one that the run reads.
+  void RefuseInputFile(const std::string& full_name, const utilities::logging::Origin& caller) const;
   // Under report_mutex: appends text to the report's file, or starts the file afresh with it (see the reports
   // manager's FirstWriteOutTo); a failed write ends the run.
   void WriteToFile(const std::string& text);

@@ -42,6 +42,54 @@ struct RunResult {
   std::string launch_error;  // set when korvel could not be started at all
 };
 
+// The signals a case may send to korvel or expect it to end by, by the names `signal` and `status` use.
+struct SignalName {
+  const char* name;
+  int number;
+};
+constexpr SignalName kSignals[] = {{"TERM", SIGTERM}, {"INT", SIGINT}, {"HUP", SIGHUP}};
+
+std::optional<int> SignalNumber(const std::string& name) {
+  for (const SignalName& signal : kSignals) {
+    if (name == signal.name || name == std::string("SIG") + signal.name) return signal.number;
+  }
+  return std::nullopt;
+}
+
+// From the file `signal`: the signal sent to korvel once the count-th line of its standard output that contains
+// text has been read, so that the run is stopped at a point of its own output rather than after a time.
+struct SignalPlan {
+  int number = 0;
+  int count = 1;
+  std::string text;
+};
+
+// Sends the planned signal once its line has come; lines are counted as they arrive.
+class SignalSender {
+ public:
+  SignalSender(const std::optional<SignalPlan>& plan, pid_t pid) : plan_(plan), pid_(pid) {}
+  void Look(const std::string& output) {
+    if (!plan_ || sent_) return;
+    std::string::size_type end;
+    while ((end = output.find('\n', scanned_)) != std::string::npos) {
+      const std::string line = output.substr(scanned_, end - scanned_);
+      scanned_ = end + 1;
+      if (line.find(plan_->text) != std::string::npos && ++found_ == plan_->count) {
+        kill(pid_, plan_->number);
+        sent_ = true;
+        return;
+      }
+    }
+  }
+
+ private:
+  const std::optional<SignalPlan>& plan_;
+  pid_t pid_;
+  std::string::size_type scanned_ = 0;
+  int found_ = 0;
+  bool sent_ = false;
+};
+
 // One line of `expected` or `expected_absent`: a whole line, or a fragment after "~ ".
 struct LinePattern {
   std::string text;
@@ -126,7 +174,8 @@ bool Drain(int fd, std::string& out) {
 // streams until it ends, and kills its process group after the timeout. With an output file, korvel's standard
 // output goes there instead (a device such as /dev/full that refuses what is written) and nothing of it is collected.
 RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& arguments, const fs::path& case_dir,
-                    int timeout_seconds, const std::optional<std::string>& output_file) {
+                    int timeout_seconds, const std::optional<std::string>& output_file,
+                    const std::optional<SignalPlan>& signal_plan) {
   RunResult result;
   int out_pipe[2];
   int err_pipe[2];
@@ -163,6 +212,14 @@ RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& a
     close(out_pipe[1]);
     close(err_pipe[0]);
     close(err_pipe[1]);
+    // A planned signal reaches korvel as it would from a terminal, whatever the runner was started with.
+    if (signal_plan) {
+      signal(signal_plan->number, SIG_DFL);
+      sigset_t planned;
+      sigemptyset(&planned);
+      sigaddset(&planned, signal_plan->number);
+      sigprocmask(SIG_UNBLOCK, &planned, nullptr);
+    }
     if (chdir(dir.c_str()) != 0) {
       dprintf(STDERR_FILENO, "korvel_case_runner: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
       _exit(126);
@@ -178,6 +235,7 @@ RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& a
   fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  SignalSender sender(signal_plan, pid);
   bool out_open = true;
   bool err_open = true;
   while (out_open || err_open) {
@@ -206,6 +264,7 @@ RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& a
       bool is_out = fds[i].fd == out_pipe[0];
       bool still_open = Drain(fds[i].fd, is_out ? result.stdout_text : result.stderr_text);
       if (!still_open) (is_out ? out_open : err_open) = false;
+      if (is_out) sender.Look(result.stdout_text);
     }
   }
   // Whatever was written before a kill is still worth showing.
@@ -287,13 +346,38 @@ void PrintNumbered(const std::string& title, const std::string& text) {
   std::cout << "---- end of " << title << " ----\n";
 }
 
-std::optional<int> ParseStatus(const std::string& text) {
+// How korvel is to end: with an exit status, or killed by a signal.
+struct Ending {
+  bool by_signal = false;
+  int value = 0;
+  std::string Describe() const {
+    return by_signal ? "the signal " + std::string(strsignal(value)) : "exit status " + std::to_string(value);
+  }
+};
+
+// A whole number, or the name of a signal (TERM or SIGTERM) that is to end korvel.
+std::optional<Ending> ParseStatus(const std::string& text) {
   std::vector<std::string> words = SplitWords(text);
   if (words.size() != 1) return std::nullopt;
+  if (std::optional<int> signal_number = SignalNumber(words[0])) return Ending{true, *signal_number};
   char* end = nullptr;
   long value = std::strtol(words[0].c_str(), &end, 10);
   if (end == words[0].c_str() || *end != '\0') return std::nullopt;
-  return static_cast<int>(value & 0xff);  // -1 as written in code is 255 as seen by the shell
+  return Ending{false, static_cast<int>(value & 0xff)};  // -1 as written in code is 255 as seen by the shell
+}
+
+// "<signal> <count> <text>": the text is the rest of the line after the count, blanks inside it kept.
+std::optional<SignalPlan> ParseSignalPlan(const std::string& text) {
+  std::istringstream line(SplitLines(text).empty() ? std::string() : SplitLines(text)[0]);
+  std::string name;
+  SignalPlan plan;
+  if (!(line >> name >> plan.count) || plan.count < 1) return std::nullopt;
+  std::optional<int> number = SignalNumber(name);
+  if (!number) return std::nullopt;
+  plan.number = *number;
+  std::getline(line >> std::ws, plan.text);
+  if (plan.text.empty()) return std::nullopt;
+  return plan;
 }
 
 // Expected lines must appear in the text in order; the earliest match is taken each time. A line not found is
@@ -403,14 +487,23 @@ int main(int argc, char** argv) {
   std::vector<std::string> command_lines = SplitLines(*command_text);
   std::vector<std::string> arguments = SplitWords(command_lines.empty() ? std::string() : command_lines[0]);
 
-  int expected_status = 0;
+  Ending expected_ending;
   if (std::optional<std::string> status_text = ReadFile(case_dir / "status")) {
-    std::optional<int> parsed = ParseStatus(*status_text);
+    std::optional<Ending> parsed = ParseStatus(*status_text);
     if (!parsed) {
-      std::cerr << "korvel_case_runner: " << (case_dir / "status") << " must hold one integer\n";
+      std::cerr << "korvel_case_runner: " << (case_dir / "status") << " must hold one integer or a signal's name\n";
       return kUsageError;
     }
-    expected_status = *parsed;
+    expected_ending = *parsed;
+  }
+  std::optional<SignalPlan> signal_plan;
+  if (std::optional<std::string> signal_text = ReadFile(case_dir / "signal")) {
+    signal_plan = ParseSignalPlan(*signal_text);
+    if (!signal_plan) {
+      std::cerr << "korvel_case_runner: " << (case_dir / "signal")
+                << " must hold a signal (TERM, INT or HUP), a count from 1 and the text of a line\n";
+      return kUsageError;
+    }
   }
   // A case whose korvel must end quickly, such as one that would otherwise read without end, says how quickly.
   int timeout_seconds = kDefaultTimeoutSeconds;
@@ -438,20 +531,29 @@ int main(int argc, char** argv) {
   }
 
   RemoveProducedFiles(case_dir, files);
+  // Files of the case that korvel must leave as they are, with what they hold before the run.
+  std::vector<std::pair<std::string, std::string>> unchanged;
+  if (std::optional<std::string> listed = ReadFile(case_dir / "unchanged")) {
+    for (const std::string& name : SplitWords(*listed)) {
+      std::optional<std::string> content = ReadFile(case_dir / name);
+      if (!content) {
+        std::cerr << "korvel_case_runner: " << (case_dir / name) << ", listed in unchanged, cannot be read\n";
+        return kUsageError;
+      }
+      unchanged.emplace_back(name, *content);
+    }
+  }
 
-  RunResult run = RunKorvel(korvel, arguments, case_dir, timeout_seconds, output_file);
+  RunResult run = RunKorvel(korvel, arguments, case_dir, timeout_seconds, output_file, signal_plan);
 
   std::vector<std::string> problems;
   if (!run.launch_error.empty()) problems.push_back("korvel could not be run: " + run.launch_error);
   if (run.timed_out) problems.push_back("korvel was killed after " + std::to_string(timeout_seconds) + " s");
 
-  if (!run.exited) {
-    if (!run.timed_out && run.launch_error.empty())
-      problems.push_back("korvel was killed by signal " + std::to_string(run.term_signal) + " (" +
-                         strsignal(run.term_signal) + "); expected exit status " + std::to_string(expected_status));
-  } else if (run.exit_status != expected_status) {
-    problems.push_back("exit status " + std::to_string(run.exit_status) + ", expected " +
-                       std::to_string(expected_status));
+  if (!run.timed_out && run.launch_error.empty()) {
+    const Ending ending{!run.exited, run.exited ? run.exit_status : run.term_signal};
+    if (ending.by_signal != expected_ending.by_signal || ending.value != expected_ending.value)
+      problems.push_back("korvel ended with " + ending.Describe() + "; expected " + expected_ending.Describe());
   }
 
   CheckLinesInOrder(expected, run.stdout_text, "expected", problems);
@@ -482,6 +584,14 @@ int main(int argc, char** argv) {
     }
   }
   RemoveProducedFiles(case_dir, files);
+  for (const auto& [name, before] : unchanged) {
+    std::optional<std::string> after = ReadFile(case_dir / name);
+    if (after && *after == before) continue;
+    problems.push_back("file " + Quote(name) + " was changed by the run: " +
+                       (after ? DescribeDifference(before, *after) : std::string("it cannot be read any more")));
+    // Put back, so that the case runs again as it is written.
+    std::ofstream(case_dir / name, std::ios::binary | std::ios::trunc) << before;
+  }
 
   // A statistical check that fixed lines cannot express: an awk program reads standard output and passes or fails.
   // Its awk_library file names, one a line and relative to the case, programs of functions and rules that it

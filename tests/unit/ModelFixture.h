@@ -18,6 +18,7 @@
 #include "ModelAccess.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Partition/Partition.h"
+#include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -111,6 +112,9 @@ class ModelFixture : public ::testing::Test {
     ModelAccess::SetCurrentYear(0);
     // The totals and components that the last test's calculation left.
     *ObjectiveFunction::Instance() = ObjectiveFunction();
+    // The files that the last test's configuration came from: a report of a later test may write to a new file that
+    // has the inode of a deleted one.
+    utilities::InputFiles::Clear();
   }
 
   // The lines become lines 1, 2, ... of the file "t.txt", so messages locate them by their position.

@@ -24,7 +24,7 @@ void EstimateValue::DoBuild() {
   if (Model::Instance()->run_mode() != RunMode::kProfiling) return;
   model_state_ = State::kIterationComplete;
   // Between the points the searches write their trace to standard output, which would split the table there.
-  holds_rows_ = file_name_.empty();
+  holds_text_to_end_ = file_name_.empty();
 }
 
 void EstimateValue::DoExecute() {
@@ -55,11 +55,11 @@ void EstimateValue::DoExecute() {
     cache_ << utilities::ExactText(ObjectiveFunction::Instance()->score().value()) << " ";
   }
   cache_ << "\n";
-  if (!holds_rows_) ready_for_writing_ = true;
+  if (!holds_text_to_end_) ready_for_writing_ = true;
 }
 
 void EstimateValue::DoFinalise() {
-  if (holds_rows_ && !first_run_) ready_for_writing_ = true;
+  if (holds_text_to_end_ && !first_run_) ready_for_writing_ = true;
 }
 
 }  // namespace reports

@@ -1,7 +1,7 @@
 // Prints the current values of all estimates as a table: their names once, then one row per execution. In a
 // profiling run it is the profile itself: one row after each profile point's minimisation, with a column for each
 // profiled value and the objective at the point. A file takes each row as its point is fitted; standard output
-// takes the whole table at the end of the run, as one block.
+// takes the whole table at the end of the run, as one block, also when an error or a signal ends the run early.
 #ifndef KORVEL_REPORTS_CHILDREN_ESTIMATEVALUE_H_
 #define KORVEL_REPORTS_CHILDREN_ESTIMATEVALUE_H_
 
@@ -20,14 +20,12 @@ class EstimateValue : public Report {
   // In a profiling run the report runs after every profile point instead of once at the end.
   void DoBuild() override;
   void DoExecute() override;
-  // Hands the held rows to the report thread.
+  // Hands the rows held for standard output to the report thread.
   void DoFinalise() override;
 
  private:
   // The header row is written once in the life of the report.
   bool first_run_ = true;
-  // A profile's rows for standard output, kept in the cache until the run ends.
-  bool holds_rows_ = false;
 };
 
 }  // namespace reports

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Utilities/EarlyEnd.h"
 
 namespace korvel {
 namespace utilities {
@@ -15,8 +16,8 @@ std::atomic<void (*)(bool)> pending_output_{nullptr};
 
 const char* const kLostOutput = "[ERROR] - Standard output could not be written: the output of this run is incomplete";
 
-void WaitBeforeEnding() {
-  if (void (*wait)() = before_ending_.load()) wait();
+void RunBeforeEnding() {
+  if (void (*write)() = before_ending_.load()) write();
 }
 
 void WritePending(bool ending) {
@@ -52,8 +53,7 @@ void Logging::FlushStandardOutput() {
 
 void Logging::EndProcess(const std::string& block, const std::string& message) {
   if (throw_on_fatal_) throw FatalError(block, message);
-  WaitBeforeEnding();
-  WritePending(true);
+  if (EarlyEnd::Begin()) WriteOutputBeforeEnding();
   std::cout << block + '\n';
   std::cout.flush();
   if (!std::cout) EndWithLostOutput(block);
@@ -63,7 +63,7 @@ void Logging::EndProcess(const std::string& block, const std::string& message) {
 
 void Logging::EndWithLostOutput(const std::string& block) {
   if (throw_on_fatal_) throw FatalError(block.empty() ? kLostOutput : block, kLostOutput);
-  WaitBeforeEnding();
+  if (EarlyEnd::Begin()) RunBeforeEnding();
   std::cerr << kLostOutput << '\n';
   if (!block.empty()) std::cerr << block << '\n';
   std::cerr.flush();
@@ -72,8 +72,13 @@ void Logging::EndWithLostOutput(const std::string& block) {
 
 void Logging::set_throw_on_fatal(bool value) { throw_on_fatal_ = value; }
 bool Logging::throw_on_fatal() { return throw_on_fatal_; }
-void Logging::set_before_ending(void (*wait)()) { before_ending_ = wait; }
-void Logging::WritePendingOutput() { WritePending(false); }
+void Logging::set_before_ending(void (*write)()) { before_ending_ = write; }
+void Logging::WriteOutputBeforeEnding() {
+  RunBeforeEnding();
+  WritePending(true);
+  std::cout.flush();
+}
+void Logging::WritePendingOutput(bool ending) { WritePending(ending); }
 void Logging::set_pending_output(void (*write)(bool ending)) { pending_output_ = write; }
 
 namespace logging {

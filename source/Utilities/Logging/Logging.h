@@ -43,13 +43,17 @@ class Logging {
   [[noreturn]] void EndProcess(const std::string& block, const std::string& message);
   static void set_throw_on_fatal(bool value);
   static bool throw_on_fatal();
-  // Called before the process ends on an error, on the thread that raised it, so that output made ready by then
-  // is written out first; it must return within a bounded time. None by default.
-  static void set_before_ending(void (*wait)());
+  // Called before the process ends on an error, on the thread that raised it, so that output made ready or held
+  // back for the run's end by then is written out first; it must return within a bounded time. None by default.
+  static void set_before_ending(void (*write)());
+  // Before the run ends early (an error, or a signal that ends it), on the thread that ends it: the output made
+  // ready or held back is written out, within a bounded time.
+  static void WriteOutputBeforeEnding();
   // Writes out the text that a writer holds back for standard output (the estimation's trace), so that it keeps its
   // place before whatever is written next: whatever writes while a search may run calls this first (log lines,
   // warnings and errors here, reports written out to standard output, the search's messages on standard error).
-  static void WritePendingOutput();
+  // Only whole lines go, so that nothing is written into a line; while the run ends early (ending), all of it.
+  static void WritePendingOutput(bool ending = false);
   // Set by the writer that holds text back. While the run ends on an error, ending is true and write must return
   // within a bounded time. None by default.
   static void set_pending_output(void (*write)(bool ending));

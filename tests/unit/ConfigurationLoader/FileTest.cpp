@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ConfigurationLoader/Loader.h"
+#include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -30,7 +31,11 @@ class FileTest : public ::testing::Test {
     ASSERT_NE(nullptr, mkdtemp(pattern.data()));
     directory_ = pattern + "/";
   }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
+  void TearDown() override {
+    std::filesystem::remove_all(directory_);
+    // Every file opened is taken as one the run reads.
+    utilities::InputFiles::Clear();
+  }
 
   std::string Path(const std::string& name) const { return directory_ + name; }
   std::string Write(const std::string& name, const std::string& text) const {

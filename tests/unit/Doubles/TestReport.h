@@ -39,17 +39,28 @@ class TestReport : public Report {
 
   void set_text(const std::string& text) { text_ = text; }
   void set_skip_end_tag(bool value) { skip_end_tag_ = value; }
+  // Each execution writes a piece of a block that Close ends, as the chain report writes its links.
+  void set_writes_in_pieces(bool value) { writes_in_pieces_ = value; }
+  void Close(const std::string& text) {
+    RunLocked([&] {
+      cache_ << text;
+      more_text_follows_ = false;
+      ready_for_writing_ = true;
+    });
+  }
 
  protected:
   void DoValidate() override {}
   void DoBuild() override {}
   void DoExecute() override {
     cache_ << text_;
+    more_text_follows_ = writes_in_pieces_;
     ready_for_writing_ = true;
   }
 
  private:
   std::string text_;
+  bool writes_in_pieces_ = false;
 };
 
 // Collects what is written to std::cout while it lives.

@@ -90,6 +90,65 @@ TEST_F(ReportsManagerTest, ReportsAreWrittenInTheOrderTheyBecameReady) {
   }
 }
 
+// A report that writes its block to standard output in pieces (the chain report, link by link) keeps standard output
+// to itself until it closes the block: the text that other reports make ready for standard output meanwhile waits,
+// in the order it became ready, while a report's file is written at once. Many rounds, so that the report thread
+// meets each step both asleep and in the middle of a pass.
+TEST_F(ReportsManagerTest, ABlockWrittenInPiecesIsNotSplitByAnotherReport) {
+  for (int round = 0; round < 100; ++round) {
+    manager_.RemoveAllObjects();
+    ScratchDirectory directory;
+    auto chain = AddReport("chain");
+    auto chain_again = AddReport("chain_again");
+    auto plain = AddReport("plain");
+    auto to_file = AddReport("to_file", {{"file_name", directory.File("out.txt")}});
+    for (const auto& pieces : {chain, chain_again}) {
+      pieces->set_writes_in_pieces(true);
+      pieces->set_skip_end_tag(true);
+    }
+    CapturedStandardOutput output;
+    std::thread report_thread([this] { manager_.FlushReports(); });
+    auto run = [round](const std::shared_ptr<TestReport>& report, const std::string& text) {
+      report->set_text(text);
+      report->Execute();
+      if (round % 2 == 1) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    };
+    run(chain, "a0\n");
+    run(chain_again, "b0\n");
+    run(plain, "plain\n");
+    run(to_file, "file\n");
+    run(chain, "a1\n");
+    run(chain_again, "b1\n");
+    manager_.WaitUntilWritten();
+    const std::string while_open = output.text();
+    const std::string file = ReadFile(directory.File("out.txt"));
+    // The held block is complete before the open one ends; it follows it whole.
+    chain_again->Close("b end\n");
+    chain->Close("a end\n");
+    manager_.StopFlushing();
+    report_thread.join();
+    ASSERT_EQ("a0\na1\n", while_open) << "round " << round;
+    ASSERT_EQ("file\n", file) << "round " << round;
+    ASSERT_EQ("a0\na1\na end\n\nb0\nb1\nb end\n\nplain\n*end\n\n", output.text()) << "round " << round;
+  }
+}
+
+// A run whose block is never closed still writes what waited behind it when the run is over.
+TEST_F(ReportsManagerTest, TextHeldBehindAnUnclosedBlockIsWrittenAtTheStop) {
+  auto chain = AddReport("chain");
+  chain->set_writes_in_pieces(true);
+  auto plain = AddReport("plain");
+  CapturedStandardOutput output;
+  std::thread report_thread([this] { manager_.FlushReports(); });
+  chain->set_text("a0\n");
+  chain->Execute();
+  plain->set_text("plain\n");
+  plain->Execute();
+  manager_.StopFlushing();
+  report_thread.join();
+  EXPECT_EQ("a0\nplain\n*end\n\n", output.text());
+}
+
 // The report thread waits for work instead of polling: while nothing is ready it takes almost none of the processor
 // time that a thread kept busy over the same span takes. Both share the machine's load alike, so the comparison
 // holds however loaded it is; a polling report thread would take about as much as the busy one.

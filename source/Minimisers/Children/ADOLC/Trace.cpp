@@ -3,7 +3,6 @@
 #include <chrono>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "Reports/Report.h"
 #include "Utilities/Logging/Logging.h"
@@ -27,42 +26,48 @@ Trace::Trace() {
 
 Trace::~Trace() {
   std::lock_guard<std::mutex> lock(Report::report_mutex);
-  WriteOut();
+  WriteOut(false);
   if (current == this) current = nullptr;
 }
 
 void Trace::Flush() {
   std::lock_guard<std::mutex> lock(Report::report_mutex);
-  WriteOut();
+  WriteOut(true);
 }
 
-void Trace::WriteOut() {
+void Trace::WriteOut(bool whole_lines_only) {
   if (text_.tellp() <= 0) return;
   const std::string text = text_.str();
+  std::size_t length = text.size();
+  if (whole_lines_only) {
+    const std::size_t last_line_end = text.rfind('\n');
+    length = last_line_end == std::string::npos ? 0 : last_line_end + 1;
+  }
+  if (length == 0) return;
+  // A line begun and not finished stays, to be finished by a later piece; when all is to go, it is ended here, so
+  // that what follows starts a line of its own.
   text_.str("");
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+  text_ << text.substr(length);
+  std::cout.write(text.data(), static_cast<std::streamsize>(length));
+  if (text.back() != '\n' && !whole_lines_only) std::cout.put('\n');
   std::cout.flush();
 }
 
 void Trace::WritePending(bool ending) {
   // A report's write-out, or a warning or an error raised while a report runs, holds the lock already.
   if (Report::HeldByThisThread()) {
-    if (current != nullptr) current->WriteOut();
+    if (current != nullptr) current->WriteOut(!ending);
     return;
   }
-  std::unique_lock<std::mutex> lock(Report::report_mutex, std::defer_lock);
   if (!ending) {
-    lock.lock();
-  } else {
-    // An ending run has waited for the report thread already, so the lock is free but for a moment; a report thread
-    // that holds it for longer is stuck, the text cannot be written safely, and the run must end all the same.
-    const auto deadline = std::chrono::steady_clock::now() + kEndingWait;
-    while (!lock.try_lock()) {
-      if (std::chrono::steady_clock::now() >= deadline) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    std::lock_guard<std::mutex> lock(Report::report_mutex);
+    if (current != nullptr) current->WriteOut(true);
+    return;
   }
-  if (current != nullptr) current->WriteOut();
+  // An ending run has waited for the report thread already, so the lock is free but for a moment; a report thread
+  // that holds it for longer is stuck, the text cannot be written safely, and the run must end all the same.
+  if (!Report::LockForEnding(kEndingWait)) return;
+  if (current != nullptr) current->WriteOut(false);
 }
 
 Trace::Line::Line(std::ostream& text, bool end_line) : lock_(Report::report_mutex), text_(text), end_line_(end_line) {}

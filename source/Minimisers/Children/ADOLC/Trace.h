@@ -1,8 +1,9 @@
 // The estimation's progress trace on standard output. Its text is held back and written out at the end of each
 // iteration of the search, when the trace ends, and before anything else reaches standard output (a log line, a
 // warning, an error, a report that the report thread writes out), so that every line keeps its place among the others
-// while the trace costs one write an iteration instead of one a line. The text is guarded by the report lock, which
-// the report thread holds while it writes a report out.
+// while the trace costs one write an iteration instead of one a line. Only whole lines go out: a line begun before a
+// model run and finished after it waits, so that no other line is written into it. The text is guarded by the report
+// lock, which the report thread holds while it writes a report out.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_TRACE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_TRACE_H_
 
@@ -57,12 +58,13 @@ class Trace {
   Line Write() { return Line(text_, true); }
   // The start of a line that a later Write finishes.
   Line Begin() { return Line(text_, false); }
-  // Writes out the text held back: at the end of each iteration of the search.
+  // Writes out the whole lines held back: at the end of each iteration of the search.
   void Flush();
 
  private:
-  // Under the report lock.
-  void WriteOut();
+  // Under the report lock. Unless all of it is to go, the text of a line not finished yet stays held; when all of it
+  // goes, such a line is ended.
+  void WriteOut(bool whole_lines_only);
   // What every writer to standard output calls first: writes out the text of the trace there is, if any.
   static void WritePending(bool ending);
 

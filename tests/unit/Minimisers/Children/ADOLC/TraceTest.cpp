@@ -35,16 +35,16 @@ TEST_F(TraceTest, HeldBackTextGoesOutAtEachFlushAndBeforeAnyOtherOutput) {
     trace.Write() << "first " << 0.1 + 0.2;
     trace.Begin() << "start -->";
     EXPECT_EQ(expected, output.text());
-    // A log line, a warning or an error comes after the trace text written before it, on the same line where that
-    // line was left open.
+    // A log line, a warning or an error comes after the whole lines of the trace written before it; the line left
+    // open waits until it is finished, so that nothing is written into it.
     utilities::Logging::Instance().LogAlways("a log line");
-    expected += "first 0.3\nstart -->a log line\n";
+    expected += "first 0.3\na log line\n";
     EXPECT_EQ(expected, output.text());
     // A report that the report thread writes out.
     trace.Write() << " end";
     report.Execute();
     report.FlushCache();
-    expected += " end\nreport\n*end\n\n";
+    expected += "start --> end\nreport\n*end\n\n";
     EXPECT_EQ(expected, output.text());
     trace.Write() << "iteration";
     trace.Flush();
@@ -71,8 +71,8 @@ class WarningCallBack : public CallBack {
 };
 
 // Standard output and standard error shown together, as on a terminal, keep the order of their lines: a warning
-// from a model run stands inside the line the trace left open for the run, and the search's own message on standard
-// error between the trace lines around it.
+// from a model run stands whole before the line that the trace finishes after the run, and the search's own message
+// on standard error between the trace lines around it.
 TEST_F(TraceTest, AWarningOfAModelRunAndTheSearchsMessagesKeepTheirPlaceInTheTrace) {
   std::ostringstream both;
   std::streambuf* output = std::cout.rdbuf(both.rdbuf());
@@ -84,11 +84,14 @@ TEST_F(TraceTest, AWarningOfAModelRunAndTheSearchsMessagesKeepTheirPlaceInTheTra
   std::cerr.rdbuf(errors);
   const std::string text = both.str();
 
-  const std::size_t second_run = text.find("Running Model: Start -->", text.find("Running Model: Start -->") + 1);
-  ASSERT_NE(std::string::npos, second_run) << text;
+  const std::size_t first_run = text.find("Running Model: Start --> End\n");
   const std::size_t warning = text.find("[WARNING]\n");
-  EXPECT_EQ(second_run + std::string("Running Model: Start -->").size(), warning) << text;
-  EXPECT_NE(std::string::npos, text.find("Warning: from the second model run\n End\n", warning)) << text;
+  ASSERT_NE(std::string::npos, warning) << text;
+  EXPECT_LT(first_run, warning) << text;
+  EXPECT_EQ(0u, text.compare(text.rfind('\n', warning - 2) + 1, 11, "candidates ")) << text;
+  EXPECT_EQ(warning, text.find("[WARNING]\nSource: ", warning)) << text;
+  EXPECT_NE(std::string::npos, text.find("Warning: from the second model run\nRunning Model: Start --> End\n", warning))
+      << text;
 
   const std::size_t message = text.find("FMM: Too many function evaluations (4)\n");
   ASSERT_NE(std::string::npos, message) << text;
