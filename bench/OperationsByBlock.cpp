@@ -180,51 +180,42 @@ enum Block { kPopulation, kIndex, kCompositions, kPenaltiesAndPriors, kTotal, kB
 const char* const kBlockNames[kBlocks] = {"population (processes, derived quantities)", "biomass index",
                                           "proportions at age", "penalties and priors", "the whole tape"};
 
+// The recordings a count by block compares: the whole objective; without the index; without the compositions;
+// without both; without the penalty too; and without the priors too (which only the hand-written model can leave
+// out: korvel's are counted as its objective's scoring).
+enum Recording { kAll, kNoIndex, kNoCompositions, kNoObservations, kNoPenalty, kNoPriors, kRecordings };
+const Omitted kRecorded[kRecordings] = {
+    {}, {true}, {false, true}, {true, true}, {true, true, true}, {true, true, true, true}};
+
 std::vector<double> KorvelBlocks() {
-  Omitted without_index;
-  without_index.index = true;
-  Omitted without_compositions;
-  without_compositions.compositions = true;
-  Omitted without_observations = without_index;
-  without_observations.compositions = true;
-  Omitted population = without_observations;
-  population.penalty = true;
   std::vector<std::vector<double>> counts;
-  for (const Omitted& omitted : {Omitted(), without_index, without_compositions, without_observations, population})
-    counts.push_back(InChild([&] { return KorvelOperations(omitted); }));
-  for (const std::vector<double>& count : counts) {
-    if (count.size() != kKorvelCounts) return {};
+  for (int recording = kAll; recording < kNoPriors; ++recording) {
+    counts.push_back(InChild([&] { return KorvelOperations(kRecorded[recording]); }));
+    if (counts.back().size() != kKorvelCounts) return {};
   }
   std::vector<double> blocks(kBlocks);
-  blocks[kTotal] = counts[0][kWhole];
-  blocks[kIndex] = counts[0][kWhole] - counts[1][kWhole];
-  blocks[kCompositions] = counts[0][kWhole] - counts[2][kWhole];
-  blocks[kPopulation] = counts[4][kRun];
-  blocks[kPenaltiesAndPriors] = counts[3][kWhole] - counts[4][kWhole] + counts[4][kScoring];
+  blocks[kTotal] = counts[kAll][kWhole];
+  blocks[kIndex] = counts[kAll][kWhole] - counts[kNoIndex][kWhole];
+  blocks[kCompositions] = counts[kAll][kWhole] - counts[kNoCompositions][kWhole];
+  blocks[kPopulation] = counts[kNoPenalty][kRun];
+  blocks[kPenaltiesAndPriors] =
+      counts[kNoObservations][kWhole] - counts[kNoPenalty][kWhole] + counts[kNoPenalty][kScoring];
   return blocks;
 }
 
 std::vector<double> HandWrittenBlocks() {
-  Omitted without_index;
-  without_index.index = true;
-  Omitted without_compositions;
-  without_compositions.compositions = true;
-  Omitted population = without_index;
-  population.compositions = true;
-  population.penalty = true;
-  population.priors = true;
   std::vector<double> counts;
-  for (const Omitted& omitted : {Omitted(), without_index, without_compositions, population}) {
-    const std::vector<double> count = InChild([&] { return HandWrittenOperations(omitted); });
+  for (int recording = kAll; recording < kRecordings; ++recording) {
+    const std::vector<double> count = InChild([&] { return HandWrittenOperations(kRecorded[recording]); });
     if (count.size() != 1) return {};
     counts.push_back(count[0]);
   }
   std::vector<double> blocks(kBlocks);
-  blocks[kTotal] = counts[0];
-  blocks[kIndex] = counts[0] - counts[1];
-  blocks[kCompositions] = counts[0] - counts[2];
-  blocks[kPopulation] = counts[3];
-  blocks[kPenaltiesAndPriors] = counts[0] - blocks[kIndex] - blocks[kCompositions] - blocks[kPopulation];
+  blocks[kTotal] = counts[kAll];
+  blocks[kIndex] = counts[kAll] - counts[kNoIndex];
+  blocks[kCompositions] = counts[kAll] - counts[kNoCompositions];
+  blocks[kPopulation] = counts[kNoPriors];
+  blocks[kPenaltiesAndPriors] = counts[kNoObservations] - counts[kNoPriors];
   return blocks;
 }
 
@@ -326,8 +317,8 @@ std::vector<double> HandWrittenEvaluationCosts() {
 }
 
 // korvel's costs at the start of this work, as ratios to the hand-written model's measured beside them.
-constexpr double kValueAndGradientBefore = 1.85;
-constexpr double kChainValueBefore = 1.43;
+constexpr double kValueAndGradientBefore = 1.93;
+constexpr double kChainValueBefore = 1.80;
 
 void PrintCosts() {
   // In turn, so that the machine's other work meets both alike: the shortest of each over the rounds, and the
