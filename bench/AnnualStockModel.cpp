@@ -206,7 +206,9 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
   return "";
 }
 
-AnnualStockModel::AnnualStockModel(const Blocks& blocks) {
+AnnualStockModel::AnnualStockModel(const Blocks& blocks) : AnnualStockModel(blocks, Scored()) {}
+
+AnnualStockModel::AnnualStockModel(const Blocks& blocks, Scored scored) : scored_(scored) {
   Processes processes;
   ReadProcesses(blocks, processes);
   start_year_ = static_cast<unsigned>(blocks.Number("model", "", "start_year"));
@@ -270,7 +272,7 @@ AnnualStockModel::AnnualStockModel(const Blocks& blocks) {
   }
   u_max_ = blocks.Number("mortality", fishing, "u_max", 0.99);
   const std::string penalty = blocks.Text("mortality", fishing, "penalty");
-  penalised_ = !penalty.empty();
+  penalised_ = !penalty.empty() && scored_.penalty;
   penalty_log_scale_ = blocks.Text("penalty", penalty, "log_scale") == "true";
   penalty_multiplier_ = blocks.Number("penalty", penalty, "multiplier", 1.0);
   const std::string fishery = blocks.Values("mortality", fishing, "selectivities")[0];
@@ -284,7 +286,8 @@ AnnualStockModel::AnnualStockModel(const Blocks& blocks) {
   index_proportion_ = blocks.Number("observation", index, "time_step_proportion", 0.5);
   index_observed_.assign(years_, 0.0);
   index_cv_.assign(years_, 0.0);
-  const std::vector<unsigned> index_years = blocks.WholeNumbers("observation", index, "years");
+  const std::vector<unsigned> index_years =
+      scored_.index ? blocks.WholeNumbers("observation", index, "years") : std::vector<unsigned>();
   const std::vector<double> observed = blocks.Numbers("observation", index, "obs");
   std::vector<double> cvs = blocks.Numbers("observation", index, "error_value");
   if (cvs.size() == 1) cvs.assign(observed.size(), cvs[0]);
@@ -296,6 +299,7 @@ AnnualStockModel::AnnualStockModel(const Blocks& blocks) {
   compositions_.resize(years_);
   composition_year_.assign(years_, false);
   for (const std::string& label : Observations(blocks, "process_proportions_at_age")) {
+    if (!scored_.compositions) break;
     const unsigned y = static_cast<unsigned>(blocks.Number("observation", label, "year")) - start_year_;
     Composition& composition = compositions_[y];
     composition_year_[y] = true;
@@ -384,6 +388,7 @@ adouble AnnualStockModel::Objective(const std::vector<adouble>& x) {
       year_class_[estimate.position] = &x[i];
     else
       singles[static_cast<int>(estimate.target)] = &x[i];
+    if (!scored_.priors) continue;
     if (estimate.prior == Prior::kUniformLog) {
       objective += log(x[i]);
     } else if (estimate.prior == Prior::kLognormal) {

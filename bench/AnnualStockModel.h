@@ -24,7 +24,17 @@ class AnnualStockModel {
   // What of the configuration the model does not cover, in a sentence; empty when it covers all of it.
   static std::string Uncovered(const Blocks& blocks);
 
+  // What of the objective an evaluation scores, all of it unless an operation count by block leaves a part out: the
+  // biomass index, the compositions of the catch, the catch penalty and the priors of the estimates.
+  struct Scored {
+    bool index = true;
+    bool compositions = true;
+    bool penalty = true;
+    bool priors = true;
+  };
+
   explicit AnnualStockModel(const Blocks& blocks);
+  AnnualStockModel(const Blocks& blocks, Scored scored);
   // It points into itself.
   AnnualStockModel(const AnnualStockModel&) = delete;
   AnnualStockModel& operator=(const AnnualStockModel&) = delete;
@@ -100,6 +110,7 @@ class AnnualStockModel {
   std::vector<bool> standardised_;
   unsigned standardised_count_ = 0;
 
+  Scored scored_;
   std::vector<Estimated> estimates_;
   std::vector<double> start_;
   std::vector<double> lower_;

@@ -35,6 +35,7 @@
 #include "MCMC/ChainObjective.h"
 #include "MCMC/MCMC.h"
 #include "Measure.h"
+#include "OperationsByBlock.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Engine.h"
 #include "Minimisers/Children/ADOLC/KeptTape.h"
@@ -719,7 +720,7 @@ void RunTapeBenchmarks() {
         PrintEvaluations(evaluations);
         PrintChain(evaluations[0]);
       },
-      PrintFits, PrintHessians, PrintGoal};
+      PrintFits, PrintHessians, PrintGoal, PrintOperationsByBlock};
   for (const std::function<void()>& block : blocks) {
     {
       const FastestProcessor processor(Calibration);

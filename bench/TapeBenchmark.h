@@ -7,8 +7,9 @@ namespace bench {
 
 // A tape + gradient inside a search against the same in a tight loop; a value + gradient from the kept tape against
 // a new tape + gradient, the chain's value from its tape against an untaped run, and whole fits with a kept tape
-// against a tape per evaluation; the Hessian of the final check in tapes + gradients; and a fit of the 44-estimate
-// model against a hand-written one. Printed to standard output.
+// against a tape per evaluation; the Hessian of the final check in tapes + gradients; a fit of the 44-estimate
+// model against a hand-written one, and that model's tape block by block beside the hand-written one's. Printed to
+// standard output.
 void RunTapeBenchmarks();
 
 }  // namespace bench

@@ -79,6 +79,8 @@ void DerivedQuantity::Build() {
   values_.assign(years.size(), 0.0);
   year_recorded_.assign(years.size(), false);
   initialisation_values_.resize(model_->initialisation_phases().size());
+  selected_weights_.assign(selectivities_.size(), SelectedWeights());
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) selectivity->AddCachingUser(*this);
   Reset();
 }
 
@@ -89,41 +91,58 @@ void DerivedQuantity::Reset() {
   initialisation_list_count_ = 0;
   year_recorded_.assign(year_recorded_.size(), false);
   recorded_years_end_ = 0;
+  for (SelectedWeights& weights : selected_weights_) weights.Reset();
 }
 
-adouble DerivedQuantity::SumOverPartition(bool weigh) {
+void DerivedQuantity::RefreshDerivedValues() {
+  for (SelectedWeights& weights : selected_weights_) weights.Reset();
+}
+
+void DerivedQuantity::SumOverPartition(bool weigh, adouble& total) {
   const unsigned year = model_->current_year();
   const unsigned first_age = model_->min_age();
-  adouble total = 0.0;
+  bool first = true;
   unsigned position = 0;
   for (partition::Category* record : partition_) {
     Selectivity& selectivity = *selectivities_[position];
     const bool unit = selectivity_is_one_[position];
-    const adouble* weights = weigh ? record->age_size_weight_->mean_weights(year) : nullptr;
+    // The weights themselves stand for the products where the selectivity is 1.
+    const adouble* weights = nullptr;
+    if (weigh) {
+      weights = record->age_size_weight_->mean_weights(year);
+      if (!unit) weights = selected_weights_[position].Of(selectivity, weights, first_age, model_->age_spread());
+    }
     const std::vector<adouble>& numbers = record->data_;
-    for (unsigned j = 0; j < numbers.size(); ++j) {
+    for (unsigned j = 0; j < numbers.size(); ++j, first = false) {
       const unsigned age = record->min_age_ + j;
-      if (weights == nullptr && unit)
-        total += numbers[j];
-      else if (weights == nullptr)
+      if (weights != nullptr) {
+        if (first)
+          total = numbers[j] * weights[age - first_age];
+        else
+          total += numbers[j] * weights[age - first_age];
+      } else if (unit) {
+        if (first)
+          total = numbers[j];
+        else
+          total += numbers[j];
+      } else if (first) {
+        total = numbers[j] * selectivity.GetResult(age);
+      } else {
         total += numbers[j] * selectivity.GetResult(age);
-      else if (unit)
-        total += numbers[j] * weights[age - first_age];
-      else
-        total += (numbers[j] * selectivity.GetResult(age)) * weights[age - first_age];
+      }
     }
     ++position;
   }
-  return total;
+  if (first) total = 0.0;
 }
 
-void DerivedQuantity::Record(const adouble& value) {
+adouble& DerivedQuantity::NextRecord() {
   if (model_->state() == State::kInitialise) {
     unsigned phase = initialisationphases::Manager::Instance().current_phase_index();
     if (phase >= initialisation_values_.size()) initialisation_values_.resize(phase + 1);
     if (phase >= initialisation_list_count_) initialisation_list_count_ = phase + 1;
-    initialisation_values_[phase].push_back(value);
-    return;
+    initialisation_values_[phase].emplace_back();
+    return initialisation_values_[phase].back();
   }
 
   unsigned year = model_->current_year();
@@ -132,9 +151,9 @@ void DerivedQuantity::Record(const adouble& value) {
     LOG_CODE_ERROR() << "The derived quantity " << label_ << " ran in year " << year
                      << ", which is not a model or projection year";
   }
-  values_[position] = value;
   year_recorded_[position] = true;
   if (position >= recorded_years_end_) recorded_years_end_ = position + 1;
+  return values_[position];
 }
 
 const adouble& DerivedQuantity::GetValue(unsigned year) {

@@ -12,6 +12,7 @@
 
 #include "BaseClasses/Executor.h"
 #include "Partition/Accessors/Categories.h"
+#include "Selectivities/SelectedWeights.h"
 #include "Selectivities/Selectivity.h"
 
 namespace korvel {
@@ -51,13 +52,16 @@ class DerivedQuantity : public base::Executor {
   bool RecordsInInitialisation() const { return !initialisation_time_step_labels_.empty(); }
 
  protected:
-  // The sum over the listed categories of the current year and their ages of N x S, or of (N x S) x W when weigh
-  // is set: N the number at age, S the category's selectivity at that age and W the mean weight at that age of the
-  // category's age size. A selectivity that is 1 at every age and that no estimate changes is left out, since
-  // N x S is then N exactly.
-  adouble SumOverPartition(bool weigh);
-  // Files the value under the running phase during initialisation, else under the current year.
-  void Record(const adouble& value);
+  // The sum over the listed categories of the current year and their ages of N x S, or of N x (S x W) when weigh
+  // is set, into total: N the number at age, S the category's selectivity at that age and W the mean weight at that
+  // age of the category's age size. A selectivity that is 1 at every age and that no estimate changes is left out,
+  // since N x S is then N exactly. Each number costs the tape one operation, which multiplies and adds at once.
+  void SumOverPartition(bool weigh, adouble& total);
+  // Where the latest Execute records its value: a new one of the running phase during initialisation, else the
+  // current year's.
+  adouble& NextRecord();
+  // Selectivities' products with the weights are worked out again after a project changed one.
+  void RefreshDerivedValues() override;
 
   std::shared_ptr<Model> model_;
 
@@ -80,6 +84,8 @@ class DerivedQuantity : public base::Executor {
   std::vector<std::shared_ptr<Selectivity>> selectivities_;
   // By position in selectivities_: the selectivity is 1 at every age and no estimate changes it.
   std::vector<char> selectivity_is_one_;
+  // By position in selectivities_, for a biomass: the selectivity times the mean weights.
+  std::vector<SelectedWeights> selected_weights_;
   std::vector<std::string> category_labels_;
   partition::accessors::Categories partition_;
 };

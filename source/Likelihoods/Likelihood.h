@@ -64,8 +64,10 @@ class Likelihood : public base::Object {
     unsigned year = 0;
   };
   // Stream these into an error after location(): a value that must be above 0 to enter a logarithm or a divisor
-  // is not, and the delta cannot keep it there; the argument of a log-gamma term is not above 0, so the observed
-  // or the error value is out of range (a term without an observed value, the initial score, passes none).
+  // is not, and the delta cannot keep it there (tested on its plain value: a value that fails makes the score not
+  // finite, and a kept tape that gives a value that is not finite at a new point is recorded there again, when the
+  // test ends the run; so the test need not stand on the tape); the argument of a log-gamma term is not above 0, so the
+  // observed or the error value is out of range (a term without an observed value, the initial score, passes none).
   struct Unprotected {
     const char* kind;
     const EntryName& entry;
@@ -169,13 +171,17 @@ class Likelihood : public base::Object {
 // An expected value moves with the estimates, so which side applies is recorded with both sides, and one tape
 // serves points on either side of delta. The formula's side takes x held at delta or below, so that it stays
 // finite (its derivatives too) where x itself is chosen. The delta is data: whether it is 0 holds for every point.
+// Seven operations: the test, the held x (two), the formula's three, the choice (written into the held x, which
+// the formula no longer needs).
 template <>
 inline adouble Likelihood::DeltaProtected<adouble>(const adouble& x, const adouble& delta) {
   using utilities::math::WhereNotNegative;
   if (delta.value() == 0.0) return WhereNotNegative(x, x, 0.0);
   const adouble above = x - delta;
-  const adouble held = WhereNotNegative(above, delta, x);
-  return WhereNotNegative(above, x, delta / (2.0 - held / delta));
+  adouble held = WhereNotNegative(above, delta, x);
+  const adouble formula = delta / (2.0 - held / delta);
+  condeqassign(held, above, x, formula);
+  return held;
 }
 
 }  // namespace korvel

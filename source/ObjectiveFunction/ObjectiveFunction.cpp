@@ -110,7 +110,8 @@ void ObjectiveFunction::AddComponent(const char* prefix, const std::string& name
     if (with_year) component.label_.append("-").append(year_digits, year_size);
   }
 
-  component.score_ = value;
+  // What the reports read: no recorded operation reads the copy, so it is set apart from the tape.
+  component.score_.setValue(value.value());
   score_ += value;
   // The category totals are active too, so that a tape of the chain's points gives them wherever it is evaluated.
   switch (category) {

@@ -12,7 +12,7 @@ namespace objective {
 struct Score {
   // "obs->label", "obs->label-year", "penalty->label", "prior->label" or "additional_prior->label".
   std::string label_;
-  // An active copy of the component, so that its derivatives reach the total.
+  // The component's value; the total sums the component itself, so that its derivatives reach the total.
   adouble score_;
 };
 

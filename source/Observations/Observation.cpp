@@ -128,46 +128,70 @@ void Observation::Reset() {
   DoReset();
 }
 
-std::vector<observations::Comparison>& Observation::CurrentYearComparisons() {
-  return ComparisonsOf(model_->current_year());
+std::vector<observations::Comparison>& Observation::CurrentYearComparisons(std::size_t first, std::size_t count) {
+  std::vector<observations::Comparison>& list = ComparisonsOf(model_->current_year());
+  list.resize(first + count);
+  return list;
 }
 
-void Observation::SaveComparison(std::vector<observations::Comparison>& year_comparisons, const std::string& category,
-                                 int age, const adouble& expected, const adouble& observed,
-                                 const adouble& process_error, const adouble& error_value, const adouble& delta,
-                                 const adouble& score) {
-  year_comparisons.emplace_back();
-  observations::Comparison& comparison = year_comparisons.back();
-  comparison.category = category;
+void Observation::SaveData(observations::Comparison& comparison, const std::string& category, int age, double observed,
+                           double process_error, double error_value, double delta) {
+  if (comparison.category != category) comparison.category = category;
   comparison.age = age;
-  comparison.expected = expected;
-  comparison.observed = observed;
-  comparison.error_value = error_value;
-  comparison.process_error = process_error;
-  comparison.delta = delta;
-  comparison.score = score;
+  // A record keeps its data from run to run, so a value is written (and its writing recorded) only where it
+  // differs: once, or for each simulated value. A tape recorded later holds the values as they stand when it starts.
+  auto write = [](adouble& field, double value) {
+    if (!(field.value() == value)) field = value;
+  };
+  write(comparison.observed, observed);
+  write(comparison.error_value, error_value);
+  write(comparison.process_error, process_error);
+  write(comparison.delta, delta);
 }
 
-adouble& Observation::Seen(const adouble& start, const adouble& end) {
-  if (interpolate_) {
-    // A difference assigned to a kept value is recorded as one operation that writes that value.
-    seen_ = end - start;
-    seen_ *= proportion_;
-    seen_ += start;
+void Observation::AddNumber(adouble& total, bool first, const adouble& n, const adouble* factor) {
+  if (factor == nullptr) {
+    if (first)
+      total = n;
+    else
+      total += n;
+  } else if (first) {
+    total = n * *factor;
   } else {
-    seen_ = fabs(start - end);
-    seen_ *= proportion_;
+    // Recorded as one operation that multiplies and adds.
+    total += n * *factor;
   }
-  return seen_;
+}
+
+void Observation::AddChange(adouble& total, bool first, const adouble& start, const adouble& end,
+                            const adouble* factor) {
+  if (factor == nullptr) {
+    if (first)
+      total = fabs(start - end);
+    else
+      total += fabs(start - end);
+  } else if (first) {
+    total = fabs(start - end) * *factor;
+  } else {
+    total += fabs(start - end) * *factor;
+  }
+}
+
+void Observation::Interpolate(const adouble& before, adouble& after) const {
+  after = before + (after - before) * proportion_;
 }
 
 adouble& Observation::ScoreOf(unsigned year) {
   return EntryOf(scores_, spare_scores_, year, [](adouble& score) { score = 0.0; });
 }
 
+void Observation::StartScore(unsigned year, const adouble& initial) {
+  EntryOf(scores_, spare_scores_, year, [](adouble&) {}) = initial;
+}
+
 std::vector<observations::Comparison>& Observation::ComparisonsOf(unsigned year) {
-  return EntryOf(comparisons_, spare_comparisons_, year,
-                 [](std::vector<observations::Comparison>& list) { list.clear(); });
+  // A list taken from the spare entries keeps its records, for CurrentYearComparisons to reuse.
+  return EntryOf(comparisons_, spare_comparisons_, year, [](std::vector<observations::Comparison>&) {});
 }
 
 }  // namespace korvel

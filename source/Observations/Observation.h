@@ -5,6 +5,7 @@
 
 #include "Utilities/Types.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,22 +57,27 @@ class Observation : public base::Executor {
   // The years in which the observation has data, as the variants subscribe it; none for a kind without years.
   virtual std::vector<unsigned> ObservedYears() const { return {}; }
 
-  // The list of comparisons of the model's current year, made empty when the year has none yet. An execution looks
-  // its year up once and appends all its pairs to what it got.
-  std::vector<observations::Comparison>& CurrentYearComparisons();
-  // Appends one pair to a year's list. The arguments take the process error before the error value; the record
-  // stores them the other way round. Abundance and biomass pairs have age 0.
-  static void SaveComparison(std::vector<observations::Comparison>& year_comparisons, const std::string& category,
-                             int age, const adouble& expected, const adouble& observed, const adouble& process_error,
-                             const adouble& error_value, const adouble& delta, const adouble& score);
+  // The records of the model's current year from position first on, count of them, to be written in full: the list
+  // keeps the records of earlier runs of the model and reuses them, so that no run makes a record (each would put
+  // its active values on the tape again), and is cut back to first + count.
+  std::vector<observations::Comparison>& CurrentYearComparisons(std::size_t first, std::size_t count);
+  // Writes a record's data: the values that no estimate reaches.
+  static void SaveData(observations::Comparison& comparison, const std::string& category, int age, double observed,
+                       double process_error, double error_value, double delta);
   // The year's entry of scores_, made at 0 when the year has none yet.
   adouble& ScoreOf(unsigned year);
-  // The number the observation sees at one age, from its number in the snapshot (start) and in the partition
-  // (end): start + (end - start) x proportion_ at a time step, |start - end| x proportion_ around a process. It is
-  // worked out in a value the observation keeps, which the caller may go on to scale in place until the next call:
-  // the library records no temporary for an operation on a value that already exists, and every temporary costs
-  // it more than an operation does.
-  adouble& Seen(const adouble& start, const adouble& end);
+  // The year's entry of scores_, set to initial.
+  void StartScore(unsigned year, const adouble& initial);
+
+  // What an observation sees of the numbers at one age, added into a sum: total = n x factor, or total += n x
+  // factor when first is false; n alone when factor is null (a selectivity that is 1 at every age). One operation
+  // on the tape either way.
+  static void AddNumber(adouble& total, bool first, const adouble& n, const adouble* factor);
+  // The same of the size of a change, |start - end| (x factor): three operations, two for the first without factor.
+  static void AddChange(adouble& total, bool first, const adouble& start, const adouble& end, const adouble* factor);
+  // The sum seen at a time step from the sums before and after its block, into after: before + (after - before) x
+  // proportion_. The numbers enter linearly, so the sums serve as the numbers at every age would.
+  void Interpolate(const adouble& before, adouble& after) const;
 
   std::shared_ptr<Model> model_;
   // The block's "type" line; the sub-type field of the base object stays empty.
@@ -96,8 +102,6 @@ class Observation : public base::Executor {
   // The year's list of comparisons, made empty when the year has none yet.
   std::vector<observations::Comparison>& ComparisonsOf(unsigned year);
 
-  // What Seen works in.
-  adouble seen_;
   // The map entries of earlier iterations, kept by Reset so that the next iteration makes its entries without
   // allocating; each comparison list keeps its capacity.
   std::vector<Scores::node_type> spare_scores_;

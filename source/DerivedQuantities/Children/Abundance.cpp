@@ -3,7 +3,7 @@
 namespace korvel {
 namespace derivedquantities {
 
-void Abundance::Execute() { Record(SumOverPartition(false)); }
+void Abundance::Execute() { SumOverPartition(false, NextRecord()); }
 
 }  // namespace derivedquantities
 }  // namespace korvel

@@ -7,7 +7,7 @@ namespace derivedquantities {
 
 void Biomass::Execute() {
   LOG_TRACE();
-  Record(SumOverPartition(true));
+  SumOverPartition(true, NextRecord());
 }
 
 }  // namespace derivedquantities

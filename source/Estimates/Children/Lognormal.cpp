@@ -1,5 +1,7 @@
 #include "Estimates/Children/Lognormal.h"
 
+#include <cmath>
+
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -16,9 +18,15 @@ void Lognormal::DoValidate() {
 }
 
 adouble Lognormal::GetScore() {
-  sigma_ = sqrt(log(1.0 + cv_ * cv_));
-  adouble value = *target_;
-  return log(value) + 0.5 * pow(log(value / mu_) / sigma_ + 0.5 * sigma_, 2.0);
+  // mu and cv are data, so sigma is too: worked out on plain numbers, the same as on active ones, and written (on
+  // the tape, when one records) only where it changes, so that a score costs the tape the terms of the value alone.
+  const double sigma = std::sqrt(std::log(1.0 + cv_.value() * cv_.value()));
+  if (!(sigma_.value() == sigma)) {
+    sigma_ = sigma;
+    half_sigma_ = 0.5 * sigma;
+  }
+  const adouble& value = *target_;
+  return log(value) + 0.5 * pow(log(value / mu_) / sigma_ + half_sigma_, 2.0);
 }
 
 }  // namespace estimates

@@ -18,8 +18,9 @@ class Lognormal : public Estimate {
  private:
   adouble mu_ = 0.0;
   adouble cv_ = 0.0;
-  // The standard deviation on the log scale, kept from the last score.
+  // The standard deviation on the log scale and half of it, kept from the last score.
   adouble sigma_ = 0.0;
+  adouble half_sigma_ = 0.0;
 };
 
 }  // namespace estimates

@@ -28,15 +28,15 @@ void Binomial::ScoreEntry(const adouble& expected, const adouble& observed, cons
   // A count of 0 adds 0 x ln(p) = 0 whatever p is; skipping it keeps a delta of 0 from making 0 x infinity.
   if (successes != 0.0) {
     const adouble protected_expected = DeltaProtected(expected, delta);
-    // Compared as active values, so that a tape made where the tests passed is not used where they fail.
-    if (!(protected_expected > 0.0))
+    // Tested on the plain value: one that fails makes the score not finite (see Unprotected).
+    if (!(protected_expected.value() > 0.0))
       LOG_FATAL() << location() << ": "
                   << Unprotected{"binomial", entry, "the expected value", expected.value(), delta.value()};
     log_probability = log_probability + successes * log(protected_expected);
   }
   if (failures != 0.0) {
     const adouble protected_complement = DeltaProtected<adouble>(1.0 - expected, delta);
-    if (!(protected_complement > 0.0))
+    if (!(protected_complement.value() > 0.0))
       LOG_FATAL() << location() << ": "
                   << Unprotected{"binomial", entry, "1 - the expected value", 1.0 - expected.value(), delta.value()};
     log_probability = log_probability + failures * log(protected_complement);

@@ -16,12 +16,12 @@ void BinomialApprox::ScoreEntry(const adouble& expected, const adouble& observed
     LOG_FATAL() << location() << ": "
                 << Unprotected{"binomial_approx", entry, "the sample size N", trials.value(), delta.value()};
   const adouble sigma = sqrt(DeltaProtected(expected, delta) * DeltaProtected<adouble>(1.0 - expected, delta) / trials);
-  // Compared as an active value, so that a tape made where the test passed is not used where it fails.
-  if (!(sigma > 0.0))
+  // Tested on the plain value: one that fails makes the score not finite (see Unprotected).
+  if (!(sigma.value() > 0.0))
     LOG_FATAL() << location() << ": "
                 << Unprotected{"binomial_approx", entry, "sigma = sqrt(expected x (1 - expected) / N)", sigma.value(),
                                delta.value()};
-  const adouble standardised = (observed - expected) / sigma;
+  const adouble standardised = (observed.value() - expected) / sigma;
   score = log(sigma) + 0.5 * (standardised * standardised);
 }
 

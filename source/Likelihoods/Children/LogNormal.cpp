@@ -21,8 +21,8 @@ void LogNormal::ScoreEntry(const adouble& expected, const adouble& observed, con
   if (!(sigma > 0.0))
     LOG_FATAL() << location() << ": "
                 << Unprotected{"lognormal", entry, "sigma = sqrt(ln(1 + cv^2))", sigma, plain_delta};
-  // Compared as an active value, so that a tape made where the test passed is not used where it fails.
-  if (!(protected_expected > 0.0))
+  // Tested on the plain value: one that fails makes the score not finite (see Unprotected).
+  if (!(protected_expected.value() > 0.0))
     LOG_FATAL() << location() << ": "
                 << Unprotected{"lognormal", entry, "the expected value", expected.value(), plain_delta};
   if (!(positive_observed > 0.0))

@@ -34,8 +34,8 @@ void Multinomial::ScoreEntry(const adouble& expected, const adouble& observed, c
     return;
   }
   const adouble protected_expected = DeltaProtected(expected, delta);
-  // Compared as an active value, so that a tape made where the test passed is not used where it fails.
-  if (!(protected_expected > 0.0))
+  // Tested on the plain value: one that fails makes the score not finite (see Unprotected).
+  if (!(protected_expected.value() > 0.0))
     LOG_FATAL() << location() << ": "
                 << Unprotected{"multinomial", entry, "the expected value", expected.value(), delta.value()};
   score = log_gamma - count * log(protected_expected);

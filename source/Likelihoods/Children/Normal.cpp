@@ -13,8 +13,8 @@ void Normal::ScoreEntry(const adouble& expected, const adouble& observed, const 
                         const adouble& process_error, const adouble& delta, const EntryName& entry, adouble& score) {
   const adouble sigma = CvInQuadrature(process_error.value(), error_value.value()) * expected;
   const adouble protected_sigma = DeltaProtected(sigma, delta);
-  // Compared as an active value, so that a tape made where the test passed is not used where it fails.
-  if (!(protected_sigma > 0.0))
+  // Tested on the plain value: one that fails makes the score not finite (see Unprotected).
+  if (!(protected_sigma.value() > 0.0))
     LOG_FATAL() << location() << ": "
                 << Unprotected{"normal", entry, "the standard deviation cv x expected", sigma.value(), delta.value()};
   // The logarithm takes sigma itself; only a sigma of 0 or below (an expected or error value of 0) would make it

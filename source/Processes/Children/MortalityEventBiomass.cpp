@@ -51,6 +51,17 @@ void MortalityEventBiomass::DoBuild() {
     survival_row_of_category_.push_back(row);
   }
   survival_at_age_.assign(survival_row_selectivities_.size(), std::vector<adouble>(model_->age_spread()));
+  selected_weights_.assign(selectivities_.size(), SelectedWeights());
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) selectivity->AddCachingUser(*this);
+}
+
+void MortalityEventBiomass::DoReset() {
+  for (SelectedWeights& weights : selected_weights_) weights.Reset();
+}
+
+void MortalityEventBiomass::RefreshDerivedValues() {
+  CatchEvent::RefreshDerivedValues();
+  DoReset();
 }
 
 void MortalityEventBiomass::DoExecute() {
@@ -63,12 +74,12 @@ void MortalityEventBiomass::DoExecute() {
   adouble vulnerable = 0.0;
   std::size_t k = 0;
   for (partition::Category* category : partition_) {
-    Selectivity& selectivity = *selectivities_[k];
-    const adouble* weights = category->age_size_weight_->mean_weights(year);
+    const adouble* weights = selected_weights_[k].Of(*selectivities_[k], category->age_size_weight_->mean_weights(year),
+                                                     first_age, model_->age_spread());
     const std::vector<adouble>& numbers = category->data_;
     unsigned age = category->min_age_;
-    for (std::size_t i = 0; i < numbers.size(); ++i, ++age)
-      vulnerable += (numbers[i] * selectivity.GetResult(age)) * weights[age - first_age];
+    // One operation a number, which multiplies and adds at once.
+    for (std::size_t i = 0; i < numbers.size(); ++i, ++age) vulnerable += numbers[i] * weights[age - first_age];
     ++k;
   }
 

@@ -4,6 +4,7 @@
 #define KORVEL_PROCESSES_CHILDREN_MORTALITYEVENTBIOMASS_H_
 
 #include "Processes/Children/CatchEvent.h"
+#include "Selectivities/SelectedWeights.h"
 
 namespace korvel {
 namespace processes {
@@ -13,10 +14,15 @@ class MortalityEventBiomass : public CatchEvent {
   MortalityEventBiomass();
   ~MortalityEventBiomass() override = default;
 
+  // The catches by year, and the selectivities' products with the weights, after a project changed them.
+  void RefreshDerivedValues() override;
+
  protected:
   void DoValidate() override;
   void DoBuild() override;
   void DoExecute() override;
+  // The selectivities' products with the weights are those of the last run of the model.
+  void DoReset() override;
 
  private:
   // The share of the fish each age keeps, 1 - s x U, is the same for every category of one selectivity, so it is
@@ -26,6 +32,9 @@ class MortalityEventBiomass : public CatchEvent {
   std::vector<Selectivity*> survival_row_selectivities_;
   // 1 - s x U by row and by age from the model's minimum age, for the year being run.
   std::vector<std::vector<adouble>> survival_at_age_;
+  // By category position: its selectivity times the mean weights, what the vulnerable biomass sums the numbers
+  // against.
+  std::vector<SelectedWeights> selected_weights_;
 };
 
 }  // namespace processes

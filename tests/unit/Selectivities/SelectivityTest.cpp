@@ -1,5 +1,6 @@
 // Selectivity curves: the value of every curve at chosen ages, the cache and its refresh at reset, the taped
-// dependence on the parameters, the validation messages, the estimables, the factory keywords and the look-up by label.
+// dependence on the parameters, the products with the mean weights, the validation messages, the estimables, the
+// factory keywords and the look-up by label.
 #include "Selectivities/Selectivity.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "Selectivities/Children/Logistic.h"
 #include "Selectivities/Factory.h"
 #include "Selectivities/Manager.h"
+#include "Selectivities/SelectedWeights.h"
 
 namespace korvel {
 namespace {
@@ -394,6 +396,29 @@ TEST_F(SelectivityTest, GetSelectivityMatchesTheExactLabel) {
   EXPECT_EQ(manager.objects()[1], manager.GetSelectivity("Twice"));
   EXPECT_FALSE(manager.GetSelectivity("TWICE"));
   EXPECT_FALSE(manager.GetSelectivity("other"));
+}
+
+// The products follow the weights they are asked with and, after Reset, the curve's values of the new run; between
+// the two they are kept, so that a change of the curve reaches them only through Reset.
+TEST_F(SelectivityTest, SelectedWeightsFollowTheWeightsAndTheCurveOfEachRun) {
+  auto curve = Built({"type all_values", "v 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0"});
+  std::vector<adouble> weights(10, 2.0);
+  SelectedWeights selected;
+  const adouble* products = selected.Of(*curve, weights.data(), 1, 10);
+  EXPECT_DOUBLE_EQ(0.2, products[0].value());
+  EXPECT_DOUBLE_EQ(2.0, products[9].value());
+
+  // Other weights (another year's): worked out again.
+  weights[9] = 3.0;
+  products = selected.Of(*curve, weights.data(), 1, 10);
+  EXPECT_DOUBLE_EQ(3.0, products[9].value());
+
+  // A new value of the curve is seen after Reset only.
+  (*curve->GetEstimableVector("v"))[0] = 0.5;
+  curve->Reset();
+  EXPECT_DOUBLE_EQ(0.2, selected.Of(*curve, weights.data(), 1, 10)[0].value());
+  selected.Reset();
+  EXPECT_DOUBLE_EQ(1.0, selected.Of(*curve, weights.data(), 1, 10)[0].value());
 }
 
 }  // namespace

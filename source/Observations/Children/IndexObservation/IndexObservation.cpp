@@ -138,8 +138,13 @@ void IndexObservation::DoBuild() {
     offset += categories->GetCollectionSize(collection);
   }
   category_selectivities_.clear();
-  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_)
+  selectivity_is_one_.clear();
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) {
     category_selectivities_.push_back(selectivity.get());
+    selectivity_is_one_.push_back(selectivity->IsOneAtEveryAge() ? 1 : 0);
+    selectivity->AddCachingUser(*this);
+  }
+  selected_weights_.assign(selectivities_.size(), SelectedWeights());
 
   // Execute finds the position of its year in years_ by the year's offset from the model's first year.
   first_model_year_ = model_->start_year();
@@ -154,11 +159,26 @@ void IndexObservation::DoBuild() {
   const std::size_t collection_count = category_labels_.size();
   process_errors_.assign(collection_count, process_error_);
   expected_.assign(collection_count, adouble(0.0));
+  before_.assign(collection_count, adouble(0.0));
   simulated_.reserve(collection_count);
   year_scores_.reserve(collection_count);
 }
 
-void IndexObservation::PreExecute() { cached_partition_->BuildCache(); }
+void IndexObservation::DoReset() {
+  for (SelectedWeights& weights : selected_weights_) weights.Reset();
+}
+
+void IndexObservation::PreExecute() {
+  // At a time step the numbers enter the expected values linearly, so the sums before the block stand in for a
+  // snapshot; around a process the size of each number's change needs the number before.
+  if (!interpolate_) {
+    cached_partition_->BuildCache();
+    return;
+  }
+  const unsigned year = model_->current_year();
+  CheckCollections(year, observed_values_[YearIndex(year)].size(), false);
+  for (std::size_t c = 0; c < before_.size(); ++c) SumSeen(c, year, nullptr, before_[c]);
+}
 
 std::size_t IndexObservation::YearIndex(unsigned year) const {
   const std::size_t offset = year - first_model_year_;
@@ -170,13 +190,8 @@ std::size_t IndexObservation::YearIndex(unsigned year) const {
   return index;
 }
 
-void IndexObservation::Execute() {
-  const unsigned year = model_->current_year();
-  const std::size_t y = YearIndex(year);
-  const std::vector<adouble>& observed = observed_values_[y];
-  const std::vector<adouble>& error_values = error_values_by_year_[y];
-  const std::size_t collection_count = observed.size();
-  if (cached_partition_->Size() != collection_count) {
+void IndexObservation::CheckCollections(unsigned year, std::size_t collection_count, bool with_snapshot) const {
+  if (with_snapshot && cached_partition_->Size() != collection_count) {
     LOG_CODE_ERROR_FOR(origin_) << "the snapshot holds " << cached_partition_->Size() << " category collections in "
                                 << year << " where the observation has " << collection_count;
   }
@@ -184,43 +199,67 @@ void IndexObservation::Execute() {
     LOG_CODE_ERROR_FOR(origin_) << "the partition holds " << partition_->Size() << " category collections in " << year
                                 << " where the observation has " << collection_count;
   }
+}
+
+void IndexObservation::SumSeen(std::size_t c, unsigned year,
+                               const partition::accessors::cached::CombinedCategories::Collection* snapshot,
+                               adouble& total) {
+  const unsigned first_age = model_->min_age();
+  const unsigned ages = model_->age_spread();
+  const partition::accessors::CombinedCategories::Collection& live = *(partition_->begin() + c);
+  bool first = true;
+  for (std::size_t j = 0; j < live.size(); ++j) {
+    const partition::Category& after = *live[j];
+    const std::size_t k = selectivity_offsets_[c] + j;
+    Selectivity& selectivity = *category_selectivities_[k];
+    const bool unit = selectivity_is_one_[k] != 0;
+    // For biomass each number is weighed: by the weight itself where the selectivity is 1.
+    const adouble* weights = nullptr;
+    if (weigh_by_mean_weight_) {
+      weights = after.age_size_weight_->mean_weights(year);
+      if (!unit) weights = selected_weights_[k].Of(selectivity, weights, first_age, ages);
+    }
+    for (std::size_t i = 0; i < after.data_.size(); ++i) {
+      const unsigned age = after.min_age_ + static_cast<unsigned>(i);
+      const adouble* factor =
+          weights != nullptr ? &weights[age - first_age] : (unit ? nullptr : &selectivity.GetResult(age));
+      if (snapshot == nullptr)
+        AddNumber(total, first, after.data_[i], factor);
+      else
+        AddChange(total, first, (*snapshot)[j].data_[i], after.data_[i], factor);
+      first = false;
+    }
+  }
+  if (first) total = 0.0;
+}
+
+void IndexObservation::Execute() {
+  const unsigned year = model_->current_year();
+  const std::size_t y = YearIndex(year);
+  const std::vector<adouble>& observed = observed_values_[y];
+  const std::vector<adouble>& error_values = error_values_by_year_[y];
+  const std::size_t collection_count = observed.size();
+  CheckCollections(year, collection_count, !interpolate_);
 
   const adouble q = catchability_->GetQ();
-  const unsigned first_age = model_->min_age();
-  auto live = partition_->begin();
   auto cached = cached_partition_->begin();
-  for (std::size_t c = 0; c < collection_count; ++c, ++live, ++cached) {
+  for (std::size_t c = 0; c < collection_count; ++c) {
     adouble& expected = expected_[c];
-    expected = 0.0;
-    const unsigned first_selectivity = selectivity_offsets_[c];
-    for (std::size_t j = 0; j < live->size(); ++j) {
-      const partition::Category& after = *(*live)[j];
-      const partition::Category& before = (*cached)[j];
-      Selectivity& selectivity = *category_selectivities_[first_selectivity + j];
-      const adouble* weights = weigh_by_mean_weight_ ? after.age_size_weight_->mean_weights(year) : nullptr;
-      for (std::size_t i = 0; i < after.data_.size(); ++i) {
-        const unsigned age = after.min_age_ + static_cast<unsigned>(i);
-        // s x seen, for biomass then x w, in that order.
-        adouble& seen = Seen(before.data_[i], after.data_[i]);
-        seen *= selectivity.GetResult(age);
-        if (weights != nullptr) seen *= weights[age - first_age];
-        expected += seen;
-      }
-    }
+    SumSeen(c, year, interpolate_ ? nullptr : &*(cached + c), expected);
+    if (interpolate_)
+      Interpolate(before_[c], expected);
+    else
+      expected *= proportion_;
     expected *= q;
   }
 
-  std::vector<observations::Comparison>& year_comparisons = CurrentYearComparisons();
   if (model_->run_mode() == RunMode::kSimulation) {
     // The draws go to a list of their own: a kind that draws nothing leaves the configured values in it.
     simulated_.assign(observed.begin(), observed.end());
     likelihood_->SimulateObserved(category_labels_, simulated_, expected_, error_values, process_errors_, delta_);
     if (simulated_.size() > collection_count)
       LOG_CODE_ERROR_FOR(origin_) << "The likelihood simulated more observed values than there are expected values";
-    for (std::size_t i = 0; i < simulated_.size(); ++i) {
-      SaveComparison(year_comparisons, category_labels_[i], 0, expected_[i], simulated_[i], process_errors_[i],
-                     error_values[i], delta_, 0.0);
-    }
+    SaveComparisons(simulated_, error_values, nullptr);
     return;
   }
 
@@ -230,10 +269,21 @@ void IndexObservation::Execute() {
     LOG_CODE_ERROR_FOR(origin_) << "The likelihood returned more scores than there are expected values";
   if (year_scores_.empty()) return;
   adouble& year_score = ScoreOf(year);
-  for (std::size_t i = 0; i < year_scores_.size(); ++i) {
-    year_score += year_scores_[i];
-    SaveComparison(year_comparisons, category_labels_[i], 0, expected_[i], observed[i], process_errors_[i],
-                   error_values[i], delta_, year_scores_[i]);
+  for (const adouble& score : year_scores_) year_score += score;
+  SaveComparisons(observed, error_values, &year_scores_);
+}
+
+void IndexObservation::SaveComparisons(const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
+                                       const std::vector<adouble>* scores) {
+  const std::size_t count = scores != nullptr ? scores->size() : observed.size();
+  std::vector<observations::Comparison>& year_comparisons = CurrentYearComparisons(0, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    observations::Comparison& comparison = year_comparisons[i];
+    SaveData(comparison, category_labels_[i], 0, observed[i].value(), process_errors_[i].value(),
+             error_values[i].value(), delta_.value());
+    // What the reports read: no recorded operation reads them, so they are set apart from the tape.
+    comparison.expected.setValue(expected_[i].value());
+    comparison.score.setValue(scores != nullptr ? (*scores)[i].value() : 0.0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "Observations/Observation.h"
 #include "Partition/Accessors/Cached/CombinedCategories.h"
 #include "Partition/Accessors/CombinedCategories.h"
+#include "Selectivities/SelectedWeights.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -43,9 +44,11 @@ class IndexObservation : public Observation {
   void DoValidate() override;
   // Resolves the catchability, makes the partition accessors and pairs every category with its selectivity.
   void DoBuild() override;
-  void DoReset() override {}
+  void DoReset() override;
 
   std::vector<unsigned> ObservedYears() const override { return years_; }
+  // A selectivity's products with the mean weights are worked out again after a project changed it.
+  void RefreshDerivedValues() override { DoReset(); }
 
   std::vector<unsigned> years_;
   // The observed values: entry y for years_[y], one value per category collection in collection order.
@@ -66,6 +69,18 @@ class IndexObservation : public Observation {
   // The position in years_ of the model year being run; a year without data is a coding error, since the
   // observation is subscribed only in its own years.
   std::size_t YearIndex(unsigned year) const;
+  // Checks that the partition (and the snapshot, when taken) holds a collection for each of the year's observed
+  // values.
+  void CheckCollections(unsigned year, std::size_t collection_count, bool with_snapshot) const;
+  // Sums what the observation sees of collection c in the partition as it stands into total: the numbers at age
+  // weighted by the selectivity (for biomass by the selectivity times the mean weight), or with a snapshot, the
+  // sizes of their changes since it was taken, weighted alike.
+  void SumSeen(std::size_t c, unsigned year,
+               const partition::accessors::cached::CombinedCategories::Collection* snapshot, adouble& total);
+  // Saves the year's comparisons, the expected values, the observed values and the scores (when given) as they
+  // stand.
+  void SaveComparisons(const std::vector<adouble>& observed, const std::vector<adouble>& error_values,
+                       const std::vector<adouble>* scores);
 
   utilities::logging::Origin origin_;
   const char* observation_name_;
@@ -73,6 +88,10 @@ class IndexObservation : public Observation {
   // Category j of collection c takes category_selectivities_[selectivity_offsets_[c] + j].
   std::vector<unsigned> selectivity_offsets_;
   std::vector<Selectivity*> category_selectivities_;
+  // By category: the selectivity is 1 at every age and no estimate changes it, so numbers are not multiplied by it.
+  std::vector<char> selectivity_is_one_;
+  // By category, for biomass: the selectivity times the mean weights.
+  std::vector<SelectedWeights> selected_weights_;
   // year_indexes_[year - first_model_year_] is the position of the year in years_, or kNoData.
   static constexpr std::size_t kNoData = static_cast<std::size_t>(-1);
   unsigned first_model_year_ = 0;
@@ -81,6 +100,8 @@ class IndexObservation : public Observation {
   // process error of every collection, the expected values, the drawn values of a simulation and the scores.
   std::vector<adouble> process_errors_;
   std::vector<adouble> expected_;
+  // At a time step: the sum of each collection before the block.
+  std::vector<adouble> before_;
   std::vector<adouble> simulated_;
   std::vector<adouble> year_scores_;
 };

@@ -157,21 +157,24 @@ void ProportionsAtAge::DoBuild() {
   const bool one_per_collection = selectivities_.size() == category_labels_.size();
   const std::shared_ptr<Categories>& categories = Categories::Instance();
   category_selectivities_.assign(category_labels_.size(), std::vector<Selectivity*>());
+  selectivity_is_one_.assign(category_labels_.size(), std::vector<char>());
   std::size_t category_index = 0;
   for (std::size_t c = 0; c < category_labels_.size(); ++c) {
     const unsigned size = categories->GetCollectionSize(category_labels_[c]);
     for (unsigned k = 0; k < size; ++k, ++category_index) {
       const std::size_t selectivity_index = one_per_collection ? c : category_index;
-      category_selectivities_[c].push_back(selectivities_[selectivity_index].get());
+      Selectivity* selectivity = selectivities_[selectivity_index].get();
+      category_selectivities_[c].push_back(selectivity);
+      selectivity_is_one_[c].push_back(selectivity->IsOneAtEveryAge() ? 1 : 0);
     }
   }
 
-  expected_values_.assign(age_spread_, adouble(0.0));
+  before_.resize(category_labels_.size() * age_spread_);
+  cell_written_.assign(age_spread_, 0);
 }
 
-void ProportionsAtAge::PreExecute() {
-  cached_partition_->BuildCache();
-  if (cached_partition_->Size() != proportions_.size()) {
+void ProportionsAtAge::CheckCollections(bool with_snapshot) const {
+  if (with_snapshot && cached_partition_->Size() != proportions_.size()) {
     LOG_CODE_ERROR() << "the snapshot holds " << cached_partition_->Size() << " category collections in "
                      << model_->current_year() << " where the observation has " << proportions_.size();
   }
@@ -181,45 +184,88 @@ void ProportionsAtAge::PreExecute() {
   }
 }
 
+void ProportionsAtAge::PreExecute() {
+  // At a time step the numbers enter the cells linearly, so the cells before the block stand in for a snapshot;
+  // around a process the size of each number's change needs the number before.
+  if (!interpolate_) {
+    cached_partition_->BuildCache();
+    CheckCollections(true);
+    return;
+  }
+  CheckCollections(false);
+  for (std::size_t c = 0; c < proportions_.size(); ++c) {
+    adouble* before = &before_[c * age_spread_];
+    AddSeenNumbers(
+        c, [before](unsigned j) -> adouble& { return before[j]; }, nullptr);
+  }
+}
+
+template <typename CellOf>
+void ProportionsAtAge::AddSeenNumbers(std::size_t c, CellOf cell_of,
+                                      const partition::accessors::cached::CombinedCategories::Collection* snapshot) {
+  const unsigned last_cell = age_spread_ - 1;
+  const partition::accessors::CombinedCategories::Collection& live = *(partition_->begin() + c);
+  std::fill(cell_written_.begin(), cell_written_.end(), 0);
+  for (std::size_t k = 0; k < live.size(); ++k) {
+    const partition::Category& after = *live[k];
+    Selectivity& selectivity = *category_selectivities_[c][k];
+    const bool unit = selectivity_is_one_[c][k] != 0;
+    for (std::size_t i = 0; i < after.data_.size(); ++i) {
+      const unsigned age = after.min_age_ + static_cast<unsigned>(i);
+      if (age < min_age_) continue;
+      unsigned cell = age - min_age_;
+      if (age > max_age_) {
+        // Without a plus group the older ages are not observed.
+        if (!age_plus_) break;
+        cell = last_cell;
+      }
+      const adouble* factor = unit ? nullptr : &selectivity.GetResult(age);
+      const bool first = cell_written_[cell] == 0;
+      if (snapshot == nullptr)
+        AddNumber(cell_of(cell), first, after.data_[i], factor);
+      else
+        AddChange(cell_of(cell), first, (*snapshot)[k].data_[i], after.data_[i], factor);
+      cell_written_[cell] = 1;
+    }
+  }
+  // A cell no number reaches sees none.
+  for (unsigned j = 0; j < age_spread_; ++j) {
+    if (cell_written_[j] == 0) cell_of(j) = 0.0;
+  }
+}
+
 void ProportionsAtAge::Execute() {
   LOG_TRACE();
   if (category_labels_.empty()) return;
 
-  const unsigned last_cell = age_spread_ - 1;
-  std::vector<observations::Comparison>& year_comparisons = CurrentYearComparisons();
-  auto live = partition_->begin();
+  const std::size_t collections = proportions_.size();
+  std::vector<observations::Comparison>& year_comparisons = CurrentYearComparisons(saved_, collections * age_spread_);
+  observations::Comparison* records = &year_comparisons[saved_];
+  saved_ += collections * age_spread_;
+  // Around a process the share seen multiplies every cell alike, and the cells are divided by their total: it
+  // cancels, unless it is 0, when nothing is seen.
+  const bool nothing_seen = !interpolate_ && proportion_.value() == 0.0;
   auto cached = cached_partition_->begin();
-  for (std::size_t c = 0; c < proportions_.size(); ++c, ++live, ++cached) {
-    for (adouble& expected : expected_values_) expected = 0.0;
-
-    const std::vector<Selectivity*>& selectivities = category_selectivities_[c];
-    for (std::size_t k = 0; k < live->size(); ++k) {
-      const partition::Category& after = *(*live)[k];
-      const partition::Category& before = (*cached)[k];
-      Selectivity& selectivity = *selectivities[k];
-      for (std::size_t i = 0; i < after.data_.size(); ++i) {
-        const unsigned age = after.min_age_ + static_cast<unsigned>(i);
-        if (age < min_age_) continue;
-        unsigned cell = age - min_age_;
-        if (age > max_age_) {
-          // Without a plus group the older ages are not observed.
-          if (!age_plus_) break;
-          cell = last_cell;
-        }
-        adouble& seen = Seen(before.data_[i], after.data_[i]);
-        seen *= selectivity.GetResult(age);
-        expected_values_[cell] += seen;
-      }
-    }
-
-    if (expected_values_.size() != proportions_[c].size()) {
-      LOG_CODE_ERROR() << "the observation expects " << expected_values_.size() << " age cells of "
-                       << category_labels_[c] << " where it holds " << proportions_[c].size() << " observed values";
+  for (std::size_t c = 0; c < collections; ++c) {
+    observations::Comparison* cells = records + c * age_spread_;
+    if (proportions_[c].size() != age_spread_) {
+      LOG_CODE_ERROR() << "the observation expects " << age_spread_ << " age cells of " << category_labels_[c]
+                       << " where it holds " << proportions_[c].size() << " observed values";
     }
     for (unsigned j = 0; j < age_spread_; ++j) {
-      SaveComparison(year_comparisons, category_labels_[c], static_cast<int>(min_age_ + j), expected_values_[j],
-                     proportions_[c][j], process_error_, error_values_by_collection_[c][j], delta_, 0.0);
+      SaveData(cells[j], category_labels_[c], static_cast<int>(min_age_ + j), proportions_[c][j].value(),
+               process_error_.value(), error_values_by_collection_[c][j].value(), delta_.value());
     }
+    // The cells are summed straight into the comparisons' expected values.
+    if (nothing_seen) {
+      for (unsigned j = 0; j < age_spread_; ++j) cells[j].expected = 0.0;
+      continue;
+    }
+    AddSeenNumbers(
+        c, [cells](unsigned j) -> adouble& { return cells[j].expected; }, interpolate_ ? nullptr : &*(cached + c));
+    if (!interpolate_) continue;
+    const adouble* before = &before_[c * age_spread_];
+    for (unsigned j = 0; j < age_spread_; ++j) Interpolate(before[j], cells[j].expected);
   }
 }
 
@@ -227,13 +273,13 @@ void ProportionsAtAge::CalculateScore() {
   // A year whose block never ran still has its (empty) list, which the likelihood scores as it scores nothing.
   std::vector<observations::Comparison>& year_comparisons = comparisons_[year_];
 
-  adouble total = 0.0;
-  for (const observations::Comparison& comparison : year_comparisons) total += comparison.expected;
-  for (observations::Comparison& comparison : year_comparisons) {
-    if (total != 0.0)
-      comparison.expected = comparison.expected / total;
-    else
-      comparison.expected = 0.0;
+  // One test of the total for the year: where it is 0, every expected value is.
+  adouble total = year_comparisons.empty() ? adouble(0.0) : year_comparisons[0].expected;
+  for (std::size_t i = 1; i < year_comparisons.size(); ++i) total += year_comparisons[i].expected;
+  if (total != 0.0) {
+    for (observations::Comparison& comparison : year_comparisons) comparison.expected = comparison.expected / total;
+  } else {
+    for (observations::Comparison& comparison : year_comparisons) comparison.expected = 0.0;
   }
 
   if (model_->run_mode() == RunMode::kSimulation) {
@@ -241,9 +287,9 @@ void ProportionsAtAge::CalculateScore() {
     return;
   }
 
-  adouble& score = ScoreOf(year_);
-  score = likelihood_->GetInitialScore(comparisons_);
+  StartScore(year_, likelihood_->GetInitialScore(comparisons_));
   likelihood_->GetScores(comparisons_);
+  adouble& score = ScoreOf(year_);
   for (const observations::Comparison& comparison : year_comparisons) score += comparison.score;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Utilities/Types.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ class ProportionsAtAge : public Observation {
   // Makes the partition accessors and pairs every category with its selectivity; the concrete kinds then set the
   // proportion and subscribe.
   void DoBuild() override;
-  void DoReset() override {}
+  void DoReset() override { saved_ = 0; }
 
   // The one year.
   std::vector<unsigned> ObservedYears() const override { return {year_}; }
@@ -62,10 +63,25 @@ class ProportionsAtAge : public Observation {
   std::shared_ptr<partition::accessors::CombinedCategories> partition_;
 
  private:
-  // Category k of collection c is weighted by category_selectivities_[c][k].
+  // Sums what the observation sees of collection c's numbers in the partition as it stands into its age cells,
+  // cell_of(j) being cell j, each number weighted by its category's selectivity at its age: the numbers themselves,
+  // or with a snapshot, the size of their change since it was taken.
+  template <typename CellOf>
+  void AddSeenNumbers(std::size_t c, CellOf cell_of,
+                      const partition::accessors::cached::CombinedCategories::Collection* snapshot);
+  // Checks that the partition (and the snapshot, when taken) holds a collection for each of the observed ones.
+  void CheckCollections(bool with_snapshot) const;
+
+  // Category k of collection c is weighted by category_selectivities_[c][k], or by nothing where that
+  // selectivity is 1 at every age.
   std::vector<std::vector<Selectivity*>> category_selectivities_;
-  // The expected numbers of one collection, kept between executions so that an execution allocates nothing.
-  std::vector<adouble> expected_values_;
+  std::vector<std::vector<char>> selectivity_is_one_;
+  // At a time step: the cells of every collection before the block, in the order of the comparisons.
+  std::vector<adouble> before_;
+  // Which cells of a collection a pass over its numbers has written so far.
+  std::vector<char> cell_written_;
+  // The comparisons of year_ saved in this run of the model.
+  std::size_t saved_ = 0;
 };
 
 }  // namespace observations

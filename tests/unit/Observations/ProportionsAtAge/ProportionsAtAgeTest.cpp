@@ -232,11 +232,14 @@ TEST_F(ProportionsAtAgeTest, ExpectedNumbersFollowTheProportionSelectivityAndAge
       {"before the block", {"time_step_proportion 0"}, {100, 200, 300}},
       {"half way by default", {}, {75, 150, 225}},
       {"after the block", {"time_step_proportion 1"}, {50, 100, 150}},
-      // |start - end| x p.
+      // |start - end|: the share p seen multiplies every cell alike and cancels when they are divided by their
+      // total, so the cells leave it out (a share of 0, which sees nothing, is tested below).
       {"the whole change of a process",
        {"type process_proportions_at_age", "process halve", "process_proportion 1"},
        {50, 100, 150}},
-      {"half the change by default", {"type process_proportions_at_age", "process halve"}, {25, 50, 75}},
+      {"half the change by default, its proportions the same",
+       {"type process_proportions_at_age", "process halve"},
+       {50, 100, 150}},
       {"the selectivity weights each age", {"selectivities half"}, {37.5, 75, 112.5}},
       // Ages 1 and 2, the plus group taking age 3 as well: 150 + 225.
       {"plus group", {"max_age 2", "obs 0.5 0.5"}, {75, 375}},
