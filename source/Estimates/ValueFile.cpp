@@ -1,10 +1,12 @@
 #include "Estimates/ValueFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 
+#include "Estimates/BlockRules.h"
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
 #include "ObjectsFinder/ObjectsFinder.h"
@@ -130,6 +132,7 @@ void ValueFile::Load(const std::string& file_name) {
         LOG_FATAL() << At(number, file_name) << value_of << " " << *refusal;
       if (!fault.empty() && !on_bound) LOG_FATAL() << At(number, file_name) << value_of << fault;
     }
+    RefuseRowThatBreaksARule(row, words, names, At(number, file_name));
     rows_.push_back(row);
   }
   if (file.bad()) LOG_FATAL() << "The estimate value file " << file_name << " (-i) could not be read";
@@ -139,6 +142,29 @@ void ValueFile::Load(const std::string& file_name) {
     LOG_FATAL() << "The estimate value file " << file_name << " (-i) holds no row of values after its names at line "
                 << names_line;
   }
+}
+
+void ValueFile::RefuseRowThatBreaksARule(const std::vector<double>& row, const std::vector<std::string>& words,
+                                         const std::vector<std::string>& names, const std::string& at) const {
+  // The row's values are judged together, each written into its target for the time of the check.
+  std::vector<double> kept;
+  for (std::size_t column = 0; column < columns_.size(); ++column) {
+    kept.push_back(columns_[column]->target()->value());
+    *columns_[column]->target() = row[column];
+  }
+  const BrokenRule broken = FirstBrokenRule(std::vector<const Estimate*>(columns_.begin(), columns_.end()));
+  for (std::size_t column = 0; column < columns_.size(); ++column) *columns_[column]->target() = kept[column];
+  if (broken.rule == nullptr) return;
+
+  std::string values;
+  for (std::size_t column = 0; column < columns_.size(); ++column) {
+    if (std::find(broken.estimates.begin(), broken.estimates.end(), columns_[column]) == broken.estimates.end())
+      continue;
+    values += std::string(values.empty() ? "" : " and ") + words[column] + " of " + names[column];
+  }
+  const bool several = broken.estimates.size() > 1;
+  LOG_FATAL() << at << (several ? "the values " : "the value ") << values
+              << (several ? " are refused by their block: " : " is refused by its block: ") << broken.statement;
 }
 
 void ValueFile::Apply(std::size_t row) const {

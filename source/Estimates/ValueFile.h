@@ -25,6 +25,10 @@ class ValueFile {
   std::size_t row_count() const { return rows_.size(); }
 
  private:
+  // Ends the run, at the row's location at, where the row's values break a rule between values of a block.
+  void RefuseRowThatBreaksARule(const std::vector<double>& row, const std::vector<std::string>& words,
+                                const std::vector<std::string>& names, const std::string& at) const;
+
   // The estimate of each column, in the order of the names.
   std::vector<Estimate*> columns_;
   std::vector<std::vector<double>> rows_;

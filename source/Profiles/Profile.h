@@ -5,8 +5,10 @@
 
 #include "Utilities/Types.h"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "BaseClasses/Object.h"
 
@@ -47,6 +49,12 @@ class Profile : public base::Object {
   const adouble* target() const { return target_; }
 
  private:
+  using Bounds = std::array<std::pair<const char*, double>, 2>;
+  // Each rule between values that reads the profiled value accepts it at both bounds, with every other estimate
+  // anywhere within its bounds: each rule is a sum linear in the value, so then every point between is accepted
+  // too, but for a rule that refuses one sum alone, met between the bounds.
+  void RefuseBoundsThatBreakARule(const base::Object& owner, const Bounds& bounds);
+
   unsigned steps_ = 0;
   adouble lower_bound_ = 0.0;
   adouble upper_bound_ = 0.0;
