@@ -23,7 +23,8 @@ Estimate::Estimate() {
                                 "");
   parameters_.Bind<adouble>(
       "lower_bound", &lower_bound_,
-      "The lowest value the search may give the estimate, on the scale of its transformation when it has one");
+      "The lowest value the search may give the estimate, on the scale of its transformation when it has one; every "
+      "value between the bounds must be one the target accepts and the prior can score");
   parameters_.Bind<adouble>("upper_bound", &upper_bound_,
                             "The highest value the search may give the estimate, on the scale of its transformation "
                             "when it has one; at least lower_bound");
