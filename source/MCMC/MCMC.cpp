@@ -568,9 +568,8 @@ void MCMC::StopForCovarianceWithoutFactor() const {
 void MCMC::StopForProposalsOutOfBounds() {
   LOG_FATAL() << parameters_.location("step_size") << ": the last " << kMaxProposalsOutOfBounds
               << " proposals all fell outside the bounds of the estimates" << WhereBlocksRefuse()
-              << ", so the chain cannot move from the point it "
-                 "stands at. The step size is now "
-              << step_size_ << " (in units of the covariance matrix); lower step_size";
+              << ", so the chain cannot move from the point it stands at. The step size is now " << step_size_
+              << " (in units of the covariance matrix); lower step_size";
 }
 
 bool MCMC::CandidatesWithinBounds() const {

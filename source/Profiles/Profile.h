@@ -50,9 +50,9 @@ class Profile : public base::Object {
 
  private:
   using Bounds = std::array<std::pair<const char*, double>, 2>;
-  // Each rule between values that reads the profiled value accepts it at both bounds, with every other estimate
-  // anywhere within its bounds: each rule is a sum linear in the value, so then every point between is accepted
-  // too, but for a rule that refuses one sum alone, met between the bounds.
+  // Each rule between values that reads the profiled value can hold with it at either bound, every other estimate
+  // anywhere within its bounds. A rule's sum is linear in the value, so a rule that holds within a range can then
+  // hold at every point between; one that refuses a single sum (a sum of 0) can still meet it between the bounds.
   void RefuseBoundsThatBreakARule(const base::Object& owner, const Bounds& bounds);
 
   unsigned steps_ = 0;
