@@ -48,6 +48,18 @@ const Range& Object::GetEstimableRange(const std::string& label) const {
   return found == estimable_ranges_.end() ? kEveryValue : found->second;
 }
 
+void Object::RegisterRule(Rule* rule) {
+  rule->parameters_ = &parameters_;
+  rules_.push_back(rule);
+}
+
+const Rule* Object::BrokenRuleReading(const adouble* value) const {
+  for (const Rule* rule : rules_) {
+    if (rule->Reads(value) && !rule->Holds()) return rule;
+  }
+  return nullptr;
+}
+
 bool Object::HasEstimable(const std::string& label) const {
   return estimable_types_.find(label) != estimable_types_.end();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BaseClasses/Range.h"
+#include "BaseClasses/Rule.h"
 #include "ParameterList/ParameterList.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/OrderedMap.h"
@@ -51,6 +52,10 @@ class Object {
   // The values the estimable accepts, each of its values for a list or a map; every number for an estimable
   // registered without a range, or not registered. The reference stays valid for the object's life.
   const Range& GetEstimableRange(const std::string& label) const;
+  // The rules between the object's values that its block states, in the order it registered them.
+  const std::vector<const Rule*>& rules() const { return rules_; }
+  // The first rule that reads the value and does not hold at the values as they stand; null when there is none.
+  const Rule* BrokenRuleReading(const adouble* value) const;
   // "At line N in file F", then ": label" when the object has a label.
   std::string location() const;
   // The bound keywords and tables, each with its type, default and description, as the query prints them.
@@ -88,6 +93,9 @@ class Object {
                            const Range& range = Range());
   void RegisterAsEstimable(const std::string& label, std::vector<adouble>* variables,
                            Estimable::Positions positions = Estimable::kNotYears, const Range& range = Range());
+  // Registered once, in the constructor, as a range is given with an estimable; the block sets the values the rule
+  // reads when it validates.
+  void RegisterRule(Rule* rule);
 
   std::string block_type_;
   std::string label_;
@@ -102,6 +110,7 @@ class Object {
   std::set<std::string> estimable_lists_of_years_;
   // The ranges of the estimables registered with one.
   std::map<std::string, Range> estimable_ranges_;
+  std::vector<const Rule*> rules_;
 
  private:
   void RecordRange(const std::string& label, const Range& range);

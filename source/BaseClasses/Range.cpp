@@ -42,5 +42,15 @@ const std::string* Range::Refusal(double value) const {
   return &words_;
 }
 
+bool Range::HoldsSomeValueBetween(double low, double high) const {
+  if (!(low <= high)) return false;
+  if (!restricts_) return true;
+  const double from = low > lower_ ? low : lower_;
+  const double to = high < upper_ ? high : upper_;
+  if (from < to) return true;
+  // The two meet in one point at most: the range's own end, or one of the values.
+  return from == to && Holds(from);
+}
+
 }  // namespace base
 }  // namespace korvel

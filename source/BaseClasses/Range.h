@@ -30,7 +30,11 @@ class Range {
   // ("must be between 0.2 and 1.0 (inclusive)"). A value that is not a number is refused by every range but the
   // unrestricted one.
   const std::string* Refusal(double value) const;
+  bool Holds(double value) const { return Refusal(value) == nullptr; }
+  // Whether the range holds some value from low to high, both included.
+  bool HoldsSomeValueBetween(double low, double high) const;
   bool Restricts() const { return restricts_; }
+  double lower() const { return lower_; }
 
  private:
   Range(double lower, bool lower_closed, double upper, bool upper_closed, const std::string& words);

@@ -1,5 +1,6 @@
 #include "Estimates/Estimate.h"
 
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -22,7 +23,8 @@ Estimate::Estimate() {
                                 "");
   parameters_.Bind<adouble>(
       "lower_bound", &lower_bound_,
-      "The lowest value the search may give the estimate, on the scale of its transformation when it has one");
+      "The lowest value the search may give the estimate, on the scale of its transformation when it has one; every "
+      "value between the bounds must be one the target accepts and the prior can score");
   parameters_.Bind<adouble>("upper_bound", &upper_bound_,
                             "The highest value the search may give the estimate, on the scale of its transformation "
                             "when it has one; at least lower_bound");
@@ -61,35 +63,61 @@ void Estimate::Validate() {
                                     << " is not one of log, inverse or sqrt";
     }
   }
-  CheckBoundsAgainstRange();
+  CheckBoundsAgainstRange(range_);
   DoValidate();
+  // A prior's parameters are checked first: they give the values it can score.
+  const base::Range scored = ScoredValues();
+  CheckBoundsAgainstRange(scored);
 }
 
-void Estimate::CheckBoundsAgainstRange() const {
-  const std::pair<const char*, double> bounds[] = {{"lower_bound", lower_bound_.value()},
-                                                   {"upper_bound", upper_bound_.value()}};
-  for (const auto& bound : bounds) {
-    const double value = bound.second;
-    const double model_value = transformation_ ? transformation_->Untransform(value).value() : value;
-    const std::string* refusal = range_.Refusal(model_value);
+std::vector<Estimate::ModelEnd> Estimate::ModelEnds() const {
+  const double lower = lower_bound_.value();
+  const double upper = upper_bound_.value();
+  auto model_value = [this](double value) {
+    return transformation_ ? transformation_->Untransform(value).value() : value;
+  };
+  std::vector<ModelEnd> ends = {{"lower_bound", lower, model_value(lower), ModelEnd::kBound},
+                                {"upper_bound", upper, model_value(upper), ModelEnd::kBound}};
+  if (!transformation_) return ends;
+  if (lower < 0.0 && upper > 0.0) ends.push_back({"lower_bound", lower, model_value(0.0), ModelEnd::kZero});
+  if (transformation_->LimitlessBesideZero()) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    if (lower <= 0.0 && upper > 0.0) ends.push_back({"lower_bound", lower, infinity, ModelEnd::kBesideZero});
+    if (lower < 0.0 && upper >= 0.0) ends.push_back({"upper_bound", upper, -infinity, ModelEnd::kBesideZero});
+  }
+  return ends;
+}
+
+base::Rule::Span Estimate::ModelSpan() const {
+  const std::vector<ModelEnd> ends = ModelEnds();
+  base::Rule::Span span = {ends[0].value, ends[0].value};
+  for (const ModelEnd& end : ends) {
+    if (end.value < span.lowest) span.lowest = end.value;
+    if (end.value > span.highest) span.highest = end.value;
+  }
+  return span;
+}
+
+void Estimate::CheckBoundsAgainstRange(const base::Range& range) const {
+  for (const ModelEnd& end : ModelEnds()) {
+    const std::string* refusal = range.Refusal(end.value);
     if (refusal == nullptr) continue;
-    if (transformation_) {
-      LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(value) << " on the " << transformation_names_[0]
-                               << " scale, so " << utilities::ExactText(model_value) << ") of the estimate of "
-                               << parameter_ << " " << *refusal;
+    std::ostringstream where;
+    where << " (" << utilities::ExactText(end.bound);
+    if (transformation_) where << " on the " << transformation_names_[0] << " scale";
+    if (end.kind == ModelEnd::kBound && transformation_) where << ", so " << utilities::ExactText(end.value);
+    if (end.kind == ModelEnd::kZero) {
+      where << ", below the 0 that the search passes on its way to upper_bound, which gives "
+            << utilities::ExactText(end.value);
     }
-    LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(value) << ") of the estimate of " << parameter_ << " "
-                             << *refusal;
+    if (end.kind == ModelEnd::kBesideZero)
+      where << (end.value > 0.0 ? ": just above 0" : ": just below 0") << " the search gives values without limit";
+    LOG_FATAL_P(end.keyword) << where.str() << ") of the estimate of " << parameter_ << " " << *refusal;
   }
-  if (!transformation_ || !(bounds[0].second < 0.0 && bounds[1].second > 0.0)) return;
-  const double at_zero = transformation_->Untransform(0.0).value();
-  if (const std::string* refusal = range_.Refusal(at_zero)) {
-    LOG_FATAL_P("lower_bound") << " (" << utilities::ExactText(bounds[0].second) << " on the "
-                               << transformation_names_[0]
-                               << " scale, below the 0 that the search passes on its way to upper_bound, which gives "
-                               << utilities::ExactText(at_zero) << ") of the estimate of " << parameter_ << " "
-                               << *refusal;
-  }
+}
+
+base::Range Estimate::ValuesAboveZero() const {
+  return base::Range::Above(0.0, "is outside the values its " + type_ + " prior can score: log(x) needs x above 0.0");
 }
 
 adouble Estimate::GetValue() {

@@ -32,7 +32,8 @@ class Estimate : public base::Object {
 
   // Converts the copied values, defaults the parameter text to the label, refuses a lower bound above the upper
   // bound, makes the transformation (refusing a name it does not know), refuses bounds that let the search give
-  // the target a value outside its range, then runs the prior's own checks.
+  // the target a value outside its range, runs the prior's own checks, then refuses bounds that let the search
+  // give the target a value its prior cannot score.
   void Validate();
   // An estimate has nothing to build or reset: its value lives in its object.
   void Build() {}
@@ -52,11 +53,29 @@ class Estimate : public base::Object {
   // bounds are transformed values); otherwise what follows the value in a message saying where it lies.
   std::string BoundsFault(double value) const;
 
+  // A value the search gives the target at an end of what its bounds let it reach, on the model's scale: the image
+  // of each bound; where the bounds hold 0 on a scale that turns back on itself there, the value at 0; and where a
+  // scale gives values without limit beside 0, that limit (an infinity).
+  struct ModelEnd {
+    enum Kind { kBound, kZero, kBesideZero };
+    // The bound the value comes from, or that would have to move to remove it.
+    const char* keyword;
+    double bound;
+    double value;
+    Kind kind;
+  };
+  std::vector<ModelEnd> ModelEnds() const;
+  // The least and the greatest of them: every value the search may give the target lies between the two.
+  base::Rule::Span ModelSpan() const;
+
   adouble* target() const { return target_; }
   void set_target(adouble* target) { target_ = target; }
   // The values the target accepts, as its object registered them; every value until set.
   const base::Range& range() const { return range_; }
   void set_range(const base::Range& range) { range_ = range; }
+  // The object that owns the target, whose rules between values read it; null until set.
+  const base::Object* owner() const { return owner_; }
+  void set_owner(const base::Object* owner) { owner_ = owner; }
   const std::string& parameter() const { return parameter_; }
   const adouble& lower_bound() const { return lower_bound_; }
   const adouble& upper_bound() const { return upper_bound_; }
@@ -73,11 +92,16 @@ class Estimate : public base::Object {
  protected:
   // The prior's checks of its own values.
   virtual void DoValidate() = 0;
+  // The values the prior can score, in words that refuse the others; every value unless the score takes a log.
+  virtual base::Range ScoredValues() const { return base::Range(); }
+  // The values of a prior whose score takes the log of the value: those above 0.
+  base::Range ValuesAboveZero() const;
   // Binds one of the prior's own keywords as a required single value, which the score reads.
   void BindPrior(const std::string& keyword, adouble* value, const std::string& description = "");
 
   adouble* target_ = nullptr;
   base::Range range_;
+  const base::Object* owner_ = nullptr;
   std::string parameter_;
   adouble lower_bound_;
   adouble upper_bound_;
@@ -93,10 +117,9 @@ class Estimate : public base::Object {
   std::vector<PriorKeyword> prior_keywords_;
 
  private:
-  // The search moves the value only between the bounds, so bounds inside the range keep every value it tries
-  // inside too: each bound is checked on the model's scale, and so is 0 on the search scale when the bounds hold
-  // it, where the square root and the inverse turn back on themselves.
-  void CheckBoundsAgainstRange() const;
+  // The search moves the value only between the bounds, so every value it tries lies within the range when each
+  // of the model ends does: the target's range, and the values its prior can score.
+  void CheckBoundsAgainstRange(const base::Range& range) const;
 
   // Only the manager switches estimates on and off, for the profiles.
   friend class estimates::Manager;

@@ -55,6 +55,7 @@ void Info::BuildEstimates() {
     }
     estimate->set_target(target);
     estimate->set_range(object->GetEstimableRange(estimable));
+    estimate->set_owner(object);
     estimate->set_creator(shared_from_this());
     return;
   }
@@ -79,6 +80,7 @@ void Info::BuildEstimates() {
     // Elements are numbered from 1, as in the estimate blocks.
     estimate->set_target(&values[i - 1]);
     estimate->set_range(object->GetEstimableRange(estimable));
+    estimate->set_owner(object);
     estimate->set_creator(shared_from_this());
   }
 }

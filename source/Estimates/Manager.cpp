@@ -2,8 +2,10 @@
 
 #include <iostream>
 
+#include "Estimates/BlockRules.h"
 #include "Estimates/Info.h"
 #include "ObjectsFinder/ObjectsFinder.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace estimates {
@@ -17,6 +19,26 @@ void Manager::Validate() {
   // Every estimate exists before any validates, so a target error in a later block comes before a prior's checks.
   for (const std::shared_ptr<Creator>& creator : creators_) creator->CreateEstimates();
   Walk(&Estimate::Validate);
+  RefuseBoundsThatBreakARule();
+}
+
+void Manager::RefuseBoundsThatBreakARule() const {
+  // Every estimate moves its value within its bounds, a fixed one to its lower bound.
+  std::vector<Estimate*> moving;
+  for (const auto& estimate : objects_) moving.push_back(estimate.get());
+  for (Estimate* estimate : moving) {
+    if (estimate->owner() == nullptr) continue;
+    const BrokenRule found = FirstUnreachableRule(estimate->target(), *estimate->owner(), moving);
+    if (found.rule == nullptr) continue;
+    std::vector<const Estimate*> others;
+    for (const Estimate* other : found.estimates) {
+      if (other != estimate) others.push_back(other);
+    }
+    LOG_FATAL() << estimate->parameters().location("lower_bound") << BoundsOf(*estimate) << " of "
+                << EstimatesOf({estimate})
+                << (others.empty() ? "" : ", with the bounds of " + EstimatesOf(others) + ",")
+                << " let the search reach no value that its block accepts; nearest to it: " << found.statement;
+  }
 }
 
 std::vector<std::shared_ptr<Estimate>> Manager::GetEnabled() const {

@@ -22,7 +22,8 @@ class Manager : public oldbase::Manager<estimates::Manager, Estimate> {
   void AddCreator(const std::shared_ptr<Creator>& creator) { creators_.push_back(creator); }
   // Releases the estimates and the creators.
   void RemoveAllObjects() override;
-  // Every creator makes its estimates, in block order; then every estimate validates.
+  // Every creator makes its estimates, in block order; then every estimate validates; then bounds that leave a rule
+  // between values of a block no value it accepts are refused.
   void Validate() override;
 
   // The estimates whose enabled flag is set, in the manager's order on every call.
@@ -48,6 +49,9 @@ class Manager : public oldbase::Manager<estimates::Manager, Estimate> {
   // (canonical_name, in canonical form).
   static bool Matches(const Estimate& estimate, const std::string& canonical_name);
   void SetEnabled(const std::string& name, bool enabled);
+  // The first estimate, in order, whose bounds, with those of the others, let the search reach no value that a rule
+  // reading its value accepts, ends the run at its bounds.
+  void RefuseBoundsThatBreakARule() const;
 
   std::vector<std::shared_ptr<Creator>> creators_;
 };

@@ -1,10 +1,12 @@
 #include "Estimates/ValueFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 
+#include "Estimates/BlockRules.h"
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
 #include "ObjectsFinder/ObjectsFinder.h"
@@ -55,12 +57,6 @@ void ValueFile::Load(const std::string& file_name) {
   if (!file.Open(file_name))
     LOG_FATAL() << "The estimate value file " << file_name << " (-i) could not be opened. Does this file exist?";
 
-  const std::vector<std::shared_ptr<Estimate>> enabled = Manager::Instance().GetEnabled();
-  std::vector<std::string> enabled_names;
-  for (const std::shared_ptr<Estimate>& estimate : enabled)
-    enabled_names.push_back(ObjectsFinder::CanonicalName(estimate->parameter()));
-  std::vector<bool> taken(enabled.size(), false);
-
   std::vector<std::string> names;
   unsigned names_line = 0;
   unsigned number = 0;
@@ -69,67 +65,24 @@ void ValueFile::Load(const std::string& file_name) {
     ++number;
     const std::vector<std::string> words = Words(line);
     if (PassedOver(words)) continue;
+    const std::string at = At(number, file_name);
 
     if (names_line == 0) {
       names_line = number;
       names = words;
-      // Several estimates of one block may share a name; each time the name comes it takes the next of them.
-      for (std::size_t column = 0; column < names.size(); ++column) {
-        const std::string name = ObjectsFinder::CanonicalName(names[column]);
-        std::size_t found = 0;
-        while (found < enabled.size() && (taken[found] || enabled_names[found] != name)) ++found;
-        if (found == enabled.size()) {
-          std::size_t estimates_of_name = 0;
-          for (const std::string& enabled_name : enabled_names) estimates_of_name += enabled_name == name;
-          if (estimates_of_name == 0)
-            LOG_FATAL() << At(number, file_name) << names[column] << " is not the parameter of an enabled estimate";
-          LOG_FATAL() << At(number, file_name) << names[column] << " is named more often than there are enabled "
-                      << "estimates of that name (" << estimates_of_name << ")";
-        }
-        taken[found] = true;
-        columns_.push_back(enabled[found].get());
-      }
+      TakeColumns(names, at, KORVEL_CALLER());
       continue;
     }
 
     if (words.size() != names.size()) {
-      LOG_FATAL() << At(number, file_name) << "the number of values in the row (" << words.size()
+      LOG_FATAL() << at << "the number of values in the row (" << words.size()
                   << ") differs from the number of estimates that line " << names_line << " names (" << names.size()
                   << ")";
     }
     std::vector<double> row(words.size());
-    for (std::size_t column = 0; column < words.size(); ++column) {
-      const std::string& word = words[column];
-      const std::string value_of = "the value " + word + " of " + names[column];
-      if (!utilities::To(word, row[column])) {
-        char* end = nullptr;
-        const double number_read = std::strtod(word.c_str(), &end);
-        if (*end == '\0' && !std::isfinite(number_read))
-          LOG_FATAL() << At(number, file_name) << value_of << " is not finite";
-        LOG_FATAL() << At(number, file_name) << value_of << " is not a number";
-      }
-      if (!std::isfinite(row[column])) LOG_FATAL() << At(number, file_name) << value_of << " is not finite";
-
-      const Estimate& estimate = *columns_[column];
-      const std::string fault = estimate.BoundsFault(row[column]);
-      // A value on a bound can come back just beyond it: a transformed estimate's bound, undone and done again, may
-      // move by its last bit, and files written with six significant digits round it. Such a value is the bound.
-      bool on_bound = false;
-      if (!fault.empty()) {
-        for (const adouble& bound : {estimate.lower_bound(), estimate.upper_bound()}) {
-          const double image =
-              estimate.transformation() ? estimate.transformation()->Untransform(bound).value() : bound.value();
-          if (!on_bound && SixDigits(image) == SixDigits(row[column])) {
-            row[column] = image;
-            on_bound = true;
-          }
-        }
-      }
-      // The bounds lie inside the range, so only a value outside them can be outside it too; the range says why.
-      if (const std::string* refusal = estimate.range().Refusal(row[column]))
-        LOG_FATAL() << At(number, file_name) << value_of << " " << *refusal;
-      if (!fault.empty() && !on_bound) LOG_FATAL() << At(number, file_name) << value_of << fault;
-    }
+    for (std::size_t column = 0; column < words.size(); ++column)
+      row[column] = ReadValue(words[column], names[column], *columns_[column], at, KORVEL_CALLER());
+    RefuseRowThatBreaksARule(row, words, names, at, KORVEL_CALLER());
     rows_.push_back(row);
   }
   if (file.bad()) LOG_FATAL() << "The estimate value file " << file_name << " (-i) could not be read";
@@ -139,6 +92,89 @@ void ValueFile::Load(const std::string& file_name) {
     LOG_FATAL() << "The estimate value file " << file_name << " (-i) holds no row of values after its names at line "
                 << names_line;
   }
+}
+
+void ValueFile::TakeColumns(const std::vector<std::string>& names, const std::string& at,
+                            const utilities::logging::Origin& caller) {
+  const std::vector<std::shared_ptr<Estimate>> enabled = Manager::Instance().GetEnabled();
+  std::vector<std::string> enabled_names;
+  for (const std::shared_ptr<Estimate>& estimate : enabled)
+    enabled_names.push_back(ObjectsFinder::CanonicalName(estimate->parameter()));
+  std::vector<bool> taken(enabled.size(), false);
+  // Several estimates of one block may share a name; each time the name comes it takes the next of them.
+  for (const std::string& written_name : names) {
+    const std::string name = ObjectsFinder::CanonicalName(written_name);
+    std::size_t found = 0;
+    while (found < enabled.size() && (taken[found] || enabled_names[found] != name)) ++found;
+    if (found == enabled.size()) {
+      std::size_t estimates_of_name = 0;
+      for (const std::string& enabled_name : enabled_names) estimates_of_name += enabled_name == name;
+      if (estimates_of_name == 0)
+        LOG_FATAL_FOR(caller) << at << written_name << " is not the parameter of an enabled estimate";
+      LOG_FATAL_FOR(caller) << at << written_name << " is named more often than there are enabled "
+                            << "estimates of that name (" << estimates_of_name << ")";
+    }
+    taken[found] = true;
+    columns_.push_back(enabled[found].get());
+  }
+}
+
+double ValueFile::ReadValue(const std::string& word, const std::string& name, const Estimate& estimate,
+                            const std::string& at, const utilities::logging::Origin& caller) {
+  const std::string value_of = "the value " + word + " of " + name;
+  double value = 0.0;
+  if (!utilities::To(word, value)) {
+    char* end = nullptr;
+    const double number_read = std::strtod(word.c_str(), &end);
+    if (*end == '\0' && !std::isfinite(number_read)) LOG_FATAL_FOR(caller) << at << value_of << " is not finite";
+    LOG_FATAL_FOR(caller) << at << value_of << " is not a number";
+  }
+  if (!std::isfinite(value)) LOG_FATAL_FOR(caller) << at << value_of << " is not finite";
+
+  const std::string fault = estimate.BoundsFault(value);
+  // A value on a bound can come back just beyond it: a transformed estimate's bound, undone and done again, may
+  // move by its last bit, and files written with six significant digits round it. Such a value is the bound.
+  bool on_bound = false;
+  if (!fault.empty()) {
+    for (const adouble& bound : {estimate.lower_bound(), estimate.upper_bound()}) {
+      const double image =
+          estimate.transformation() ? estimate.transformation()->Untransform(bound).value() : bound.value();
+      if (!on_bound && SixDigits(image) == SixDigits(value)) {
+        value = image;
+        on_bound = true;
+      }
+    }
+  }
+  // The bounds lie inside the range, so only a value outside them can be outside it too; the range says why.
+  if (const std::string* refusal = estimate.range().Refusal(value))
+    LOG_FATAL_FOR(caller) << at << value_of << " " << *refusal;
+  if (!fault.empty() && !on_bound) LOG_FATAL_FOR(caller) << at << value_of << fault;
+  return value;
+}
+
+void ValueFile::RefuseRowThatBreaksARule(const std::vector<double>& row, const std::vector<std::string>& words,
+                                         const std::vector<std::string>& names, const std::string& at,
+                                         const utilities::logging::Origin& caller) const {
+  // The row's values are judged together, each written into its target for the time of the check.
+  std::vector<double> kept;
+  for (std::size_t column = 0; column < columns_.size(); ++column) {
+    kept.push_back(columns_[column]->target()->value());
+    *columns_[column]->target() = row[column];
+  }
+  const BrokenRule broken = FirstBrokenRule(std::vector<const Estimate*>(columns_.begin(), columns_.end()));
+  for (std::size_t column = 0; column < columns_.size(); ++column) *columns_[column]->target() = kept[column];
+  if (broken.rule == nullptr) return;
+
+  std::string values;
+  for (std::size_t column = 0; column < columns_.size(); ++column) {
+    if (std::find(broken.estimates.begin(), broken.estimates.end(), columns_[column]) == broken.estimates.end())
+      continue;
+    values += std::string(values.empty() ? "" : " and ") + words[column] + " of " + names[column];
+  }
+  const bool several = broken.estimates.size() > 1;
+  LOG_FATAL_FOR(caller) << at << (several ? "the values " : "the value ") << values
+                        << (several ? " are refused by their block: " : " is refused by its block: ")
+                        << broken.statement;
 }
 
 void ValueFile::Apply(std::size_t row) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/Logging/Logging.h"
+
 namespace korvel {
 
 class Estimate;
@@ -25,6 +27,19 @@ class ValueFile {
   std::size_t row_count() const { return rows_.size(); }
 
  private:
+  // The helpers below carry out steps of Load and end the run for it (caller).
+  // The enabled estimate of each name of the line of names, whose location is at.
+  void TakeColumns(const std::vector<std::string>& names, const std::string& at,
+                   const utilities::logging::Origin& caller);
+  // The value a row gives the estimate, written word in the column of name; a value on a bound, rounded, is the
+  // bound. Refuses one that is not a number, or outside the bounds or the target's range.
+  static double ReadValue(const std::string& word, const std::string& name, const Estimate& estimate,
+                          const std::string& at, const utilities::logging::Origin& caller);
+  // Ends the run, at the row's location at, where the row's values break a rule between values of a block.
+  void RefuseRowThatBreaksARule(const std::vector<double>& row, const std::vector<std::string>& words,
+                                const std::vector<std::string>& names, const std::string& at,
+                                const utilities::logging::Origin& caller) const;
+
   // The estimate of each column, in the order of the names.
   std::vector<Estimate*> columns_;
   std::vector<std::vector<double>> rows_;

@@ -453,7 +453,7 @@ bool MCMC::GenerateNewCandidates() {
     FillMultivariateT(step_size_);
   else
     FillMultivariateNormal(step_size_);
-  return CandidatesWithinBounds();
+  return CandidatesWithinBounds() && BlocksAcceptCandidates();
 }
 
 void MCMC::GenerateRandomStart() {
@@ -463,11 +463,11 @@ void MCMC::GenerateRandomStart() {
     candidates_ = attempt_start_;
     // The random start is always normal, whatever the proposal distribution.
     FillMultivariateNormal(start_);
-    if (CandidatesWithinBounds()) return;
+    if (CandidatesWithinBounds() && BlocksAcceptCandidates()) return;
   }
-  LOG_FATAL() << parameters_.location("start") << ": " << kMaxStartAttempts
-              << " random starts drawn with a scale of " << start_
-              << " all fell outside the bounds of the estimates. Lower start (0 starts the chain at the fitted values)";
+  LOG_FATAL() << parameters_.location("start") << ": " << kMaxStartAttempts << " random starts drawn with a scale of "
+              << start_ << " all fell outside the bounds of the estimates" << WhereBlocksRefuse()
+              << ". Lower start (0 starts the chain at the fitted values)";
 }
 
 void MCMC::FillMultivariateNormal(double step) {
@@ -515,6 +515,14 @@ void MCMC::PrepareCandidates() {
   }
   normal_draws_.assign(estimate_count_, 0.0);
   t_weights_.assign(estimate_count_, 0.0);
+  kept_values_.assign(estimate_count_, 0.0);
+  rules_read_ = false;
+  for (unsigned i = 0; i < estimate_count_; ++i) {
+    const Estimate& estimate = *estimates_[i];
+    if (!estimate_free_flags_[i] || estimate.owner() == nullptr) continue;
+    for (const base::Rule* rule : estimate.owner()->rules())
+      rules_read_ = rules_read_ || rule->Reads(estimate.target());
+  }
   previous_candidates_ = candidates_;
   attempt_start_ = candidates_;
   current_point_.values_.assign(estimate_count_, 0.0);
@@ -597,9 +605,9 @@ void MCMC::StopForCovarianceWithoutFactor() const {
 
 void MCMC::StopForProposalsOutOfBounds() {
   LOG_FATAL() << parameters_.location("step_size") << ": the last " << kMaxProposalsOutOfBounds
-              << " proposals all fell outside the bounds of the estimates, so the chain cannot move from the point it "
-                 "stands at. The step size is now "
-              << step_size_ << " (in units of the covariance matrix); lower step_size";
+              << " proposals all fell outside the bounds of the estimates" << WhereBlocksRefuse()
+              << ", so the chain cannot move from the point it stands at. The step size is now " << step_size_
+              << " (in units of the covariance matrix); lower step_size";
 }
 
 bool MCMC::CandidatesWithinBounds() const {
@@ -610,6 +618,21 @@ bool MCMC::CandidatesWithinBounds() const {
   }
   return true;
 }
+
+bool MCMC::BlocksAcceptCandidates() {
+  if (!rules_read_) return true;
+  for (unsigned i = 0; i < estimate_count_; ++i) kept_values_[i] = estimates_[i]->target()->value();
+  WriteCandidatesToModel();
+  bool accepted = true;
+  for (unsigned i = 0; i < estimate_count_ && accepted; ++i) {
+    const Estimate& estimate = *estimates_[i];
+    accepted = estimate.owner() == nullptr || estimate.owner()->BrokenRuleReading(estimate.target()) == nullptr;
+  }
+  for (unsigned i = 0; i < estimate_count_; ++i) *estimates_[i]->target() = kept_values_[i];
+  return accepted;
+}
+
+const char* MCMC::WhereBlocksRefuse() const { return rules_read_ ? " or where a block refuses their values" : ""; }
 
 void MCMC::WriteCandidatesToModel() {
   // A fixed estimate keeps the minimiser's value exactly, without a round trip through its transformation.

@@ -73,9 +73,10 @@ class MCMC : public base::Object {
   // Scales the step size by the acceptance rate since the last adaptation when the count of accepted jumps is
   // one of adapt_stepsize_at_.
   void UpdateStepSize();
-  // Adds one proposal step to candidates_; true when every candidate lies within its bounds.
+  // Adds one proposal step to candidates_; true when every candidate lies within its bounds and the blocks accept
+  // the values.
   bool GenerateNewCandidates();
-  // Moves the starting point by a normal step of scale start_, within the bounds.
+  // Moves the starting point by a normal step of scale start_, within the bounds, to values the blocks accept.
   void GenerateRandomStart();
   // Adds step times a correlated standard normal draw to every free candidate.
   void FillMultivariateNormal(double step);
@@ -132,8 +133,12 @@ class MCMC : public base::Object {
   std::vector<double> previous_candidates_;
   // The point the random start is drawn around, restored when an attempt lands out of bounds.
   std::vector<double> attempt_start_;
-  // Proposals in a row that fell outside the bounds.
+  // Proposals in a row that fell outside the bounds, or where a block refuses the values.
   unsigned proposals_out_of_bounds_ = 0;
+  // Whether a rule between values of a block reads a value the chain moves; the values of each candidate point,
+  // kept while the rules are asked.
+  bool rules_read_ = false;
+  std::vector<double> kept_values_;
   // Whether any report runs with a kept link; only then must the model stand at the chain's point when one is kept.
   bool reports_read_kept_links_ = false;
   // Whether the model's last run was at the point the chain stands at; a rejected proposal leaves it elsewhere.
@@ -166,6 +171,12 @@ class MCMC : public base::Object {
   void StopForProposalsOutOfBounds();
   // True when every candidate lies within its estimate's bounds, a bound itself included.
   bool CandidatesWithinBounds() const;
+  // True unless the candidates, written into the model, break a rule between values of a block: the posterior
+  // has no mass where the model refuses its values. The model's values are put back.
+  bool BlocksAcceptCandidates();
+  // " or where a block refuses their values" when such a rule can refuse a proposal, for the messages that say
+  // where the proposals fell.
+  const char* WhereBlocksRefuse() const;
   // Writes every free candidate into the model through its estimate's transformation.
   void WriteCandidatesToModel();
   // Runs the model at the chain's point again when a rejected proposal was the last to run it.

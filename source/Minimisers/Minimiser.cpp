@@ -7,9 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "Estimates/BlockRules.h"
 #include "Estimates/Manager.h"
 #include "Minimisers/MinimumCheck.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
@@ -112,6 +114,27 @@ bool Minimiser::BuildCovarianceMatrix() {
     }
   }
   return true;
+}
+
+void Minimiser::RefuseAFitItsBlocksRefuse() const {
+  std::vector<const Estimate*> enabled;
+  for (const std::shared_ptr<Estimate>& estimate : estimates::Manager::Instance().GetEnabled())
+    enabled.push_back(estimate.get());
+  const estimates::BrokenRule broken = estimates::FirstBrokenRule(enabled);
+  if (broken.rule == nullptr) return;
+
+  const bool several = broken.estimates.size() > 1;
+  std::string values;
+  for (const Estimate* estimate : broken.estimates)
+    values += std::string(values.empty() ? "" : " and ") + utilities::ExactText(estimate->target()->value());
+  const Estimate& first = *broken.estimates.front();
+  LOG_FATAL() << first.parameters().location("lower_bound")
+              << (several ? " and upper_bound" : estimates::BoundsOf(first)) << " of "
+              << estimates::EstimatesOf(broken.estimates) << " let the search of minimiser " << label_ << " end with "
+              << (several ? "them" : "it") << " at " << values << ", which " << (several ? "their" : "its")
+              << " block refuses: " << broken.statement
+              << ". A fit is not reported at values that a block refuses: bound "
+              << (several ? "these estimates" : "the estimate") << " within values the block accepts";
 }
 
 bool Minimiser::HessianPositiveDefinite() const {

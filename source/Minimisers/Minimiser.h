@@ -29,6 +29,9 @@ class Minimiser : public base::Object {
 
   // One complete search from the estimates' current values; leaves them at the result and fills the Hessian.
   virtual void Execute() = 0;
+  // Ends the run when the search left the estimates at values that a rule between values of a block refuses
+  // (x0 past x1, proportions that do not sum to 1): the model refuses such a point, so it is no fit.
+  void RefuseAFitItsBlocksRefuse() const;
   // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it, first saying where a
   // Hessian that is not the search's approximation came from. A Hessian that
   // cannot be inverted is warned about, naming the estimates of its degenerate rows, and leaves both matrices empty:

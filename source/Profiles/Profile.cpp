@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "Estimates/BlockRules.h"
 #include "Estimates/Manager.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Utilities/Logging/Logging.h"
@@ -44,8 +46,7 @@ void Profile::Build() {
 
   // Every point lies between the two bounds, so bounds that the value's object accepts make every point one too.
   const base::Range& range = found.object->GetEstimableRange(found.estimable);
-  const std::pair<const char*, double> bounds[] = {{"lower_bound", lower_bound_.value()},
-                                                   {"upper_bound", upper_bound_.value()}};
+  const Bounds bounds = {{{"lower_bound", lower_bound_.value()}, {"upper_bound", upper_bound_.value()}}};
   for (const auto& bound : bounds) {
     if (const std::string* refusal = range.Refusal(bound.second)) {
       LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(bound.second) << ") of the profile of " << parameter_
@@ -62,7 +63,29 @@ void Profile::Build() {
         LOG_FATAL_P(bound.first) << " (" << bound.second << ") of the profile of " << parameter_ << fault;
     }
   }
+  RefuseBoundsThatBreakARule(*found.object, bounds);
   original_value_ = *target_;
+}
+
+void Profile::RefuseBoundsThatBreakARule(const base::Object& owner, const Bounds& bounds) {
+  // The profiled value is held while every other estimate moves within its bounds.
+  std::vector<Estimate*> moving;
+  for (const std::shared_ptr<Estimate>& estimate : estimates::Manager::Instance().objects()) {
+    if (estimate != estimate_) moving.push_back(estimate.get());
+  }
+  const adouble kept = *target_;
+  for (const auto& bound : bounds) {
+    *target_ = bound.second;
+    const estimates::BrokenRule broken = estimates::FirstUnreachableRule(target_, owner, moving);
+    *target_ = kept;
+    if (broken.rule == nullptr) continue;
+    LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(bound.second) << ") of the profile of " << parameter_
+                             << (broken.estimates.empty()
+                                     ? " is refused by its block: "
+                                     : ", with the bounds of " + estimates::EstimatesOf(broken.estimates) +
+                                           ", lets the search reach no value that its block accepts; nearest to it: ")
+                             << broken.statement;
+  }
 }
 
 void Profile::MoveToPoint(std::uint64_t k) {

@@ -5,9 +5,11 @@
 
 #include "Utilities/Types.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "BaseClasses/Object.h"
 
@@ -50,6 +52,12 @@ class Profile : public base::Object {
   const adouble* target() const { return target_; }
 
  private:
+  using Bounds = std::array<std::pair<const char*, double>, 2>;
+  // Each rule between values that reads the profiled value can hold with it at either bound, every other estimate
+  // anywhere within its bounds. A rule's sum is linear in the value, so a rule that holds within a range can then
+  // hold at every point between; one that refuses a single sum (a sum of 0) can still meet it between the bounds.
+  void RefuseBoundsThatBreakARule(const base::Object& owner, const Bounds& bounds);
+
   unsigned steps_ = 0;
   adouble lower_bound_ = 0.0;
   adouble upper_bound_ = 0.0;

@@ -24,6 +24,8 @@ void Manager::RemoveAllObjects() {
 void Manager::Update(unsigned year) {
   LOG_TRACE();
   for (const ObjectPtr& project : objects_) project->Update(year);
+  // Judged once every project has set its value, so that values set together are judged together.
+  for (const ObjectPtr& project : objects_) project->RefuseValueThatBreaksARule();
   for (base::Object* target : targets_) target->RefreshDerivedValues();
 }
 

@@ -20,8 +20,9 @@ class Manager : public oldbase::Manager<projects::Manager, Project> {
   void Build() override;
   void RemoveAllObjects() override;
 
-  // Every project sets or restores its value for the year, in order; then every object written into works out
-  // again what it derives from its values, so that the year's time steps use the values just set.
+  // Every project sets or restores its value for the year, in order, and a value set that breaks a rule of its
+  // block ends the run; then every object written into works out again what it derives from its values, so that
+  // the year's time steps use the values just set.
   void Update(unsigned year);
 
  private:

@@ -142,6 +142,8 @@ void Project::RestoreOriginalValue() {
   LOG_INFO() << "Setting original value to: " << original_value_;
   if (update_function_ == nullptr) LOG_CODE_ERROR() << "A project is restored before it was built";
   (this->*update_function_)(original_value_);
+  // The kept value is the one the block validated.
+  written_ = nullptr;
 }
 
 void Project::Apply(const adouble& value, const char* keyword) {
@@ -150,21 +152,36 @@ void Project::Apply(const adouble& value, const char* keyword) {
                          << parameter_ << " in the projection year " << model_->current_year() << " " << *refusal;
   }
   (this->*update_function_)(value);
+  written_keyword_ = keyword;
 }
 
-void Project::SetSingleValue(const adouble& value) { *estimable_ = value; }
+void Project::RefuseValueThatBreaksARule() const {
+  if (written_ == nullptr) return;
+  if (const base::Rule* rule = target_->BrokenRuleReading(written_)) {
+    LOG_FATAL_P(written_keyword_) << " (" << utilities::ExactText(written_->value()) << ") of the project " << label_
+                                  << " for " << parameter_ << " in the projection year " << model_->current_year()
+                                  << " is refused by its block: " << rule->Statement();
+  }
+}
 
-void Project::SetVectorValue(const adouble& value) { estimable_vector_->push_back(value); }
+void Project::SetSingleValue(const adouble& value) {
+  *estimable_ = value;
+  written_ = estimable_;
+}
+
+void Project::SetVectorValue(const adouble& value) {
+  estimable_vector_->push_back(value);
+  written_ = &estimable_vector_->back();
+}
 
 void Project::SetMapValue(const adouble& value) {
   const unsigned year = model_->current_year();
   const std::uint64_t position = std::uint64_t(year) - (std::uint64_t(model_->final_year()) + 1);
   // The projection years were prepared when the project built; any other year is written as a plain map entry.
-  if (year > model_->final_year() && position < projection_entries_.size()) {
-    *projection_entries_[position] = value;
-  } else {
-    (*estimable_map_)[year] = value;
-  }
+  adouble* entry = year > model_->final_year() && position < projection_entries_.size() ? projection_entries_[position]
+                                                                                        : &(*estimable_map_)[year];
+  *entry = value;
+  written_ = entry;
 }
 
 }  // namespace korvel

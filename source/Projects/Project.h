@@ -31,6 +31,8 @@ class Project : public base::Object {
   // The project's value for a year it applies to, else the kept value; before each projection year's time steps.
   void Update(unsigned year);
   void RestoreOriginalValue();
+  // Ends the run at the project's line when the value it set this year breaks a rule of the target's block.
+  void RefuseValueThatBreaksARule() const;
 
   const std::string& parameter() const { return parameter_; }
   // The object that owns the target, once built.
@@ -64,6 +66,10 @@ class Project : public base::Object {
   adouble* estimable_ = nullptr;
   std::vector<adouble>* estimable_vector_ = nullptr;
   std::map<unsigned, adouble>* estimable_map_ = nullptr;
+  // The value the project set in the current year, and the keyword it came from; null in a year it restored the
+  // kept value.
+  const adouble* written_ = nullptr;
+  const char* written_keyword_ = nullptr;
 
  private:
   // Appending must not move the list's values, which estimates point at from their validation on, so the room for

@@ -1,6 +1,7 @@
 #include "AgeSizes/Children/Schnute.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "Utilities/Logging/Logging.h"
 
@@ -17,7 +18,13 @@ adouble PowerOfNonNegative(const adouble& base, const adouble& exponent) {
 
 }  // namespace
 
-Schnute::Schnute() : GrowthCurve(KORVEL_ORIGIN()) {
+Schnute::Schnute()
+    : GrowthCurve(KORVEL_ORIGIN()),
+      taus_apart_("tau2", base::Range::Closed(0.0, 0.0, ""), base::Rule::Side::kOutside, [this] {
+        std::ostringstream words;
+        words << "(" << tau2_ << ") cannot be equal to tau1 (" << tau1_ << ")";
+        return words.str();
+      }) {
   parameters_.Bind<adouble>("y1", &y1_, "The mean size at age tau1, 0 or more");
   parameters_.Bind<adouble>("y2", &y2_, "The mean size at age tau2, 0 or more");
   parameters_.Bind<adouble>("tau1", &tau1_, "The first reference age, at which the mean size is y1");
@@ -37,6 +44,9 @@ Schnute::Schnute() : GrowthCurve(KORVEL_ORIGIN()) {
   RegisterAsEstimable("tau2", &tau2_);
   RegisterAsEstimable("a", &a_, base::Range::Above(0.0, "cannot be less than or equal to 0.0"));
   RegisterAsEstimable("b", &b_, base::Range::AtLeast(1.0, "cannot be less than 1.0"));
+  taus_apart_.AddValue(tau2_, 1.0);
+  taus_apart_.AddValue(tau1_, -1.0);
+  RegisterRule(&taus_apart_);
 }
 
 void Schnute::DoValidate() {
@@ -46,10 +56,7 @@ void Schnute::DoValidate() {
     LOG_FATAL_P("y1") << " (" << y1_ << ") " << *refusal;
   if (const std::string* refusal = RangeRefusal("y2", y2_.value()))
     LOG_FATAL_P("y2") << " (" << y2_ << ") " << *refusal;
-  // The growth fraction divides by 1 - exp(-a (tau2 - tau1)), which is 0 when the two ages meet.
-  if (tau1_ == tau2_) {
-    LOG_FATAL_P("tau2") << "(" << tau2_ << ") cannot be equal to tau1 (" << tau1_ << ")";
-  }
+  if (!taus_apart_.Holds()) LOG_FATAL() << taus_apart_.Statement();
 }
 
 // With the values validation lets through (a > 0, b >= 1, tau1 != tau2, y1 and y2 >= 0) the curve is a finite

@@ -27,6 +27,8 @@ class Schnute : public GrowthCurve {
   adouble tau2_;
   adouble a_;
   adouble b_;
+  // The growth fraction divides by 1 - exp(-a (tau2 - tau1)), which is 0 when the two ages meet.
+  base::Rule taus_apart_;
 };
 
 }  // namespace agesizes

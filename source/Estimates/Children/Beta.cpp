@@ -1,5 +1,7 @@
 #include "Estimates/Children/Beta.h"
 
+#include <sstream>
+
 namespace korvel {
 namespace estimates {
 
@@ -9,6 +11,13 @@ Beta::Beta() {
 }
 
 void Beta::DoValidate() { beta_.Validate(*this, KORVEL_CALLER()); }
+
+base::Range Beta::ScoredValues() const {
+  std::ostringstream words;
+  words << "is outside the values its beta prior can score: log(x - a) and log(b - x) need x between a ("
+        << beta_.a.value() << ") and b (" << beta_.b.value() << "), both excluded";
+  return base::Range::Open(beta_.a.value(), beta_.b.value(), words.str());
+}
 
 adouble Beta::GetScore() {
   const BetaParameters& p = beta_;

@@ -15,6 +15,8 @@ class Beta : public Estimate {
 
  protected:
   void DoValidate() override;
+  // Those strictly between a and b: the score takes the logs of x - a and of b - x.
+  base::Range ScoredValues() const override;
 
  private:
   BetaParameters beta_;

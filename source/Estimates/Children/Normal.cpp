@@ -12,6 +12,11 @@ Normal::Normal() {
 
 void Normal::DoValidate() {
   if (cv_.value() <= 0.0) LOG_FATAL_P("cv") << ": cv (" << cv_.value() << ") cannot be less than or equal to 0.0";
+  // The score divides by the standard deviation mu x cv.
+  if (mu_.value() == 0.0) {
+    LOG_FATAL_P("mu") << ": mu (0) cannot be 0.0 because the prior's standard deviation is mu x cv: the prior "
+                         "could score no value";
+  }
 }
 
 adouble Normal::GetScore() {

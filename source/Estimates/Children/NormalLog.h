@@ -14,6 +14,7 @@ class NormalLog : public Estimate {
 
  protected:
   void DoValidate() override;
+  base::Range ScoredValues() const override { return ValuesAboveZero(); }
 
  private:
   adouble mu_ = 0.0;

@@ -14,6 +14,7 @@ class UniformLog : public Estimate {
 
  protected:
   void DoValidate() override;
+  base::Range ScoredValues() const override { return ValuesAboveZero(); }
 };
 
 }  // namespace estimates

@@ -96,10 +96,10 @@ void Creator::CreateEstimates() {
     CheckCounts(1, false, KORVEL_CALLER());
     parameter_per_target_ = false;
     if (kind == Estimable::kSingle) {
-      CreateEstimate(label_, 0, object.GetEstimable(estimable), base_name, range);
+      CreateEstimate(label_, 0, object.GetEstimable(estimable), base_name, object, range);
     } else {
       adouble* value = ObjectsFinder::Element(*this, object, estimable, kind, indexes[0], KORVEL_CALLER());
-      CreateEstimate(label_, 0, value, base_name + "(" + indexes[0] + ")", range);
+      CreateEstimate(label_, 0, value, base_name + "(" + indexes[0] + ")", object, range);
     }
     return;
   }
@@ -111,7 +111,7 @@ void Creator::CreateEstimates() {
     unsigned position = 0;
     auto create = [&](const std::string& key, adouble* value) {
       const std::string name = base_name + "(" + key + ")";
-      CreateEstimate(name, position, value, name, range);
+      CreateEstimate(name, position, value, name, object, range);
       ++position;
     };
     if (kind == Estimable::kVector) {
@@ -130,7 +130,7 @@ void Creator::CreateEstimates() {
   for (unsigned position = 0; position < indexes.size(); ++position) {
     adouble* value = ObjectsFinder::Element(*this, object, estimable, kind, indexes[position], KORVEL_CALLER());
     const std::string name = base_name + "(" + indexes[position] + ")";
-    CreateEstimate(name, position, value, name, range);
+    CreateEstimate(name, position, value, name, object, range);
   }
 }
 
@@ -174,7 +174,8 @@ void Creator::CheckCounts(std::size_t targets, bool check_same, const utilities:
 }
 
 std::shared_ptr<Estimate> Creator::CreateEstimate(const std::string& name, unsigned index, adouble* target,
-                                                  const std::string& target_name, const base::Range& range) {
+                                                  const std::string& target_name, const base::Object& owner,
+                                                  const base::Range& range) {
   // Two estimates of one value would each move it for the minimiser and each add its prior.
   std::shared_ptr<Estimate> earlier = Manager::Instance().EstimateOf(target);
   if (earlier) {
@@ -190,6 +191,7 @@ std::shared_ptr<Estimate> Creator::CreateEstimate(const std::string& name, unsig
   CopyParameters(estimate, index);
   estimate->set_target(target);
   estimate->set_range(range);
+  estimate->set_owner(&owner);
 
   if (label_per_target_) Rename(*estimate, "label", name);
   if (parameter_per_target_) Rename(*estimate, "parameter", name);

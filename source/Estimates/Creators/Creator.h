@@ -30,9 +30,11 @@ class Creator : public base::Object {
 
  private:
   // The estimate of the target value at position index (from 0), labelled or named name where the block asks for
-  // it; target_name says which value it is in messages, and range is what its object accepts.
+  // it; target_name says which value it is in messages, owner is the object that holds it, and range is what
+  // that object accepts.
   std::shared_ptr<Estimate> CreateEstimate(const std::string& name, unsigned index, adouble* target,
-                                           const std::string& target_name, const base::Range& range);
+                                           const std::string& target_name, const base::Object& owner,
+                                           const base::Range& range);
   // Gives the new estimate every common value of the block, and value number index of each per-target list.
   void CopyParameters(const std::shared_ptr<Estimate>& estimate, unsigned index);
   // Replaces the estimate's value of keyword with its target's generated name.

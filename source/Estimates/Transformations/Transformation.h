@@ -21,6 +21,8 @@ class Transformation {
   // The log of |d model value / d minimiser value| at the model's value: what the log of a density of the model's
   // value gains when the density is taken of the minimiser's value instead, as a sampler on that scale needs it.
   virtual double LogJacobian(double value) const = 0;
+  // Whether minimiser values just beside 0 give model values without limit.
+  virtual bool LimitlessBesideZero() const { return false; }
 };
 
 }  // namespace estimates

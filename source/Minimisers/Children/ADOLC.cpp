@@ -61,6 +61,7 @@ void ADOLC::Execute() {
   engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
                   &hessian_, true);
   ending_ = {engine.result_code() == 1, engine.ending()};
+  RefuseAFitItsBlocksRefuse();
   hessian_note_.clear();
   if (engine.hessian_from_curvature()) {
     hessian_note_ = "The Hessian of minimiser " + label_ +

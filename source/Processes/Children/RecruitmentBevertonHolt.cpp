@@ -1,6 +1,7 @@
 #include "Processes/Children/RecruitmentBevertonHolt.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "Categories/Categories.h"
 #include "DerivedQuantities/Manager.h"
@@ -12,7 +13,20 @@
 namespace korvel {
 namespace processes {
 
-RecruitmentBevertonHolt::RecruitmentBevertonHolt() {
+RecruitmentBevertonHolt::RecruitmentBevertonHolt()
+    : proportions_sum_to_one_("proportions", base::Range::Open(-1e-15, 1e-15, ""), base::Rule::Side::kWithin,
+                              [this] {
+                                adouble total = 0.0;
+                                for (const adouble& proportion : proportions_) total += proportion;
+                                std::ostringstream words;
+                                words << " sum total is " << total << " when it should be 1.0";
+                                return words.str();
+                              }),
+      standardised_ycs_not_all_zero_("ycs_values", base::Range::Closed(0.0, 0.0, ""), base::Rule::Side::kOutside, [] {
+        return std::string(
+            " the year class strengths of the standardise_ycs_years have a mean of 0, so they cannot be standardised "
+            "to a mean of 1");
+      }) {
   LOG_TRACE();
   parameters_.Bind<std::string>("categories", &category_labels_,
                                 "The categories the recruits enter, one proportion each",
@@ -59,6 +73,18 @@ RecruitmentBevertonHolt::RecruitmentBevertonHolt() {
   RegisterAsEstimable("proportions", &proportions_);
   RegisterAsEstimable("ycs_values", &ycs_values_, Estimable::kYears,
                       base::Range::AtLeast(0.0, "cannot be less than 0.0"));
+  RegisterRule(&proportions_sum_to_one_);
+  RegisterRule(&standardised_ycs_not_all_zero_);
+}
+
+void RecruitmentBevertonHolt::SetStandardisedYcsRuleValues() {
+  // None of the strengths is below 0, so their mean is 0 only where their sum is.
+  standardised_ycs_not_all_zero_.ClearValues();
+  for (std::size_t i = 0; i < ycs_values_.size(); ++i) {
+    const unsigned ycs_year = model_->start_year() + static_cast<unsigned>(i) - ssb_offset_;
+    if (std::find(standardise_ycs_.begin(), standardise_ycs_.end(), ycs_year) != standardise_ycs_.end())
+      standardised_ycs_not_all_zero_.AddValue(ycs_values_, i, 1.0);
+  }
 }
 
 void RecruitmentBevertonHolt::DoValidate() {
@@ -79,10 +105,11 @@ void RecruitmentBevertonHolt::DoValidate() {
                               << " proportions defined.";
   }
 
-  adouble total = 0.0;
-  for (const adouble& proportion : proportions_) total += proportion;
-  if (!(-1.0 + total < 1e-15 && -1.0 + total > -1e-15))
-    LOG_FATAL_P("proportions") << " sum total is " << total << " when it should be 1.0";
+  // The sum of the proportions, less 1; no rescaling takes place.
+  proportions_sum_to_one_.ClearValues();
+  for (std::size_t i = 0; i < proportions_.size(); ++i) proportions_sum_to_one_.AddValue(proportions_, i, 1.0);
+  proportions_sum_to_one_.set_constant(-1.0);
+  if (!proportions_sum_to_one_.Holds()) LOG_FATAL() << proportions_sum_to_one_.Statement();
 
   const unsigned first_ycs_year = model_->start_year() - ssb_offset_;
   const unsigned last_ycs_year = model_->final_year() - ssb_offset_;
@@ -117,6 +144,8 @@ void RecruitmentBevertonHolt::DoValidate() {
 
   if (const std::string* refusal = RangeRefusal("steepness", steepness_.value()))
     LOG_FATAL_P("steepness") << " (" << steepness_ << ") " << *refusal;
+  // Their mean is checked at every reset, where it is taken.
+  SetStandardisedYcsRuleValues();
 }
 
 void RecruitmentBevertonHolt::DoBuild() {
@@ -184,11 +213,7 @@ void RecruitmentBevertonHolt::DoReset() {
   adouble mean = 0.0;
   for (std::size_t position : standardise_positions_) mean += ycs_values_[position];
   mean = mean / static_cast<double>(standardise_ycs_.size());
-  if (mean == 0.0) {
-    LOG_FATAL_P("ycs_values")
-        << " the year class strengths of the standardise_ycs_years have a mean of 0, so they cannot be "
-        << "standardised to a mean of 1";
-  }
+  if (mean == 0.0) LOG_FATAL() << standardised_ycs_not_all_zero_.Statement();
   for (std::size_t i = 0; i < standardise_positions_.size(); ++i)
     standardised_ycs_[i] = ycs_values_[standardise_positions_[i]] / mean;
 

@@ -42,6 +42,8 @@ class RecruitmentBevertonHolt : public Process {
   void DoExecute() override;
 
  private:
+  // Sets the values the rule on the standardised strengths reads, once the block knows those years.
+  void SetStandardisedYcsRuleValues();
   // curve_b_ from the steepness.
   void SettleCurveShape();
   // Reads B0 from the end of its phase; a B0 of 0 ends the run.
@@ -91,6 +93,9 @@ class RecruitmentBevertonHolt : public Process {
   adouble ssb_ratio_;
   adouble true_ycs_;
   adouble amount_;
+  // The proportions sum to 1, and the strengths of the standardised year classes do not all stand at 0.
+  base::Rule proportions_sum_to_one_;
+  base::Rule standardised_ycs_not_all_zero_;
 };
 
 }  // namespace processes

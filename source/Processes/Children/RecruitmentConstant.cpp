@@ -7,7 +7,10 @@
 namespace korvel {
 namespace processes {
 
-RecruitmentConstant::RecruitmentConstant() {
+RecruitmentConstant::RecruitmentConstant()
+    : proportions_sum_not_zero_("proportions", base::Range::Closed(0.0, 0.0, ""), base::Rule::Side::kOutside, [] {
+        return std::string(": proportions sum to 0.0, so they cannot be scaled to sum to 1.0");
+      }) {
   parameters_.Bind<std::string>("categories", &category_labels_, "The categories the recruits enter",
                                 parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("proportions", &proportions_,
@@ -21,6 +24,7 @@ RecruitmentConstant::RecruitmentConstant() {
 
   RegisterAsEstimable("r0", &r0_);
   RegisterAsEstimable("proportions", &proportions_by_category_);
+  RegisterRule(&proportions_sum_not_zero_);
 }
 
 void RecruitmentConstant::DoValidate() {
@@ -40,6 +44,7 @@ void RecruitmentConstant::DoValidate() {
   if (proportions_.empty()) {
     for (const std::string& label : category_labels_)
       proportions_by_category_[label] = static_cast<double>(category_count);
+    SetRuleValues();
     return;
   }
 
@@ -49,18 +54,25 @@ void RecruitmentConstant::DoValidate() {
         << category_count << " but got " << proportions_.size();
   }
 
+  for (std::size_t i = 0; i < category_count; ++i) proportions_by_category_[category_labels_[i]] = proportions_[i];
+  SetRuleValues();
+  // Scaling divides by the sum.
+  if (!proportions_sum_not_zero_.Holds()) LOG_FATAL() << proportions_sum_not_zero_.Statement();
   adouble total = 0.0;
   for (const adouble& proportion : proportions_) total += proportion;
-  // Scaling divides by the sum.
-  if (total == 0.0) LOG_FATAL_P("proportions") << ": proportions sum to 0.0, so they cannot be scaled to sum to 1.0";
   const double difference = total.value() - 1.0;
   if (!(difference > -1e-15 && difference < 1e-15)) {
     LOG_WARNING() << parameters_.location("proportions") << ": proportion does not sum to 1.0. Proportion sums to "
                   << total.value() << ". Auto-scaling proportions to sum to 1.0";
     for (adouble& proportion : proportions_) proportion = proportion / total;
+    for (std::size_t i = 0; i < category_count; ++i) proportions_by_category_[category_labels_[i]] = proportions_[i];
   }
+}
 
-  for (std::size_t i = 0; i < category_count; ++i) proportions_by_category_[category_labels_[i]] = proportions_[i];
+void RecruitmentConstant::SetRuleValues() {
+  proportions_sum_not_zero_.ClearValues();
+  for (const std::string& label : category_labels_)
+    proportions_sum_not_zero_.AddValue(proportions_by_category_[label], 1.0);
 }
 
 void RecruitmentConstant::DoBuild() {

@@ -28,6 +28,8 @@ class RecruitmentConstant : public Process {
   void DoExecute() override;
 
  private:
+  // The rule reads the proportion of each category, where estimates and files of values write them.
+  void SetRuleValues();
   std::vector<std::string> category_labels_;
   std::vector<adouble> proportions_;
   // Relative weights by category label; estimable.
@@ -38,6 +40,8 @@ class RecruitmentConstant : public Process {
   // The entry of proportions_by_category_ of each category label, in label order, so that a run reads the
   // weights an estimate has written without looking a label up.
   std::vector<const adouble*> category_proportions_;
+  // Each run divides the proportions by their sum, which must therefore not be 0.
+  base::Rule proportions_sum_not_zero_;
 };
 
 }  // namespace processes

@@ -5,6 +5,7 @@
 #include "Utilities/Types.h"
 
 #include <memory>
+#include <string>
 
 #include "Selectivities/Selectivity.h"
 
@@ -22,6 +23,9 @@ class DoubleExponential : public Selectivity {
   void DoReset() override;
 
  private:
+  // The block's message for an x1 outside x0 to x2, after the location of x1.
+  std::string BetweenWords() const;
+
   adouble x0_;
   adouble x1_;
   adouble x2_;
@@ -29,6 +33,10 @@ class DoubleExponential : public Selectivity {
   adouble y1_;
   adouble y2_;
   adouble alpha_;
+  // x0 <= x1 <= x2, and x1 apart from x0, in the block's words.
+  base::Rule x1_above_x0_;
+  base::Rule x1_below_x2_;
+  base::Rule x1_apart_from_x0_;
 };
 
 }  // namespace selectivities

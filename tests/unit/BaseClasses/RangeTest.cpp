@@ -54,6 +54,34 @@ TEST(RangeTest, EachKindHoldsItsValuesAndRefusesTheOthersInItsWords) {
   }
 }
 
+TEST(RangeTest, HoldsSomeValueBetweenTwoValuesWhereItMeetsThem) {
+  const Range closed = Range::Closed(0.2, 1.0, "");
+  const Range open = Range::Open(-1e-15, 1e-15, "");
+  const Range above = Range::Above(0.0, "");
+  struct Case {
+    const char* name;
+    const Range& range;
+    double low;
+    double high;
+    bool holds;
+  };
+  const std::vector<Case> cases = {
+      {"closed: overlapping", closed, 0.0, 0.5, true},
+      {"closed: meeting at its upper end", closed, 1.0, 3.0, true},
+      {"closed: beyond it", closed, 1.0000000000000002, 3.0, false},
+      {"closed: around it", closed, -5.0, 5.0, true},
+      {"open: meeting at its excluded end", open, 1e-15, 1.0, false},
+      {"open: a point inside", open, 0.0, 0.0, true},
+      {"above: up to its excluded end", above, -1.0, 0.0, false},
+      {"above: no upper end", above, 1e300, std::numeric_limits<double>::infinity(), true},
+      {"the values the wrong way round", closed, 0.5, 0.4, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(test.holds, test.range.HoldsSomeValueBetween(test.low, test.high));
+  }
+}
+
 }  // namespace
 }  // namespace base
 }  // namespace korvel

@@ -142,6 +142,11 @@ TEST_F(EstimateTest, BoundsAreHeldToTheTargetsRangeOnTheModelsScale) {
       {"inverse: 1 to 4 is 0.25 to 1", "process[fishing].u_max", "1", "4", "inverse", "no error"},
       {"inverse: 0.5 is 2", "process[fishing].u_max", "0.5", "4", "inverse",
        "At line 3 of file t.txt: lower_bound (0.5 on the inverse scale, so 2)" + u_max_words},
+      // 0 is the value 0, but just above it the search gives values as large as it likes.
+      {"inverse from 0", "process[fishing].u_max", "0", "4", "inverse",
+       "At line 3 of file t.txt: lower_bound (0 on the inverse scale: just above 0 the search gives values without "
+       "limit)" +
+           u_max_words},
       {"inverse across 0: -1 is -1", "selectivity[logistic].ato95", "-1", "1", "inverse",
        "At line 3 of file t.txt: lower_bound (-1 on the inverse scale, so -1)" + ato95_words},
       // Below 0 on the square root's scale, but not across it: -2 to -0.5 is 4 down to 0.25.

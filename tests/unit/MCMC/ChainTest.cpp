@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Doubles/TestReport.h"
@@ -35,17 +36,21 @@ class IterationCompleteReport : public testsupport::TestReport {
   }
 };
 
-// Runs with every kept link, as the reports of the end of an MCMC iteration do, and notes the value of q1 that the
-// model holds then.
+// Runs with every kept link, as the reports of the end of an MCMC iteration do, and notes the value (of q1 unless
+// named) that the model holds then.
 class ModelValueAtKeptLinks : public testsupport::TestReport {
  public:
-  ModelValueAtKeptLinks() : TestReport("values", {}, RunMode::kMCMC) { model_state_ = State::kIterationComplete; }
+  explicit ModelValueAtKeptLinks(std::string name = "catchability[q1].q")
+      : TestReport("values", {}, RunMode::kMCMC), name_(std::move(name)) {
+    model_state_ = State::kIterationComplete;
+  }
   const std::vector<double>& values() const { return values_; }
 
  protected:
-  void DoExecute() override { values_.push_back(ObjectsFinder::FindEstimable("catchability[q1].q")->value()); }
+  void DoExecute() override { values_.push_back(ObjectsFinder::FindEstimable(name_)->value()); }
 
  private:
+  std::string name_;
   std::vector<double> values_;
 };
 
@@ -304,15 +309,39 @@ TEST_F(ChainTest, EveryLinkStaysWithinTheBounds) {
   }
 }
 
-// uniform_log scores log(q): not a number below 0 and minus infinity at 0. Such a proposal is rejected; accepting
-// it would leave the chain with a score that every later proposal passes.
+// The double exponential refuses an x0 of x1 (4) or more. Such a proposal is a rejected step, as one outside the
+// bounds is: the prior is flat and the bounds run from 3.9 to 8, so without the rule about half of the steps of
+// about 1 would be accepted above 4. The reports of each kept link, and what runs after the chain, see the model
+// at the chain's point, not at a refused proposal, which nearly half of the proposals are.
+TEST_F(ChainTest, AProposalThatABlockRefusesIsARejectedStep) {
+  auto link_report = std::make_shared<ModelValueAtKeptLinks>("selectivity[dome].x0");
+  reports::Manager::Instance().AddObject(link_report);
+  BuildModel({"@selectivity dome", "type double_exponential", "x0 3.95", "x1 4", "x2 9", "y0 1", "y1 0.5", "y2 0.5",
+              "@estimate selectivity[dome].x0", "type uniform", "lower_bound 3.9", "upper_bound 8", "mcmc false"});
+  testing::ModelAccess::SetRunMode(RunMode::kMCMC);
+  std::shared_ptr<testing::MCMCAccess> mcmc =
+      Run({"length 50", "proposal_distribution normal", "step_size 1", "covariance_adjustment_method none"}, {{1}});
+  EXPECT_LT(mcmc->successful_jumps(), 15u);
+  std::vector<double> values = ValuesOf(*mcmc, 0);
+  for (double value : values) {
+    EXPECT_GE(value, 3.9);
+    EXPECT_LT(value, 4.0);
+  }
+  EXPECT_EQ(values.back(), ObjectsFinder::FindEstimable("selectivity[dome].x0")->value());
+  values.erase(values.begin());
+  EXPECT_EQ(values, link_report->values());
+}
+
+// A normal prior of mean 0 and standard deviation 1e-200 scores 0.5 (q / 1e-200)^2: infinity for every q but
+// those within about 1e-46 of 0, which no proposal of this step reaches. Such a proposal is rejected; accepting it
+// would leave the chain with a score that every later proposal passes.
 TEST_F(ChainTest, AProposalWhoseScoreIsNotFiniteIsRejected) {
-  BuildModel(Estimated("q1", "0.5", "-1", "1", {"mcmc false"}, {"type uniform_log"}));
+  BuildModel(Estimated("q1", "0", "-1", "1", {"mcmc false"}, {"type normal_by_stdev", "mu 0", "sigma 1e-200"}));
   std::shared_ptr<testing::MCMCAccess> mcmc =
       Run({"length 100", "proposal_distribution normal", "step_size 1", "covariance_adjustment_method none"}, {{0.25}});
-  EXPECT_GT(mcmc->jumps(), mcmc->successful_jumps());
+  EXPECT_EQ(0u, mcmc->successful_jumps());
   for (const mcmc::ChainLink& link : mcmc->chain()) {
-    EXPECT_GT(link.values_[0], 0.0);
+    EXPECT_EQ(0.0, link.values_[0]);
     EXPECT_TRUE(std::isfinite(link.score_));
   }
 }
@@ -442,11 +471,12 @@ TEST_F(ChainTest, WhatTheChainCannotGoOnFromStopsTheRun) {
        "is positive definite, but not once covariance_adjustment_method correlation has capped its correlations at "
        "0.9, which scales every variance by max_correlation too. Set max_correlation to 1, or "
        "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC"},
-      {"log(0) at the start",
-       Estimated("q1", "0", "0", "1", {"mcmc false"}, {"type uniform_log"}),
+      // 0.5 (0.5 / 1e-200)^2 overflows.
+      {"an infinite score at the start",
+       Estimated("q1", "0.5", "0", "1", {"mcmc false"}, {"type normal_by_stdev", "mu 0", "sigma 1e-200"}),
        {"length 1"},
        {{0.01}},
-       "The objective function score at the start of the MCMC chain is -inf, not a finite number. Cannot continue "
+       "The objective function score at the start of the MCMC chain is inf, not a finite number. Cannot continue "
        "MCMC"},
       // A chance of about 4e-11 per proposal of landing inside; the block's lines count from line 1, "@mcmc".
       {"steps of about 1000 within a range of 1e-7",

@@ -238,5 +238,31 @@ TEST_F(ProfileTest, ABlockWhoseValueOrBoundsCannotBeProfiledEndsTheRunWhereItIsW
   EXPECT_EQ("no error", FatalMessage([&] { BuildOne(profile("process[recruitment].r0", "0", "1", "1000")); }));
 }
 
+// Each run of constant recruitment divides the proportions by their sum, which must not be 0. At the profile's
+// lower bound the male proportion is 0: the search can still move the female one off 0 when its estimate's bounds
+// let it, and cannot when they hold it there. The recruitment block's proportions are at line 15.
+TEST_F(ProfileTest, ABoundIsJudgedWithTheOtherEstimatesAnywhereWithinTheirBounds) {
+  auto blocks = [](const std::string& female_upper_bound) {
+    return testing::MinimalModel()
+        .Categories("male female")
+        .Then({"@time_step one", "processes recruitment", "@recruitment recruitment", "type constant",
+               "categories male female", "proportions 0.5 0.5", "age 1", "r0 100", "@profile p", "steps 1",
+               "lower_bound 0", "upper_bound 1", "parameter process[recruitment].proportions(male)",
+               "@estimate process[recruitment].proportions(female)", "type uniform", "lower_bound 0",
+               "upper_bound " + female_upper_bound});
+  };
+  Load(blocks("1"));
+  ValidateAndBuild();
+  TearDown();
+  SetUp();
+  Load(blocks("0"));
+  EXPECT_EQ(
+      "At line 20 of file t.txt: lower_bound (0) of the profile of process[recruitment].proportions(male), with the "
+      "bounds of the estimate of process[recruitment].proportions(female), lets the search reach no value that its "
+      "block accepts; nearest to it: At line 15 of file t.txt: proportions: proportions sum to 0.0, so they cannot "
+      "be scaled to sum to 1.0",
+      FatalMessage([] { ValidateAndBuild(); }));
+}
+
 }  // namespace
 }  // namespace korvel

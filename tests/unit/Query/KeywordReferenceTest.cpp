@@ -71,7 +71,8 @@ TEST_F(KeywordReferenceTest, RowsGiveTypeDefaultAndDescription) {
                           "MCMC; false lets the chain move it |\n"));
   EXPECT_NE(std::string::npos, estimate.find("\n| `lower_bound` | list of adouble | required | The lowest value the "
                                              "search may give the estimate, on the scale of its transformation when "
-                                             "it has one (one value per target) |\n"));
+                                             "it has one; every value between the bounds must be one the target "
+                                             "accepts and the prior can score (one value per target) |\n"));
 
   EXPECT_NE(std::string::npos, Section("### age_size.data").find("\n| `data` | table | - | The mean sizes by year, "));
   EXPECT_NE(std::string::npos, Section("### likelihood.normal").find("\nNo keywords.\n"));

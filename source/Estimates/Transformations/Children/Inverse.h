@@ -16,6 +16,7 @@ class Inverse : public Transformation {
   adouble Untransform(adouble value) override { return Reciprocal(value); }
   // x = 1 / y, so |dx/dy| = 1 / y^2 = x^2; minus infinity at 0.
   double LogJacobian(double value) const override { return 2.0 * std::log(std::fabs(value)); }
+  bool LimitlessBesideZero() const override { return true; }
 
  private:
   // The test is recorded on the tape, so that a tape made away from 0 is not used at 0; there the result is a

@@ -16,10 +16,12 @@ using testing::EstimatesFixture;
 
 class PriorTest : public EstimatesFixture {
  protected:
-  // The estimate of r0 with the given type line and prior lines (from line 5 on).
-  static Estimate& PriorOnR0(const std::vector<std::string>& prior_lines) {
-    std::vector<std::string> lines = {"@estimate process[recruitment].r0", prior_lines[0], "lower_bound -10",
-                                      "upper_bound 2000"};
+  // The estimate of r0 with the given type line and prior lines (from line 5 on), between bounds that every prior
+  // below can score; the scores are taken at values written into the target.
+  static Estimate& PriorOnR0(const std::vector<std::string>& prior_lines,
+                             const std::vector<std::string>& bound_lines = {"lower_bound 0.25", "upper_bound 0.75"}) {
+    std::vector<std::string> lines = {"@estimate process[recruitment].r0", prior_lines[0]};
+    lines.insert(lines.end(), bound_lines.begin(), bound_lines.end());
     lines.insert(lines.end(), prior_lines.begin() + 1, prior_lines.end());
     Run(lines);
     return *Estimates().at(0);
@@ -71,7 +73,6 @@ TEST_F(PriorTest, OutsideItsDomainAScoreIsNotFinite) {
       {"uniform_log at 0", {"type uniform_log"}, 0.0, 0.0},
       {"lognormal below 0", {"type lognormal", "mu 1", "cv 1"}, -1.0, 0.0},
       {"normal_log at 0", {"type normal_log", "mu 1", "sigma 1"}, 0.0, 0.0},
-      {"normal with mu 0 divides by 0", {"type normal", "mu 0", "cv 1"}, 1.0, 0.0},
       {"beta at a", {"type beta", "mu 0.5", "sigma 0.1", "a 0", "b 1"}, 0.0, 0.0},
       {"beta beyond b", {"type beta", "mu 0.5", "sigma 0.1", "a 0", "b 1"}, 1.5, 0.0},
   };
@@ -118,6 +119,10 @@ TEST_F(PriorTest, ChecksOfThePriorsOwnValues) {
       {"normal, cv 0",
        {"type normal", "mu 1", "cv 0"},
        "At line 6 of file t.txt: cv: cv (0) cannot be less than or equal to 0.0"},
+      {"normal, mu 0: its standard deviation mu cv is 0",
+       {"type normal", "mu 0", "cv 1"},
+       "At line 5 of file t.txt: mu: mu (0) cannot be 0.0 because the prior's standard deviation is mu x cv: the "
+       "prior could score no value"},
       {"normal_by_stdev, sigma below 0",
        {"type normal_by_stdev", "mu 1", "sigma -1"},
        "At line 6 of file t.txt: sigma: sigma (-1) cannot be less than or equal to 0.0"},
@@ -129,6 +134,77 @@ TEST_F(PriorTest, ChecksOfThePriorsOwnValues) {
     SCOPED_TRACE(test.name);
     SetUp();
     EXPECT_EQ(test.message, FatalMessage([&test] { PriorOnR0(test.prior); }));
+    TearDown();
+  }
+}
+
+// The search gives the value anything from the one bound to the other, on the model's scale: a prior that cannot
+// score some of those values is refused at the bound that lets the search reach them. The bounds are lines 3 and 4.
+TEST_F(PriorTest, BoundsThatLetTheSearchGiveAValueItsPriorCannotScoreAreRefused) {
+  const std::string log_words = "is outside the values its uniform_log prior can score: log(x) needs x above 0.0";
+  const std::string beta_words =
+      "is outside the values its beta prior can score: log(x - a) and log(b - x) need x between a (0) and b (1), "
+      "both excluded";
+  const std::vector<std::string> beta = {"type beta", "mu 0.5", "sigma 0.1", "a 0", "b 1"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> prior;
+    std::vector<std::string> bounds;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"uniform_log, lower_bound 0",
+       {"type uniform_log"},
+       {"lower_bound 0", "upper_bound 2"},
+       "At line 3 of file t.txt: lower_bound (0) of the estimate of process[recruitment].r0 " + log_words},
+      {"uniform_log, just above 0", {"type uniform_log"}, {"lower_bound 1e-300", "upper_bound 2"}, "no error"},
+      {"lognormal, below 0",
+       {"type lognormal", "mu 1", "cv 1"},
+       {"lower_bound -1", "upper_bound 2"},
+       "At line 3 of file t.txt: lower_bound (-1) of the estimate of process[recruitment].r0 is outside the values "
+       "its lognormal prior can score: log(x) needs x above 0.0"},
+      {"normal_log, both bounds below 0",
+       {"type normal_log", "mu 1", "sigma 1"},
+       {"lower_bound -2", "upper_bound -1"},
+       "At line 3 of file t.txt: lower_bound (-2) of the estimate of process[recruitment].r0 is outside the values "
+       "its normal_log prior can score: log(x) needs x above 0.0"},
+      {"beta, upper_bound at b",
+       beta,
+       {"lower_bound 0.1", "upper_bound 1"},
+       "At line 4 of file t.txt: upper_bound (1) of the estimate of process[recruitment].r0 " + beta_words},
+      {"beta, within a to b", beta, {"lower_bound 1e-9", "upper_bound 0.999999"}, "no error"},
+      {"the normal priors score every value",
+       {"type normal_by_stdev", "mu 0", "sigma 1"},
+       {"lower_bound -1e300", "upper_bound 1e300"},
+       "no error"},
+      // On the square-root scale the bound 0 is the value 0; across 0 the search passes 0 too.
+      {"uniform_log, square root from 0",
+       {"type uniform_log", "transformation sqrt"},
+       {"lower_bound 0", "upper_bound 2"},
+       "At line 3 of file t.txt: lower_bound (0 on the sqrt scale, so 0) of the estimate of process[recruitment].r0 " +
+           log_words},
+      {"uniform_log, square root across 0",
+       {"type uniform_log", "transformation sqrt"},
+       {"lower_bound -1", "upper_bound 2"},
+       "At line 3 of file t.txt: lower_bound (-1 on the sqrt scale, below the 0 that the search passes on its way to "
+       "upper_bound, which gives 0) of the estimate of process[recruitment].r0 " +
+           log_words},
+      // 1 / y: the bound 0.5 gives the value 2.
+      {"beta, inverse from 0.5",
+       {"type beta", "mu 0.5", "sigma 0.1", "a 0", "b 1", "transformation inverse"},
+       {"lower_bound 0.5", "upper_bound 2"},
+       "At line 3 of file t.txt: lower_bound (0.5 on the inverse scale, so 2) of the estimate of "
+       "process[recruitment].r0 " +
+           beta_words},
+      {"uniform_log, on the log scale every value is above 0",
+       {"type uniform_log", "transformation log"},
+       {"lower_bound -700", "upper_bound 1"},
+       "no error"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    SetUp();
+    EXPECT_EQ(test.message, FatalMessage([&test] { PriorOnR0(test.prior, test.bounds); }));
     TearDown();
   }
 }
