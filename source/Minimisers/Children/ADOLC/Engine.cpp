@@ -158,6 +158,8 @@ class BoundedSearch {
   // its check with no estimate at a bound and no bound penalty in its score, however the search stopped; otherwise
   // a search that failed to show convergence.
   int status() const;
+  // How much further the objective would fall, by the curvature and up to the bounds that hold estimates.
+  double FurtherDecrease() const;
   // The words the trace ends with for that ending.
   std::string Ending() const;
   // How the search ended, for the rule on searching again.
@@ -348,16 +350,23 @@ void BoundedSearch::CheckBestPoint() {
 int BoundedSearch::status() const {
   if (search_.status() == FMM::kLimitReached) return FMM::kLimitReached;
   // The bound penalty is in the score only where an estimate is at a bound, held there or named by at_bound_.
-  const bool minimum = at_bound_ < 0 && verdict_.Passed();
+  // A failed line search cannot go on from where it stopped, so it ends converged only where little is left to gain.
+  const bool settled = search_.status() != FMM::kFailed || FurtherDecrease() <= MinimumCheck::kMargin;
+  const bool minimum = at_bound_ < 0 && verdict_.Passed() && settled;
   return minimum ? FMM::kConverged : FMM::kFailed;
+}
+
+double BoundedSearch::FurtherDecrease() const {
+  double decrease = verdict_.FurtherDecrease();
+  for (const SearchWarnings::HeldAtBound& held : held_at_bound_) decrease += held.decrease;
+  return decrease;
 }
 
 RestartRule::Ended BoundedSearch::Summary() const {
   RestartRule::Ended ended;
   ended.stop = search_.stop();
   ended.minimum = status() == FMM::kConverged;
-  ended.further_decrease = verdict_.FurtherDecrease();
-  for (const SearchWarnings::HeldAtBound& held : held_at_bound_) ended.further_decrease += held.decrease;
+  ended.further_decrease = FurtherDecrease();
   ended.start_score = start_score_;
   ended.best_score = best_score_;
   ended.tolerance = tolerance_;
