@@ -93,6 +93,21 @@ ObjectPtr Find(const std::string& label) {
   return (FamilyManager::Instance().*get)(label);
 }
 
+// The labels of the family's objects, for the message that refuses one it does not hold.
+template <typename FamilyManager>
+std::vector<std::string> Labels() {
+  std::vector<std::string> labels;
+  for (const auto& object : FamilyManager::Instance().objects()) labels.push_back(object->label());
+  return labels;
+}
+
+// A family that the objects finder searches, by its manager's look-up.
+template <typename FamilyManager, auto get>
+void Searchable(Family& family) {
+  family.find = &Find<FamilyManager, get>;
+  family.labels = &Labels<FamilyManager>;
+}
+
 // A family whose manager the model validates, builds and resets in the order of the table, and which a test empties.
 template <typename FamilyManager>
 Family Managed(const char* name, std::vector<std::string> keywords, Family::Maker make) {
@@ -142,7 +157,7 @@ std::vector<Family> Rows() {
 
   rows.push_back(Tabled<asserts::Manager, asserts::Factory>("asserts", {"assert"}));
   Family catchabilities = Tabled<catchabilities::Manager, catchabilities::Factory>("catchabilities", {"catchability"});
-  catchabilities.find = &Find<catchabilities::Manager, &catchabilities::Manager::GetCatchability>;
+  Searchable<catchabilities::Manager, &catchabilities::Manager::GetCatchability>(catchabilities);
   rows.push_back(catchabilities);
 
   // The model validates and builds the categories itself, before the partition that they shape.
@@ -193,7 +208,7 @@ std::vector<Family> Rows() {
   processes.kind_keywords = {"ageing", "maturation", "mortality", "recruitment"};
   processes.make_from_kind_keyword = &FromKeywordAndSubType<processes::Factory>;
   processes.kind_sub_types = &processes::Factory::SubTypes;
-  processes.find = &Find<processes::Manager, &processes::Manager::GetProcess>;
+  Searchable<processes::Manager, &processes::Manager::GetProcess>(processes);
   rows.push_back(processes);
 
   rows.push_back(Managed<profiles::Manager>("profiles", {"profile"}, &OfOneForm<Profile, profiles::Manager>));
@@ -201,7 +216,7 @@ std::vector<Family> Rows() {
   rows.push_back(Tabled<reports::Manager, reports::Factory>("reports", {"report"}));
   Family selectivities =
       Tabled<selectivities::Manager, selectivities::Factory>("selectivities", {"selectivity", "selectivities"});
-  selectivities.find = &Find<selectivities::Manager, &selectivities::Manager::GetSelectivity>;
+  Searchable<selectivities::Manager, &selectivities::Manager::GetSelectivity>(selectivities);
   rows.push_back(selectivities);
 
   // No block reaches the simulates: a simulate would take a project's keywords, which make projects. The model
@@ -266,6 +281,15 @@ const Family* Families::Searched(const std::string& type) {
     if (family.find != nullptr && !family.keywords.empty() && family.keywords.front() == type) return &family;
   }
   return nullptr;
+}
+
+std::vector<std::string> Families::SearchedTypes() {
+  std::vector<std::string> types;
+  for (const Family& family : All()) {
+    if (family.find != nullptr && !family.keywords.empty()) types.push_back(family.keywords.front());
+  }
+  std::sort(types.begin(), types.end());
+  return types;
 }
 
 const Family* Families::Owning(const std::string& keyword) {

@@ -161,11 +161,14 @@ TEST_F(ProfileTest, ABlockWhoseValueOrBoundsCannotBeProfiledEndsTheRunWhereItIsW
   const std::string format =
       " is not in the correct format. Correct format is object_type[label].estimable(array index)";
   const std::vector<ErrorCase> cases = {
-      {profile("r0"), at + ": parameter r0" + format},
-      {profile("process[recruitment]"), at + ": parameter process[recruitment]" + format},
-      {profile("Process[Missing].R0"), at + ": parameter process[Missing].r0 is not a valid estimable in the system"},
+      {profile("r0"), at + " r0" + format},
+      {profile("process[recruitment]"), at + " process[recruitment]" + format},
+      {profile("Process[Missing].R0"),
+       at + " process[Missing].r0 names no process labelled Missing: the process labels are recruitment"},
+      // A process kind's values are named under process.
       {profile("recruitment[recruitment].r0"),
-       at + ": parameter recruitment[recruitment].r0 is not a valid estimable in the system"},
+       at + " recruitment[recruitment].r0 names the object type recruitment: the values of a @recruitment block are "
+            "named under process, as process[recruitment].r0"},
       {profile("Process[recruitment].Nothing(2)"),
        at + ": the estimable nothing is not one of process[recruitment]'s estimables (proportions, r0)"},
       {profile("process[recruitment].proportions"),

@@ -139,13 +139,16 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
        "indicate the target estimable"},
       {"no such object",
        {"@estimate", "type uniform", "parameter process[nothing].r0", "lower_bound 0", "upper_bound 1"},
-       "At line 3 of file t.txt: parameter: parameter process[nothing].r0 is not a valid estimable in the system"},
+       "At line 3 of file t.txt: parameter process[nothing].r0 names no process labelled nothing: the process labels "
+       "are recruitment, fishing"},
       {"no such object, named by the label",
        {"@estimate process[nothing].r0", "type uniform", "lower_bound 0", "upper_bound 1"},
-       "At line 1 of file t.txt: parameter: parameter process[nothing].r0 is not a valid estimable in the system"},
+       "At line 1 of file t.txt: parameter process[nothing].r0 names no process labelled nothing: the process labels "
+       "are recruitment, fishing"},
       {"a label that is not a target name",
        {"@estimate r0", "type uniform", "lower_bound 0", "upper_bound 1"},
-       "At line 1 of file t.txt: parameter: parameter r0 is not a valid estimable in the system"},
+       "At line 1 of file t.txt: parameter r0 is not in the correct format. Correct format is "
+       "object_type[label].estimable(array index)"},
       {"a range bound that is not a number",
        {"@estimate", "type uniform", "parameter selectivity[shape].v(1:x)", "lower_bound 0", "upper_bound 1"},
        "At line 3 of file t.txt: parameter could be split up to search for indexes because the format was invalid. "
@@ -220,7 +223,8 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
        "line 1 of file t.txt. A value can be estimated by one estimate only"},
       {"an index left open",
        {"@estimate", "type uniform", "parameter selectivity[shape].v(1:3", "lower_bound 0 0 0", "upper_bound 1 1 1"},
-       "At line 3 of file t.txt: parameter: parameter selectivity[shape].v(1:3 is not a valid estimable in the system"},
+       "At line 3 of file t.txt: parameter selectivity[shape].v(1:3 is not in the correct format. Correct format is "
+       "object_type[label].estimable(array index)"},
       {"a missing prior list",
        {"@estimate process[recruitment].r0", "type lognormal", "lower_bound 0", "upper_bound 1", "mu 1"},
        "At line 1 of file t.txt the following parameters are required but have not been defined: cv "},
