@@ -1,5 +1,7 @@
 #include "Observations/Observation.h"
 
+#include <algorithm>
+
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
 
@@ -10,6 +12,7 @@
 #include "Model/YearsOutsideRun.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
@@ -103,6 +106,31 @@ void Observation::Validate() {
   }
 
   DoValidate();
+}
+
+void Observation::RequireLikelihood(const std::vector<std::string>& accepted, const std::string& observation_name,
+                                    const utilities::logging::Origin& caller) const {
+  if (std::find(accepted.begin(), accepted.end(), likelihood_type_) != accepted.end()) return;
+  const std::vector<std::string>& written = parameters_.Get("likelihood")->values();
+  const bool drawn_instead = model_->run_mode() == RunMode::kSimulation && written.size() == 1 && written[0] == "none";
+  // A draw needs a likelihood that draws.
+  std::vector<std::string> named;
+  for (const std::string& likelihood : accepted) {
+    if (!drawn_instead || likelihood != "none") named.push_back(likelihood);
+  }
+  const std::string listed = utilities::JoinAsAlternatives(named);
+
+  if (!drawn_instead) {
+    LOG_FATAL_FOR(caller) << parameters_.location("likelihood") << ": likelihood " << likelihood_type_
+                          << " is not supported by the " << observation_name << " observation, which takes " << listed;
+  }
+  LOG_FATAL_FOR(caller) << parameters_.location("simulation_likelihood") << ": "
+                        << (likelihood_type_.empty()
+                                ? "no simulation_likelihood is given"
+                                : "simulation_likelihood " + likelihood_type_ + " is not supported by the " +
+                                      observation_name + " observation")
+                        << ", and a simulation run draws the observed values from it where likelihood is none: give "
+                        << listed;
 }
 
 void Observation::Build() {

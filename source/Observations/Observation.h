@@ -56,6 +56,11 @@ class Observation : public base::Executor {
   // The years in which the observation has data, as the variants subscribe it; none for a kind without years.
   virtual std::vector<unsigned> ObservedYears() const { return {}; }
 
+  // Ends the run, raised for caller, unless the likelihood is one of accepted, at the keyword that chose it: the
+  // simulation_likelihood where a simulation draws from it in place of a likelihood of none.
+  void RequireLikelihood(const std::vector<std::string>& accepted, const std::string& observation_name,
+                         const utilities::logging::Origin& caller) const;
+
   // The list of comparisons of the model's current year, made empty when the year has none yet. An execution looks
   // its year up once and appends all its pairs to what it got.
   std::vector<observations::Comparison>& CurrentYearComparisons();

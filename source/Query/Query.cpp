@@ -95,10 +95,7 @@ std::string Query::OtherBlocksTaking(const std::string& sub_type, const std::str
       blocks.push_back("@" + keyword);
     }
   }
-  std::string text;
-  for (std::size_t i = 0; i < blocks.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == blocks.size() ? " or " : ", ") + blocks[i];
-  return text;
+  return utilities::JoinAsAlternatives(blocks);
 }
 
 std::string Query::KeywordsSentence(const base::Object& object, const std::string& type, const std::string& sub_type) {

@@ -107,10 +107,8 @@ void IndexObservation::DoValidate() {
     }
   }
 
-  if (likelihood_type_ != "normal" && likelihood_type_ != "lognormal" && likelihood_type_ != "none") {
-    LOG_FATAL_P_FOR(origin_, "likelihood")
-        << ": likelihood " << likelihood_type_ << " is not supported by the " << observation_name_ << " observation";
-  }
+  RequireLikelihood({"normal", "lognormal", "none"}, observation_name_,
+                    utilities::logging::Origin{origin_.file, __func__, __LINE__});
 }
 
 void IndexObservation::DoBuild() {

@@ -89,12 +89,7 @@ void ProportionsAtAge::DoValidate() {
                                    << ") cannot be equal to 0.0 with the multinomial likelihood";
     }
   } else {
-    LOG_FATAL_P("likelihood") << ": likelihood " << likelihood_type_
-                              << " is not supported by the proportions at age observation. "
-                              << "Supported types are "
-                              << "lognormal"
-                              << " and "
-                              << "multinomial";
+    RequireLikelihood({"lognormal", "multinomial"}, "proportions at age", KORVEL_CALLER());
   }
   const bool lognormal = likelihood_type_ == "lognormal";
 

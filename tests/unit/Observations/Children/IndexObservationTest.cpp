@@ -32,8 +32,8 @@ class IndexObservationTest : public testing::ObservationFixture {
   // One year (2000), the collections male and female, both selectivities flat, likelihood none.
   static Texts Standard(const std::string& type, const Texts& extra, const std::string& time_step = "time_step one") {
     Texts lines = {
-        time_step,       "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
-        "years 2000",    "obs 1 1",         "error_value 0.2"};
+        time_step,    "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
+        "years 2000", "obs 1 1",         "error_value 0.2"};
     lines.insert(lines.end(), extra.begin(), extra.end());
     return Block(type, lines);
   }
@@ -278,11 +278,14 @@ TEST_F(IndexObservationTest, ValidationAndBuildMessages) {
       {"lognormal_with_q", "abundance",
        Texts{"time_step one", "likelihood lognormal_with_q", "categories male female", "selectivities flat flat",
              "catchability q", "years 2000", "obs 1 1", "error_value 0.2"},
-       "likelihood", "likelihood lognormal_with_q is not supported by the Abundance observation"},
+       "likelihood",
+       "likelihood lognormal_with_q is not supported by the Abundance observation, which takes normal, lognormal or "
+       "none"},
       {"multinomial for biomass", "process_biomass",
        Texts{"time_step one", "likelihood multinomial", "categories male female", "selectivities flat flat",
              "catchability q", "years 2000", "obs 1 1", "error_value 0.2", "process halve"},
-       "likelihood", "likelihood multinomial is not supported by the biomass observation"},
+       "likelihood",
+       "likelihood multinomial is not supported by the biomass observation, which takes normal, lognormal or none"},
       {"unknown catchability", "abundance",
        Texts{"time_step one", "likelihood none", "categories male female", "selectivities flat flat",
              "catchability nope", "years 2000", "obs 1 1", "error_value 0.2", "time_step_proportion 1.5"},

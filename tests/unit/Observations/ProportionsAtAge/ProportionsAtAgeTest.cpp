@@ -114,11 +114,11 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
        "obs_ value (-0.2) at index 3 cannot be equal to or less than 0.0 with the lognormal likelihood"},
       {{"likelihood normal"},
        "likelihood",
-       "likelihood normal is not supported by the proportions at age observation. Supported types are lognormal and "
+       "likelihood normal is not supported by the proportions at age observation, which takes lognormal or "
        "multinomial"},
       {{"likelihood none"},
        "likelihood",
-       "likelihood none is not supported by the proportions at age observation. Supported types are lognormal and "
+       "likelihood none is not supported by the proportions at age observation, which takes lognormal or "
        "multinomial"},
       {{"obs 0.2 x 0.5"},
        "obs",
@@ -158,14 +158,16 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
   EXPECT_EQ("ageing error has not been implemented for the proportions at age observation",
             BuildError(Block({"ageing_error reader"})));
 
-  // A simulation of an observation with likelihood none and no simulation likelihood has an empty label.
+  // A simulation of an observation with likelihood none and no simulation likelihood has none to draw from.
   StartAgain();
   testing::ModelAccess::SetRunMode(RunMode::kSimulation);
   const std::string error = BuildError(Block({"likelihood none"}));
-  EXPECT_EQ(Location("likelihood") +
-                ": likelihood  is not supported by the proportions at age observation. Supported types are lognormal "
-                "and multinomial",
-            error);
+  // Not written, it is placed at the block's header.
+  EXPECT_EQ(
+      "At line 25 of file t.txt: simulation_likelihood: no simulation_likelihood is given, and a simulation run draws "
+      "the observed values from it where "
+      "likelihood is none: give lognormal or multinomial",
+      error);
 }
 
 TEST_F(ProportionsAtAgeTest, AcceptedEdgeValuesBuild) {
