@@ -133,6 +133,35 @@ void Observation::RequireLikelihood(const std::vector<std::string>& accepted, co
                         << listed;
 }
 
+namespace {
+
+// "1 value", "2 values".
+std::string Counted(std::size_t count, const std::string& thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+void Observation::RequireObsCount(std::size_t given, std::size_t count, const std::string& what,
+                                  const std::string& where, const utilities::logging::Origin& caller) const {
+  const std::size_t collections = category_labels_.size();
+  if (given == collections * count) return;
+  LOG_FATAL_FOR(caller) << parameters_.location("obs") << ": " << Counted(given, "value")
+                        << (given == 1 ? " is" : " are") << " given, but obs takes one per category collection and "
+                        << what << ": " << Counted(collections, "collection") << " x " << Counted(count, what) << where
+                        << " = " << Counted(collections * count, "value");
+}
+
+void Observation::SpreadErrorValues(std::vector<adouble>& error_values, std::size_t obs_count,
+                                    const utilities::logging::Origin& caller) const {
+  if (error_values.size() == 1) error_values.assign(obs_count, error_values[0]);
+  if (error_values.size() == obs_count) return;
+  LOG_FATAL_FOR(caller) << parameters_.location("error_value") << ": " << Counted(error_values.size(), "value")
+                        << (error_values.size() == 1 ? " is" : " are")
+                        << " given, but error_value takes one for all obs values or one per obs value: 1 or "
+                        << Counted(obs_count, "value");
+}
+
 void Observation::Build() {
   LOG_TRACE();
   selectivities_.clear();

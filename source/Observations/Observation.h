@@ -61,6 +61,16 @@ class Observation : public base::Executor {
   void RequireLikelihood(const std::vector<std::string>& accepted, const std::string& observation_name,
                          const utilities::logging::Origin& caller) const;
 
+  // Ends the run, raised for caller, unless obs holds one value per category collection and per each of what
+  // ("year", "age"), of which there are count per collection; where is what they are, to follow the count in the
+  // message (" (min_age 1 to max_age 5)"), or empty.
+  void RequireObsCount(std::size_t given, std::size_t count, const std::string& what, const std::string& where,
+                       const utilities::logging::Origin& caller) const;
+  // One error value stands for every one of the obs_count observed values; otherwise there must be one per value,
+  // else the run ends, raised for caller.
+  void SpreadErrorValues(std::vector<adouble>& error_values, std::size_t obs_count,
+                         const utilities::logging::Origin& caller) const;
+
   // The list of comparisons of the model's current year, made empty when the year has none yet. An execution looks
   // its year up once and appends all its pairs to what it got.
   std::vector<observations::Comparison>& CurrentYearComparisons();

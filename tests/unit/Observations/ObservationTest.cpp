@@ -126,7 +126,8 @@ TEST_F(ObservationTest, AnUnknownCategoryIsNamedWithTheCollectionItCameIn) {
 
 TEST_F(ObservationTest, WithoutCategoriesOrSelectivitiesTheConcreteClassDecides) {
   EXPECT_EQ(Location("obs") +
-                ": obs values length (1) must match the number of category collections provided (0) * years (1)",
+                ": 1 value is given, but obs takes one per category collection and year: 0 collections x 1 year (the "
+                "years of line 30) = 0 values",
             BuildError(Abundance({"likelihood none"}, "", "", "1")));
 }
 

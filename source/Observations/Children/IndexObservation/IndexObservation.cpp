@@ -68,18 +68,10 @@ void IndexObservation::DoValidate() {
   const std::size_t obs_count = obs_.size();
   const std::size_t year_count = years_.size();
   const std::size_t collection_count = category_labels_.size();
-  if (obs_count != year_count * collection_count) {
-    LOG_FATAL_P_FOR(origin_, "obs") << ": obs values length (" << obs_count
-                                    << ") must match the number of category collections "
-                                    << "provided (" << collection_count << ") * years (" << year_count << ")";
-  }
-
-  // One error value stands for every observed value.
-  if (error_values_.size() == 1 && obs_count > 1) error_values_.assign(obs_count, error_values_[0]);
-  if (error_values_.size() != obs_count) {
-    LOG_FATAL_P_FOR(origin_, "error_value")
-        << ": error_value length (" << error_values_.size() << ") must be same length as obs (" << obs_count << ")";
-  }
+  RequireObsCount(obs_count, year_count, "year",
+                  " (the years of line " + std::to_string(parameters_.Get("years")->line_number()) + ")",
+                  utilities::logging::Origin{origin_.file, __func__, __LINE__});
+  SpreadErrorValues(error_values_, obs_count, utilities::logging::Origin{origin_.file, __func__, __LINE__});
   // Every likelihood of these observations divides by the error value or takes its logarithm: 0 would score the
   // pair as infinitely precise, and a negative one would be read as its size.
   for (const adouble& error_value : error_values_) {

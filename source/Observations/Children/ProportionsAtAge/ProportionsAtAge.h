@@ -62,6 +62,12 @@ class ProportionsAtAge : public Observation {
   std::shared_ptr<partition::accessors::CombinedCategories> partition_;
 
  private:
+  // Steps of DoValidate, whose faults they raise for caller: the checks of the error values that the likelihood
+  // needs, and the observed values converted into proportions_ by collection, scaled to sum to 1 where they are off
+  // by more than the tolerance.
+  void CheckErrorValues(const utilities::logging::Origin& caller) const;
+  void ReadProportions(const utilities::logging::Origin& caller);
+
   // Category k of collection c is weighted by category_selectivities_[c][k].
   std::vector<std::vector<Selectivity*>> category_selectivities_;
   // The expected numbers of one collection, kept between executions so that an execution allocates nothing.

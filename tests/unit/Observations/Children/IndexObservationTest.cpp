@@ -266,9 +266,10 @@ TEST_F(IndexObservationTest, ValidationAndBuildMessages) {
       {"error value negative", "process_biomass", with({"obs 1 1 1 1", "error_value -0.3", "process halve"}),
        "error_value", "error_value (-0.3) cannot be equal to or less than 0.0"},
       {"obs count", "abundance", with({"obs 1 1 1", "error_value 0.2"}), "obs",
-       "obs values length (3) must match the number of category collections provided (2) * years (2)"},
+       "3 values are given, but obs takes one per category collection and year: 2 collections x 2 years (the years of "
+       "line 32) = 4 values"},
       {"error value count", "abundance", with({"obs 1 1 1 1", "error_value 0.1 0.2 0.3"}), "error_value",
-       "error_value length (3) must be same length as obs (4)"},
+       "3 values are given, but error_value takes one for all obs values or one per obs value: 1 or 4 values"},
       {"obs not a number", "abundance", with({"obs 1 1 abc 1", "error_value 0.2"}), "obs",
        "obs value abc cannot be converted to a double"},
       {"obs zero", "abundance", with({"obs 1 0 1 1", "error_value 0.2"}), "obs",
