@@ -96,9 +96,7 @@ ObjectPtr Find(const std::string& label) {
 // The labels of the family's objects, for the message that refuses one it does not hold.
 template <typename FamilyManager>
 std::vector<std::string> Labels() {
-  std::vector<std::string> labels;
-  for (const auto& object : FamilyManager::Instance().objects()) labels.push_back(object->label());
-  return labels;
+  return FamilyManager::Instance().labels();
 }
 
 // A family that the objects finder searches, by its manager's look-up.
