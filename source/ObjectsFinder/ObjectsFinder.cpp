@@ -224,7 +224,11 @@ adouble* Element(const base::Object& owner, base::Object& object, const std::str
 
   unsigned number = 0;
   if (!utilities::To(index, number))
-    LOG_FATAL_FOR(caller) << location << " index " << index << " could not be converted to a numeric type";
+    LOG_FATAL_FOR(caller) << location << " index " << index
+                          << (kind == Estimable::kUnsignedMap
+                                  ? " is not a whole number, as the keys of this map are"
+                                  : " is not a position: the values of a list are named by their position, a whole "
+                                    "number from 1");
 
   if (kind == Estimable::kUnsignedMap) {
     std::map<unsigned, adouble>& values = *object.GetEstimableUMap(estimable);

@@ -177,8 +177,10 @@ TEST_F(ProfileTest, ABlockWhoseValueOrBoundsCannotBeProfiledEndsTheRunWhereItIsW
       {profile("selectivity[shape].v"),
        at + ": parameter selectivity[shape].v is a list of values, and only one can be named here: add the position "
             "of one, from 1 to 3, as in selectivity[shape].v(1)"},
-      {profile("selectivity[shape].v(x)"), at + " index x could not be converted to a numeric type"},
-      {profile("selectivity[shape].v(-1)"), at + " index -1 could not be converted to a numeric type"},
+      {profile("selectivity[shape].v(x)"),
+       at + " index x is not a position: the values of a list are named by their position, a whole number from 1"},
+      {profile("selectivity[shape].v(-1)"),
+       at + " index -1 is not a position: the values of a list are named by their position, a whole number from 1"},
       {profile("selectivity[shape].v(0)"), at + " index 0 is out of range 1-3"},
       {profile("selectivity[shape].v(4)"), at + " index 4 is out of range 1-3"},
       {profile("selectivity[shape].v(3:1)"),

@@ -92,7 +92,8 @@ void IndexObservation::DoValidate() {
       const std::string& text = obs_[y * collection_count + c];
       adouble value = 0.0;
       if (!utilities::To(text, value))
-        LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << text << " cannot be converted to a double";
+        LOG_FATAL_P_FOR(origin_, "obs") << ": the value " << text << " at position " << y * collection_count + c + 1
+                                        << " is not a number";
       if (value <= 0.0)
         LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << value << " cannot be less than or equal to 0.0";
       observed_values_[y].push_back(value);

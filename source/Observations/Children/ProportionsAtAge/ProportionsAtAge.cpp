@@ -101,8 +101,8 @@ void ProportionsAtAge::ReadProportions(const utilities::logging::Origin& caller)
       const std::size_t index = c * age_spread_ + j;
       adouble value = 0.0;
       if (!utilities::To(obs_[index], value)) {
-        LOG_FATAL_P_FOR(caller, "obs") << ": obs_ value (" << obs_[index] << ") at index " << index + 1
-                                       << " in the definition could not be converted to a numeric double";
+        LOG_FATAL_P_FOR(caller, "obs") << ": the value " << obs_[index] << " at position " << index + 1
+                                       << " is not a number";
       }
       // The lognormal likelihood takes the logarithm of every observed proportion.
       if (lognormal && value <= 0.0) {

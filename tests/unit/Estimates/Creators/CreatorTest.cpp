@@ -181,10 +181,11 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
        "At line 5 of file t.txt: same values specified (1 must match number of target estimables (2)"},
       {"a list index that is not a number",
        {"@estimate", "type uniform", "parameter selectivity[shape].v(1,x)", "lower_bound 0 0", "upper_bound 1 1"},
-       "At line 3 of file t.txt: parameter index x could not be converted to a numeric type"},
+       "At line 3 of file t.txt: parameter index x is not a position: the values of a list are named by their "
+       "position, a whole number from 1"},
       {"a year that is not a number",
        {"@estimate", "type uniform", "parameter process[fishing].catches(y)", "lower_bound 0", "upper_bound 1"},
-       "At line 3 of file t.txt: parameter index y could not be converted to a numeric type"},
+       "At line 3 of file t.txt: parameter index y is not a whole number, as the keys of this map are"},
       {"index 0 of a list",
        {"@estimate", "type uniform", "parameter selectivity[shape].v(0,1)", "lower_bound 0 0", "upper_bound 1 1"},
        "At line 3 of file t.txt: parameter index 0 is out of range 1-5"},

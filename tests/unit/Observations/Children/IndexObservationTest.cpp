@@ -271,7 +271,7 @@ TEST_F(IndexObservationTest, ValidationAndBuildMessages) {
       {"error value count", "abundance", with({"obs 1 1 1 1", "error_value 0.1 0.2 0.3"}), "error_value",
        "3 values are given, but error_value takes one for all obs values or one per obs value: 1 or 4 values"},
       {"obs not a number", "abundance", with({"obs 1 1 abc 1", "error_value 0.2"}), "obs",
-       "obs value abc cannot be converted to a double"},
+       "the value abc at position 3 is not a number"},
       {"obs zero", "abundance", with({"obs 1 0 1 1", "error_value 0.2"}), "obs",
        "obs value 0(a) cannot be less than or equal to 0.0"},
       {"obs negative", "process_biomass", with({"obs 1 1 1 -2", "error_value 0.2", "process halve"}), "obs",

@@ -121,9 +121,7 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
        "likelihood",
        "likelihood none is not supported by the proportions at age observation, which takes lognormal or "
        "multinomial"},
-      {{"obs 0.2 x 0.5"},
-       "obs",
-       "obs_ value (x) at index 2 in the definition could not be converted to a numeric double"},
+      {{"obs 0.2 x 0.5"}, "obs", "the value x at position 2 is not a number"},
       // A total of 0 is outside the tolerance but cannot be scaled to 1.
       {{"obs 0 0 0"}, "obs", "obs total (0(a)) exceeds tolerance and cannot be auto-scaled to 1.0"},
       // Scaling by a negative total would flip every sign; a tolerance wide enough to take it changes nothing.
