@@ -198,12 +198,14 @@ TEST_F(ProfileTest, ABlockWhoseValueOrBoundsCannotBeProfiledEndsTheRunWhereItIsW
                  {"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200"}),
        "At line 25 of file t.txt: upper_bound (250) of the profile of process[recruitment].r0 lies outside the "
        "bounds of its estimate (1 to 200)"},
-      // A transformed estimate's bounds are on its own scale: ln 1000 = 6.90776 is above 5.
+      // A transformed estimate's bounds are on its own scale, the profile's on the value's: ln 1000 = 6.90776 is
+      // above 5, and the bounds 3 to 5 are e^3 = 20.0855 to e^5 = 148.413 as values of r0.
       {estimated("process[recruitment].r0", "50", "1000",
                  {"@estimate process[recruitment].r0", "type uniform", "transformation log", "lower_bound 3",
                   "upper_bound 5"}),
-       "At line 25 of file t.txt: upper_bound (1000) of the profile of process[recruitment].r0 is 6.90776 on the log "
-       "scale its estimate's bounds are given on, outside them (3 to 5)"},
+       "At line 25 of file t.txt: upper_bound (1000) of the profile of process[recruitment].r0 lies outside the values "
+       "its estimate may take. A profile's bounds are values of process[recruitment].r0 itself, and its estimate's "
+       "bounds, 3 to 5 on the log scale, are 20.0855 to 148.413 as values of process[recruitment].r0"},
       {profile("process[recruitment].r0", "0", "1", "1001"),
        "At line 23 of file t.txt: steps (1001) is more than 1000, the most points a profile may take between its "
        "bounds: each point is a whole search"},
