@@ -101,6 +101,58 @@ bool ExpandCategoryList(const std::string& token, const ValueSink& sink, std::ve
   return true;
 }
 
+// An inline definition's generated label and the text of the line it stands for.
+struct InlineDefinition {
+  std::string label;
+  std::string text;
+};
+
+// The next "[" from open_from and "]" from close_from of the line, false when there is neither; one without the
+// other, or a "]" before its "[", ends the run, raised for caller.
+bool FindBrackets(const FileLine& line, std::size_t open_from, std::size_t close_from, std::size_t& open,
+                  std::size_t& close, const utilities::logging::Origin& caller) {
+  const std::string& text = line.line_;
+  const std::size_t next_open = text.find('[', open_from);
+  const std::size_t next_close = text.find(']', close_from);
+  if (open_from > 0) {
+    LOG_INFO() << "first_inline_bracket: " << next_open << "; second_inline_bracket: " << next_close;
+  }
+  if (next_open == std::string::npos && next_close == std::string::npos) return false;
+  if (next_open == std::string::npos || next_close == std::string::npos) {
+    LOG_FATAL_FOR(caller) << At(line)
+                          << "This line contains either a [ or a ] but not both. This line is not in a valid format";
+  }
+  if (next_open > next_close) LOG_FATAL_FOR(caller) << At(line) << StrayClosingBracket();
+  open = next_open;
+  close = next_close;
+  return true;
+}
+
+// What an inline definition between open and close is replaced by, and the text it replaces: the key before its
+// "=" after the parent label, or the count of the block's unkeyed definitions, which it adds to.
+InlineDefinition NameInlineDefinition(const FileLine& line, std::size_t open, std::size_t close,
+                                      const std::string& parent_label, unsigned& unkeyed_count,
+                                      const utilities::logging::Origin& caller) {
+  const std::string& text = line.line_;
+  InlineDefinition named;
+  if (text[open - 1] == '=') {
+    std::string before_equals = text.substr(0, open - 1);
+    std::size_t space_loc = before_equals.rfind(' ');
+    if (space_loc == std::string::npos) {
+      LOG_FATAL_FOR(caller) << At(line) << "The inline definition " << before_equals
+                            << "=[ has no keyword before it. Write the line's keyword, a space, then " << before_equals
+                            << "=[...]";
+    }
+    named.label = parent_label + "." + before_equals.substr(space_loc + 1);
+    named.text = text.substr(space_loc + 1, close - space_loc);
+  } else {
+    ++unkeyed_count;
+    named.label = parent_label + "." + utilities::ToInline<std::string>(unkeyed_count);
+    named.text = text.substr(open, close - open + 1);
+  }
+  return named;
+}
+
 }  // namespace
 
 Loader::Loader() = default;
@@ -381,79 +433,49 @@ void Loader::ClaimLabel(const std::string& block_type, const std::string& label,
 void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_label, unsigned& unkeyed_count) {
   // Positions refer to the text as it was given; the definitions are replaced only at the end.
   const std::string text = line.line_;
-  std::size_t open = text.find('[');
-  std::size_t close = text.find(']');
-  if (open == std::string::npos && close == std::string::npos) return;
-  if (open == std::string::npos || close == std::string::npos) {
-    LOG_FATAL() << At(line) << "This line contains either a [ or a ] but not both. This line is not in a valid format";
-  }
-  if (open > close) LOG_FATAL() << At(line) << StrayClosingBracket();
+  std::size_t open = 0;
+  std::size_t close = 0;
+  if (!FindBrackets(line, 0, 0, open, close, KORVEL_CALLER())) return;
   if (open <= 1) LOG_FATAL() << At(line) << "You cannot start the line with an inline definition [ operator";
 
   std::vector<std::pair<std::string, std::string>> replacements;  // definition text, generated label
-  while (true) {
+  do {
     std::size_t first_space = text.find(' ');
     if (first_space == std::string::npos) {
       LOG_FATAL() << At(line)
                   << "This line contains no space characters so we cannot determine the label for the inline "
                      "definition";
     }
-    std::string first_word = text.substr(0, first_space);
-
-    std::string label;
-    std::string definition;
-    if (text[open - 1] == '=') {
-      std::string before_equals = text.substr(0, open - 1);
-      std::size_t space_loc = before_equals.rfind(' ');
-      if (space_loc == std::string::npos) {
-        LOG_FATAL() << At(line) << "The inline definition " << before_equals
-                    << "=[ has no keyword before it. Write the line's keyword, a space, then " << before_equals
-                    << "=[...]";
-      }
-      label = parent_label + "." + before_equals.substr(space_loc + 1);
-      definition = text.substr(space_loc + 1, close - space_loc);
-    } else {
-      ++unkeyed_count;
-      label = parent_label + "." + utilities::ToInline<std::string>(unkeyed_count);
-      definition = text.substr(open, close - open + 1);
-    }
-    LOG_INFO() << "Inline definition label: " << label << " | full definition: " << definition;
+    const InlineDefinition named =
+        NameInlineDefinition(line, open, close, parent_label, unkeyed_count, KORVEL_CALLER());
+    LOG_INFO() << "Inline definition label: " << named.label << " | full definition: " << named.text;
 
     // Brackets without any "=" are a value that merely contains brackets, not a definition.
-    if (definition.find('=') != std::string::npos) {
-      replacements.emplace_back(definition, label);
-      std::string contents = text.substr(open + 1, close - open - 1);
-      LOG_INFO() << "Absolute definition: " << contents;
-
-      std::vector<FileLine> inline_block;
-      inline_block.push_back(FileLine{line.file_name_, line.line_number_, "@" + first_word + " " + label});
-      for (std::string item : utilities::SplitAt(contents, ';')) {
-        std::replace(item.begin(), item.end(), '=', ' ');
-        File::NormaliseWhitespace(item);
-        inline_block.push_back(FileLine{line.file_name_, line.line_number_, item});
-      }
-      ParseBlock(inline_block);
+    if (named.text.find('=') != std::string::npos) {
+      replacements.emplace_back(named.text, named.label);
+      MakeInlineObject(line, text.substr(0, first_space), named.label, text.substr(open + 1, close - open - 1));
     }
-
     LOG_INFO() << "first_inline_bracket: " << open << "; second_inline_bracket: " << close;
-    std::size_t next_open = text.find('[', close);
-    std::size_t next_close = text.find(']', close + 1);
-    LOG_INFO() << "first_inline_bracket: " << next_open << "; second_inline_bracket: " << next_close;
-    if (next_open == std::string::npos && next_close == std::string::npos) break;
-    if (next_open == std::string::npos || next_close == std::string::npos) {
-      LOG_FATAL() << At(line)
-                  << "This line contains either a [ or a ] but not both. This line is not in a valid format";
-    }
-    if (next_open > next_close) LOG_FATAL() << At(line) << StrayClosingBracket();
-    open = next_open;
-    close = next_close;
-  }
+  } while (FindBrackets(line, close, close + 1, open, close, KORVEL_CALLER()));
 
   for (const auto& replacement : replacements) {
     std::size_t found = line.line_.find(replacement.first);
     if (found != std::string::npos) line.line_.replace(found, replacement.first.size(), replacement.second);
   }
   LOG_INFO() << "Finished line replacement for inline definitions. New line: " << line.line_;
+}
+
+void Loader::MakeInlineObject(const FileLine& line, const std::string& block_type, const std::string& label,
+                              const std::string& contents) {
+  LOG_INFO() << "Absolute definition: " << contents;
+  std::vector<FileLine> inline_block;
+  inline_block.push_back(FileLine{line.file_name_, line.line_number_, "@" + block_type + " " + label});
+  for (std::string item : utilities::SplitAt(contents, ';')) {
+    std::replace(item.begin(), item.end(), '=', ' ');
+    File::NormaliseWhitespace(item);
+    inline_block.push_back(FileLine{line.file_name_, line.line_number_, item});
+  }
+  ParseBlock(inline_block);
 }
 
 bool Loader::HandleOperators(std::vector<std::string>& values) {

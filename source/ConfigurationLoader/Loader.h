@@ -91,6 +91,11 @@ class Loader {
   void AddParameter(const FileLine& line, const std::string& name, const std::vector<std::string>& values,
                     const Block& block);
 
+  // Makes the object that an inline definition of the line defines: a block of its own, headed by the line's
+  // keyword and the generated label, whose lines are the items between the brackets.
+  void MakeInlineObject(const FileLine& line, const std::string& block_type, const std::string& label,
+                        const std::string& contents);
+
   // Records that the block at header gives its family the label; a label that the family already holds ends the
   // loading, since every look-up would find the first block and the second would be ignored.
   void ClaimLabel(const std::string& block_type, const std::string& label, const FileLine& header);
