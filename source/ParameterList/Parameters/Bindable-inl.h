@@ -25,7 +25,7 @@ void Bindable<T>::Bind() {
   if (values_.size() == 1) {
     if (!utilities::To(values_[0], *target_)) {
       LOG_FATAL() << location() << ": " << label_ << ": the value " << values_[0] << " is not "
-                  << detail::ExpectedForm<T>::text;
+                  << detail::TypeName<T>::form;
     }
   } else if (is_optional_) {
     *target_ = default_value_;

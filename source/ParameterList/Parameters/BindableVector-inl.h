@@ -19,7 +19,7 @@ void BindableVector<T>::Bind() {
     T converted{};
     if (!utilities::To(value, converted)) {
       LOG_FATAL() << location() << ": " << label_ << ": the value " << value << " is not "
-                  << detail::ExpectedForm<T>::text;
+                  << detail::TypeName<T>::form;
     }
     target_->push_back(converted);
   }

@@ -1,5 +1,6 @@
 // The names of the types that keywords are bound to, as the query mode and the keyword reference print them, and
-// the forms their values take.
+// what a value of each is written as, for the message that refuses one that does not convert (a text converts
+// whatever it holds).
 #ifndef KORVEL_PARAMETERLIST_PARAMETERS_TYPENAME_H_
 #define KORVEL_PARAMETERLIST_PARAMETERS_TYPENAME_H_
 
@@ -16,55 +17,32 @@ struct TypeName;
 template <>
 struct TypeName<adouble> {
   static constexpr const char* text = "adouble";
+  static constexpr const char* form = "a number";
 };
 template <>
 struct TypeName<double> {
   static constexpr const char* text = "double";
+  static constexpr const char* form = "a number";
 };
 template <>
 struct TypeName<std::string> {
   static constexpr const char* text = "std::string";
+  static constexpr const char* form = "a text";
 };
 template <>
 struct TypeName<bool> {
   static constexpr const char* text = "bool";
+  static constexpr const char* form = "true or false (or t, f, yes, no, y, n, 1, 0)";
 };
 template <>
 struct TypeName<int> {
   static constexpr const char* text = "int";
+  static constexpr const char* form = "a whole number";
 };
 template <>
 struct TypeName<unsigned> {
   static constexpr const char* text = "unsigned int";
-};
-
-// What a value of the type is written as, for the message that refuses one that does not convert.
-template <typename T>
-struct ExpectedForm;
-template <>
-struct ExpectedForm<adouble> {
-  static constexpr const char* text = "a number";
-};
-template <>
-struct ExpectedForm<double> {
-  static constexpr const char* text = "a number";
-};
-template <>
-struct ExpectedForm<bool> {
-  static constexpr const char* text = "true or false (or t, f, yes, no, y, n, 1, 0)";
-};
-template <>
-struct ExpectedForm<int> {
-  static constexpr const char* text = "a whole number";
-};
-template <>
-struct ExpectedForm<unsigned> {
-  static constexpr const char* text = "a whole number of 0 or more";
-};
-// A text converts whatever it holds, so nothing refuses one.
-template <>
-struct ExpectedForm<std::string> {
-  static constexpr const char* text = "a text";
+  static constexpr const char* form = "a whole number of 0 or more";
 };
 
 }  // namespace detail
