@@ -93,6 +93,20 @@ ObjectPtr Find(const std::string& label) {
   return (FamilyManager::Instance().*get)(label);
 }
 
+// The labels of the family's objects, for the message that refuses one it does not hold.
+template <typename FamilyManager>
+std::vector<std::string> Labels() {
+  return FamilyManager::Instance().labels();
+}
+
+// A family that the objects finder searches, by its manager's look-up.
+template <typename FamilyManager, auto get>
+Family Searchable(Family family) {
+  family.find = &Find<FamilyManager, get>;
+  family.labels = &Labels<FamilyManager>;
+  return family;
+}
+
 // A family whose manager the model validates, builds and resets in the order of the table, and which a test empties.
 template <typename FamilyManager>
 Family Managed(const char* name, std::vector<std::string> keywords, Family::Maker make) {
@@ -129,100 +143,117 @@ Family Single(const char* name, void (*clear)()) {
   return family;
 }
 
-std::vector<Family> Rows() {
-  std::vector<Family> rows;
-  rows.push_back(
-      Tabled<additionalpriors::Manager, additionalpriors::Factory>("additionalpriors", {"additional_prior"}));
-  rows.push_back(Tabled<agesizes::Manager, agesizes::Factory>("agesizes", {"age_size", "age_sizes"}));
+// The families with rules of their own, each beside its reasons.
 
-  // No block makes an ageing error, and the model leaves their manager alone.
-  Family ageing_errors = Managed<ageingerrors::Manager>("ageingerrors", {}, nullptr);
-  ageing_errors.validate.run = ageing_errors.build.run = ageing_errors.reset.run = nullptr;
-  rows.push_back(ageing_errors);
+// No block makes an ageing error, and the model leaves their manager alone.
+Family AgeingErrors() {
+  Family family = Managed<ageingerrors::Manager>("ageingerrors", {}, nullptr);
+  family.validate.run = family.build.run = family.reset.run = nullptr;
+  return family;
+}
 
-  rows.push_back(Tabled<asserts::Manager, asserts::Factory>("asserts", {"assert"}));
-  Family catchabilities = Tabled<catchabilities::Manager, catchabilities::Factory>("catchabilities", {"catchability"});
-  catchabilities.find = &Find<catchabilities::Manager, &catchabilities::Manager::GetCatchability>;
-  rows.push_back(catchabilities);
+// An estimate block makes the creator of its estimates. The estimates validate last, since they find their targets
+// only in objects that are already valid; they build second, after the time steps, and reset first.
+Family Estimates() {
+  Family family = Tabled<estimates::Manager, estimates::creators::Factory>("estimates", {"estimate"});
+  family.validate.turn = Turn::kLast;
+  family.build.turn = Turn::kSecond;
+  family.reset.turn = Turn::kFirst;
+  family.labels_name_one_block = false;
+  return family;
+}
 
-  // The model validates and builds the categories itself, before the partition that they shape.
-  rows.push_back(Single<Categories>("categories", [] {
-    Categories::Instance()->Clear();
-    Categories::Instance()->set_block_type("");
-  }));
-  rows.push_back(Tabled<derivedquantities::Manager, derivedquantities::Factory>(
-      "derivedquantities", {"derived_quantity", "derived_quantities"}));
-
-  // An estimate block makes the creator of its estimates. The estimates validate last, since they find their
-  // targets only in objects that are already valid; they build second, after the time steps, and reset first.
-  Family estimates = Tabled<estimates::Manager, estimates::creators::Factory>("estimates", {"estimate"});
-  estimates.validate.turn = Turn::kLast;
-  estimates.build.turn = Turn::kSecond;
-  estimates.reset.turn = Turn::kFirst;
-  estimates.labels_name_one_block = false;
-  rows.push_back(estimates);
-
-  // Emptying keeps the running phase index that a test may have left; running no phases puts it back to 0.
-  Family phases = Tabled<initialisationphases::Manager, initialisationphases::Factory>(
+// Emptying keeps the running phase index that a test may have left; running no phases puts it back to 0.
+Family InitialisationPhases() {
+  Family family = Tabled<initialisationphases::Manager, initialisationphases::Factory>(
       "initialisationphases", {"initialisation_phase", "initialisation_phases"});
-  phases.clear = [] {
+  family.clear = [] {
     initialisationphases::Manager::Instance().RemoveAllObjects();
     initialisationphases::Manager::Instance().Execute();
   };
-  rows.push_back(phases);
+  return family;
+}
 
-  // A likelihood belongs to nobody: the loader holds it for its block, observations make their own.
-  Family likelihoods;
-  likelihoods.name = "likelihoods";
-  likelihoods.keywords = {"likelihood"};
-  likelihoods.make = &FromSubType<likelihoods::Factory>;
-  likelihoods.sub_types = &likelihoods::Factory::SubTypes;
-  rows.push_back(likelihoods);
+// A likelihood belongs to nobody: the loader holds it for its block, observations make their own.
+Family Likelihoods() {
+  Family family;
+  family.name = "likelihoods";
+  family.keywords = {"likelihood"};
+  family.make = &FromSubType<likelihoods::Factory>;
+  family.sub_types = &likelihoods::Factory::SubTypes;
+  return family;
+}
 
-  // The MCMC run validates and builds the sampler's settings before its search.
-  rows.push_back(Single<MCMC>("mcmc", &ClearBlock<MCMC>));
-  Family minimisers =
+// The minimiser factory refuses an unknown type in its own words, at the type line.
+Family Minimisers() {
+  Family family =
       Managed<minimisers::Manager>("minimisers", {"minimiser"}, &FromKeywordSubTypeAndLocation<minimisers::Factory>);
-  minimisers.sub_types = &minimisers::Factory::SubTypes;
-  rows.push_back(minimisers);
-  rows.push_back(Single<Model>("model", &ClearBlock<Model>));
-  rows.push_back(Tabled<observations::Manager, observations::Factory>("observations", {"observation"}));
-  rows.push_back(Tabled<penalties::Manager, penalties::Factory>("penalties", {"penalty"}));
+  family.sub_types = &minimisers::Factory::SubTypes;
+  return family;
+}
 
-  Family processes = Tabled<processes::Manager, processes::Factory>("processes", {"process", "processes"});
-  processes.kind_keywords = {"ageing", "maturation", "mortality", "recruitment"};
-  processes.make_from_kind_keyword = &FromKeywordAndSubType<processes::Factory>;
-  processes.kind_sub_types = &processes::Factory::SubTypes;
-  processes.find = &Find<processes::Manager, &processes::Manager::GetProcess>;
-  rows.push_back(processes);
+// A process block may also begin with the kind of process, its type line naming the rest.
+Family Processes() {
+  Family family = Tabled<processes::Manager, processes::Factory>("processes", {"process", "processes"});
+  family.kind_keywords = {"ageing", "maturation", "mortality", "recruitment"};
+  family.make_from_kind_keyword = &FromKeywordAndSubType<processes::Factory>;
+  family.kind_sub_types = &processes::Factory::SubTypes;
+  return Searchable<processes::Manager, &processes::Manager::GetProcess>(family);
+}
 
-  rows.push_back(Managed<profiles::Manager>("profiles", {"profile"}, &OfOneForm<Profile, profiles::Manager>));
-  rows.push_back(Tabled<projects::Manager, projects::Factory>("projects", {"project", "projects"}));
-  rows.push_back(Tabled<reports::Manager, reports::Factory>("reports", {"report"}));
-  Family selectivities =
-      Tabled<selectivities::Manager, selectivities::Factory>("selectivities", {"selectivity", "selectivities"});
-  selectivities.find = &Find<selectivities::Manager, &selectivities::Manager::GetSelectivity>;
-  rows.push_back(selectivities);
-
-  // No block reaches the simulates: a simulate would take a project's keywords, which make projects. The model
-  // still steps their (empty) manager.
-  rows.push_back(Tabled<simulates::Manager, simulates::Factory>("simulates", {}));
-  rows.push_back(Tabled<sizeweights::Manager, sizeweights::Factory>("sizeweights", {"size_weight", "size_weights"}));
-
-  // The time steps validate after the other families (the estimates excepted), build first, so that they hold their
-  // processes before anything subscribes to them, and reset last. Emptying keeps the running time step index that a
-  // test may have left; running a year with no time steps puts it back to 0.
-  Family time_steps =
+// The time steps validate after the other families (the estimates excepted), build first, so that they hold their
+// processes before anything subscribes to them, and reset last. Emptying keeps the running time step index that a
+// test may have left; running a year with no time steps puts it back to 0.
+Family TimeSteps() {
+  Family family =
       Managed<timesteps::Manager>("timesteps", {"time_step", "time_steps"}, &OfOneForm<TimeStep, timesteps::Manager>);
-  time_steps.validate.turn = Turn::kAfterTheRest;
-  time_steps.build.turn = Turn::kFirst;
-  time_steps.reset.turn = Turn::kLast;
-  time_steps.clear = [] {
+  family.validate.turn = Turn::kAfterTheRest;
+  family.build.turn = Turn::kFirst;
+  family.reset.turn = Turn::kLast;
+  family.clear = [] {
     timesteps::Manager::Instance().RemoveAllObjects();
     timesteps::Manager::Instance().Execute(0);
   };
-  rows.push_back(time_steps);
-  return rows;
+  return family;
+}
+
+std::vector<Family> Rows() {
+  return {
+      Tabled<additionalpriors::Manager, additionalpriors::Factory>("additionalpriors", {"additional_prior"}),
+      Tabled<agesizes::Manager, agesizes::Factory>("agesizes", {"age_size", "age_sizes"}),
+      AgeingErrors(),
+      Tabled<asserts::Manager, asserts::Factory>("asserts", {"assert"}),
+      Searchable<catchabilities::Manager, &catchabilities::Manager::GetCatchability>(
+          Tabled<catchabilities::Manager, catchabilities::Factory>("catchabilities", {"catchability"})),
+      // The model validates and builds the categories itself, before the partition that they shape.
+      Single<Categories>("categories",
+                         [] {
+                           Categories::Instance()->Clear();
+                           Categories::Instance()->set_block_type("");
+                         }),
+      Tabled<derivedquantities::Manager, derivedquantities::Factory>("derivedquantities",
+                                                                     {"derived_quantity", "derived_quantities"}),
+      Estimates(),
+      InitialisationPhases(),
+      Likelihoods(),
+      // The MCMC run validates and builds the sampler's settings before its search.
+      Single<MCMC>("mcmc", &ClearBlock<MCMC>),
+      Minimisers(),
+      Single<Model>("model", &ClearBlock<Model>),
+      Tabled<observations::Manager, observations::Factory>("observations", {"observation"}),
+      Tabled<penalties::Manager, penalties::Factory>("penalties", {"penalty"}),
+      Processes(),
+      Managed<profiles::Manager>("profiles", {"profile"}, &OfOneForm<Profile, profiles::Manager>),
+      Tabled<projects::Manager, projects::Factory>("projects", {"project", "projects"}),
+      Tabled<reports::Manager, reports::Factory>("reports", {"report"}),
+      Searchable<selectivities::Manager, &selectivities::Manager::GetSelectivity>(
+          Tabled<selectivities::Manager, selectivities::Factory>("selectivities", {"selectivity", "selectivities"})),
+      // No block reaches the simulates: a simulate would take a project's keywords, which make projects. The model
+      // still steps their (empty) manager.
+      Tabled<simulates::Manager, simulates::Factory>("simulates", {}),
+      Tabled<sizeweights::Manager, sizeweights::Factory>("sizeweights", {"size_weight", "size_weights"}),
+      TimeSteps(),
+  };
 }
 
 bool Has(const std::vector<std::string>& keywords, const std::string& keyword) {
@@ -266,6 +297,15 @@ const Family* Families::Searched(const std::string& type) {
     if (family.find != nullptr && !family.keywords.empty() && family.keywords.front() == type) return &family;
   }
   return nullptr;
+}
+
+std::vector<std::string> Families::SearchedTypes() {
+  std::vector<std::string> types;
+  for (const Family& family : All()) {
+    if (family.find != nullptr && !family.keywords.empty()) types.push_back(family.keywords.front());
+  }
+  std::sort(types.begin(), types.end());
+  return types;
 }
 
 const Family* Families::Owning(const std::string& keyword) {

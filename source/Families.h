@@ -55,8 +55,10 @@ struct Family {
   // find only the first: in the families kept by a manager, except the estimates, whose labels name the values they
   // estimate and which refuse a value estimated twice in their own words.
   bool labels_name_one_block = false;
-  // The object of a label, where the objects finder searches the family (under its own keyword); null elsewhere.
+  // The object of a label, where the objects finder searches the family (under its own keyword), and the labels it
+  // may find, in the manager's order; null elsewhere.
   ObjectPtr (*find)(const std::string& label) = nullptr;
+  std::vector<std::string> (*labels)() = nullptr;
   // The family's manager; null for the singletons and the likelihoods, which have none.
   const std::type_info* manager = nullptr;
 
@@ -73,6 +75,8 @@ class Families {
   static const std::vector<Family>& All();
   // The family the objects finder searches under this object type, or null.
   static const Family* Searched(const std::string& type);
+  // The object types the objects finder searches, in byte order.
+  static std::vector<std::string> SearchedTypes();
   // The family whose keywords or kind keywords hold the block keyword (lower case), or null.
   static const Family* Owning(const std::string& keyword);
 

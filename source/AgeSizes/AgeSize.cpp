@@ -1,5 +1,7 @@
 #include "AgeSizes/AgeSize.h"
 
+#include <boost/algorithm/string/join.hpp>
+
 #include "Model/Model.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -28,9 +30,11 @@ void AgeSize::Build() {
     time_step_proportions_.assign(time_step_count, 0.0);
   } else {
     if (time_step_proportions_.size() != time_step_count) {
+      const std::size_t count = time_step_proportions_.size();
       LOG_FATAL_P("time_step_proportions")
-          << " size (" << time_step_proportions_.size()
-          << "( must match the number of defined time steps for this process (" << time_step_count << ")";
+          << ": " << count << (count == 1 ? " value is" : " values are")
+          << " given, one per time step of the model, but the model has " << time_step_count << " time steps ("
+          << boost::algorithm::join(Model::Instance()->time_steps(), ", ") << ")";
     }
     for (const adouble& proportion : time_step_proportions_) {
       if (proportion < 0.0 || proportion > 1.0) {

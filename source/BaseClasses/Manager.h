@@ -28,6 +28,12 @@ class Manager {
   virtual void Reset() { Walk(&T::Reset); }
 
   const std::vector<ObjectPtr>& objects() const { return objects_; }
+  // The objects' labels in the order added, for the messages that refuse a label none of them has.
+  std::vector<std::string> labels() const {
+    std::vector<std::string> result;
+    for (const ObjectPtr& object : objects_) result.push_back(object->label());
+    return result;
+  }
 
  protected:
   Manager() = default;

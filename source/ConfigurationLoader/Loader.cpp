@@ -36,6 +36,19 @@ std::string TooManyValues() {
          " values, counting every value of its ranges and category lists";
 }
 
+// The block a line falls into, as messages name it.
+std::string BlockNamed(const std::string& block_type, const std::string& label, const FileLine& header) {
+  return "the @" + block_type + " block " + (label.empty() ? "" : label + " ") + "that begins at line " +
+         std::to_string(header.line_number_) + " of " + header.file_name_;
+}
+
+// What a line that its block refuses may be: one of another block, whose header is missing. An inline block's lines
+// stand on its header's line, where no header can be missing.
+std::string StrayLine(const FileLine& line, const FileLine& header) {
+  if (line.line_number_ == header.line_number_ && line.file_name_ == header.file_name_) return "";
+  return ". A line of another block falls into this one when that block's @ line is missing or commented out";
+}
+
 bool IsTypeLine(const std::string& text) { return text.size() > 4 && text.compare(0, 4, "type") == 0; }
 
 // Collects one line's values, refusing to grow beyond the list limit.
@@ -86,6 +99,58 @@ bool ExpandCategoryList(const std::string& token, const ValueSink& sink, std::ve
     result.swap(combined);
   }
   return true;
+}
+
+// An inline definition's generated label and the text of the line it stands for.
+struct InlineDefinition {
+  std::string label;
+  std::string text;
+};
+
+// The next "[" from open_from and "]" from close_from of the line, false when there is neither; one without the
+// other, or a "]" before its "[", ends the run, raised for caller.
+bool FindBrackets(const FileLine& line, std::size_t open_from, std::size_t close_from, std::size_t& open,
+                  std::size_t& close, const utilities::logging::Origin& caller) {
+  const std::string& text = line.line_;
+  const std::size_t next_open = text.find('[', open_from);
+  const std::size_t next_close = text.find(']', close_from);
+  if (open_from > 0) {
+    LOG_INFO() << "first_inline_bracket: " << next_open << "; second_inline_bracket: " << next_close;
+  }
+  if (next_open == std::string::npos && next_close == std::string::npos) return false;
+  if (next_open == std::string::npos || next_close == std::string::npos) {
+    LOG_FATAL_FOR(caller) << At(line)
+                          << "This line contains either a [ or a ] but not both. This line is not in a valid format";
+  }
+  if (next_open > next_close) LOG_FATAL_FOR(caller) << At(line) << StrayClosingBracket();
+  open = next_open;
+  close = next_close;
+  return true;
+}
+
+// What an inline definition between open and close is replaced by, and the text it replaces: the key before its
+// "=" after the parent label, or the count of the block's unkeyed definitions, which it adds to.
+InlineDefinition NameInlineDefinition(const FileLine& line, std::size_t open, std::size_t close,
+                                      const std::string& parent_label, unsigned& unkeyed_count,
+                                      const utilities::logging::Origin& caller) {
+  const std::string& text = line.line_;
+  InlineDefinition named;
+  if (text[open - 1] == '=') {
+    std::string before_equals = text.substr(0, open - 1);
+    std::size_t space_loc = before_equals.rfind(' ');
+    if (space_loc == std::string::npos) {
+      LOG_FATAL_FOR(caller) << At(line) << "The inline definition " << before_equals
+                            << "=[ has no keyword before it. Write the line's keyword, a space, then " << before_equals
+                            << "=[...]";
+    }
+    named.label = parent_label + "." + before_equals.substr(space_loc + 1);
+    named.text = text.substr(space_loc + 1, close - space_loc);
+  } else {
+    ++unkeyed_count;
+    named.label = parent_label + "." + utilities::ToInline<std::string>(unkeyed_count);
+    named.text = text.substr(open, close - open + 1);
+  }
+  return named;
 }
 
 }  // namespace
@@ -156,158 +221,199 @@ void Loader::ParseFileLines() {
   ParseBlock(block);
 }
 
-void Loader::ParseBlock(const std::vector<FileLine>& block) {
+void Loader::ParseBlock(const std::vector<FileLine>& lines) {
   LOG_TRACE();
-  if (block.empty()) LOG_CODE_ERROR() << "block.size() == 0";
+  if (lines.empty()) LOG_CODE_ERROR() << "block.size() == 0";
+  Block block = ReadHeader(lines, KORVEL_CALLER());
+  CreateObject(block);
+  for (const FileLine& record : lines) {
+    if (!record.line_.empty() && record.line_[0] != '@') ParseLine(record, block);
+  }
+}
 
-  const FileLine& header = block[0];
+Loader::Block Loader::ReadHeader(const std::vector<FileLine>& lines, const utilities::logging::Origin& caller) const {
+  const FileLine& header = lines[0];
   // The lines before the first "@" line belong to no block. The first of them with any text is named: the header
   // is empty where the file begins with ";".
   if (header.line_.empty() || header.line_[0] != '@') {
-    auto named = std::find_if(block.begin(), block.end(), [](const FileLine& line) { return !line.line_.empty(); });
-    const FileLine& first = named == block.end() ? header : *named;
-    LOG_FATAL() << At(first) << "The line '" << first.line_
-                << "' comes before the first block. A block begins with a line of @ and its object type (@model, "
-                   "say), and the lines after it up to the next block belong to it. "
-                << Query::ObjectTypesSentence();
+    auto named = std::find_if(lines.begin(), lines.end(), [](const FileLine& line) { return !line.line_.empty(); });
+    const FileLine& first = named == lines.end() ? header : *named;
+    LOG_FATAL_FOR(caller)
+        << At(first) << "The line '" << first.line_
+        << "' comes before the first block. A block begins with a line of @ and its object type (@model, "
+           "say), and the lines after it up to the next block belong to it. "
+        << Query::ObjectTypesSentence();
   }
   std::vector<std::string> header_words = utilities::SplitAt(header.line_, ' ');
   if (header_words.size() > 2) {
-    LOG_FATAL() << At(header)
-                << "The block's label cannot have a space or tab in it. Please use alphanumeric characters and "
-                   "underscores only";
+    LOG_FATAL_FOR(caller)
+        << At(header)
+        << "The block's label cannot have a space or tab in it. Please use alphanumeric characters and "
+           "underscores only";
   }
-  const std::string typed_block_type = header_words[0].substr(1);
-  std::string block_type = typed_block_type;
-  std::string label = header_words.size() == 2 ? header_words[1] : "";
+  Block block;
+  block.origin = caller;
+  block.header = &header;
+  block.type_line = &header;
+  block.typed_type = header_words[0].substr(1);
+  block.type = utilities::ToLowercase(block.typed_type);
+  block.label = header_words.size() == 2 ? header_words[1] : "";
 
-  std::string typed_sub_type;
   // Without a type line, a family that refuses the missing type does so at the block's header.
-  std::string type_location = At(header);
-  for (const FileLine& file_line : block) {
-    if (!IsTypeLine(file_line.line_)) continue;
-    std::vector<std::string> words = utilities::SplitAt(file_line.line_, ' ');
-    if (words.size() != 2) LOG_FATAL() << At(file_line) << "No valid value was specified as the type";
-    typed_sub_type = words[1];
-    type_location = At(file_line);
+  block.type_location = At(header);
+  for (const FileLine& line : lines) {
+    if (!IsTypeLine(line.line_)) continue;
+    std::vector<std::string> words = utilities::SplitAt(line.line_, ' ');
+    if (words.size() != 2) LOG_FATAL_FOR(caller) << At(line) << "No valid value was specified as the type";
+    block.typed_sub_type = words[1];
+    block.type_line = &line;
+    block.type_location = At(line);
   }
+  block.sub_type = utilities::ToLowercase(block.typed_sub_type);
+  return block;
+}
 
-  block_type = utilities::ToLowercase(block_type);
-  std::string sub_type = utilities::ToLowercase(typed_sub_type);
-  std::shared_ptr<base::Object> object = object_creator_ ? object_creator_(block_type, sub_type)
-                                                         : Factory::CreateForBlock(block_type, sub_type, type_location);
-  if (!object) {
-    if (Families::Owning(block_type) == nullptr)
-      LOG_FATAL() << At(header) << "Block @" << typed_block_type << " is invalid. " << Query::ObjectTypesSentence();
-    if (typed_sub_type.empty()) {
-      LOG_FATAL() << At(header) << "The @" << block_type << " block needs a type line. "
-                  << Query::SubTypesSentence(block_type);
+void Loader::CreateObject(Block& block) {
+  const FileLine& header = *block.header;
+  block.object = object_creator_ ? object_creator_(block.type, block.sub_type)
+                                 : Factory::CreateForBlock(block.type, block.sub_type, block.type_location);
+  if (!block.object) {
+    if (Families::Owning(block.type) == nullptr)
+      LOG_FATAL_FOR(block.origin) << At(header) << "Block @" << block.typed_type << " is invalid. "
+                                  << Query::ObjectTypesSentence();
+    if (block.typed_sub_type.empty()) {
+      LOG_FATAL_FOR(block.origin) << At(header) << "The @" << block.type << " block needs a type line. "
+                                  << Query::SubTypesSentence(block.type);
     }
-    LOG_FATAL() << type_location << "Type " << typed_sub_type << " is invalid for the @" << block_type << " block. "
-                << Query::SubTypesSentence(block_type);
+    // A type line of another kind of block has most likely fallen into this one.
+    const std::string other_blocks = Query::OtherBlocksTaking(block.sub_type, block.type);
+    LOG_FATAL_FOR(block.origin) << block.type_location << "Type " << block.typed_sub_type << " is invalid for "
+                                << BlockNamed(block.type, block.label, header) << ". "
+                                << Query::SubTypesSentence(block.type)
+                                << (other_blocks.empty() ? ""
+                                                         : ". " + block.sub_type + " is a type of " + other_blocks +
+                                                               " blocks" + StrayLine(*block.type_line, header));
   }
 
-  ParameterList& parameters = object->parameters();
-  if (!label.empty()) {
-    if (!parameters.Add("label", label, header.file_name_, header.line_number_))
-      LOG_FATAL() << At(header) << "The block @" << block_type << " does not support having a label";
-    ClaimLabel(block_type, label, header);
+  ParameterList& parameters = block.object->parameters();
+  if (!block.label.empty()) {
+    if (!parameters.Add("label", block.label, header.file_name_, header.line_number_))
+      LOG_FATAL_FOR(block.origin) << At(header) << "The block @" << block.type << " does not support having a label";
+    ClaimLabel(block.type, block.label, header);
   }
 
-  object->set_block_type(block_type);
+  block.object->set_block_type(block.type);
   parameters.set_defining_file_name(header.file_name_);
   parameters.set_defining_line_number(header.line_number_);
+}
 
-  bool in_table = false;
-  bool table_columns_missing = false;
-  unsigned unkeyed_count = 0;
-  for (const FileLine& record : block) {
-    if (record.line_.empty() || record.line_[0] == '@') continue;
+void Loader::ParseLine(const FileLine& record, Block& block) {
+  FileLine line;
+  std::vector<std::string> words = LineWords(record, block, line);
+  std::string name = utilities::ToLowercase(words[0]);
+  std::vector<std::string> values(words.begin() + 1, words.end());
+  if (name != "parameter") ExpandLineOperators(line, values, block);
 
-    // Every space starts one more value, so an overlong list is refused before it is split and copied.
-    if (static_cast<std::size_t>(std::count(record.line_.begin(), record.line_.end(), ' ')) > utilities::kMaxListValues)
-      LOG_FATAL() << At(record) << TooManyValues();
+  if (block.in_table)
+    ReadTableLine(line, words, block);
+  else if (name == "table")
+    OpenTable(line, words, block);
+  else
+    AddParameter(line, name, values, block);
+}
 
-    FileLine file_line = record;
-    HandleInlineDefinitions(file_line, label.empty() ? block_type : label, unkeyed_count);
+std::vector<std::string> Loader::LineWords(const FileLine& record, Block& block, FileLine& line) {
+  // Every space starts one more value, so an overlong list is refused before it is split and copied.
+  if (static_cast<std::size_t>(std::count(record.line_.begin(), record.line_.end(), ' ')) > utilities::kMaxListValues)
+    LOG_FATAL_FOR(block.origin) << At(record) << TooManyValues();
+  line = record;
+  HandleInlineDefinitions(line, block.label.empty() ? block.type : block.label, block.unkeyed_count);
+  return utilities::SplitAt(line.line_, ' ');
+}
 
-    std::vector<std::string> words = utilities::SplitAt(file_line.line_, ' ');
-    std::string name = utilities::ToLowercase(words[0]);
-    std::vector<std::string> values(words.begin() + 1, words.end());
-    if (name != "parameter") {
-      std::string faulty_value;
-      switch (ExpandOperators(values, faulty_value)) {
-        case OperatorsFault::kNone:
-          break;
-        case OperatorsFault::kRangeEndNotInteger:
-          LOG_FATAL() << At(file_line)
-                      << "Line could not be processed properly for operators(+ , -). Please check the format of your "
-                         "line";
-          break;
-        case OperatorsFault::kRangeTooLarge:
-          LOG_FATAL() << At(file_line) << "The range " << faulty_value << " is too large. " << TooManyValues();
-          break;
-        case OperatorsFault::kCategoryListTooLarge:
-          LOG_FATAL() << At(file_line) << "The category list " << faulty_value << " is too large. " << TooManyValues();
-          break;
-        case OperatorsFault::kTooManyValues:
-          LOG_FATAL() << At(file_line) << TooManyValues();
-          break;
-      }
-    }
+void Loader::ExpandLineOperators(const FileLine& line, std::vector<std::string>& values, const Block& block) {
+  std::string faulty_value;
+  switch (ExpandOperators(values, faulty_value)) {
+    case OperatorsFault::kNone:
+      break;
+    case OperatorsFault::kRangeEndNotInteger:
+      LOG_FATAL_FOR(block.origin)
+          << At(line)
+          << "Line could not be processed properly for operators(+ , -). Please check the format of your line";
+      break;
+    case OperatorsFault::kRangeTooLarge:
+      LOG_FATAL_FOR(block.origin) << At(line) << "The range " << faulty_value << " is too large. " << TooManyValues();
+      break;
+    case OperatorsFault::kCategoryListTooLarge:
+      LOG_FATAL_FOR(block.origin) << At(line) << "The category list " << faulty_value << " is too large. "
+                                  << TooManyValues();
+      break;
+    case OperatorsFault::kTooManyValues:
+      LOG_FATAL_FOR(block.origin) << At(line) << TooManyValues();
+      break;
+  }
+}
 
-    if (in_table && table_columns_missing) {
-      current_table_->AddColumns(words);
-      table_columns_missing = false;
-      continue;
-    }
-    if (in_table) {
-      if (name == "end_table") {
-        if (words.size() != 1) LOG_FATAL() << At(file_line) << "end_table cannot contain any extra values";
-        current_table_.reset();
-        in_table = false;
-        continue;
-      }
-      if (words.size() != current_table_->columns().size()) {
-        LOG_FATAL() << At(file_line) << "Table data does not contain the correct number of columns. Expected ("
-                    << current_table_->columns().size() << ") : Actual (" << words.size() << ")";
-      }
-      current_table_->AddRow(words);
-      continue;
-    }
+void Loader::ReadTableLine(const FileLine& line, const std::vector<std::string>& words, Block& block) {
+  if (block.table_columns_missing) {
+    current_table_->AddColumns(words);
+    block.table_columns_missing = false;
+    return;
+  }
+  if (utilities::ToLowercase(words[0]) == "end_table") {
+    if (words.size() != 1) LOG_FATAL_FOR(block.origin) << At(line) << "end_table cannot contain any extra values";
+    current_table_.reset();
+    block.in_table = false;
+    return;
+  }
+  if (words.size() != current_table_->columns().size()) {
+    LOG_FATAL_FOR(block.origin) << At(line) << "Table data does not contain the correct number of columns. Expected ("
+                                << current_table_->columns().size() << ") : Actual (" << words.size() << ")";
+  }
+  current_table_->AddRow(words);
+}
 
-    if (name == "table") {
-      if (words.size() != 2) {
-        LOG_FATAL() << At(file_line)
-                    << "table parameter requires a valid label. Please use alphanumeric characters and underscores "
-                       "only";
-      }
-      std::string table_label = utilities::ToLowercase(words[1]);
-      std::shared_ptr<parameters::Table> table = parameters.GetTable(table_label);
-      if (!table) LOG_FATAL() << At(file_line) << "Table '" << table_label << "' is not supported";
-      // A second definition would append its rows to the first one's under other column names.
-      if (!table->columns().empty()) {
-        LOG_FATAL() << At(file_line) << "Table '" << table_label << "' for object " << block_type
-                    << " was already specified at line " << table->line_number() << " of " << table->file_name();
-      }
-      current_table_ = table;
-      current_table_->set_file_name(file_line.file_name_);
-      current_table_->set_line_number(file_line.line_number_);
-      in_table = true;
-      table_columns_missing = true;
-      continue;
-    }
+void Loader::OpenTable(const FileLine& line, const std::vector<std::string>& words, Block& block) {
+  if (words.size() != 2) {
+    LOG_FATAL_FOR(block.origin)
+        << At(line)
+        << "table parameter requires a valid label. Please use alphanumeric characters and underscores only";
+  }
+  std::string table_label = utilities::ToLowercase(words[1]);
+  std::shared_ptr<parameters::Table> table = block.object->parameters().GetTable(table_label);
+  if (!table) LOG_FATAL_FOR(block.origin) << At(line) << "Table '" << table_label << "' is not supported";
+  // A second definition would append its rows to the first one's under other column names.
+  if (!table->columns().empty()) {
+    LOG_FATAL_FOR(block.origin) << At(line) << "Table '" << table_label << "' for object " << block.type
+                                << " was already specified at line " << table->line_number() << " of "
+                                << table->file_name();
+  }
+  current_table_ = table;
+  current_table_->set_file_name(line.file_name_);
+  current_table_->set_line_number(line.line_number_);
+  block.in_table = true;
+  block.table_columns_missing = true;
+}
 
-    ParameterList::ParameterPtr parameter = parameters.Get(name);
-    if (!parameter) LOG_FATAL() << At(file_line) << "Parameter '" << name << "' is not supported";
-    if (!parameter->values().empty()) {
-      LOG_FATAL() << At(file_line) << "Parameter '" << name << "' for object " << block_type
-                  << " was already specified at line " << parameter->line_number() << " of " << parameter->file_name();
-    }
-    if (!parameters.Add(name, values, file_line.file_name_, file_line.line_number_)) {
-      LOG_FATAL() << At(file_line) << "Could not add parameter '" << name << "' to block '" << block_type
-                  << "'. Parameter is not supported";
-    }
+void Loader::AddParameter(const FileLine& line, const std::string& name, const std::vector<std::string>& values,
+                          const Block& block) {
+  ParameterList& parameters = block.object->parameters();
+  ParameterList::ParameterPtr parameter = parameters.Get(name);
+  if (!parameter) {
+    LOG_FATAL_FOR(block.origin) << At(line) << "Parameter '" << name << "' is not supported by "
+                                << BlockNamed(block.type, block.label, *block.header) << ". "
+                                << Query::KeywordsSentence(*block.object, block.type, block.sub_type)
+                                << StrayLine(line, *block.header);
+  }
+  if (!parameter->values().empty()) {
+    LOG_FATAL_FOR(block.origin) << At(line) << "Parameter '" << name << "' for object " << block.type
+                                << " was already specified at line " << parameter->line_number() << " of "
+                                << parameter->file_name() << ", in "
+                                << BlockNamed(block.type, block.label, *block.header) << StrayLine(line, *block.header);
+  }
+  if (!parameters.Add(name, values, line.file_name_, line.line_number_)) {
+    LOG_FATAL_FOR(block.origin) << At(line) << "Could not add parameter '" << name << "' to block '" << block.type
+                                << "'. Parameter is not supported";
   }
 }
 
@@ -327,79 +433,49 @@ void Loader::ClaimLabel(const std::string& block_type, const std::string& label,
 void Loader::HandleInlineDefinitions(FileLine& line, const std::string& parent_label, unsigned& unkeyed_count) {
   // Positions refer to the text as it was given; the definitions are replaced only at the end.
   const std::string text = line.line_;
-  std::size_t open = text.find('[');
-  std::size_t close = text.find(']');
-  if (open == std::string::npos && close == std::string::npos) return;
-  if (open == std::string::npos || close == std::string::npos) {
-    LOG_FATAL() << At(line) << "This line contains either a [ or a ] but not both. This line is not in a valid format";
-  }
-  if (open > close) LOG_FATAL() << At(line) << StrayClosingBracket();
+  std::size_t open = 0;
+  std::size_t close = 0;
+  if (!FindBrackets(line, 0, 0, open, close, KORVEL_CALLER())) return;
   if (open <= 1) LOG_FATAL() << At(line) << "You cannot start the line with an inline definition [ operator";
 
   std::vector<std::pair<std::string, std::string>> replacements;  // definition text, generated label
-  while (true) {
+  do {
     std::size_t first_space = text.find(' ');
     if (first_space == std::string::npos) {
       LOG_FATAL() << At(line)
                   << "This line contains no space characters so we cannot determine the label for the inline "
                      "definition";
     }
-    std::string first_word = text.substr(0, first_space);
-
-    std::string label;
-    std::string definition;
-    if (text[open - 1] == '=') {
-      std::string before_equals = text.substr(0, open - 1);
-      std::size_t space_loc = before_equals.rfind(' ');
-      if (space_loc == std::string::npos) {
-        LOG_FATAL() << At(line) << "The inline definition " << before_equals
-                    << "=[ has no keyword before it. Write the line's keyword, a space, then " << before_equals
-                    << "=[...]";
-      }
-      label = parent_label + "." + before_equals.substr(space_loc + 1);
-      definition = text.substr(space_loc + 1, close - space_loc);
-    } else {
-      ++unkeyed_count;
-      label = parent_label + "." + utilities::ToInline<std::string>(unkeyed_count);
-      definition = text.substr(open, close - open + 1);
-    }
-    LOG_INFO() << "Inline definition label: " << label << " | full definition: " << definition;
+    const InlineDefinition named =
+        NameInlineDefinition(line, open, close, parent_label, unkeyed_count, KORVEL_CALLER());
+    LOG_INFO() << "Inline definition label: " << named.label << " | full definition: " << named.text;
 
     // Brackets without any "=" are a value that merely contains brackets, not a definition.
-    if (definition.find('=') != std::string::npos) {
-      replacements.emplace_back(definition, label);
-      std::string contents = text.substr(open + 1, close - open - 1);
-      LOG_INFO() << "Absolute definition: " << contents;
-
-      std::vector<FileLine> inline_block;
-      inline_block.push_back(FileLine{line.file_name_, line.line_number_, "@" + first_word + " " + label});
-      for (std::string item : utilities::SplitAt(contents, ';')) {
-        std::replace(item.begin(), item.end(), '=', ' ');
-        File::NormaliseWhitespace(item);
-        inline_block.push_back(FileLine{line.file_name_, line.line_number_, item});
-      }
-      ParseBlock(inline_block);
+    if (named.text.find('=') != std::string::npos) {
+      replacements.emplace_back(named.text, named.label);
+      MakeInlineObject(line, text.substr(0, first_space), named.label, text.substr(open + 1, close - open - 1));
     }
-
     LOG_INFO() << "first_inline_bracket: " << open << "; second_inline_bracket: " << close;
-    std::size_t next_open = text.find('[', close);
-    std::size_t next_close = text.find(']', close + 1);
-    LOG_INFO() << "first_inline_bracket: " << next_open << "; second_inline_bracket: " << next_close;
-    if (next_open == std::string::npos && next_close == std::string::npos) break;
-    if (next_open == std::string::npos || next_close == std::string::npos) {
-      LOG_FATAL() << At(line)
-                  << "This line contains either a [ or a ] but not both. This line is not in a valid format";
-    }
-    if (next_open > next_close) LOG_FATAL() << At(line) << StrayClosingBracket();
-    open = next_open;
-    close = next_close;
-  }
+  } while (FindBrackets(line, close, close + 1, open, close, KORVEL_CALLER()));
 
   for (const auto& replacement : replacements) {
     std::size_t found = line.line_.find(replacement.first);
     if (found != std::string::npos) line.line_.replace(found, replacement.first.size(), replacement.second);
   }
   LOG_INFO() << "Finished line replacement for inline definitions. New line: " << line.line_;
+}
+
+void Loader::MakeInlineObject(const FileLine& line, const std::string& block_type, const std::string& label,
+                              const std::string& contents) {
+  LOG_INFO() << "Absolute definition: " << contents;
+  std::vector<FileLine> inline_block;
+  inline_block.push_back(FileLine{line.file_name_, line.line_number_, "@" + block_type + " " + label});
+  for (std::string item : utilities::SplitAt(contents, ';')) {
+    std::replace(item.begin(), item.end(), '=', ' ');
+    File::NormaliseWhitespace(item);
+    inline_block.push_back(FileLine{line.file_name_, line.line_number_, item});
+  }
+  ParseBlock(inline_block);
 }
 
 bool Loader::HandleOperators(std::vector<std::string>& values) {

@@ -12,6 +12,7 @@
 #include "BaseClasses/Object.h"
 #include "ConfigurationLoader/FileLine.h"
 #include "ParameterList/Parameters/Table.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 
@@ -54,6 +55,46 @@ class Loader {
     std::string block_type;
     FileLine header;
   };
+
+  // One block while it is parsed: what its header and type lines say, its object, and whether its lines are
+  // running through a table.
+  struct Block {
+    // ParseBlock, which every error of the block's grammar names as its source.
+    utilities::logging::Origin origin{nullptr};
+    const FileLine* header = nullptr;
+    // The block type and the sub-type as written, and in lower case.
+    std::string typed_type;
+    std::string type;
+    std::string typed_sub_type;
+    std::string sub_type;
+    std::string label;
+    // The last type line, or the header where there is none, and its "At line N of F: ".
+    const FileLine* type_line = nullptr;
+    std::string type_location;
+    std::shared_ptr<base::Object> object;
+    bool in_table = false;
+    bool table_columns_missing = false;
+    // The unkeyed inline definitions of the block's earlier lines.
+    unsigned unkeyed_count = 0;
+  };
+
+  // The grammar of a block: its header, its type lines, the object they make, then each line in turn, which is a
+  // line of a table, a table's opening line or a keyword with its values.
+  Block ReadHeader(const std::vector<FileLine>& lines, const utilities::logging::Origin& caller) const;
+  void CreateObject(Block& block);
+  void ParseLine(const FileLine& record, Block& block);
+  // The words of the line with its inline definitions made and their labels in their place.
+  std::vector<std::string> LineWords(const FileLine& record, Block& block, FileLine& line);
+  void ExpandLineOperators(const FileLine& line, std::vector<std::string>& values, const Block& block);
+  void ReadTableLine(const FileLine& line, const std::vector<std::string>& words, Block& block);
+  void OpenTable(const FileLine& line, const std::vector<std::string>& words, Block& block);
+  void AddParameter(const FileLine& line, const std::string& name, const std::vector<std::string>& values,
+                    const Block& block);
+
+  // Makes the object that an inline definition of the line defines: a block of its own, headed by the line's
+  // keyword and the generated label, whose lines are the items between the brackets.
+  void MakeInlineObject(const FileLine& line, const std::string& block_type, const std::string& label,
+                        const std::string& contents);
 
   // Records that the block at header gives its family the label; a label that the family already holds ends the
   // loading, since every look-up would find the first block and the second would be ignored.

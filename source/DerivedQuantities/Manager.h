@@ -16,8 +16,8 @@ class Manager : public oldbase::Manager<derivedquantities::Manager, DerivedQuant
   Manager() = default;
   ~Manager() override = default;
 
-  // The first derived quantity with exactly this label; none is a warning and an empty pointer, which the
-  // caller reports in its own words.
+  // The first derived quantity with exactly this label; an empty pointer when none has it, which the caller
+  // reports at the line that names the label.
   std::shared_ptr<DerivedQuantity> GetDerivedQuantity(const std::string& label) const;
 };
 

@@ -15,6 +15,11 @@ unsigned LastRunYear(const Model& model) {
 
 void WarnOfYearsOutsideRun(const base::Object& block, const std::vector<unsigned>& years,
                            const utilities::logging::Origin& caller) {
+  WarnOfYearsOutsideRun(block.location(), years, caller);
+}
+
+void WarnOfYearsOutsideRun(const std::string& location, const std::vector<unsigned>& years,
+                           const utilities::logging::Origin& caller) {
   const Model& model = *Model::Instance();
   const unsigned first_year = model.start_year();
   const unsigned last_year = LastRunYear(model);
@@ -27,7 +32,7 @@ void WarnOfYearsOutsideRun(const base::Object& block, const std::vector<unsigned
   std::string listed;
   for (unsigned year : outside) listed += " " + std::to_string(year);
   const bool one = outside.size() == 1;
-  LOG_WARNING_FOR(caller) << block.location() << (one ? ": year" : ": years") << listed << (one ? " lies" : " lie")
+  LOG_WARNING_FOR(caller) << location << (one ? ": year" : ": years") << listed << (one ? " lies" : " lie")
                           << " outside the years this run models (" << first_year << " to " << last_year
                           << ") and will not be used";
 }

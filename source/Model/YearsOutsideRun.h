@@ -2,6 +2,7 @@
 #ifndef KORVEL_MODEL_YEARSOUTSIDERUN_H_
 #define KORVEL_MODEL_YEARSOUTSIDERUN_H_
 
+#include <string>
 #include <vector>
 
 namespace korvel {
@@ -24,6 +25,9 @@ unsigned LastRunYear(const Model& model);
 // year; nothing when every year lies inside. The years are left as they are: what a block gives for them is simply
 // never used, which a run over fewer years than the data (a retrospective one) relies on.
 void WarnOfYearsOutsideRun(const base::Object& block, const std::vector<unsigned>& years,
+                           const utilities::logging::Origin& caller);
+// The same located at a keyword's line: location is the text that begins it ("At line 7 of file f.txt: years").
+void WarnOfYearsOutsideRun(const std::string& location, const std::vector<unsigned>& years,
                            const utilities::logging::Origin& caller);
 
 }  // namespace model

@@ -1,5 +1,6 @@
 #include "ObjectsFinder/ObjectsFinder.h"
 
+#include <boost/algorithm/string/join.hpp>
 #include <map>
 #include <vector>
 
@@ -111,21 +112,46 @@ void TakeLabelAsParameter(base::Object& owner, std::string& parameter) {
 
 Target FindTarget(const base::Object& owner, std::string& parameter, Naming naming,
                   const utilities::logging::Origin& caller) {
-  const std::string location = owner.parameters().location("parameter");
   Target target = Find(parameter);
+  // A name of the wrong shape is refused as it was written.
+  if (target.type.empty() || target.label.empty() || target.estimable.empty())
+    RequireObject(owner, target, parameter, caller);
+  if (naming == Naming::kCanonical)
+    BuildEstimableName(target.type, target.label, target.estimable, target.index, parameter);
+  RequireObject(owner, target, parameter, caller);
+  RequireRegistered(owner, target, caller);
+  return target;
+}
+
+void RequireObject(const base::Object& owner, const Target& target, const std::string& name,
+                   const utilities::logging::Origin& caller) {
+  if (target.object) return;
+  const std::string location = owner.parameters().location("parameter") + " " + name;
   if (target.type.empty() || target.label.empty() || target.estimable.empty()) {
-    LOG_FATAL_FOR(caller) << location << ": parameter " << parameter
+    LOG_FATAL_FOR(caller) << location
                           << " is not in the correct format. Correct format is object_type[label].estimable(array "
                              "index)";
   }
-  if (naming == Naming::kCanonical)
-    BuildEstimableName(target.type, target.label, target.estimable, target.index, parameter);
-  if (!target.object) {
-    LOG_FATAL_FOR(caller) << location << (naming == Naming::kCanonical ? ": parameter " : " ") << parameter
-                          << " is not a valid estimable in the system";
+  const Family* family = Families::Searched(target.type);
+  // A plural or a process kind names the objects of a family that is searched under its own keyword.
+  const Family* owner_family = Families::Owning(target.type);
+  if (family == nullptr && owner_family != nullptr && owner_family->find != nullptr) {
+    std::string named;
+    BuildEstimableName(owner_family->keywords.front(), target.label, target.estimable, target.index, named);
+    LOG_FATAL_FOR(caller) << location << " names the object type " << target.type << ": the values of a @"
+                          << target.type << " block are named under " << owner_family->keywords.front() << ", as "
+                          << named;
   }
-  RequireRegistered(owner, target, caller);
-  return target;
+  if (family == nullptr) {
+    LOG_FATAL_FOR(caller) << location << " names the object type " << target.type
+                          << ", whose values cannot be named: the object types whose values can are "
+                          << boost::algorithm::join(Families::SearchedTypes(), ", ");
+  }
+  const std::vector<std::string> labels = family->labels();
+  LOG_FATAL_FOR(caller) << location << " names no " << target.type << " labelled " << target.label << ": "
+                        << (labels.empty()
+                                ? "the model has no " + target.type + " at all"
+                                : "the " + target.type + " labels are " + boost::algorithm::join(labels, ", "));
 }
 
 void RequireRegistered(const base::Object& owner, const Target& target, const utilities::logging::Origin& caller) {
@@ -198,7 +224,11 @@ adouble* Element(const base::Object& owner, base::Object& object, const std::str
 
   unsigned number = 0;
   if (!utilities::To(index, number))
-    LOG_FATAL_FOR(caller) << location << " index " << index << " could not be converted to a numeric type";
+    LOG_FATAL_FOR(caller) << location << " index " << index
+                          << (kind == Estimable::kUnsignedMap
+                                  ? " is not a whole number, as the keys of this map are"
+                                  : " is not a position: the values of a list are named by their position, a whole "
+                                    "number from 1");
 
   if (kind == Estimable::kUnsignedMap) {
     std::map<unsigned, adouble>& values = *object.GetEstimableUMap(estimable);

@@ -44,11 +44,17 @@ void TakeLabelAsParameter(base::Object& owner, std::string& parameter);
 
 // How the caller keeps the name it resolves, which is how a name that finds no object is quoted.
 enum class Naming {
-  // Rewritten in canonical form; ": parameter " + that form + " is not a valid estimable in the system".
+  // Rewritten in canonical form.
   kCanonical,
-  // Kept as written; " " + the name + " is not a valid estimable in the system".
+  // Kept as written.
   kAsWritten,
 };
+
+// Ends the run, located at the owner's "parameter" line and raised for caller, when the target names no object,
+// saying which part of name is wrong and what it may be instead: a name of the wrong shape, an object type that the
+// finder does not search (with those it does), or a label that no object of the type has (with those they have).
+void RequireObject(const base::Object& owner, const Target& target, const std::string& name,
+                   const utilities::logging::Origin& caller);
 
 // Resolves the owner's "parameter" text to the object that registers its estimable. A name of the wrong shape, one
 // that finds no object and an estimable the object does not register end the run, located at the owner's

@@ -1,5 +1,7 @@
 #include "Observations/Observation.h"
 
+#include <algorithm>
+
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
 
@@ -10,6 +12,7 @@
 #include "Model/YearsOutsideRun.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 
@@ -103,6 +106,60 @@ void Observation::Validate() {
   }
 
   DoValidate();
+}
+
+void Observation::RequireLikelihood(const std::vector<std::string>& accepted, const std::string& observation_name,
+                                    const utilities::logging::Origin& caller) const {
+  if (std::find(accepted.begin(), accepted.end(), likelihood_type_) != accepted.end()) return;
+  const std::vector<std::string>& written = parameters_.Get("likelihood")->values();
+  const bool drawn_instead = model_->run_mode() == RunMode::kSimulation && written.size() == 1 && written[0] == "none";
+  // A draw needs a likelihood that draws.
+  std::vector<std::string> named;
+  for (const std::string& likelihood : accepted) {
+    if (!drawn_instead || likelihood != "none") named.push_back(likelihood);
+  }
+  const std::string listed = utilities::JoinAsAlternatives(named);
+
+  if (!drawn_instead) {
+    LOG_FATAL_FOR(caller) << parameters_.location("likelihood") << ": likelihood " << likelihood_type_
+                          << " is not supported by the " << observation_name << " observation, which takes " << listed;
+  }
+  LOG_FATAL_FOR(caller) << parameters_.location("simulation_likelihood") << ": "
+                        << (likelihood_type_.empty()
+                                ? "no simulation_likelihood is given"
+                                : "simulation_likelihood " + likelihood_type_ + " is not supported by the " +
+                                      observation_name + " observation")
+                        << ", and a simulation run draws the observed values from it where likelihood is none: give "
+                        << listed;
+}
+
+namespace {
+
+// "1 value", "2 values".
+std::string Counted(std::size_t count, const std::string& thing) {
+  return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+void Observation::RequireObsCount(std::size_t given, std::size_t count, const std::string& what,
+                                  const std::string& where, const utilities::logging::Origin& caller) const {
+  const std::size_t collections = category_labels_.size();
+  if (given == collections * count) return;
+  LOG_FATAL_FOR(caller) << parameters_.location("obs") << ": " << Counted(given, "value")
+                        << (given == 1 ? " is" : " are") << " given, but obs takes one per category collection and "
+                        << what << ": " << Counted(collections, "collection") << " x " << Counted(count, what) << where
+                        << " = " << Counted(collections * count, "value");
+}
+
+void Observation::SpreadErrorValues(std::vector<adouble>& error_values, std::size_t obs_count,
+                                    const utilities::logging::Origin& caller) const {
+  if (error_values.size() == 1) error_values.assign(obs_count, error_values[0]);
+  if (error_values.size() == obs_count) return;
+  LOG_FATAL_FOR(caller) << parameters_.location("error_value") << ": " << Counted(error_values.size(), "value")
+                        << (error_values.size() == 1 ? " is" : " are")
+                        << " given, but error_value takes one for all obs values or one per obs value: 1 or "
+                        << Counted(obs_count, "value");
 }
 
 void Observation::Build() {

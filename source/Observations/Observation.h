@@ -57,6 +57,21 @@ class Observation : public base::Executor {
   // The years in which the observation has data, as the variants subscribe it; none for a kind without years.
   virtual std::vector<unsigned> ObservedYears() const { return {}; }
 
+  // Ends the run, raised for caller, unless the likelihood is one of accepted, at the keyword that chose it: the
+  // simulation_likelihood where a simulation draws from it in place of a likelihood of none.
+  void RequireLikelihood(const std::vector<std::string>& accepted, const std::string& observation_name,
+                         const utilities::logging::Origin& caller) const;
+
+  // Ends the run, raised for caller, unless obs holds one value per category collection and per each of what
+  // ("year", "age"), of which there are count per collection; where is what they are, to follow the count in the
+  // message (" (min_age 1 to max_age 5)"), or empty.
+  void RequireObsCount(std::size_t given, std::size_t count, const std::string& what, const std::string& where,
+                       const utilities::logging::Origin& caller) const;
+  // One error value stands for every one of the obs_count observed values; otherwise there must be one per value,
+  // else the run ends, raised for caller.
+  void SpreadErrorValues(std::vector<adouble>& error_values, std::size_t obs_count,
+                         const utilities::logging::Origin& caller) const;
+
   // The records of the model's current year from position first on, count of them, to be written in full: the list
   // keeps the records of earlier runs of the model and reuses them, so that no run makes a record (each would put
   // its active values on the tape again), and is cut back to first + count.

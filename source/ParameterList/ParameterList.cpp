@@ -96,6 +96,10 @@ void ParameterList::Populate() {
   for (const auto& entry : parameters_) entry.second->Bind();
 }
 
+std::string ParameterList::header_location() const {
+  return "At line " + std::to_string(defining_line_number_) + " of file " + defining_file_name_;
+}
+
 std::string ParameterList::location(const std::string& label) const {
   auto parameter = parameters_.find(label);
   if (parameter != parameters_.end()) {

@@ -76,6 +76,8 @@ class ParameterList {
   // The text every message about a keyword begins with: "At line 7 of file f.txt: step_size". A keyword the block
   // left out is placed at the block's header line.
   std::string location(const std::string& label) const;
+  // "At line 7 of file f.txt": the block's header line, where messages about the block as a whole begin.
+  std::string header_location() const;
   // Copies the header fields and all values of one keyword from source.
   void CopyFrom(const ParameterList& source, const std::string& label);
   // Copies one value of one keyword from source.

@@ -12,6 +12,7 @@
 #include "BaseClasses/Object.h"
 #include "Partition/Accessors/YearLists.h"
 #include "Partition/Category.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 
@@ -63,12 +64,24 @@ class Process : public base::Object {
   void Changes(const std::vector<std::string>& category_labels);
   void Changes(const std::vector<std::string>& category_labels, unsigned age);
 
+  // Ends the run, raised for caller, unless keyword holds one value per time step that runs the process: count
+  // values, which the block gave (given) or the process took as its default where it gave none.
+  void RequireOnePerTimeStep(const std::string& keyword, std::size_t count, bool given,
+                             const utilities::logging::Origin& caller) const;
+  // Ends the run, raised for caller, when no time step runs the process, which needs one to run in.
+  void RequireATimeStep(const utilities::logging::Origin& caller) const;
+
   bool is_mortality_process_ = false;
   bool print_report_ = false;
   // By time-step label; map nodes keep their addresses, so the time steps hold on to their entries.
   std::map<std::string, Subscribers> executors_;
 
  private:
+  // True when the time steps run the process in some model year or initialisation phase.
+  bool IsRun() const;
+  // "the process m is run by no time step", with what to do about it.
+  std::string RunByNoTimeStep() const;
+
   // Keeps the runs in the partition's order; a category named twice (in a maturation's "from" and "to", say)
   // becomes one run over both ranges.
   void AddChanged(const partition::Category& record, std::size_t first, std::size_t last);

@@ -1,5 +1,6 @@
 #include "Profiles/Profile.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,8 +60,20 @@ void Profile::Build() {
   if (estimate_) {
     for (const auto& bound : bounds) {
       const std::string fault = estimate_->BoundsFault(bound.second);
-      if (!fault.empty())
+      if (fault.empty()) continue;
+      const std::shared_ptr<estimates::Transformation>& transformation = estimate_->transformation();
+      if (!transformation)
         LOG_FATAL_P(bound.first) << " (" << bound.second << ") of the profile of " << parameter_ << fault;
+      // A profile steps the value itself, where its estimate searches the transformed value: bounds copied from the
+      // estimate are on the wrong scale.
+      const double lower = transformation->Untransform(estimate_->lower_bound()).value();
+      const double upper = transformation->Untransform(estimate_->upper_bound()).value();
+      LOG_FATAL_P(bound.first) << " (" << bound.second << ") of the profile of " << parameter_
+                               << " lies outside the values its estimate may take. A profile's bounds are values of "
+                               << parameter_ << " itself, and its estimate's bounds, "
+                               << estimate_->lower_bound().value() << " to " << estimate_->upper_bound().value()
+                               << " on the " << estimate_->scale_name() << " scale, are " << std::min(lower, upper)
+                               << " to " << std::max(lower, upper) << " as values of " << parameter_;
     }
   }
   RefuseBoundsThatBreakARule(*found.object, bounds);

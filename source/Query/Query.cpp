@@ -83,4 +83,34 @@ std::string Query::SubTypesSentence(const std::string& type) {
   return "The sub-types of " + type + " are " + Listed(family->SubTypes(type));
 }
 
+std::string Query::OtherBlocksTaking(const std::string& sub_type, const std::string& type) {
+  std::vector<std::string> blocks;
+  for (const Family& family : Families::All()) {
+    // One keyword of each family says it: a plural or a process kind takes what the family's own keyword takes.
+    std::vector<std::string> keywords(family.keywords.begin(), family.keywords.begin() + !family.keywords.empty());
+    keywords.insert(keywords.end(), family.kind_keywords.begin(), family.kind_keywords.end());
+    for (const std::string& keyword : keywords) {
+      const std::vector<std::string> taken = family.SubTypes(keyword);
+      if (keyword == type || std::find(taken.begin(), taken.end(), sub_type) == taken.end()) continue;
+      blocks.push_back("@" + keyword);
+    }
+  }
+  return utilities::JoinAsAlternatives(blocks);
+}
+
+std::string Query::KeywordsSentence(const base::Object& object, const std::string& type, const std::string& sub_type) {
+  std::vector<std::string> keywords, tables;
+  for (const auto& keyword : object.parameters().parameters()) keywords.push_back(keyword.first);
+  for (const auto& table : object.parameters().tables()) tables.push_back(table.first);
+  std::string sentence = "Its keywords are " + Listed(keywords);
+  if (!tables.empty()) sentence += "; its tables are " + Listed(tables);
+
+  const Family* family = Families::Owning(type);
+  if (family == nullptr) return sentence;
+  // A family of one form takes no sub-type in a query, whatever the block's type line said.
+  const bool has_sub_types = !family->SubTypes(type).empty();
+  return sentence + "; -q " + type + (has_sub_types && !sub_type.empty() ? "." + sub_type : "") +
+         " prints what each means";
+}
+
 }  // namespace korvel

@@ -29,6 +29,12 @@ class Query {
   // case) that has sub-types.
   static std::string ObjectTypesSentence();
   static std::string SubTypesSentence(const std::string& type);
+  // The block types (lower case) other than type whose blocks take the type line sub_type (lower case, not empty):
+  // "@selectivity", or "@a, @b or @c"; empty when none does.
+  static std::string OtherBlocksTaking(const std::string& sub_type, const std::string& type);
+  // The keywords a block's object takes, for the message that refuses one it does not: "Its keywords are a, b; its
+  // tables are t; -q type.sub_type prints what each means", the query left out where no family owns the type.
+  static std::string KeywordsSentence(const base::Object& object, const std::string& type, const std::string& sub_type);
 };
 
 }  // namespace korvel

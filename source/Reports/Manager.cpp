@@ -7,6 +7,7 @@
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
+#include "Model/YearsOutsideRun.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -68,6 +69,8 @@ void Manager::Build() {
 
     if (report->model_state() == State::kExecute) {
       RequireModelTimeStep(*report);
+      // A year the run never reaches writes nothing, as a time step the model does not have would.
+      model::WarnOfYearsOutsideRun(report->parameters().location("years"), report->years(), KORVEL_CALLER());
       LOG_INFO() << "Adding report " << report->label() << " to time step reports";
       time_step_reports_[report->time_step()].push_back(report);
     } else {

@@ -59,6 +59,7 @@ class Report : public base::Object {
   int run_mode() const { return run_mode_; }
   State::Type model_state() const { return model_state_; }
   const std::string& time_step() const { return time_step_; }
+  const std::vector<unsigned>& years() const { return years_; }
   const std::string& file_name() const { return file_name_; }
   bool ready_for_writing() const { return ready_for_writing_; }
   bool more_text_follows() const { return more_text_follows_; }

@@ -63,6 +63,13 @@ std::pair<std::string, std::string> DistinctTexts(double first, double second) {
   return {GeneralText(first, 17), GeneralText(second, 17)};
 }
 
+std::string JoinAsAlternatives(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
+}
+
 std::vector<std::string> SplitAt(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::size_t start = 0;

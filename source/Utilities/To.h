@@ -17,6 +17,8 @@ namespace utilities {
 std::string ToLowercase(const std::string& text);
 // Splits at every occurrence of separator; adjacent separators give empty parts, an empty text one empty part.
 std::vector<std::string> SplitAt(const std::string& text, char separator);
+// Alternatives as a message offers them: "a", "a or b", "a, b or c".
+std::string JoinAsAlternatives(const std::vector<std::string>& names);
 // A value that is not finite as messages name it: "inf", "-inf" or "nan", whatever the sign of a NaN.
 const char* NonFiniteText(double value);
 // The shortest text that To reads back as the very same double, for values that a later run reads again; a value

@@ -61,10 +61,8 @@ void Creator::CreateEstimates() {
   type_ = utilities::ToLowercase(type_);
   ResolveLabelAndParameter(KORVEL_CALLER());
 
-  // A name of the wrong shape finds no object either.
   ObjectsFinder::Target target = ObjectsFinder::Find(parameter_);
-  if (!target.object)
-    LOG_FATAL_P("parameter") << ": parameter " << parameter_ << " is not a valid estimable in the system";
+  ObjectsFinder::RequireObject(*this, target, parameter_, KORVEL_CALLER());
   base::Object& object = *target.object;
   const std::string& estimable = target.estimable;
   const std::string base_name = target.type + "[" + target.label + "]." + estimable;

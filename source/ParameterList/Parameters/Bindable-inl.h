@@ -24,8 +24,8 @@ void Bindable<T>::Bind() {
   }
   if (values_.size() == 1) {
     if (!utilities::To(values_[0], *target_)) {
-      LOG_FATAL() << location() << ": " << label_
-                  << " could not be converted to the proper type. Please check you have defined it properly";
+      LOG_FATAL() << location() << ": " << label_ << ": the value " << values_[0] << " is not "
+                  << detail::TypeName<T>::form;
     }
   } else if (is_optional_) {
     *target_ = default_value_;

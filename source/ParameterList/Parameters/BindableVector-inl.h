@@ -18,8 +18,8 @@ void BindableVector<T>::Bind() {
   for (const std::string& value : values_) {
     T converted{};
     if (!utilities::To(value, converted)) {
-      LOG_FATAL() << location() << " value " << value
-                  << " could not be converted to the proper type. Please check you have defined it properly";
+      LOG_FATAL() << location() << ": " << label_ << ": the value " << value << " is not "
+                  << detail::TypeName<T>::form;
     }
     target_->push_back(converted);
   }

@@ -37,14 +37,11 @@ void Ageing::DoBuild() {
   time_steps_ = &timesteps::Manager::Instance();
 
   // Without proportions the whole of each age class moves, in the one time step that holds the process.
-  if (time_step_proportions_.empty()) time_step_proportions_.push_back(1.0);
+  const bool given = !time_step_proportions_.empty();
+  if (!given) time_step_proportions_.push_back(1.0);
 
   std::vector<unsigned> indexes = time_steps_->GetTimeStepIndexesForProcess(label_);
-  if (time_step_proportions_.size() != indexes.size()) {
-    LOG_FATAL_P("time_step_proportions") << " size (" << time_step_proportions_.size()
-                                         << "( must match the number of defined time steps for this process ("
-                                         << indexes.size() << ")";
-  }
+  RequireOnePerTimeStep("time_step_proportions", time_step_proportions_.size(), given, KORVEL_CALLER());
 
   time_step_proportions_by_index_.assign(time_steps_->ordered_time_steps().size(),
                                          std::numeric_limits<double>::quiet_NaN());

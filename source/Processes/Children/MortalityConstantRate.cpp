@@ -86,11 +86,7 @@ void MortalityConstantRate::DoBuild() {
   if (ratios_.empty()) {
     ratios_.assign(time_steps.size(), adouble(1.0));
   } else {
-    if (ratios_.size() != time_steps.size()) {
-      LOG_FATAL_P("time_step_ratio") << " length (" << ratios_.size()
-                                     << ") does not match the number of time steps this process has been assigned too ("
-                                     << time_steps.size() << ")";
-    }
+    RequireOnePerTimeStep("time_step_ratio", ratios_.size(), true, KORVEL_CALLER());
     adouble ratio_sum = 0.0;
     for (const adouble& ratio : ratios_) ratio_sum += ratio;
     for (adouble& ratio : ratios_) ratio = ratio / ratio_sum;

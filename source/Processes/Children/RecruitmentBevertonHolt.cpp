@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include <boost/algorithm/string/join.hpp>
+
 #include "Categories/Categories.h"
 #include "DerivedQuantities/Manager.h"
 #include "InitialisationPhases/Manager.h"
@@ -163,9 +165,13 @@ void RecruitmentBevertonHolt::DoBuild() {
     phase_b0_ = phases_->GetPhaseIndex(b0_label_);
   }
 
-  derived_quantity_ = derivedquantities::Manager::Instance().GetDerivedQuantity(ssb_label_);
+  const derivedquantities::Manager& derived_quantities = derivedquantities::Manager::Instance();
+  derived_quantity_ = derived_quantities.GetDerivedQuantity(ssb_label_);
   if (!derived_quantity_) {
-    LOG_FATAL_P("ssb") << "(" << ssb_label_ << ") could not be found. Have you defined it?";
+    const std::vector<std::string> labels = derived_quantities.labels();
+    LOG_FATAL_P("ssb") << " (" << ssb_label_ << ") names no derived quantity: "
+                       << (labels.empty() ? "the model has none"
+                                          : "the derived quantity labels are " + boost::algorithm::join(labels, ", "));
   }
   // B0 is the SSB at the end of an initialisation phase, which only a derived quantity that records there holds.
   if (!derived_quantity_->RecordsInInitialisation()) {
@@ -174,6 +180,7 @@ void RecruitmentBevertonHolt::DoBuild() {
   }
 
   const timesteps::Manager& time_steps = timesteps::Manager::Instance();
+  RequireATimeStep(KORVEL_CALLER());
   const unsigned recruitment_step = time_steps.GetTimeStepIndexForProcess(label_);
   const unsigned ssb_step = time_steps.GetTimeStepIndex(derived_quantity_->time_step_label());
   // The SSB of the recruitment year is only known when it is calculated in an earlier time step.

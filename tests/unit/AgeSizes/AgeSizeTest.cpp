@@ -147,8 +147,8 @@ TEST_F(AgeSizeTest, ValidationAndBuildMessages) {
        "At line 9 of file t.txt: size_weight(Unit) could not be found. Have you defined it?"},
       // The count is checked before any value.
       {Curve("von_bertalanffy", with(vb, "time_step_proportions 0.0 1.5")), kThreeSteps,
-       "At line 7 of file t.txt: time_step_proportions size (2( must match the number of defined time steps for this "
-       "process (3)"},
+       "At line 7 of file t.txt: time_step_proportions: 2 values are given, one per time step of the model, but the "
+       "model has 3 time steps (a, b, c)"},
       {Curve("von_bertalanffy", with(vb, "time_step_proportions 0.0 1.0 1.5")), kThreeSteps,
        "At line 7 of file t.txt: time_step_proportions value (1.5(a)) must be in the range 0.0-1.0"},
       {Curve("none", {"time_step_proportions -0.1"}), kOneStep,

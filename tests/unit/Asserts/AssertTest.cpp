@@ -168,8 +168,7 @@ TEST_F(AssertTest, TheEstimableAssertsConfigurationErrors) {
       {"values not numbers",
        "@assert a",
        {"type estimable", "parameter process[counter].value", "years 2000", "time_step step1", "values one"},
-       "At line 18 of file t.txt value one could not be converted to the proper type. Please check you have defined "
-       "it properly"},
+       "At line 18 of file t.txt: values: the value one is not a number"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

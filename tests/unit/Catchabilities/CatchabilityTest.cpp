@@ -79,9 +79,11 @@ TEST_F(CatchabilityTest, AnEstimateOnQWritesTheValueThatGetQGives) {
 }
 
 TEST_F(CatchabilityTest, ABlockCannotGiveATypeLineOrLeaveOutQ) {
-  EXPECT_EQ("At line 2 of t.txt: Parameter 'type' is not supported", FatalMessage([] {
-              Load({"@catchability survey_q", "type free", "q 0.25"});
-            }));
+  const std::string message_of_type =
+      FatalMessage([] { Load({"@catchability survey_q", "type free", "q 0.25"}); });
+  EXPECT_EQ(0u, message_of_type.find("At line 2 of t.txt: Parameter 'type' is not supported by the @catchability "
+                                     "block survey_q that begins at line 1 of t.txt. Its keywords are label, q;"))
+      << message_of_type;
   catchabilities::Manager::Instance().RemoveAllObjects();
   Load({"@catchability survey_q"});
   std::string message = FatalMessage([] { catchabilities::Manager::Instance().Validate(); });

@@ -20,6 +20,12 @@ using testing::Created;
 using testing::TestObject;
 using Values = std::vector<std::string>;
 
+// What a refused line of a block may be, and the keywords of the test objects, as the messages give them.
+const std::string kStray =
+    ". A line of another block falls into this one when that block's @ line is missing or commented out";
+const std::string kTestKeywords =
+    ". Its keywords are child, label, other, parameter, type, values; its tables are data";
+
 class LoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,8 +101,11 @@ TEST_F(LoaderTest, TypeLines) {
 
   // The last type line gives the sub-type, and the second one is then a repeated parameter.
   Reset();
-  EXPECT_EQ("At line 3 of t.txt: Parameter 'type' for object test was already specified at line 2 of t.txt",
-            LoadError({"@test", "type first", "type second"}));
+  EXPECT_EQ(
+      "At line 3 of t.txt: Parameter 'type' for object test was already specified at line 2 of t.txt, in the "
+      "@test block that begins at line 1 of t.txt" +
+          kStray,
+      LoadError({"@test", "type first", "type second"}));
   EXPECT_EQ("second", created_.at(0).sub_type);
 }
 
@@ -112,7 +121,9 @@ TEST_F(LoaderTest, SemicolonsSplitLinesOutsideBrackets) {
 
   // With a space after ";" the next piece starts with an empty name.
   Reset();
-  EXPECT_EQ("At line 2 of t.txt: Parameter '' is not supported", LoadError({"@test", "values 1; other 2"}));
+  EXPECT_EQ("At line 2 of t.txt: Parameter '' is not supported by the @test block that begins at line 1 of t.txt" +
+                kTestKeywords + kStray,
+            LoadError({"@test", "values 1; other 2"}));
 }
 
 TEST_F(LoaderTest, Tables) {
@@ -166,14 +177,23 @@ TEST_F(LoaderTest, LocatedErrors) {
        "At line 4 of t.txt: end_table cannot contain any extra values"},
       {{"@test", "table data", "a", "end_table", "table data"},
        "At line 5 of t.txt: Table 'data' for object test was already specified at line 2 of t.txt"},
-      {{"@test", "unknown 1"}, "At line 2 of t.txt: Parameter 'unknown' is not supported"},
+      // A refused line names the block it fell into, which it may not belong to.
+      {{"@test", "unknown 1"},
+       "At line 2 of t.txt: Parameter 'unknown' is not supported by the @test block that begins at line 1 of t.txt" +
+           kTestKeywords + kStray},
       {{"@test", "values 1", "Values 2"},
-       "At line 3 of t.txt: Parameter 'values' for object test was already specified at line 2 of t.txt"},
+       "At line 3 of t.txt: Parameter 'values' for object test was already specified at line 2 of t.txt, in the "
+       "@test block that begins at line 1 of t.txt" +
+           kStray},
       {{"@test one", "label two"},
-       "At line 2 of t.txt: Parameter 'label' for object test was already specified at line 1 of t.txt"},
+       "At line 2 of t.txt: Parameter 'label' for object test was already specified at line 1 of t.txt, in the "
+       "@test block one that begins at line 1 of t.txt" +
+           kStray},
       // The single model is filled by every @model block.
       {{"@model", "start_year 1990", "@model", "final_year 2000", "start_year 1991"},
-       "At line 5 of t.txt: Parameter 'start_year' for object model was already specified at line 2 of t.txt"},
+       "At line 5 of t.txt: Parameter 'start_year' for object model was already specified at line 2 of t.txt, in the "
+       "@model block that begins at line 3 of t.txt" +
+           kStray},
   };
   for (const Case& test : cases) {
     Reset();
@@ -188,15 +208,31 @@ TEST_F(LoaderTest, ABlockThatMakesNoObjectNamesWhatWasWrittenAndWhatMayBe) {
       "knife_edge, logistic, logistic_producing";
   const std::pair<std::vector<std::string>, std::string> sub_type_cases[] = {
       {{"@selectivity fishery", "type logistc"},
-       "At line 2 of t.txt: Type logistc is invalid for the @selectivity block. The sub-types of selectivity are " +
+       "At line 2 of t.txt: Type logistc is invalid for the @selectivity block fishery that begins at line 1 of t.txt. "
+       "The sub-types of selectivity are " +
            kinds_of_selectivity},
       {{"@Recruitment r", "a 1", "type BH"},
-       "At line 3 of t.txt: Type BH is invalid for the @recruitment block. The sub-types of recruitment are "
-       "beverton_holt, constant"},
+       "At line 3 of t.txt: Type BH is invalid for the @recruitment block r that begins at line 1 of t.txt. The "
+       "sub-types of recruitment are beverton_holt, constant"},
       // Where a kind keyword alone is a kind, a block without a type line is one; another type is not.
       {{"@maturation m", "type fast"},
-       "At line 2 of t.txt: Type fast is invalid for the @maturation block. The sub-types of maturation are (no type "
-       "line), rate"},
+       "At line 2 of t.txt: Type fast is invalid for the @maturation block m that begins at line 1 of t.txt. The "
+       "sub-types of maturation are (no type line), rate"},
+      // The type of another kind of block is most likely a line of that block that fell into this one. A type that
+      // more kinds take names them all; one of an inline block stands on its header's line.
+      {{"@catchability q", "q 0.2", "", "type logistic", "a50 6"},
+       "At line 4 of t.txt: Type logistic is invalid for the @catchability block q that begins at line 1 of t.txt. "
+       "The sub-types of catchability are (no type line), free. logistic is a type of @selectivity blocks" +
+           kStray},
+      {{"@mortality m", "type constant"},
+       "At line 2 of t.txt: Type constant is invalid for the @mortality block m that begins at line 1 of t.txt. The "
+       "sub-types of mortality are constant_rate, event, event_biomass. constant is a type of @recruitment, "
+       "@project or @selectivity blocks" +
+           kStray},
+      {{"@test o", "child [type=a]", "selectivities one=[type=ageing]"},
+       "At line 3 of t.txt: Type ageing is invalid for the @selectivities block o.one that begins at line 3 of t.txt. "
+       "The sub-types of selectivities are " +
+           kinds_of_selectivity + ". ageing is a type of @process blocks"},
       {{"@selectivity fishery", "a50 6"},
        "At line 1 of t.txt: The @selectivity block needs a type line. The sub-types of selectivity are " +
            kinds_of_selectivity},
@@ -343,7 +379,11 @@ TEST_F(LoaderTest, InlineDefinitionErrors) {
       {"child[type=a]",
        "At line 3 of t.txt: This line contains no space characters so we cannot determine the label for the "
        "inline definition"},
-      {"child [type=a; unknown=3]", "At line 3 of t.txt: Parameter 'unknown' is not supported"},
+      // An inline block's lines stand on its header's line, where no header can be missing.
+      {"child [type=a; unknown=3]",
+       "At line 3 of t.txt: Parameter 'unknown' is not supported by the @child block test.1 that begins at line 3 of "
+       "t.txt" +
+           kTestKeywords},
       // A "]" before its "[", at the start of the line or after a definition.
       {"values ] [", "At line 3 of t.txt: " + stray},
       {"selectivities fish]ery[x fishery", "At line 3 of t.txt: " + stray},

@@ -304,7 +304,7 @@ TEST_F(DerivedQuantityTest, ValidationAndBuildMessages) {
   }
 }
 
-TEST_F(DerivedQuantityTest, ManagerFindsTheExactLabelAndWarnsWhenNone) {
+TEST_F(DerivedQuantityTest, ManagerFindsTheExactLabelAndLeavesNoneToTheCaller) {
   AddGrowAndCatch();
   Build(Configuration(
       "one", "",
@@ -320,9 +320,9 @@ TEST_F(DerivedQuantityTest, ManagerFindsTheExactLabelAndWarnsWhenNone) {
     missing = Quantity("SSB");
     output = captured.text();
   }
+  // The caller says so at the line that names the label; a warning here could say only that none was found.
   EXPECT_EQ(nullptr, missing);
-  EXPECT_NE(std::string::npos, output.find("Source: source/DerivedQuantities/Manager:GetDerivedQuantity")) << output;
-  EXPECT_NE(std::string::npos, output.find("Warning: Returning an empty derived quantity because none was found"));
+  EXPECT_EQ("", output);
 }
 
 TEST_F(DerivedQuantityTest, FactoryMakesTheQuantityTheTypeNames) {

@@ -186,18 +186,14 @@ TEST_F(EstimateTest, StoredOnlyKeywordsAreAcceptedAndConverted) {
   SetUp();
   LoadWithModel({"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 2000",
                  "estimation_phase first"});
-  EXPECT_EQ(
-      "At line 5 of file t.txt: estimation_phase could not be converted to the proper type. Please check you have "
-      "defined it properly",
-      FatalMessage([] { ValidateAndBuild(); }));
+  EXPECT_EQ("At line 5 of file t.txt: estimation_phase: the value first is not a whole number of 0 or more",
+            FatalMessage([] { ValidateAndBuild(); }));
 
   SetUp();
   LoadWithModel(
       {"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 2000", "mcmc maybe"});
-  EXPECT_EQ(
-      "At line 5 of file t.txt: mcmc could not be converted to the proper type. Please check you have defined "
-      "it properly",
-      FatalMessage([] { ValidateAndBuild(); }));
+  EXPECT_EQ("At line 5 of file t.txt: mcmc: the value maybe is not true or false (or t, f, yes, no, y, n, 1, 0)",
+            FatalMessage([] { ValidateAndBuild(); }));
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(InfoTest, Messages) {
        "At line 4 of file t.txt: lower_bound: lower_bound cannot be equal to or greater than upper_bound"},
       {"a label that is not a target name, in place of the parameter",
        {{"label", "r0"}, {"type", "uniform"}, {"lower_bound", "1"}, {"upper_bound", "5"}},
-       "At line 1 of file t.txt: parameter: parameter r0 is not in the correct format. Correct format is "
+       "At line 1 of file t.txt: parameter r0 is not in the correct format. Correct format is "
        "object_type[label].estimable(array index)"},
       {"no such object",
        {{"label", "r0"},
@@ -118,7 +118,8 @@ TEST_F(InfoTest, Messages) {
         {"parameter", "Process[nothing].R0"},
         {"lower_bound", "1"},
         {"upper_bound", "5"}},
-       "At line 3 of file t.txt: parameter: parameter process[nothing].r0 is not a valid estimable in the system"},
+       "At line 3 of file t.txt: parameter process[nothing].r0 names no process labelled nothing: the process labels "
+       "are recruitment, fishing"},
       {"an estimable the object does not have",
        {{"label", "r1"},
         {"type", "uniform"},

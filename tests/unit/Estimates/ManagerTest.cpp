@@ -45,7 +45,8 @@ TEST_F(EstimatesManagerTest, EveryBlockMakesItsEstimatesBeforeAnyPriorIsChecked)
   LoadWithModel({"@estimate process[recruitment].r0", "type normal", "lower_bound 1", "upper_bound 2000", "mu 1000",
                  "cv 0", "@estimate selectivity[nothing].v", "type uniform", "lower_bound 0", "upper_bound 1"});
   EXPECT_EQ(
-      "At line 7 of file t.txt: parameter: parameter selectivity[nothing].v is not a valid estimable in the system",
+      "At line 7 of file t.txt: parameter selectivity[nothing].v names no selectivity labelled nothing: the "
+      "selectivity labels are shape, logistic",
       FatalMessage([] { ValidateAndBuild(); }));
 }
 

@@ -1,6 +1,6 @@
 // Data for years the run does not model: one warning per block, naming the block and those years, for the
 // observations and the catch-driven mortality events, against the model years or, in a projection, the projection
-// years too.
+// years too; and for the years of a report that writes after a time step, at its years line.
 #include "Model/YearsOutsideRun.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +29,15 @@ class YearsOutsideRunTest : public testing::ModelFixture {
       block = {"@observation ages", "type proportions_at_age", "time_step one", "likelihood multinomial",
                "categories male",   "selectivities flat",      "min_age 1",     "max_age 3",
                "year " + years,     "obs 0.2 0.3 0.5",         "error_value 10"};
+    } else if (kind == "partition") {
+      block = {"@report numbers", "type partition", "time_step one", "years " + years};
     } else {
       block = {"@mortality fishing", "type " + kind,      "categories male",
                "years " + years,     "catches " + values, "selectivities flat"};
     }
     const bool fishing = kind == "event" || kind == "event_biomass";
-    block.insert(block.end(), {"@time_step one", fishing ? "processes fishing" : "processes none", "@mortality none",
-                               "type constant_rate", "categories male", "m 0", "selectivities flat",
+    block.insert(block.end(), {"@time_step one", fishing ? "processes fishing none" : "processes none",
+                               "@mortality none", "type constant_rate", "categories male", "m 0", "selectivities flat",
                                "@selectivity flat", "type constant", "c 1", "@catchability q", "q 0.5"});
     return testing::MinimalModel().ModelLine("projection_final_year 2003").Then(block);
   }
@@ -68,6 +70,10 @@ TEST_F(YearsOutsideRunTest, OneWarningPerBlockNamesTheYearsTheRunDoesNotModel) {
       {"event_biomass", "1990 2000 2010", RunMode::kProjection,
        "fishing: years 1990 2010 lie outside the years this run models (2000 to 2003) and will not be used"},
       {"event_biomass", "2001", RunMode::kProfiling, ""},
+      {"partition", "2001", RunMode::kBasic, ""},
+      {"partition", "2001 2003", RunMode::kProjection, ""},
+      {"partition", "2001 2003", RunMode::kBasic,
+       "year 2003 lies outside the years this run models (2000 to 2001) and will not be used"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " years " + c.years + " in run mode " + std::to_string(c.run_mode));
@@ -80,11 +86,14 @@ TEST_F(YearsOutsideRunTest, OneWarningPerBlockNamesTheYearsTheRunDoesNotModel) {
     if (*c.warning == '\0') {
       EXPECT_EQ("", output);
     } else {
-      const std::string source = std::string(c.kind).compare(0, 5, "event") == 0
-                                     ? "source/Processes/Children/CatchEvent:DoBuild"
-                                     : "source/Observations/Observation:Build";
+      const std::string kind = c.kind;
+      const std::string source = kind == "partition"                ? "source/Reports/Manager:Build"
+                                 : kind.compare(0, 5, "event") == 0 ? "source/Processes/Children/CatchEvent:DoBuild"
+                                                                    : "source/Observations/Observation:Build";
       EXPECT_EQ(0u, output.rfind("[WARNING]\nSource: " + source + " (Line: ", 0)) << output;
-      const std::string warning = std::string("Warning: At line 11 in file t.txt: ") + c.warning + "\n";
+      // A report's years are placed at their own line, a block's data at the block.
+      const std::string at = kind == "partition" ? "At line 14 of file t.txt: years: " : "At line 11 in file t.txt: ";
+      const std::string warning = "Warning: " + at + c.warning + "\n";
       ASSERT_GE(output.size(), warning.size()) << output;
       EXPECT_EQ(warning, output.substr(output.size() - warning.size())) << output;
       EXPECT_EQ(1u, std::count(output.begin(), output.end(), '['));

@@ -155,7 +155,7 @@ TEST(ObjectsFinderTest, OneValueIsASingleValueOrOneElementOfAListOrAMap) {
       {"process[x].v(0)", at + " index 0 is out of range 1-3"},
       {"process[x].v(2:3)", at + " index 2:3 names a range or a list of values, and only one value can be named here"},
       {"process[x].catches(2001)", at + " value 2001 could not be found in the objects registered"},
-      {"process[x].catches(y2000)", at + " index y2000 could not be converted to a numeric type"},
+      {"process[x].catches(y2000)", at + " index y2000 is not a whole number, as the keys of this map are"},
       {"process[x].proportions(immature)", at + " value immature could not be found in the objects registered"},
       {"process[x].r1", at + ": the estimable r1 is not one of process[x]'s estimables (catches, proportions, r0, v)"},
   };

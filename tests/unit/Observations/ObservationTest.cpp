@@ -60,9 +60,23 @@ TEST_F(ObservationTest, ASimulationDrawsWithTheConfiguredLikelihoodOrTheSimulati
 }
 
 TEST_F(ObservationTest, ASimulationWithLikelihoodNoneAndNoSimulationLikelihoodHasNoLikelihood) {
+  // The simulation likelihood is refused where it is missing (at the block) or wrong, with those that draw.
+  const std::string draws =
+      ", and a simulation run draws the observed values from it where likelihood is none: "
+      "give normal or lognormal";
   testing::ModelAccess::SetRunMode(RunMode::kSimulation);
   std::string message = BuildError(Abundance({"likelihood none"}, "male female", "flat flat", "1 1"));
-  EXPECT_EQ(Location("likelihood") + ": likelihood  is not supported by the Abundance observation", message);
+  // Not written, it is placed at the block's header.
+  EXPECT_EQ("At line 25 of file t.txt: simulation_likelihood: no simulation_likelihood is given" + draws, message);
+
+  ObservationFixture::Clear();
+  ClearObservations();
+  testing::ModelAccess::SetRunMode(RunMode::kSimulation);
+  message =
+      BuildError(Abundance({"likelihood none", "simulation_likelihood lognormall"}, "male female", "flat flat", "1 1"));
+  EXPECT_EQ(Location("simulation_likelihood") +
+                ": simulation_likelihood lognormall is not supported by the Abundance observation" + draws,
+            message);
 }
 
 TEST_F(ObservationTest, SelectivitiesCountEitherTheCollectionsOrTheCategories) {
@@ -112,7 +126,8 @@ TEST_F(ObservationTest, AnUnknownCategoryIsNamedWithTheCollectionItCameIn) {
 
 TEST_F(ObservationTest, WithoutCategoriesOrSelectivitiesTheConcreteClassDecides) {
   EXPECT_EQ(Location("obs") +
-                ": obs values length (1) must match the number of category collections provided (0) * years (1)",
+                ": 1 value is given, but obs takes one per category collection and year: 0 collections x 1 year (the "
+                "years of line 30) = 0 values",
             BuildError(Abundance({"likelihood none"}, "", "", "1")));
 }
 

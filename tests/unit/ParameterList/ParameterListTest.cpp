@@ -82,19 +82,35 @@ TEST_F(ParameterListTest, SingleValueMessages) {
   EXPECT_EQ(Error([&] { list_.Populate(); }),
             "At line 7 of file korvel.txt: count only supports having a single value defined. There are  2 values "
             "defined.\nThe values defined are: 1 | 2");
+}
 
-  Add("count", {"x"}, 8);
-  EXPECT_EQ(Error([&] { list_.Populate(); }),
-            "At line 8 of file korvel.txt: count could not be converted to the proper type. Please check you have "
-            "defined it properly");
+// A value that does not convert is refused at its line, naming the keyword, the value and the form it must take.
+TEST_F(ParameterListTest, AValueThatDoesNotConvertNamesItsKeywordAndTheFormExpected) {
+  struct Case {
+    std::string keyword;
+    std::string value;
+    std::string form;
+  };
+  const Case cases[] = {
+      {"real", "0.2x", "a number"},
+      {"integer", "1.5", "a whole number"},
+      {"count", "-1", "a whole number of 0 or more"},
+      {"flag", "-1", "true or false (or t, f, yes, no, y, n, 1, 0)"},
+      {"flag", "2", "true or false (or t, f, yes, no, y, n, 1, 0)"},
+      {"reals", "1,5", "a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword + " " + c.value);
+    SetUp();
+    Add("real", {"1"});
+    Add(c.keyword, {c.value}, 8);
+    EXPECT_EQ("At line 8 of file korvel.txt: " + c.keyword + ": the value " + c.value + " is not " + c.form,
+              Error([&] { list_.Populate(); }));
+  }
 }
 
 TEST_F(ParameterListTest, BooleanForms) {
   Add("real", {"1"});
-  for (const char* text : {"-1", "2"}) {
-    Add("flag", {text});
-    EXPECT_NE(Error([&] { list_.Populate(); }).find("flag could not be converted"), std::string::npos) << text;
-  }
   Add("flag", {"No"});
   list_.Populate();
   EXPECT_FALSE(fields_.flag);
@@ -104,8 +120,7 @@ TEST_F(ParameterListTest, ListConversionNamesTheValueAfterAppendingEarlierOnes) 
   Add("real", {"1"});
   Add("counts", {"1", "2", "x"}, 6);
   EXPECT_EQ(Error([&] { list_.Populate(); }),
-            "At line 6 of file korvel.txt value x could not be converted to the proper type. Please check you have "
-            "defined it properly");
+            "At line 6 of file korvel.txt: counts: the value x is not a whole number of 0 or more");
   EXPECT_EQ(fields_.counts, (std::vector<unsigned>{1, 2}));
 }
 

@@ -175,11 +175,14 @@ TEST_F(ProfileTest, ABlockWhoseValueOrBoundsCannotBeProfiledEndsTheRunWhereItIsW
   const std::string format =
       " is not in the correct format. Correct format is object_type[label].estimable(array index)";
   const std::vector<ErrorCase> cases = {
-      {profile("r0"), at + ": parameter r0" + format},
-      {profile("process[recruitment]"), at + ": parameter process[recruitment]" + format},
-      {profile("Process[Missing].R0"), at + ": parameter process[Missing].r0 is not a valid estimable in the system"},
+      {profile("r0"), at + " r0" + format},
+      {profile("process[recruitment]"), at + " process[recruitment]" + format},
+      {profile("Process[Missing].R0"),
+       at + " process[Missing].r0 names no process labelled Missing: the process labels are recruitment"},
+      // A process kind's values are named under process.
       {profile("recruitment[recruitment].r0"),
-       at + ": parameter recruitment[recruitment].r0 is not a valid estimable in the system"},
+       at + " recruitment[recruitment].r0 names the object type recruitment: the values of a @recruitment block are "
+            "named under process, as process[recruitment].r0"},
       {profile("Process[recruitment].Nothing(2)"),
        at + ": the estimable nothing is not one of process[recruitment]'s estimables (proportions, r0)"},
       {profile("process[recruitment].proportions"),
@@ -188,8 +191,10 @@ TEST_F(ProfileTest, ABlockWhoseValueOrBoundsCannotBeProfiledEndsTheRunWhereItIsW
       {profile("selectivity[shape].v"),
        at + ": parameter selectivity[shape].v is a list of values, and only one can be named here: add the position "
             "of one, from 1 to 3, as in selectivity[shape].v(1)"},
-      {profile("selectivity[shape].v(x)"), at + " index x could not be converted to a numeric type"},
-      {profile("selectivity[shape].v(-1)"), at + " index -1 could not be converted to a numeric type"},
+      {profile("selectivity[shape].v(x)"),
+       at + " index x is not a position: the values of a list are named by their position, a whole number from 1"},
+      {profile("selectivity[shape].v(-1)"),
+       at + " index -1 is not a position: the values of a list are named by their position, a whole number from 1"},
       {profile("selectivity[shape].v(0)"), at + " index 0 is out of range 1-3"},
       {profile("selectivity[shape].v(4)"), at + " index 4 is out of range 1-3"},
       {profile("selectivity[shape].v(3:1)"),
@@ -207,12 +212,14 @@ TEST_F(ProfileTest, ABlockWhoseValueOrBoundsCannotBeProfiledEndsTheRunWhereItIsW
                  {"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200"}),
        "At line 25 of file t.txt: upper_bound (250) of the profile of process[recruitment].r0 lies outside the "
        "bounds of its estimate (1 to 200)"},
-      // A transformed estimate's bounds are on its own scale: ln 1000 = 6.90776 is above 5.
+      // A transformed estimate's bounds are on its own scale, the profile's on the value's: ln 1000 = 6.90776 is
+      // above 5, and the bounds 3 to 5 are e^3 = 20.0855 to e^5 = 148.413 as values of r0.
       {estimated("process[recruitment].r0", "50", "1000",
                  {"@estimate process[recruitment].r0", "type uniform", "transformation log", "lower_bound 3",
                   "upper_bound 5"}),
-       "At line 25 of file t.txt: upper_bound (1000) of the profile of process[recruitment].r0 is 6.90776 on the log "
-       "scale its estimate's bounds are given on, outside them (3 to 5)"},
+       "At line 25 of file t.txt: upper_bound (1000) of the profile of process[recruitment].r0 lies outside the values "
+       "its estimate may take. A profile's bounds are values of process[recruitment].r0 itself, and its estimate's "
+       "bounds, 3 to 5 on the log scale, are 20.0855 to 148.413 as values of process[recruitment].r0"},
       {profile("process[recruitment].r0", "0", "1", "1001"),
        "At line 23 of file t.txt: steps (1001) is more than 1000, the most points a profile may take between its "
        "bounds: each point is a whole search"},

@@ -201,11 +201,13 @@ struct ErrorCase {
 TEST_F(ProjectTest, ATargetThatCannotBeProjectedEndsTheRunInAnyRunMode) {
   const std::string at = ParameterLocation();
   const std::vector<ErrorCase> cases = {
-      {"r0", at + ": parameter r0 is not in the correct format. Correct format is object_type[label].estimable(array "
-                  "index)"},
-      // The text is kept as written, and separated from the location by a single blank.
-      {"Process[Missing].R0", at + " Process[Missing].R0 is not a valid estimable in the system"},
-      {"observation[o1].q", at + " observation[o1].q is not a valid estimable in the system"},
+      {"r0", at + " r0 is not in the correct format. Correct format is object_type[label].estimable(array index)"},
+      // The text is kept as written, and separated from the location by a single blank; what is wrong with it is
+      // named with what it may be instead.
+      {"Process[Missing].R0", at + " Process[Missing].R0 names no process labelled Missing: the process labels are "
+                                   "recruitment, strong, fishing"},
+      {"observation[o1].q", at + " observation[o1].q names the object type observation, whose values cannot be "
+                                 "named: the object types whose values can are catchability, process, selectivity"},
       {"process[recruitment].proportions",
        "The estimable you have provided for use in a projection: process[recruitment].proportions is not a type that "
        "is supported for projection modification"},

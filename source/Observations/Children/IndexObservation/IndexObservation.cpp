@@ -68,18 +68,10 @@ void IndexObservation::DoValidate() {
   const std::size_t obs_count = obs_.size();
   const std::size_t year_count = years_.size();
   const std::size_t collection_count = category_labels_.size();
-  if (obs_count != year_count * collection_count) {
-    LOG_FATAL_P_FOR(origin_, "obs") << ": obs values length (" << obs_count
-                                    << ") must match the number of category collections "
-                                    << "provided (" << collection_count << ") * years (" << year_count << ")";
-  }
-
-  // One error value stands for every observed value.
-  if (error_values_.size() == 1 && obs_count > 1) error_values_.assign(obs_count, error_values_[0]);
-  if (error_values_.size() != obs_count) {
-    LOG_FATAL_P_FOR(origin_, "error_value")
-        << ": error_value length (" << error_values_.size() << ") must be same length as obs (" << obs_count << ")";
-  }
+  RequireObsCount(obs_count, year_count, "year",
+                  " (the years of line " + std::to_string(parameters_.Get("years")->line_number()) + ")",
+                  utilities::logging::Origin{origin_.file, __func__, __LINE__});
+  SpreadErrorValues(error_values_, obs_count, utilities::logging::Origin{origin_.file, __func__, __LINE__});
   // Every likelihood of these observations divides by the error value or takes its logarithm: 0 would score the
   // pair as infinitely precise, and a negative one would be read as its size.
   for (const adouble& error_value : error_values_) {
@@ -100,17 +92,16 @@ void IndexObservation::DoValidate() {
       const std::string& text = obs_[y * collection_count + c];
       adouble value = 0.0;
       if (!utilities::To(text, value))
-        LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << text << " cannot be converted to a double";
+        LOG_FATAL_P_FOR(origin_, "obs") << ": the value " << text << " at position " << y * collection_count + c + 1
+                                        << " is not a number";
       if (value <= 0.0)
         LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << value << " cannot be less than or equal to 0.0";
       observed_values_[y].push_back(value);
     }
   }
 
-  if (likelihood_type_ != "normal" && likelihood_type_ != "lognormal" && likelihood_type_ != "none") {
-    LOG_FATAL_P_FOR(origin_, "likelihood")
-        << ": likelihood " << likelihood_type_ << " is not supported by the " << observation_name_ << " observation";
-  }
+  RequireLikelihood({"normal", "lognormal", "none"}, observation_name_,
+                    utilities::logging::Origin{origin_.file, __func__, __LINE__});
 }
 
 void IndexObservation::DoBuild() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "Categories/Categories.h"
 #include "Likelihoods/Likelihood.h"
@@ -50,9 +51,6 @@ ProportionsAtAge::ProportionsAtAge() {
 ProportionsAtAge::~ProportionsAtAge() = default;
 
 void ProportionsAtAge::DoValidate() {
-  // A max_age below min_age wraps round here and is caught by the count of obs values below.
-  age_spread_ = (max_age_ - min_age_) + 1;
-
   if (min_age_ < model_->min_age()) {
     LOG_FATAL_P("min_age") << ": min_age (" << min_age_ << ") is less than the model's min_age (" << model_->min_age()
                            << ")";
@@ -61,52 +59,40 @@ void ProportionsAtAge::DoValidate() {
     LOG_FATAL_P("max_age") << ": max_age (" << max_age_ << ") is greater than the model's max_age ("
                            << model_->max_age() << ")";
   }
+  if (max_age_ < min_age_)
+    LOG_FATAL_P("max_age") << ": max_age (" << max_age_ << ") is less than min_age (" << min_age_ << ")";
   if (process_error_ < 0.0)
     LOG_FATAL_P("process_error") << ": process_error (" << process_error_.value() << ") cannot be less than 0.0";
   if (delta_ < 0.0) LOG_FATAL_P("delta") << ": delta (" << delta_.value() << ") cannot be less than 0.0";
+  RequireLikelihood({"lognormal", "multinomial"}, "proportions at age", KORVEL_CALLER());
 
-  // One error value stands for every observed value.
-  if (error_values_.size() == 1) error_values_.assign(obs_.size(), error_values_[0]);
-  if (error_values_.size() != obs_.size()) {
-    LOG_FATAL_P("error_value") << ": number error_values provided (" << error_values_.size()
-                               << ") does not match the number of "
-                               << "observations provided (" << obs_.size() << ")";
-  }
+  age_spread_ = (max_age_ - min_age_) + 1;
+  RequireObsCount(obs_.size(), age_spread_, "age",
+                  " (min_age " + std::to_string(min_age_) + " to max_age " + std::to_string(max_age_) + ")",
+                  KORVEL_CALLER());
+  SpreadErrorValues(error_values_, obs_.size(), KORVEL_CALLER());
+  CheckErrorValues(KORVEL_CALLER());
+  ReadProportions(KORVEL_CALLER());
+}
 
-  if (likelihood_type_ == "lognormal") {
-    for (const adouble& error_value : error_values_) {
-      if (error_value <= 0.0)
-        LOG_FATAL_P("error_value") << ": error_value (" << error_value.value()
-                                   << ") cannot be equal to or less than 0.0";
-    }
-  } else if (likelihood_type_ == "multinomial") {
-    for (const adouble& error_value : error_values_) {
-      if (error_value < 0.0)
-        LOG_FATAL_P("error_value") << ": error_value (" << error_value.value() << ") cannot be less than 0.0";
-      // A sample of size 0 would score nothing and simulate nothing but zeros.
-      if (error_value == 0.0)
-        LOG_FATAL_P("error_value") << ": error_value (" << error_value.value()
-                                   << ") cannot be equal to 0.0 with the multinomial likelihood";
-    }
-  } else {
-    LOG_FATAL_P("likelihood") << ": likelihood " << likelihood_type_
-                              << " is not supported by the proportions at age observation. "
-                              << "Supported types are "
-                              << "lognormal"
-                              << " and "
-                              << "multinomial";
+void ProportionsAtAge::CheckErrorValues(const utilities::logging::Origin& caller) const {
+  for (const adouble& error_value : error_values_) {
+    if (likelihood_type_ == "lognormal" && error_value <= 0.0)
+      LOG_FATAL_P_FOR(caller, "error_value")
+          << ": error_value (" << error_value.value() << ") cannot be equal to or less than 0.0";
+    if (likelihood_type_ != "multinomial") continue;
+    if (error_value < 0.0)
+      LOG_FATAL_P_FOR(caller, "error_value") << ": error_value (" << error_value.value() << ") cannot be less than 0.0";
+    // A sample of size 0 would score nothing and simulate nothing but zeros.
+    if (error_value == 0.0)
+      LOG_FATAL_P_FOR(caller, "error_value")
+          << ": error_value (" << error_value.value() << ") cannot be equal to 0.0 with the multinomial likelihood";
   }
+}
+
+void ProportionsAtAge::ReadProportions(const utilities::logging::Origin& caller) {
   const bool lognormal = likelihood_type_ == "lognormal";
-
   const std::size_t collection_count = category_labels_.size();
-  // Counted in 64 bits so that a wrapped age spread cannot multiply round to the number of values given.
-  const std::uint64_t expected_count = static_cast<std::uint64_t>(age_spread_) * collection_count;
-  if (obs_.size() != expected_count) {
-    LOG_FATAL_P("obs") << ": number of obs_ provided (" << obs_.size() << ") does not match the number expected ("
-                       << expected_count << "). Number expected is the age spread (" << age_spread_
-                       << ") * category collections (" << collection_count << ")";
-  }
-
   proportions_.assign(collection_count, std::vector<adouble>());
   error_values_by_collection_.assign(collection_count, std::vector<adouble>());
   adouble total = 0.0;
@@ -115,13 +101,13 @@ void ProportionsAtAge::DoValidate() {
       const std::size_t index = c * age_spread_ + j;
       adouble value = 0.0;
       if (!utilities::To(obs_[index], value)) {
-        LOG_FATAL_P("obs") << ": obs_ value (" << obs_[index] << ") at index " << index + 1
-                           << " in the definition could not be converted to a numeric double";
+        LOG_FATAL_P_FOR(caller, "obs") << ": the value " << obs_[index] << " at position " << index + 1
+                                       << " is not a number";
       }
       // The lognormal likelihood takes the logarithm of every observed proportion.
       if (lognormal && value <= 0.0) {
-        LOG_FATAL_P("obs") << ": obs_ value (" << obs_[index] << ") at index " << index + 1
-                           << " cannot be equal to or less than 0.0 with the lognormal likelihood";
+        LOG_FATAL_P_FOR(caller, "obs") << ": obs_ value (" << obs_[index] << ") at index " << index + 1
+                                       << " cannot be equal to or less than 0.0 with the lognormal likelihood";
       }
       proportions_[c].push_back(value);
       error_values_by_collection_[c].push_back(error_values_[index]);
@@ -131,14 +117,15 @@ void ProportionsAtAge::DoValidate() {
 
   // Scaling by a negative total would flip the sign of every proportion, whatever the tolerance.
   if (total < 0.0)
-    LOG_FATAL_P("obs") << ": obs total (" << total << ") is less than 0.0 and cannot be auto-scaled to 1.0";
+    LOG_FATAL_P_FOR(caller, "obs") << ": obs total (" << total << ") is less than 0.0 and cannot be auto-scaled to 1.0";
   // The observed values of all collections form one composition of the year, scaled to sum to 1.
   if (fabs(1.0 - total) - tolerance_ > 0.0) {
     // Dividing by a total of 0 (or one beyond the range of a double) would turn the proportions into NaN.
     if (total == 0.0 || !std::isfinite(total.value()))
-      LOG_FATAL_P("obs") << ": obs total (" << total << ") exceeds tolerance and cannot be auto-scaled to 1.0";
-    LOG_WARNING() << parameters_.location("obs") << ": obs total (" << total
-                  << ") exceeds tolerance. Auto-scaling proportions to 1.0";
+      LOG_FATAL_P_FOR(caller, "obs") << ": obs total (" << total
+                                     << ") exceeds tolerance and cannot be auto-scaled to 1.0";
+    LOG_WARNING_FOR(caller) << parameters_.location("obs") << ": obs total (" << total
+                            << ") exceeds tolerance. Auto-scaling proportions to 1.0";
     for (std::vector<adouble>& collection : proportions_) {
       for (adouble& proportion : collection) proportion /= total;
     }

@@ -72,6 +72,12 @@ class ProportionsAtAge : public Observation {
   // Checks that the partition (and the snapshot, when taken) holds a collection for each of the observed ones.
   void CheckCollections(bool with_snapshot) const;
 
+  // Steps of DoValidate, whose faults they raise for caller: the checks of the error values that the likelihood
+  // needs, and the observed values converted into proportions_ by collection, scaled to sum to 1 where they are off
+  // by more than the tolerance.
+  void CheckErrorValues(const utilities::logging::Origin& caller) const;
+  void ReadProportions(const utilities::logging::Origin& caller);
+
   // Category k of collection c is weighted by category_selectivities_[c][k], or by nothing where that
   // selectivity is 1 at every age.
   std::vector<std::vector<Selectivity*>> category_selectivities_;

@@ -139,13 +139,16 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
        "indicate the target estimable"},
       {"no such object",
        {"@estimate", "type uniform", "parameter process[nothing].r0", "lower_bound 0", "upper_bound 1"},
-       "At line 3 of file t.txt: parameter: parameter process[nothing].r0 is not a valid estimable in the system"},
+       "At line 3 of file t.txt: parameter process[nothing].r0 names no process labelled nothing: the process labels "
+       "are recruitment, fishing"},
       {"no such object, named by the label",
        {"@estimate process[nothing].r0", "type uniform", "lower_bound 0", "upper_bound 1"},
-       "At line 1 of file t.txt: parameter: parameter process[nothing].r0 is not a valid estimable in the system"},
+       "At line 1 of file t.txt: parameter process[nothing].r0 names no process labelled nothing: the process labels "
+       "are recruitment, fishing"},
       {"a label that is not a target name",
        {"@estimate r0", "type uniform", "lower_bound 0", "upper_bound 1"},
-       "At line 1 of file t.txt: parameter: parameter r0 is not a valid estimable in the system"},
+       "At line 1 of file t.txt: parameter r0 is not in the correct format. Correct format is "
+       "object_type[label].estimable(array index)"},
       {"a range bound that is not a number",
        {"@estimate", "type uniform", "parameter selectivity[shape].v(1:x)", "lower_bound 0", "upper_bound 1"},
        "At line 3 of file t.txt: parameter could be split up to search for indexes because the format was invalid. "
@@ -178,10 +181,11 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
        "At line 5 of file t.txt: same values specified (1 must match number of target estimables (2)"},
       {"a list index that is not a number",
        {"@estimate", "type uniform", "parameter selectivity[shape].v(1,x)", "lower_bound 0 0", "upper_bound 1 1"},
-       "At line 3 of file t.txt: parameter index x could not be converted to a numeric type"},
+       "At line 3 of file t.txt: parameter index x is not a position: the values of a list are named by their "
+       "position, a whole number from 1"},
       {"a year that is not a number",
        {"@estimate", "type uniform", "parameter process[fishing].catches(y)", "lower_bound 0", "upper_bound 1"},
-       "At line 3 of file t.txt: parameter index y could not be converted to a numeric type"},
+       "At line 3 of file t.txt: parameter index y is not a whole number, as the keys of this map are"},
       {"index 0 of a list",
        {"@estimate", "type uniform", "parameter selectivity[shape].v(0,1)", "lower_bound 0 0", "upper_bound 1 1"},
        "At line 3 of file t.txt: parameter index 0 is out of range 1-5"},
@@ -220,7 +224,8 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
        "line 1 of file t.txt. A value can be estimated by one estimate only"},
       {"an index left open",
        {"@estimate", "type uniform", "parameter selectivity[shape].v(1:3", "lower_bound 0 0 0", "upper_bound 1 1 1"},
-       "At line 3 of file t.txt: parameter: parameter selectivity[shape].v(1:3 is not a valid estimable in the system"},
+       "At line 3 of file t.txt: parameter selectivity[shape].v(1:3 is not in the correct format. Correct format is "
+       "object_type[label].estimable(array index)"},
       {"a missing prior list",
        {"@estimate process[recruitment].r0", "type lognormal", "lower_bound 0", "upper_bound 1", "mu 1"},
        "At line 1 of file t.txt the following parameters are required but have not been defined: cv "},

@@ -32,8 +32,8 @@ class IndexObservationTest : public testing::ObservationFixture {
   // One year (2000), the collections male and female, both selectivities flat, likelihood none.
   static Texts Standard(const std::string& type, const Texts& extra, const std::string& time_step = "time_step one") {
     Texts lines = {
-        time_step,       "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
-        "years 2000",    "obs 1 1",         "error_value 0.2"};
+        time_step,    "likelihood none", "categories male female", "selectivities flat flat", "catchability q",
+        "years 2000", "obs 1 1",         "error_value 0.2"};
     lines.insert(lines.end(), extra.begin(), extra.end());
     return Block(type, lines);
   }
@@ -266,11 +266,12 @@ TEST_F(IndexObservationTest, ValidationAndBuildMessages) {
       {"error value negative", "process_biomass", with({"obs 1 1 1 1", "error_value -0.3", "process halve"}),
        "error_value", "error_value (-0.3) cannot be equal to or less than 0.0"},
       {"obs count", "abundance", with({"obs 1 1 1", "error_value 0.2"}), "obs",
-       "obs values length (3) must match the number of category collections provided (2) * years (2)"},
+       "3 values are given, but obs takes one per category collection and year: 2 collections x 2 years (the years of "
+       "line 32) = 4 values"},
       {"error value count", "abundance", with({"obs 1 1 1 1", "error_value 0.1 0.2 0.3"}), "error_value",
-       "error_value length (3) must be same length as obs (4)"},
+       "3 values are given, but error_value takes one for all obs values or one per obs value: 1 or 4 values"},
       {"obs not a number", "abundance", with({"obs 1 1 abc 1", "error_value 0.2"}), "obs",
-       "obs value abc cannot be converted to a double"},
+       "the value abc at position 3 is not a number"},
       {"obs zero", "abundance", with({"obs 1 0 1 1", "error_value 0.2"}), "obs",
        "obs value 0(a) cannot be less than or equal to 0.0"},
       {"obs negative", "process_biomass", with({"obs 1 1 1 -2", "error_value 0.2", "process halve"}), "obs",
@@ -278,11 +279,14 @@ TEST_F(IndexObservationTest, ValidationAndBuildMessages) {
       {"lognormal_with_q", "abundance",
        Texts{"time_step one", "likelihood lognormal_with_q", "categories male female", "selectivities flat flat",
              "catchability q", "years 2000", "obs 1 1", "error_value 0.2"},
-       "likelihood", "likelihood lognormal_with_q is not supported by the Abundance observation"},
+       "likelihood",
+       "likelihood lognormal_with_q is not supported by the Abundance observation, which takes normal, lognormal or "
+       "none"},
       {"multinomial for biomass", "process_biomass",
        Texts{"time_step one", "likelihood multinomial", "categories male female", "selectivities flat flat",
              "catchability q", "years 2000", "obs 1 1", "error_value 0.2", "process halve"},
-       "likelihood", "likelihood multinomial is not supported by the biomass observation"},
+       "likelihood",
+       "likelihood multinomial is not supported by the biomass observation, which takes normal, lognormal or none"},
       {"unknown catchability", "abundance",
        Texts{"time_step one", "likelihood none", "categories male female", "selectivities flat flat",
              "catchability nope", "years 2000", "obs 1 1", "error_value 0.2", "time_step_proportion 1.5"},

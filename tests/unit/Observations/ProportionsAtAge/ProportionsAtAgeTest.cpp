@@ -84,19 +84,20 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
       {{"max_age 4", "obs 0.2 0.3 0.5 0"}, "max_age", "max_age (4) is greater than the model's max_age (3)"},
       {{"process_error -1"}, "process_error", "process_error (-1) cannot be less than 0.0"},
       {{"delta -0.5"}, "delta", "delta (-0.5) cannot be less than 0.0"},
-      // Two collections of three ages need six values; the error value count is checked before the obs count.
+      // Two collections of three ages need six values. The obs count is checked first, against the ages and the
+      // collections, so that a value missing from obs blames obs and not the error values that match the ages.
       {{"categories male female", "selectivities flat flat", "obs 0.1 0.1 0.1 0.1 0.1", "error_value 1 2 3 4 5 6"},
-       "error_value",
-       "number error_values provided (6) does not match the number of observations provided (5)"},
+       "obs",
+       "5 values are given, but obs takes one per category collection and age: 2 collections x 3 ages (min_age 1 to "
+       "max_age 3) = 6 values"},
       {{"categories male female", "selectivities flat flat", "obs 0.1 0.1 0.1 0.1 0.1"},
        "obs",
-       "number of obs_ provided (5) does not match the number expected (6). Number expected is the age spread (3) * "
-       "category collections (2)"},
-      // A max_age below min_age has no message of its own: the age spread wraps and the obs count is refused.
-      {{"min_age 3", "max_age 2"},
-       "obs",
-       "number of obs_ provided (3) does not match the number expected (0). Number expected is the age spread (0) * "
-       "category collections (1)"},
+       "5 values are given, but obs takes one per category collection and age: 2 collections x 3 ages (min_age 1 to "
+       "max_age 3) = 6 values"},
+      {{"categories male female", "selectivities flat flat", "obs 0.1 0.1 0.1 0.1 0.1 0.5", "error_value 1 2 3 4 5"},
+       "error_value",
+       "5 values are given, but error_value takes one for all obs values or one per obs value: 1 or 6 values"},
+      {{"min_age 3", "max_age 2"}, "max_age", "max_age (2) is less than min_age (3)"},
       {{"likelihood lognormal", "error_value 0.2 0 0.2"},
        "error_value",
        "error_value (0) cannot be equal to or less than 0.0"},
@@ -114,15 +115,13 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
        "obs_ value (-0.2) at index 3 cannot be equal to or less than 0.0 with the lognormal likelihood"},
       {{"likelihood normal"},
        "likelihood",
-       "likelihood normal is not supported by the proportions at age observation. Supported types are lognormal and "
+       "likelihood normal is not supported by the proportions at age observation, which takes lognormal or "
        "multinomial"},
       {{"likelihood none"},
        "likelihood",
-       "likelihood none is not supported by the proportions at age observation. Supported types are lognormal and "
+       "likelihood none is not supported by the proportions at age observation, which takes lognormal or "
        "multinomial"},
-      {{"obs 0.2 x 0.5"},
-       "obs",
-       "obs_ value (x) at index 2 in the definition could not be converted to a numeric double"},
+      {{"obs 0.2 x 0.5"}, "obs", "the value x at position 2 is not a number"},
       // A total of 0 is outside the tolerance but cannot be scaled to 1.
       {{"obs 0 0 0"}, "obs", "obs total (0(a)) exceeds tolerance and cannot be auto-scaled to 1.0"},
       // Scaling by a negative total would flip every sign; a tolerance wide enough to take it changes nothing.
@@ -158,14 +157,16 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
   EXPECT_EQ("ageing error has not been implemented for the proportions at age observation",
             BuildError(Block({"ageing_error reader"})));
 
-  // A simulation of an observation with likelihood none and no simulation likelihood has an empty label.
+  // A simulation of an observation with likelihood none and no simulation likelihood has none to draw from.
   StartAgain();
   testing::ModelAccess::SetRunMode(RunMode::kSimulation);
   const std::string error = BuildError(Block({"likelihood none"}));
-  EXPECT_EQ(Location("likelihood") +
-                ": likelihood  is not supported by the proportions at age observation. Supported types are lognormal "
-                "and multinomial",
-            error);
+  // Not written, it is placed at the block's header.
+  EXPECT_EQ(
+      "At line 25 of file t.txt: simulation_likelihood: no simulation_likelihood is given, and a simulation run draws "
+      "the observed values from it where "
+      "likelihood is none: give lognormal or multinomial",
+      error);
 }
 
 TEST_F(ProportionsAtAgeTest, AcceptedEdgeValuesBuild) {

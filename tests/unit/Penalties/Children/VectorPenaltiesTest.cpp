@@ -149,12 +149,14 @@ TEST_F(VectorPenaltiesTest, AYearKeyedTargetIsReadInYearOrderAndEveryScoreReadsT
 TEST_F(VectorPenaltiesTest, TargetsThatCannotBeScoredStopTheBuild) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"process.values",
-       "At line 3 of file t.txt: parameter: parameter process.values is not in the correct format. Correct format is "
+       "At line 3 of file t.txt: parameter process.values is not in the correct format. Correct format is "
        "object_type[label].estimable(array index)"},
       {"observation[holder].values",
-       "At line 3 of file t.txt: parameter observation[holder].values is not a valid estimable in the system"},
+       "At line 3 of file t.txt: parameter observation[holder].values names the object type observation, whose values "
+       "cannot be named: the object types whose values can are catchability, process, selectivity"},
       {"process[nobody].values",
-       "At line 3 of file t.txt: parameter process[nobody].values is not a valid estimable in the system"},
+       "At line 3 of file t.txt: parameter process[nobody].values names no process labelled nobody: the process "
+       "labels are holder"},
       {"process[holder].single",
        "At line 3 of file t.txt: parameter: parameter process[holder].single is a single value. A vector penalty "
        "needs a list of values or values by year"},

@@ -94,18 +94,19 @@ TEST_F(AgeingTest, RefusesWhatItCannotRun) {
       {"one proportion by default, two steps",
        {{"ageing"}, {"ageing"}},
        {{"categories", {"male"}}},
-       "At line 0 of file : time_step_proportions size (1( must match the number of defined time steps for this "
-       "process (2)"},
+       "At line 0 of file : the process ageing has no time_step_proportions, which it then takes to be one value for "
+       "the one time step that runs it, but 2 time steps run it (step_1, step_2): give time_step_proportions, one "
+       "value per time step that runs it, in the model's order"},
       {"two proportions, one step",
        {{"ageing"}, {"females"}},
        {{"categories", {"male"}}, {"time_step_proportions", {"0.5", "0.5"}}},
-       "At line 22 of file korvel.txt: time_step_proportions size (2( must match the number of defined time steps "
-       "for this process (1)"},
+       "At line 22 of file korvel.txt: time_step_proportions: 2 values are given, one per time step that runs the "
+       "process ageing, but 1 time step runs it (step_1)"},
       {"listed in no time step",
        {{"females"}},
        {{"categories", {"male"}}},
-       "At line 0 of file : time_step_proportions size (1( must match the number of defined time steps for this "
-       "process (0)"},
+       "At line 0 of file : the process ageing is run by no time step, so it would change nothing: list it in the "
+       "processes of a time step (the model's time steps are step_1)"},
       {"proportion above 1",
        {{"ageing"}, {"ageing"}},
        {{"categories", {"male"}}, {"time_step_proportions", {"1.0", "1.5"}}},
@@ -117,8 +118,8 @@ TEST_F(AgeingTest, RefusesWhatItCannotRun) {
       {"a step listing the process twice counts once",
        {{"ageing", "ageing"}},
        {{"categories", {"male"}}, {"time_step_proportions", {"0.5", "0.5"}}},
-       "At line 22 of file korvel.txt: time_step_proportions size (2( must match the number of defined time steps "
-       "for this process (1)"},
+       "At line 22 of file korvel.txt: time_step_proportions: 2 values are given, one per time step that runs the "
+       "process ageing, but 1 time step runs it (step_1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

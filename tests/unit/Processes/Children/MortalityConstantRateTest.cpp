@@ -218,8 +218,8 @@ TEST_F(MortalityConstantRateTest, RefusesWhatItCannotApply) {
       {"ratio count",
        two_steps,
        {{"categories", both}, {"m", {"0.2"}}, {"selectivities", {"flat"}}, {"time_step_ratio", {"1", "1", "1"}}},
-       "At line 24 of file korvel.txt: time_step_ratio length (3) does not match the number of time steps this "
-       "process has been assigned too (2)"},
+       "At line 24 of file korvel.txt: time_step_ratio: 3 values are given, one per time step that runs the process "
+       "mortality, but 2 time steps run it (one, two)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -266,7 +266,7 @@ TEST_F(RecruitmentBevertonHoltTest, RefusesWhatItCannotCalculate) {
       {"missing derived quantity",
        {{"ssb", "spawning"}},
        "one",
-       "At line 6 of file t.txt: ssb(spawning) could not be found. Have you defined it?"},
+       "At line 6 of file t.txt: ssb (spawning) names no derived quantity: the derived quantity labels are ssb"},
       // B0 comes from a phase the model runs: "q" is defined but not among the model's phases.
       {"b0 phase unknown",
        {{"b0", "P"}},
