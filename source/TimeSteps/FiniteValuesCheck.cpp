@@ -8,6 +8,7 @@
 
 #include "Partition/Partition.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/PassiveValues.h"
 #include "Utilities/To.h"
 
 namespace korvel {
@@ -16,9 +17,10 @@ namespace timesteps {
 namespace {
 
 // The first of the numbers first to last of the record that is not finite: true, with its position.
-bool FindNotFinite(const partition::Category& record, std::size_t first, std::size_t last, std::size_t& position) {
+bool FindNotFinite(const utilities::PassiveValues& values, const partition::Category& record, std::size_t first,
+                   std::size_t last, std::size_t& position) {
   for (std::size_t i = first; i <= last; ++i) {
-    if (std::isfinite(record.data_[i].value())) continue;
+    if (std::isfinite(values(record.data_[i]))) continue;
     position = i;
     return true;
   }
@@ -28,17 +30,19 @@ bool FindNotFinite(const partition::Category& record, std::size_t first, std::si
 // The first number that the process may have changed and that is not finite: true, with its record and position.
 bool FindNotFinite(const Process& process, const partition::Category*& record, std::size_t& position) {
   const std::map<std::string, partition::Category>& partition = Partition::Instance().categories();
+  if (partition.empty()) return false;
+  const utilities::PassiveValues values(partition.begin()->second.data_.front());
   const std::vector<Process::ChangedNumbers>& changed = process.changed_numbers();
   if (changed.empty()) {
     for (const auto& entry : partition) {
       record = &entry.second;
-      if (FindNotFinite(*record, 0, record->data_.size() - 1, position)) return true;
+      if (FindNotFinite(values, *record, 0, record->data_.size() - 1, position)) return true;
     }
     return false;
   }
   for (const Process::ChangedNumbers& numbers : changed) {
     record = numbers.record;
-    if (FindNotFinite(*record, numbers.first, numbers.last, position)) return true;
+    if (FindNotFinite(values, *record, numbers.first, numbers.last, position)) return true;
   }
   return false;
 }
