@@ -44,11 +44,13 @@ int ReachedBound(double x) {
   return 0;
 }
 
-bool NearBound(double x, int side) {
+double NearBoundEdge(int side) {
   // cos(kHalfPi x) = 0.1 at x = 1 - asin(0.1) / kHalfPi.
   static const double near = 1.0 - std::asin(0.1) / kHalfPi;
-  return side * x >= near;
+  return side > 0 ? near : -near;
 }
+
+bool NearBound(double x, int side) { return side * x >= side * NearBoundEdge(side); }
 
 bool FoldedBack(double x) {
   // The sine map is periodic: the scaled value in [-1, 1] with the same transform tells where the value lies.

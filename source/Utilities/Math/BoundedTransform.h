@@ -19,6 +19,8 @@ int ReachedBound(double x);
 // objective still falls towards the bound: a stop there may be the bound's doing. Further in, the search sees most
 // of the slope, and a bound that a Newton step would cross has not stopped it.
 bool NearBound(double x, int side);
+// The scaled value on side (1 the upper, -1 the lower) where NearBound begins.
+double NearBoundEdge(int side);
 
 // True when a scaled value lies so far beyond +-1 that the fold has carried its transform back inside the bounds,
 // away from the bound it passed.

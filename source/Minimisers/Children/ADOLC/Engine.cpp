@@ -145,8 +145,10 @@ void WarnNotMinimum(const CallBack& callback, const MinimumCheck::Verdict& verdi
 // the check of the best point, the final run, and the Hessian in estimate units.
 class BoundedSearch {
  public:
+  // A search that may be followed by another is stopped after fresh_start_after iterations without converging, so
+  // that the next starts afresh from its best point; 0 lets it run to its limits.
   BoundedSearch(CallBack& callback, const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
-                int max_iterations, int max_evaluations, double gradient_tolerance);
+                int max_iterations, int max_evaluations, double gradient_tolerance, int fresh_start_after);
 
   // Maps the start values onto the search's scale and writes them.
   void MapStartValues(const std::vector<adouble>& start_values);
@@ -164,6 +166,13 @@ class BoundedSearch {
   std::string Ending() const;
   // How the search ended, for the rule on searching again.
   RestartRule::Ended Summary() const;
+  // The values the next search of the fit starts from: those of the best point, but where an estimate stands at a
+  // bound on the search's scale while the objective falls away from the bound (or at +-1 and beyond, not folded
+  // back inside, where the search sees no slope), at the edge of the zone where the sine map keeps a tenth of its
+  // slope, when the objective is lower there: at the bound the map hides nearly all of the slope from the search,
+  // and a search started there again stalls there again. The objective is worked out there only where nothing else
+  // reads the model's runs.
+  std::vector<adouble> RestartValues();
   // The line that says the fit searches again from here, and why.
   void WriteRestart(int restart, double tolerance);
   // The warnings of the ending, then the ending.
@@ -193,6 +202,9 @@ class BoundedSearch {
   void TakeGradient();
   // Hands the search the current point, its score and gradient, and takes the point it asks for next.
   void Step();
+  // Whether the search, which has just begun an iteration at the point it accepted, has taken its iterations before
+  // a fresh start, with room left in its limits for the search that follows it.
+  bool Crawled() const;
   // Maps the search's last accepted point, its best: after a limit or a failed line search the last evaluated point
   // is a rejected trial, worse than the point found. The mapping is the one every evaluation used, so at a converged
   // point the candidates are those of its last evaluation.
@@ -206,6 +218,9 @@ class BoundedSearch {
   CallBack& callback_;
   const int n_;
   const double tolerance_;
+  const int fresh_start_after_;
+  // The search was stopped after fresh_start_after_ iterations.
+  bool crawled_ = false;
   FMM search_;
   Trace trace_;
   KeptTape tape_;
@@ -223,6 +238,8 @@ class BoundedSearch {
   // The estimates at a bound that the bound holds, and the first other estimate at or beyond a bound, -1 for none.
   std::vector<SearchWarnings::HeldAtBound> held_at_bound_;
   int at_bound_ = -1;
+  // The estimates that RestartValues moved in from their bounds.
+  std::vector<int> moved_in_;
   MinimumCheck::Verdict verdict_;
   FitCurvature curvature_;
   bool hessian_from_curvature_ = false;
@@ -230,10 +247,11 @@ class BoundedSearch {
 
 BoundedSearch::BoundedSearch(CallBack& callback, const std::vector<adouble>& lower_bounds,
                              const std::vector<adouble>& upper_bounds, int max_iterations, int max_evaluations,
-                             double gradient_tolerance)
+                             double gradient_tolerance, int fresh_start_after)
     : callback_(callback),
       n_(static_cast<int>(lower_bounds.size())),
       tolerance_(gradient_tolerance),
+      fresh_start_after_(fresh_start_after),
       search_(n_, max_evaluations, max_iterations, gradient_tolerance),
       tape_(kTape, n_, 1, KeptTape::Derivatives::kGradientAndHessian, callback.EachRunIsRead(),
             [this](const std::vector<double>& point, std::vector<double>& values) { RecordObjective(point, values); }),
@@ -306,14 +324,26 @@ void BoundedSearch::Run() {
     if (status == FMM::kGradientWanted || status == FMM::kStart) TakeGradient();
     Step();
     trace_.Flush();
+    if (status != FMM::kFunctionWanted && Crawled()) {
+      crawled_ = true;
+      break;
+    }
   }
   MapAcceptedPoint();
   // Convergence by the gradient test or the step test says little on its own: the gradient test divides by the
   // size of the objective and is blind where the sine map flattens, the step test stops wherever steps are small.
-  // A search that failed may still have stopped at a minimum, where its line search finds nothing lower.
-  CheckBestPoint();
+  // A search that failed may still have stopped at a minimum, where its line search finds nothing lower. A search
+  // stopped to start afresh is no minimum yet.
+  if (!crawled_) CheckBestPoint();
   at_bound_ = FirstAtBound(point_, held_at_bound_);
   tape_.Release();
+}
+
+bool BoundedSearch::Crawled() const {
+  // The search that follows needs its start and a trial point, and two gradients to take a step and judge it.
+  return fresh_start_after_ > 0 && search_.status() == FMM::kFunctionWanted &&
+         search_.iterations() >= fresh_start_after_ && search_.max_iterations() - search_.iterations() >= 2 &&
+         search_.max_evaluations() - search_.evaluations() >= 2;
 }
 
 void BoundedSearch::MapAcceptedPoint() {
@@ -349,6 +379,7 @@ void BoundedSearch::CheckBestPoint() {
 
 int BoundedSearch::status() const {
   if (search_.status() == FMM::kLimitReached) return FMM::kLimitReached;
+  if (crawled_) return FMM::kFailed;
   // The bound penalty is in the score only where an estimate is at a bound, held there or named by at_bound_.
   // A failed line search cannot go on from where it stopped, so it ends converged only where little is left to gain.
   const bool settled = search_.status() != FMM::kFailed || FurtherDecrease() <= MinimumCheck::kMargin;
@@ -371,12 +402,15 @@ RestartRule::Ended BoundedSearch::Summary() const {
   ended.best_score = best_score_;
   ended.tolerance = tolerance_;
   ended.moved = search_.iterations() > 1;
+  ended.crawled = crawled_;
   return ended;
 }
 
 std::string BoundedSearch::Why() const {
   std::ostringstream why;
-  if (at_bound_ >= 0) {
+  if (crawled_) {
+    why << "it took " << search_.iterations() << " iterations without converging";
+  } else if (at_bound_ >= 0) {
     const double scaled = point_.scaled(at_bound_);
     why << "estimate " << callback_.CandidateLabel(at_bound_)
         << (utilities::math::FoldedBack(scaled) ? " went past its " : " stands at its ")
@@ -393,10 +427,47 @@ std::string BoundedSearch::Why() const {
   return why.str();
 }
 
+std::vector<adouble> BoundedSearch::RestartValues() {
+  moved_in_.clear();
+  if (callback_.EachRunIsRead()) return point_.values();
+  std::vector<double> scaled(n_);
+  for (int i = 0; i < n_; ++i) {
+    scaled[i] = point_.scaled(i);
+    const int side = utilities::math::ReachedBound(scaled[i]);
+    if (point_.fixed(i) || side == 0 || utilities::math::FoldedBack(scaled[i]) || Holds(held_at_bound_, i)) continue;
+    // At +-1 and beyond the map shows the search no slope of the objective at all: the objective at the edge tells.
+    if (std::fabs(scaled[i]) < 1.0) {
+      const double map = utilities::math::BoundedTransformSlopes(scaled[i], point_.lower(i), point_.upper(i)).first;
+      const double slope = (gradient_[i] - utilities::math::BoundPenaltySlope(scaled[i])) / map;
+      if (!(map > 0.0) || !(side * slope > 0.0)) continue;
+    }
+    scaled[i] = utilities::math::NearBoundEdge(side);
+    moved_in_.push_back(i);
+  }
+  if (moved_in_.empty()) return point_.values();
+  BoundedPoint moved(point_);
+  moved.MoveTo(scaled);
+  moved.Map();
+  // Inside the zone the bound penalty is 0.
+  const double score = callback_(moved.values()).value();
+  if (score < best_score_) return moved.values();
+  moved_in_.clear();
+  return point_.values();
+}
+
 void BoundedSearch::WriteRestart(int restart, double tolerance) {
-  trace_.Write() << "Search " << restart + 1 << " of the fit, at most " << RestartRule::kMostRestarts + 1
-                 << ", starts from the best point of the last at objective " << best_score_ << " (" << Why()
-                 << "), with a fresh curvature and tolerance " << tolerance;
+  Trace::Line line = trace_.Write();
+  line << "Search " << restart + 1 << " of the fit, at most " << RestartRule::kMostRestarts + 1
+       << ", starts from the best point of the last at objective " << best_score_ << " (" << Why()
+       << "), with a fresh curvature and tolerance " << tolerance;
+  if (moved_in_.empty()) return;
+  line << "; where the objective falls away from a bound it starts";
+  for (std::size_t k = 0; k < moved_in_.size(); ++k) {
+    const int i = moved_in_[k];
+    const int side = utilities::math::ReachedBound(point_.scaled(i));
+    line << (k == 0 ? " " : ", ") << callback_.CandidateLabel(i) << " at " << utilities::math::NearBoundEdge(side)
+         << " on the search's scale, off its " << (side > 0 ? "upper" : "lower") << " bound";
+  }
 }
 
 void BoundedSearch::WriteEnding() {
@@ -479,8 +550,11 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   for (int restart = 0;; ++restart) {
     // One trace at a time: the last search's goes before the next one's begins.
     search.reset();
+    const int fresh_start_after = restart < RestartRule::kMostRestarts
+                                      ? RestartRule::IterationsBeforeAFreshStart(static_cast<int>(parameter_count))
+                                      : 0;
     search = std::make_unique<BoundedSearch>(callback, lower_bounds, upper_bounds, max_iterations - iterations_,
-                                             max_evaluations - evaluations_, tolerance);
+                                             max_evaluations - evaluations_, tolerance, fresh_start_after);
     search->MapStartValues(start);
     WithLibraryErrors([&search] { search->Run(); });
     iterations_ += search->search().iterations();
@@ -488,8 +562,8 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     const RestartRule::Decision next =
         RestartRule::After(search->Summary(), restart, max_evaluations - evaluations_, max_iterations - iterations_);
     if (!next.restart) break;
+    start = search->RestartValues();
     search->WriteRestart(restart + 1, next.tolerance);
-    start = search->candidates();
     tolerance = next.tolerance;
   }
   return Finish(*search, hessian, scale_hessian);

@@ -1,10 +1,16 @@
 #include "Minimisers/Children/ADOLC/RestartRule.h"
 
+#include <algorithm>
+
 #include "Minimisers/MinimumCheck.h"
 
 namespace korvel {
 namespace minimisers {
 namespace adolc {
+
+int RestartRule::IterationsBeforeAFreshStart(int estimates) {
+  return std::max(kLeastIterationsBeforeAFreshStart, kIterationsBeforeAFreshStartPerEstimate * estimates);
+}
 
 RestartRule::Decision RestartRule::After(const Ended& ended, int restarts, int evaluations_left, int iterations_left) {
   // A limit the user set ends the fit where it stands.
@@ -12,6 +18,8 @@ RestartRule::Decision RestartRule::After(const Ended& ended, int restarts, int e
   if (ended.minimum && ended.further_decrease <= MinimumCheck::kMargin) return {};
   // A search needs its start and at least one trial point, and two gradients to take a step and judge it.
   if (restarts >= kMostRestarts || evaluations_left < 2 || iterations_left < 2) return {};
+  // A search that crawled is started afresh as it was, whatever it gained.
+  if (ended.crawled) return {true, ended.tolerance};
   const bool gained = ended.start_score - ended.best_score > MinimumCheck::kMargin;
   const bool tighter = ended.stop == FMM::Stop::kGradientTest;
   // Each search after the first must gain more than the margin for another to follow, unless the gradient test

@@ -232,6 +232,45 @@ TEST_F(EngineTest, ASearchAtABoundConvergesOnlyWhereTheObjectiveFallsBeyondIt) {
   EXPECT_NEAR(3.0, again.final_candidates()[0].value(), 1e-6);
 }
 
+TEST_F(EngineTest, ASearchThatStallsAtABoundStartsTheNextInsideItWhereTheObjectiveIsLower) {
+  // The parabola's minimum at 3 inside [0, 10], started at the upper bound 10 (y = 1): the gradient test passes at
+  // once, as the sine map hides the slope there. The next search starts where the map keeps a tenth of its slope,
+  // y = 1 - asin(0.1) / 1.57079633 = 0.936231, c = 5 + 5 sin(1.57079633 y) = 9.97494, where the objective,
+  // 5 x 6.97494^2 + 1 = 244.2, is below the 246 at the bound.
+  const std::string inside =
+      "; where the objective falls away from a bound it starts candidate 1 at 0.936231 on the search's scale, off its "
+      "upper bound\nStart Values (scaled): 0.936231";
+  FunctionCallBack callback(Parabola);
+  Engine engine;
+  Run run = Optimise(engine, callback, {10.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
+  EXPECT_NE(std::string::npos, run.trace.find(inside)) << run.trace;
+  EXPECT_EQ(1, engine.result_code());
+  EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-6);
+  // The run that showed it lower, between the first search's last and the second's first.
+  bool ran_inside = false;
+  for (std::size_t i = 0; i < callback.calls.size(); ++i) {
+    if (std::fabs(callback.calls[i][0] - 9.97494) < 1e-5) ran_inside = true;
+  }
+  EXPECT_TRUE(ran_inside);
+
+  // Where a report reads every model run, no run is made outside the search, and the next search starts at the
+  // bound.
+  FunctionCallBack read(Parabola);
+  read.each_run_read = true;
+  Engine engine_read;
+  Run run_read = Optimise(engine_read, read, {10.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
+  EXPECT_EQ(std::string::npos, run_read.trace.find("falls away from a bound")) << run_read.trace;
+
+  // With the minimum at 3 beyond the upper bound 2, the objective rises away from the bound: 5 x 1.005^2 + 1 at the
+  // edge of the zone, c = 1.99499, against 6 at the bound. The next search starts at the bound.
+  FunctionCallBack beyond(Parabola);
+  Engine engine_beyond;
+  Run run_beyond = Optimise(engine_beyond, beyond, {2.0}, {0.0}, {2.0}, 4000, 0.02, nullptr);
+  EXPECT_NE(std::string::npos, run_beyond.trace.find("\nSearch 2 of the fit")) << run_beyond.trace;
+  EXPECT_EQ(std::string::npos, run_beyond.trace.find("falls away from a bound")) << run_beyond.trace;
+  EXPECT_NEAR(2.0, engine_beyond.final_candidates()[0].value(), 1e-4);
+}
+
 // A function that says which of its parts are not finite, as the model's objective function does.
 class DescribedCallBack : public FunctionCallBack {
  public:

@@ -72,6 +72,24 @@ TEST(RestartRule, SearchesAgainWhileThereIsMoreThanTheMarginToGainAndRoomToGainI
   EXPECT_TRUE(RestartRule::After(refused, 0, 100, 2).restart);
 }
 
+TEST(RestartRule, ASearchThatCrawledStartsAfreshWithItsToleranceWhateverItGained) {
+  RestartRule::Ended crawled;
+  crawled.crawled = true;
+  crawled.start_score = 500.0;
+  crawled.best_score = 500.0;
+  crawled.tolerance = 0.02;
+  crawled.moved = true;
+  const RestartRule::Decision decision = RestartRule::After(crawled, 1, 100, 100);
+  EXPECT_TRUE(decision.restart);
+  EXPECT_DOUBLE_EQ(0.02, decision.tolerance);
+  EXPECT_FALSE(RestartRule::After(crawled, RestartRule::kMostRestarts, 100, 100).restart);
+  // 250 iterations at least, five per estimate where there are more than 50.
+  EXPECT_EQ(250, RestartRule::IterationsBeforeAFreshStart(14));
+  EXPECT_EQ(250, RestartRule::IterationsBeforeAFreshStart(50));
+  EXPECT_EQ(255, RestartRule::IterationsBeforeAFreshStart(51));
+  EXPECT_EQ(1020, RestartRule::IterationsBeforeAFreshStart(204));
+}
+
 }  // namespace
 }  // namespace adolc
 }  // namespace minimisers

@@ -209,7 +209,7 @@ TEST(SearchWarnings, ABoundHoldsOnlyAnEstimateThatStandsNearIt) {
   EXPECT_EQ(held_text, SearchWarnings::HeldByBound({"q", nullptr, 1.99999, 2.0, 1, 0.998}, within));
 }
 
-TEST(SearchWarnings, AnEstimateAtABoundIsHeldByItOrFoldedFromIt) {
+TEST(SearchWarnings, AnEstimateAtABoundIsHeldByItFoldedFromItOrAtIt) {
   EXPECT_EQ(
       "The search ended as converged with estimate q at its lower bound, which holds it: its value is 0.1000001 and "
       "the bound 0.1 (-0.9995 on the search's scale, where the bounds are -1 and 1), and the objective still falls "
@@ -221,6 +221,12 @@ TEST(SearchWarnings, AnEstimateAtABoundIsHeldByItOrFoldedFromIt) {
       "-1 and 1): the search went past the bound and the map folded it back to the value 0.05. The convergence test "
       "cannot tell a minimum there from a stall: widen the bound or start the search elsewhere",
       SearchWarnings::FoldedBack({"q", nullptr, 0.05, 0.0, -1, -1.287}));
+  // The value and the bound in as many digits as tell them apart.
+  EXPECT_EQ(
+      "The search ended with estimate m at or beyond its lower bound: its value is 0.0500000003 and the bound 0.05 "
+      "(-0.99997 on the search's scale, where the bounds are -1 and 1). The convergence test cannot tell a minimum "
+      "there from a stall: widen the bound or start the search elsewhere",
+      SearchWarnings::AtBound({"m", nullptr, 0.0500000003, 0.05, -1, -0.99997}));
 }
 
 TEST(SearchWarnings, ASearchThatFailedSaysWhyAndWhatTheCurvatureShows) {
