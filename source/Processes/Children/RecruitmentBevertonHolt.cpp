@@ -159,8 +159,10 @@ void RecruitmentBevertonHolt::DoBuild() {
     // B0 is taken at the end of a phase that the model runs.
     const std::vector<std::string>& run_phases = model_->initialisation_phases();
     if (std::find(run_phases.begin(), run_phases.end(), b0_label_) == run_phases.end()) {
-      LOG_FATAL_P("b0") << " (" << b0_label_
-                        << ") is not one of the model's initialisation_phases. Have you defined it?";
+      LOG_FATAL_P("b0") << " (" << b0_label_ << ") names no initialisation phase the model runs: "
+                        << (run_phases.empty()
+                                ? "the model's initialisation_phases list none"
+                                : "the model's initialisation_phases are " + boost::algorithm::join(run_phases, ", "));
     }
     phase_b0_ = phases_->GetPhaseIndex(b0_label_);
   }

@@ -271,11 +271,13 @@ TEST_F(RecruitmentBevertonHoltTest, RefusesWhatItCannotCalculate) {
       {"b0 phase unknown",
        {{"b0", "P"}},
        "one",
-       "At line 9 of file t.txt: b0 (P) is not one of the model's initialisation_phases. Have you defined it?"},
+       "At line 9 of file t.txt: b0 (P) names no initialisation phase the model runs: the model's "
+       "initialisation_phases are p"},
       {"b0 phase not run",
        {{"b0", "q"}},
        "one",
-       "At line 9 of file t.txt: b0 (q) is not one of the model's initialisation_phases. Have you defined it?"},
+       "At line 9 of file t.txt: b0 (q) names no initialisation phase the model runs: the model's "
+       "initialisation_phases are p"},
       {"offset 0 with the SSB in an earlier step is accepted", {{"ssb_offset", "0"}}, "one", "no error"},
       {"offset 0 with the SSB in the same step",
        {{"ssb_offset", "0"}},
@@ -307,9 +309,10 @@ TEST_F(RecruitmentBevertonHoltTest, B0NeedsAnSsbRecordedInTheInitialisation) {
   ::testing::internal::CaptureStdout();
   std::string error = BuildError(lines);
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ("At line 6 of file t.txt: ssb(ssb): the derived quantity has no initialisation_time_steps, so it records "
-            "nothing in the initialisation phases and B0 cannot be taken from it",
-            error);
+  EXPECT_EQ(
+      "At line 6 of file t.txt: ssb(ssb): the derived quantity has no initialisation_time_steps, so it records "
+      "nothing in the initialisation phases and B0 cannot be taken from it",
+      error);
 }
 
 TEST_F(RecruitmentBevertonHoltTest, AB0OfZeroEndsTheRunNamingTheProcess) {
