@@ -226,8 +226,13 @@ void Loader::ParseBlock(const std::vector<FileLine>& lines) {
   if (lines.empty()) LOG_CODE_ERROR() << "block.size() == 0";
   Block block = ReadHeader(lines, KORVEL_CALLER());
   CreateObject(block);
+  // The type lines first: a second one, most likely the line of another block whose header is missing or commented
+  // out, is then refused at its own line, before this block's lines are read against a type they may not fit.
   for (const FileLine& record : lines) {
-    if (!record.line_.empty() && record.line_[0] != '@') ParseLine(record, block);
+    if (IsTypeLine(record.line_)) ParseLine(record, block);
+  }
+  for (const FileLine& record : lines) {
+    if (!record.line_.empty() && record.line_[0] != '@' && !IsTypeLine(record.line_)) ParseLine(record, block);
   }
 }
 
