@@ -24,8 +24,7 @@ void Bindable<T>::Bind() {
   }
   if (values_.size() == 1) {
     if (!utilities::To(values_[0], *target_)) {
-      LOG_FATAL() << location() << ": " << label_ << ": the value " << values_[0] << " is not "
-                  << detail::TypeName<T>::form;
+      LOG_FATAL() << location() << ": " << label_ << ": " << detail::NotOfTheForm<T>(values_[0]);
     }
   } else if (is_optional_) {
     *target_ = default_value_;

@@ -18,8 +18,7 @@ void BindableVector<T>::Bind() {
   for (const std::string& value : values_) {
     T converted{};
     if (!utilities::To(value, converted)) {
-      LOG_FATAL() << location() << ": " << label_ << ": the value " << value << " is not "
-                  << detail::TypeName<T>::form;
+      LOG_FATAL() << location() << ": " << label_ << ": " << detail::NotOfTheForm<T>(value);
     }
     target_->push_back(converted);
   }

@@ -45,6 +45,14 @@ struct TypeName<unsigned> {
   static constexpr const char* form = "a whole number of 0 or more";
 };
 
+// Why value does not convert to a T: it is not of T's form, or it is empty, as a keyword written alone on its line
+// gives one empty value.
+template <typename T>
+std::string NotOfTheForm(const std::string& value) {
+  if (value.empty()) return std::string("no value is written after it, and it takes ") + TypeName<T>::form;
+  return "the value " + value + " is not " + TypeName<T>::form;
+}
+
 }  // namespace detail
 }  // namespace parameters
 }  // namespace korvel

@@ -107,6 +107,11 @@ TEST_F(ParameterListTest, AValueThatDoesNotConvertNamesItsKeywordAndTheFormExpec
     EXPECT_EQ("At line 8 of file korvel.txt: " + c.keyword + ": the value " + c.value + " is not " + c.form,
               Error([&] { list_.Populate(); }));
   }
+  // A keyword alone on its line gives one empty value: it is told that it has none.
+  SetUp();
+  Add("real", {""}, 8);
+  EXPECT_EQ("At line 8 of file korvel.txt: real: no value is written after it, and it takes a number",
+            Error([&] { list_.Populate(); }));
 }
 
 TEST_F(ParameterListTest, BooleanForms) {
