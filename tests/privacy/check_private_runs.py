@@ -3,10 +3,11 @@
 
 check_private_runs.py KORVEL MODEL
 
-MODEL's tape keeps about 2.6 million Taylor values (100 ages, 300 years, 4 categories), more than the buffers a
-first tape of the library gets: a run whose tapes were not kept in memory would write ADOLC-Taylors_0.tap (20 MB)
-into its working folder, or into a temporary folder it would have to remove. Its search is stopped after one
-iteration here, which records and sweeps a tape at the start and at every trial point.
+MODEL's first tape holds more locations than the buffers a tape is first given (100 ages, 300 years, 48
+categories): a run whose tapes were not kept in memory would write ADOLC-Locations_0.tap (some 150 MB) into its
+working folder, or into a temporary folder it would have to remove, before it records the tape again at its size.
+Its search is stopped after one iteration here, which records and sweeps a tape at the start and at every trial
+point.
 
 With TMPDIR set to an empty folder of its own, each run must leave both that folder and its working folder as it
 found them:

@@ -234,6 +234,20 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
        {"@estimate process[recruitment].r1", "type uniform", "lower_bound 0", "upper_bound 1"},
        "At line 1 of file t.txt: parameter: the estimable r1 is not one of process[recruitment]'s estimables "
        "(proportions, r0)"},
+      // Every estimate a block makes is held to the range of its value (the catches: 0 or more), whichever way the
+      // block names its targets, and is refused at the bound that leaves it, naming its own value.
+      {"every entry of a map, one lower bound below the range",
+       {"@estimate process[fishing].catches", "type uniform", "lower_bound 0 -1", "upper_bound 100 100"},
+       "At line 3 of file t.txt: lower_bound (-1) of the estimate of process[fishing].catches(2002) cannot be less "
+       "than 0.0"},
+      {"listed entries of a map, one lower bound below the range",
+       {"@estimate process[fishing].catches(2000,2002)", "type uniform", "lower_bound 0 -1", "upper_bound 100 100"},
+       "At line 3 of file t.txt: lower_bound (-1) of the estimate of process[fishing].catches(2002) cannot be less "
+       "than 0.0"},
+      {"one entry of a map, its lower bound below the range",
+       {"@estimate process[fishing].catches(2000)", "type uniform", "lower_bound -1", "upper_bound 100"},
+       "At line 3 of file t.txt: lower_bound (-1) of the estimate of process[fishing].catches(2000) cannot be less "
+       "than 0.0"},
       {"an indexed estimable the object does not have",
        {"@estimate", "type uniform", "parameter Process[fishing].Catch(2000:2001)", "lower_bound 0 0",
         "upper_bound 1 1"},

@@ -134,24 +134,55 @@ TEST_F(KeptTapeTest, AComparisonThatComesOutTheOtherWayRecordsANewTapeThere) {
 }
 
 TEST_F(KeptTapeTest, AValueThatIsNotFiniteOnTheKeptTapeRunsTheModelAndItsChecks) {
-  // log x has no comparison on its tape, so at x = -1 the kept tape computes nan with nothing recorded to say that
-  // its point is another: only a new run of the model there lets the model's checks see the value.
-  int runs = 0;
-  KeptTape tape(6, 1, 1, KeptTape::Derivatives::kGradient, false,
-                [&runs](const std::vector<double>& point, std::vector<double>& values) {
-                  ++runs;
-                  adouble x;
-                  x <<= point[0];
-                  adouble result = log(x);
-                  if (!std::isfinite(result.value())) LOG_FATAL() << "The model's check: log is not finite";
-                  result >>= values[0];
-                });
-  std::vector<double> values(1, 0.0);
-  tape.Evaluate({2.0}, values);
-  const std::string message = FatalMessage([&] { tape.Evaluate({-1.0}, values); });
-  EXPECT_NE(std::string::npos, message.find("The model's check: log is not finite")) << message;
-  EXPECT_EQ(2, runs);
-  tape.Release();
+  // log x and 1 / x have no comparison on their tapes, so at the second point the kept tape computes a value that is
+  // not finite with nothing recorded to say that its point is another: only a new run of the model there lets the
+  // model's checks see the value, whichever of the tape's values it is, nan or infinite.
+  using Values = std::function<std::vector<adouble>(const adouble&)>;
+  struct Case {
+    const char* name;
+    int dependents;
+    Values function;
+    double point;
+  };
+  const Case cases[] = {
+      {"log x, nan at -1", 1, [](const adouble& x) { return std::vector<adouble>{log(x)}; }, -1.0},
+      {"log x the first of two, -infinity at 0", 2,
+       [](const adouble& x) {
+         return std::vector<adouble>{log(x), x};
+       },
+       0.0},
+      {"log x the second of two, nan at -1", 2,
+       [](const adouble& x) {
+         return std::vector<adouble>{x, log(x)};
+       },
+       -1.0},
+      {"1 / x the second of two, infinity at 0", 2,
+       [](const adouble& x) {
+         return std::vector<adouble>{x, 1.0 / x};
+       },
+       0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int runs = 0;
+    KeptTape tape(6, 1, c.dependents, KeptTape::Derivatives::kGradient, false,
+                  [&](const std::vector<double>& point, std::vector<double>& values) {
+                    ++runs;
+                    adouble x;
+                    x <<= point[0];
+                    std::vector<adouble> results = c.function(x);
+                    for (const adouble& result : results) {
+                      if (!std::isfinite(result.value())) LOG_FATAL() << "The model's check: a value is not finite";
+                    }
+                    for (std::size_t k = 0; k < results.size(); ++k) results[k] >>= values[k];
+                  });
+    std::vector<double> values(c.dependents, 0.0);
+    tape.Evaluate({2.0}, values);
+    const std::string message = FatalMessage([&] { tape.Evaluate({c.point}, values); });
+    EXPECT_NE(std::string::npos, message.find("The model's check: a value is not finite")) << message;
+    EXPECT_EQ(2, runs);
+    tape.Release();
+  }
 }
 
 TEST_F(KeptTapeTest, ALargeTapeKeepsEveryValueOfItsSweepsInItsBuffers) {

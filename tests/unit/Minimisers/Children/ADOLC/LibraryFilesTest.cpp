@@ -1,6 +1,7 @@
 // The automatic-differentiation library's files never reach the file system: a tape recorded into buffers far too
 // small for it, which the library writes out to its four tape files, computes the function and its gradient all the
-// same from the process's memory, and the library's settings file is never found.
+// same from the process's memory, its files leave memory when the library removes them or the tape is released, and
+// the library's settings file is never found.
 #include "Minimisers/Children/ADOLC/LibraryFiles.h"
 
 #include <adolc/adolc.h>
@@ -22,9 +23,14 @@ namespace {
 
 constexpr short kTag = 9;
 
+// The library's file of that kind for the tag, named as the library names it.
+std::string TapeFile(const std::string& kind, short tag) {
+  return "./ADOLC-" + kind + "_" + std::to_string(tag) + ".tap";
+}
+
 // Whether the process can open the library's file of that kind for the tag, as the library opens it.
-bool Opens(const std::string& kind) {
-  FILE* file = std::fopen(("./ADOLC-" + kind + "_" + std::to_string(kTag) + ".tap").c_str(), "rb");
+bool Opens(const std::string& kind, short tag = kTag) {
+  FILE* file = std::fopen(TapeFile(kind, tag).c_str(), "rb");
   if (file == nullptr) return false;
   std::fclose(file);
   return true;
@@ -77,9 +83,29 @@ TEST(LibraryFilesTest, ATapeThatOutgrowsItsBuffersIsKeptInMemory) {
   EXPECT_GE(fos_reverse(kTag, 1, 2, &weight, gradient.data()), 0);
   EXPECT_DOUBLE_EQ(2000.0 * 5.0 - 1999000.0, gradient[0]);
 
+  // The library removes the files of the tape's operations, locations and values itself, through remove, which
+  // takes them out of memory; the file of its Taylor values it leaves behind, for the release.
   removeTape(kTag, ADOLC_REMOVE_COMPLETELY);
+  for (const char* kind : {"Operations", "Locations", "Values"}) EXPECT_FALSE(Opens(kind)) << kind;
+  EXPECT_TRUE(Opens("Taylors"));
   LibraryFiles::Release(kTag);
   for (const char* kind : {"Operations", "Locations", "Values", "Taylors"}) EXPECT_FALSE(Opens(kind)) << kind;
+  EXPECT_FALSE(AnyTapeFileIn(std::filesystem::current_path()));
+}
+
+TEST(LibraryFilesTest, AReleaseTakesTheFilesOfItsTagAlone) {
+  // The names of tags 3 and 13 end alike but for the separator before the tag: "_3.tap" and "_13.tap".
+  for (short tag : {3, 13}) {
+    FILE* file = std::fopen(TapeFile("Taylors", tag).c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    std::fputs("values", file);
+    std::fclose(file);
+  }
+  LibraryFiles::Release(3);
+  EXPECT_FALSE(Opens("Taylors", 3));
+  EXPECT_TRUE(Opens("Taylors", 13));
+  LibraryFiles::Release(13);
+  EXPECT_FALSE(Opens("Taylors", 13));
   EXPECT_FALSE(AnyTapeFileIn(std::filesystem::current_path()));
 }
 

@@ -169,6 +169,102 @@ TEST(SearchWarnings, TheNoMinimumWarningStaysWithinAThousandCharactersByCounting
   EXPECT_NE(std::string::npos, text.find(" more directions that curve downwards")) << text;
 }
 
+TEST(SearchWarnings, TheNoMinimumWarningSpendsItsThousandCharactersToTheLastOne) {
+  // Directions of one estimate each, of weight 1: those that curve down, -1, -2, ..., along estimates 0, 1, ..., then
+  // the flat ones along the next estimates, with 2 the largest curvature. Estimate i is named by a label of its own
+  // length, of letter i, chosen so that a direction, with the count of what follows it, ends the warning at its
+  // 1,000th character or one beyond.
+  const std::string advice = ". Start the search elsewhere, allow it more evaluations or give it a tighter tolerance";
+  const std::string flat_advice =
+      advice +
+      "; an estimate that neither the data nor its prior determine has no curvature: fix it or give it a prior";
+  const std::string flat_note = " (a curvature whose size is at most 1e-08 times the largest, 2, is flat)";
+  const std::string flat_lead = ", and it is flat along ";
+  const std::string first = std::string(kOpening) + "its curvature is -1 along a (1)";
+  const std::string one_more = "; and 1 more directions that curve downwards";
+  const std::string two_more = "; and 2 more directions that curve downwards";
+  const std::string second_around = "; -2 along  (1)";
+  auto name = [](std::size_t i, std::size_t length) { return std::string(length, static_cast<char>('a' + i)); };
+  // The length of b with which the second direction and the count of a third end the warning at 1,000.
+  const std::size_t b_fills = 1000 - first.size() - second_around.size() - one_more.size() - advice.size();
+  // The length of b with which the second direction ends the warning at 1,000 before a flat direction's part, and
+  // of b with which a flat direction along it ends the warning at 1,000 after the first.
+  const std::size_t b_fills_before_flat =
+      1000 - first.size() - second_around.size() - flat_lead.size() - flat_note.size() - flat_advice.size();
+  const std::size_t flat_b_fills =
+      1000 - first.size() - flat_lead.size() - std::string(" (1)").size() - flat_note.size() - flat_advice.size();
+  const std::string whole = first + "; -2 along " + name(1, b_fills) + " (1)" + one_more + advice;
+  const std::string flat_whole = first + flat_lead + name(1, flat_b_fills) + " (1)" + flat_note + flat_advice;
+  ASSERT_EQ(1000u, whole.size());
+  ASSERT_EQ(1000u, flat_whole.size());
+  struct Case {
+    const char* name;
+    std::size_t down;
+    std::size_t flat;
+    std::vector<std::size_t> lengths;
+    std::vector<MinimumCheck::Slope> steepest;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"the second direction fills the warning with the count of the third", 3, 0, {1, b_fills, 600}, {}, whole},
+      {"one character more, and the second is counted with the third",
+       3,
+       0,
+       {1, b_fills + 1, 600},
+       {},
+       first + two_more + advice},
+      {"a flat direction fills the warning, in the room kept for counting it", 1, 1, {1, flat_b_fills}, {}, flat_whole},
+      {"a second direction that would take the room kept for counting the flat one is counted",
+       2,
+       1,
+       {1, b_fills_before_flat, 600},
+       {},
+       first + one_more + flat_lead + "1 other directions" + flat_note + flat_advice},
+      // The gradient's part names its estimates within 250 characters: two of 100 and what joins them, and a count.
+      {"the gradient's estimates within their own budget",
+       1,
+       0,
+       {1, 100, 100, 100},
+       {{1, 0.9}, {2, 0.8}, {3, 0.7}},
+       first + ". On that scale the gradient is largest along " + name(1, 100) + " (0.9), " + name(2, 100) +
+           " (0.8), and 1 more" + advice},
+      // A first direction is named whatever its length; only then is the text cut, and it says so.
+      {"a first label longer than the warning",
+       1,
+       0,
+       {2000},
+       {},
+       (std::string(kOpening) + "its curvature is -1 along " + name(0, 2000)).substr(0, 997) + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Verdict verdict;
+    verdict.largest_curvature = 2.0;
+    for (std::size_t d = 0; d < c.down + c.flat; ++d)
+      verdict.not_positive.push_back({d < c.down ? -1.0 - static_cast<double>(d) : 0.0, {{d, 1.0}}, d >= c.down});
+    verdict.steepest = c.steepest;
+    const std::vector<std::size_t> lengths = c.lengths;
+    const SearchWarnings::Labels label = [&name, lengths](std::size_t i) { return name(i, lengths[i]); };
+    EXPECT_EQ(c.text, SearchWarnings::NotMinimum(verdict, label));
+  }
+}
+
+TEST(SearchWarnings, ACurvatureThatIsNotFiniteInManyRowsCountsTheRowsItCannotName) {
+  // Forty rows named by 40 characters each: their names alone would take some 1,700 characters. The warning names
+  // what fits and counts the rest, whole, so that its advice stands at its end.
+  const SearchWarnings::Labels long_label = [](std::size_t i) { return std::string(39, 'x') + Letter(i % 26); };
+  Verdict verdict;
+  for (std::size_t i = 0; i < 40; ++i) verdict.not_finite.push_back(i);
+  const std::string text = SearchWarnings::CurvatureNotFinite(verdict, long_label);
+  const std::string closing =
+      " more estimates hold values that are not finite, so nothing shows that the point is a minimum. Start the "
+      "search elsewhere, or keep those estimates by their bounds from values where the model has no second "
+      "derivative";
+  EXPECT_LE(text.size(), 1000u) << text;
+  EXPECT_GT(text.size(), 900u) << text;
+  EXPECT_EQ(text.size() - closing.size(), text.rfind(closing)) << text;
+}
+
 TEST(SearchWarnings, ACurvatureThatIsNotFiniteNamesItsRows) {
   Verdict verdict;
   verdict.not_finite = {0, 1};

@@ -1,12 +1,16 @@
 // The Hessian of a tape, taken in blocks of directions, is the Hessian of the function in every entry, also where
-// the independents are more than one block holds and the last block is a part one.
+// the independents are more than one block holds and the last block is a part one, and its sweeps keep their Taylor
+// values in the tape's buffer however large the tape; a tape released or destroyed takes the library's files with it.
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "Minimisers/Children/ADOLC/LibraryFiles.h"
 #include "Utilities/Types.h"
 
 namespace korvel {
@@ -45,6 +49,77 @@ TEST(TapeBuffersTest, TheHessianInBlocksIsTheHessianOfTheFunctionInEveryEntry) {
       const double expected = i == j ? 6.0 * (i + 1) * point[i] : 10.0 * std::min(i, j) + std::max(i, j) + 1.0;
       EXPECT_EQ(expected, hessian[i][j]) << "entry " << i << ", " << j;
     }
+  }
+}
+
+TEST(TapeBuffersTest, TheHessianOfALargeTapeKeepsItsSweepsInTheTapesBuffer) {
+  // a, b and c add up K copies of x0, x1 and x2, each addition one operation that keeps one Taylor value: a tape of
+  // some 3 million, whose Taylor buffer, sized from the first recording, holds the second-order sweeps of two
+  // directions at once but not of three (each direction keeps the tape's Taylor values once more, besides its own).
+  // f = ab + bc + ca = K^2 (x0 x1 + x1 x2 + x2 x0): K^2 off the diagonal, 0 on it. x0, x1 and x2 are halves, so that
+  // every sum is exact.
+  constexpr int kTerms = 1000000;
+  constexpr double kSquare = double(kTerms) * kTerms;
+  const std::vector<double> point = {0.5, 1.5, 2.5};
+  TapeBuffers tape(8, 3);
+  // The first recording learns the tape's sizes; the second is recorded with buffers of those sizes.
+  for (int recording = 0; recording < 2; ++recording) {
+    tape.Start();
+    adouble x0, x1, x2, a = 0.0, b = 0.0, c = 0.0;
+    x0 <<= point[0];
+    x1 <<= point[1];
+    x2 <<= point[2];
+    for (int k = 0; k < kTerms; ++k) {
+      a += x0;
+      b += x1;
+      c += x2;
+    }
+    adouble f = a * b + b * c + c * a;
+    double value = 0.0;
+    f >>= value;
+    tape.Finish();
+  }
+  EXPECT_GE(tape.last_tape().taylors, std::size_t(3000000));
+  const int files = LibraryFiles::created();
+  std::vector<std::vector<double>> hessian;
+  EXPECT_GE(tape.Hessian(point, hessian), 0);
+  tape.Release();
+  EXPECT_EQ(files, LibraryFiles::created());
+  EXPECT_EQ(
+      (std::vector<std::vector<double>>{{0.0, kSquare, kSquare}, {kSquare, 0.0, kSquare}, {kSquare, kSquare, 0.0}}),
+      hessian);
+}
+
+TEST(TapeBuffersTest, ATapeReleasedOrDestroyedTakesTheLibrarysFilesOfItsTagWithIt) {
+  // The file of a tape's Taylor values, as the library writes it where they outgrow their buffer and leaves it
+  // behind when it removes the tape.
+  constexpr short kTag = 10;
+  const std::string taylors = "./ADOLC-Taylors_" + std::to_string(kTag) + ".tap";
+  auto exists = [&taylors] {
+    FILE* file = std::fopen(taylors.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+  };
+  for (const bool released : {true, false}) {
+    SCOPED_TRACE(released ? "released" : "destroyed");
+    {
+      TapeBuffers tape(kTag);
+      tape.Start();
+      adouble x;
+      x <<= 2.0;
+      adouble f = x * x;
+      double value = 0.0;
+      f >>= value;
+      tape.Finish();
+      FILE* file = std::fopen(taylors.c_str(), "wb");
+      ASSERT_NE(nullptr, file);
+      std::fputs("values", file);
+      std::fclose(file);
+      ASSERT_TRUE(exists());
+      if (released) tape.Release();
+    }
+    EXPECT_FALSE(exists());
   }
 }
 
