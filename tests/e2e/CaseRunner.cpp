@@ -468,98 +468,118 @@ bool RunCheck(const std::vector<fs::path>& libraries, const fs::path& program, c
   return passed;
 }
 
-}  // namespace
+// What a case folder asks of its run: korvel's arguments, how korvel is to end and what it must leave behind.
+struct Case {
+  std::vector<std::string> arguments;
+  Ending expected_ending;
+  std::optional<SignalPlan> signal_plan;
+  int timeout_seconds = kDefaultTimeoutSeconds;
+  std::vector<LinePattern> expected;
+  std::vector<LinePattern> absent;
+  std::vector<LinePattern> expected_error;
+  std::vector<fs::path> files;
+  std::optional<std::string> output_file;
+};
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: " << argv[0] << " <path-to-korvel> <case-dir>\n";
-    return kUsageError;
-  }
-  std::error_code error;
-  const std::string korvel = fs::absolute(argv[1], error).string();
-  const fs::path case_dir = fs::absolute(argv[2], error);
+// A file of the case that korvel must leave as it is, with what it held before the run.
+struct KeptFile {
+  std::string name;
+  std::string before;
+};
 
+// Says which file of the case cannot be used and why; the case then ends as a usage error.
+bool Refuse(const fs::path& file, const std::string& complaint) {
+  std::cerr << "korvel_case_runner: " << file << complaint << "\n";
+  return false;
+}
+
+bool ReadExpectedEnding(const fs::path& case_dir, Ending& ending) {
+  std::optional<std::string> status_text = ReadFile(case_dir / "status");
+  if (!status_text) return true;
+  std::optional<Ending> parsed = ParseStatus(*status_text);
+  if (!parsed) return Refuse(case_dir / "status", " must hold one integer or a signal's name");
+  ending = *parsed;
+  return true;
+}
+
+bool ReadSignalPlan(const fs::path& case_dir, std::optional<SignalPlan>& signal_plan) {
+  std::optional<std::string> signal_text = ReadFile(case_dir / "signal");
+  if (!signal_text) return true;
+  signal_plan = ParseSignalPlan(*signal_text);
+  if (!signal_plan)
+    return Refuse(case_dir / "signal", " must hold a signal (TERM, INT or HUP), a count from 1 and the text of a line");
+  return true;
+}
+
+// A case whose korvel must end quickly, such as one that would otherwise read without end, says how quickly.
+bool ReadTimeout(const fs::path& case_dir, int& timeout_seconds) {
+  std::optional<std::string> timeout_text = ReadFile(case_dir / "timeout");
+  if (!timeout_text) return true;
+  std::optional<int> parsed = ParseSeconds(*timeout_text);
+  if (!parsed)
+    return Refuse(case_dir / "timeout",
+                  " must hold one number of seconds from 1 to " + std::to_string(kDefaultTimeoutSeconds));
+  timeout_seconds = *parsed;
+  return true;
+}
+
+bool ReadOutputFile(const fs::path& case_dir, std::optional<std::string>& output_file) {
+  std::optional<std::string> output_text = ReadFile(case_dir / "standard_output");
+  if (!output_text) return true;
+  std::vector<std::string> words = SplitWords(*output_text);
+  if (words.size() != 1) return Refuse(case_dir / "standard_output", " must hold one file name");
+  output_file = words[0];
+  return true;
+}
+
+// Reads the case's files; nothing when one of them cannot be used, after saying why.
+std::optional<Case> ReadCase(const fs::path& case_dir) {
+  Case run_case;
   std::optional<std::string> command_text = ReadFile(case_dir / "command");
   if (!command_text) {
     std::cerr << "korvel_case_runner: no readable file " << (case_dir / "command") << "\n";
-    return kUsageError;
+    return std::nullopt;
   }
   std::vector<std::string> command_lines = SplitLines(*command_text);
-  std::vector<std::string> arguments = SplitWords(command_lines.empty() ? std::string() : command_lines[0]);
+  run_case.arguments = SplitWords(command_lines.empty() ? std::string() : command_lines[0]);
+  if (!ReadExpectedEnding(case_dir, run_case.expected_ending) || !ReadSignalPlan(case_dir, run_case.signal_plan) ||
+      !ReadTimeout(case_dir, run_case.timeout_seconds))
+    return std::nullopt;
+  run_case.expected = ReadPatterns(case_dir / "expected");
+  run_case.absent = ReadPatterns(case_dir / "expected_absent");
+  run_case.expected_error = ReadPatterns(case_dir / "expected_error");
+  run_case.files = ExpectedFiles(case_dir);
+  if (!ReadOutputFile(case_dir, run_case.output_file)) return std::nullopt;
+  return run_case;
+}
 
-  Ending expected_ending;
-  if (std::optional<std::string> status_text = ReadFile(case_dir / "status")) {
-    std::optional<Ending> parsed = ParseStatus(*status_text);
-    if (!parsed) {
-      std::cerr << "korvel_case_runner: " << (case_dir / "status") << " must hold one integer or a signal's name\n";
-      return kUsageError;
-    }
-    expected_ending = *parsed;
+// The files listed in unchanged, as they are before the run.
+bool ReadKeptFiles(const fs::path& case_dir, std::vector<KeptFile>& kept) {
+  std::optional<std::string> listed = ReadFile(case_dir / "unchanged");
+  if (!listed) return true;
+  for (const std::string& name : SplitWords(*listed)) {
+    std::optional<std::string> content = ReadFile(case_dir / name);
+    if (!content) return Refuse(case_dir / name, ", listed in unchanged, cannot be read");
+    kept.push_back({name, *content});
   }
-  std::optional<SignalPlan> signal_plan;
-  if (std::optional<std::string> signal_text = ReadFile(case_dir / "signal")) {
-    signal_plan = ParseSignalPlan(*signal_text);
-    if (!signal_plan) {
-      std::cerr << "korvel_case_runner: " << (case_dir / "signal")
-                << " must hold a signal (TERM, INT or HUP), a count from 1 and the text of a line\n";
-      return kUsageError;
-    }
-  }
-  // A case whose korvel must end quickly, such as one that would otherwise read without end, says how quickly.
-  int timeout_seconds = kDefaultTimeoutSeconds;
-  if (std::optional<std::string> timeout_text = ReadFile(case_dir / "timeout")) {
-    std::optional<int> parsed = ParseSeconds(*timeout_text);
-    if (!parsed) {
-      std::cerr << "korvel_case_runner: " << (case_dir / "timeout") << " must hold one number of seconds from 1 to "
-                << kDefaultTimeoutSeconds << "\n";
-      return kUsageError;
-    }
-    timeout_seconds = *parsed;
-  }
-  const std::vector<LinePattern> expected = ReadPatterns(case_dir / "expected");
-  const std::vector<LinePattern> absent = ReadPatterns(case_dir / "expected_absent");
-  const std::vector<LinePattern> expected_error = ReadPatterns(case_dir / "expected_error");
-  const std::vector<fs::path> files = ExpectedFiles(case_dir);
-  std::optional<std::string> output_file;
-  if (std::optional<std::string> output_text = ReadFile(case_dir / "standard_output")) {
-    std::vector<std::string> words = SplitWords(*output_text);
-    if (words.size() != 1) {
-      std::cerr << "korvel_case_runner: " << (case_dir / "standard_output") << " must hold one file name\n";
-      return kUsageError;
-    }
-    output_file = words[0];
-  }
+  return true;
+}
 
-  RemoveProducedFiles(case_dir, files);
-  // Files of the case that korvel must leave as they are, with what they hold before the run.
-  std::vector<std::pair<std::string, std::string>> unchanged;
-  if (std::optional<std::string> listed = ReadFile(case_dir / "unchanged")) {
-    for (const std::string& name : SplitWords(*listed)) {
-      std::optional<std::string> content = ReadFile(case_dir / name);
-      if (!content) {
-        std::cerr << "korvel_case_runner: " << (case_dir / name) << ", listed in unchanged, cannot be read\n";
-        return kUsageError;
-      }
-      unchanged.emplace_back(name, *content);
-    }
-  }
-
-  RunResult run = RunKorvel(korvel, arguments, case_dir, timeout_seconds, output_file, signal_plan);
-
-  std::vector<std::string> problems;
+// Whether korvel ran to its end, and ended as the case expects.
+void CheckEnding(const RunResult& run, const Case& run_case, std::vector<std::string>& problems) {
   if (!run.launch_error.empty()) problems.push_back("korvel could not be run: " + run.launch_error);
-  if (run.timed_out) problems.push_back("korvel was killed after " + std::to_string(timeout_seconds) + " s");
+  if (run.timed_out) problems.push_back("korvel was killed after " + std::to_string(run_case.timeout_seconds) + " s");
+  if (run.timed_out || !run.launch_error.empty()) return;
+  const Ending ending{!run.exited, run.exited ? run.exit_status : run.term_signal};
+  const Ending& expected = run_case.expected_ending;
+  if (ending.by_signal != expected.by_signal || ending.value != expected.value)
+    problems.push_back("korvel ended with " + ending.Describe() + "; expected " + expected.Describe());
+}
 
-  if (!run.timed_out && run.launch_error.empty()) {
-    const Ending ending{!run.exited, run.exited ? run.exit_status : run.term_signal};
-    if (ending.by_signal != expected_ending.by_signal || ending.value != expected_ending.value)
-      problems.push_back("korvel ended with " + ending.Describe() + "; expected " + expected_ending.Describe());
-  }
-
-  CheckLinesInOrder(expected, run.stdout_text, "expected", problems);
-  CheckLinesInOrder(expected_error, run.stderr_text, "expected_error", problems);
-  const std::vector<std::string> output = SplitLines(run.stdout_text);
-
+// Each pattern of expected_absent is reported at its first output line.
+void CheckAbsentLines(const std::vector<LinePattern>& absent, const std::string& text,
+                      std::vector<std::string>& problems) {
+  const std::vector<std::string> output = SplitLines(text);
   for (const LinePattern& pattern : absent) {
     for (size_t i = 0; i < output.size(); ++i) {
       if (pattern.Matches(output[i])) {
@@ -570,7 +590,10 @@ int main(int argc, char** argv) {
       }
     }
   }
+}
 
+void CheckProducedFiles(const fs::path& case_dir, const std::vector<fs::path>& files,
+                        std::vector<std::string>& problems) {
   for (const fs::path& file : files) {
     std::optional<std::string> wanted = ReadFile(case_dir / "files" / file);
     std::optional<std::string> produced = ReadFile(case_dir / file);
@@ -583,8 +606,10 @@ int main(int argc, char** argv) {
                          DescribeDifference(*wanted, *produced));
     }
   }
-  RemoveProducedFiles(case_dir, files);
-  for (const auto& [name, before] : unchanged) {
+}
+
+void CheckKeptFiles(const fs::path& case_dir, const std::vector<KeptFile>& kept, std::vector<std::string>& problems) {
+  for (const auto& [name, before] : kept) {
     std::optional<std::string> after = ReadFile(case_dir / name);
     if (after && *after == before) continue;
     problems.push_back("file " + Quote(name) + " was changed by the run: " +
@@ -592,25 +617,30 @@ int main(int argc, char** argv) {
     // Put back, so that the case runs again as it is written.
     std::ofstream(case_dir / name, std::ios::binary | std::ios::trunc) << before;
   }
+}
 
-  // A statistical check that fixed lines cannot express: an awk program reads standard output and passes or fails.
-  // Its awk_library file names, one a line and relative to the case, programs of functions and rules that it
-  // shares with other cases; awk reads them first.
-  if (fs::exists(case_dir / "check.awk")) {
-    std::vector<fs::path> libraries;
-    if (std::optional<std::string> listed = ReadFile(case_dir / "awk_library")) {
-      for (const std::string& name : SplitWords(*listed)) libraries.push_back(case_dir / name);
-    }
-    std::string verdict;
-    if (!RunCheck(libraries, case_dir / "check.awk", run.stdout_text, verdict))
-      problems.push_back("check.awk failed: " + verdict);
+// A statistical check that fixed lines cannot express: an awk program reads standard output and passes or fails.
+// Its awk_library file names, one a line and relative to the case, programs of functions and rules that it
+// shares with other cases; awk reads them first.
+void CheckWithAwk(const fs::path& case_dir, const std::string& text, std::vector<std::string>& problems) {
+  if (!fs::exists(case_dir / "check.awk")) return;
+  std::vector<fs::path> libraries;
+  if (std::optional<std::string> listed = ReadFile(case_dir / "awk_library")) {
+    for (const std::string& name : SplitWords(*listed)) libraries.push_back(case_dir / name);
   }
+  std::string verdict;
+  if (!RunCheck(libraries, case_dir / "check.awk", text, verdict)) problems.push_back("check.awk failed: " + verdict);
+}
 
+// Prints the case's verdict; on failure with everything korvel wrote. Returns the runner's exit status.
+int Report(const std::string& korvel, const fs::path& case_dir, const Case& run_case, const RunResult& run,
+           const std::vector<std::string>& problems) {
   std::string command_shown = "korvel";
-  for (const std::string& argument : arguments) command_shown += " " + argument;
+  for (const std::string& argument : run_case.arguments) command_shown += " " + argument;
   if (problems.empty()) {
-    std::cout << "PASS " << case_dir.string() << ": " << command_shown << " (" << expected.size() << " expected lines, "
-              << absent.size() << " absent lines, " << files.size() << " files)\n";
+    std::cout << "PASS " << case_dir.string() << ": " << command_shown << " (" << run_case.expected.size()
+              << " expected lines, " << run_case.absent.size() << " absent lines, " << run_case.files.size()
+              << " files)\n";
     return 0;
   }
 
@@ -625,4 +655,36 @@ int main(int argc, char** argv) {
   PrintNumbered("standard output", run.stdout_text);
   PrintNumbered("standard error", run.stderr_text);
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: " << argv[0] << " <path-to-korvel> <case-dir>\n";
+    return kUsageError;
+  }
+  std::error_code error;
+  const std::string korvel = fs::absolute(argv[1], error).string();
+  const fs::path case_dir = fs::absolute(argv[2], error);
+  const std::optional<Case> run_case = ReadCase(case_dir);
+  if (!run_case) return kUsageError;
+
+  RemoveProducedFiles(case_dir, run_case->files);
+  std::vector<KeptFile> kept;
+  if (!ReadKeptFiles(case_dir, kept)) return kUsageError;
+
+  const RunResult run = RunKorvel(korvel, run_case->arguments, case_dir, run_case->timeout_seconds,
+                                  run_case->output_file, run_case->signal_plan);
+
+  std::vector<std::string> problems;
+  CheckEnding(run, *run_case, problems);
+  CheckLinesInOrder(run_case->expected, run.stdout_text, "expected", problems);
+  CheckLinesInOrder(run_case->expected_error, run.stderr_text, "expected_error", problems);
+  CheckAbsentLines(run_case->absent, run.stdout_text, problems);
+  CheckProducedFiles(case_dir, run_case->files, problems);
+  RemoveProducedFiles(case_dir, run_case->files);
+  CheckKeptFiles(case_dir, kept, problems);
+  CheckWithAwk(case_dir, run.stdout_text, problems);
+  return Report(korvel, case_dir, *run_case, run, problems);
 }
