@@ -170,6 +170,115 @@ bool Drain(int fd, std::string& out) {
   }
 }
 
+// Ends korvel together with anything it started, which shares its process group.
+void KillKorvel(pid_t pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+}
+
+// In the forked child: points its standard streams at the pipes (or standard output at the output file), enters
+// the case folder and becomes korvel.
+[[noreturn]] void BecomeKorvel(const std::string& korvel, const std::vector<char*>& argv, const std::string& dir,
+                               const std::optional<std::string>& output_file,
+                               const std::optional<SignalPlan>& signal_plan, const int (&out_pipe)[2],
+                               const int (&err_pipe)[2]) {
+  // Own process group, so a timeout can end korvel and its threads together.
+  setpgid(0, 0);
+  int null_fd = open("/dev/null", O_RDONLY);
+  if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
+  int out_fd = output_file ? open(output_file->c_str(), O_WRONLY) : out_pipe[1];
+  if (out_fd < 0) {
+    dprintf(err_pipe[1], "korvel_case_runner: cannot open %s: %s\n", output_file->c_str(), std::strerror(errno));
+    _exit(126);
+  }
+  dup2(out_fd, STDOUT_FILENO);
+  dup2(err_pipe[1], STDERR_FILENO);
+  if (out_fd != out_pipe[1]) close(out_fd);
+  close(out_pipe[0]);
+  close(out_pipe[1]);
+  close(err_pipe[0]);
+  close(err_pipe[1]);
+  // A planned signal reaches korvel as it would from a terminal, whatever the runner was started with.
+  if (signal_plan) {
+    signal(signal_plan->number, SIG_DFL);
+    sigset_t planned;
+    sigemptyset(&planned);
+    sigaddset(&planned, signal_plan->number);
+    sigprocmask(SIG_UNBLOCK, &planned, nullptr);
+  }
+  if (chdir(dir.c_str()) != 0) {
+    dprintf(STDERR_FILENO, "korvel_case_runner: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
+    _exit(126);
+  }
+  execv(korvel.c_str(), argv.data());
+  dprintf(STDERR_FILENO, "korvel_case_runner: cannot start %s: %s\n", korvel.c_str(), std::strerror(errno));
+  _exit(127);
+}
+
+// Reads korvel's two streams, which must not block, until both close or the deadline passes, sending the planned
+// signal once its line has come; then closes them.
+void CollectOutput(pid_t pid, int out_fd, int err_fd, std::chrono::steady_clock::time_point deadline,
+                   const std::optional<SignalPlan>& signal_plan, RunResult& result) {
+  SignalSender sender(signal_plan, pid);
+  bool out_open = true;
+  bool err_open = true;
+  while (out_open || err_open) {
+    auto remaining =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (remaining <= 0) {
+      result.timed_out = true;
+      KillKorvel(pid);
+      break;
+    }
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (out_open) fds[count++] = {out_fd, POLLIN, 0};
+    if (err_open) fds[count++] = {err_fd, POLLIN, 0};
+    int ready = poll(fds, count, static_cast<int>(remaining));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      result.launch_error = std::string("poll failed: ") + std::strerror(errno);
+      KillKorvel(pid);
+      break;
+    }
+    for (nfds_t i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      bool is_out = fds[i].fd == out_fd;
+      bool still_open = Drain(fds[i].fd, is_out ? result.stdout_text : result.stderr_text);
+      if (!still_open) (is_out ? out_open : err_open) = false;
+      if (is_out) sender.Look(result.stdout_text);
+    }
+  }
+  // Whatever was written before a kill is still worth showing.
+  if (out_open) Drain(out_fd, result.stdout_text);
+  if (err_open) Drain(err_fd, result.stderr_text);
+  close(out_fd);
+  close(err_fd);
+}
+
+// Waits for korvel to end and records how it ended. korvel may close its streams and still run: the deadline holds
+// for the wait too.
+void AwaitEnding(pid_t pid, std::chrono::steady_clock::time_point deadline, RunResult& result) {
+  int status = 0;
+  while (true) {
+    pid_t waited = waitpid(pid, &status, result.timed_out ? 0 : WNOHANG);
+    if (waited == pid) break;
+    if (waited < 0 && errno != EINTR) break;
+    if (waited == 0 && std::chrono::steady_clock::now() >= deadline) {
+      result.timed_out = true;
+      KillKorvel(pid);
+      continue;
+    }
+    if (waited == 0) usleep(10000);
+  }
+  if (WIFEXITED(status)) {
+    result.exited = true;
+    result.exit_status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.term_signal = WTERMSIG(status);
+  }
+}
+
 // Starts korvel in case_dir with stdin from /dev/null, collects both output
 // streams until it ends, and kills its process group after the timeout. With an output file, korvel's standard
 // output goes there instead (a device such as /dev/full that refuses what is written) and nothing of it is collected.
@@ -195,39 +304,7 @@ RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& a
     result.launch_error = std::string("fork failed: ") + std::strerror(errno);
     return result;
   }
-  if (pid == 0) {
-    // Child: own process group, so a timeout can end korvel and its threads together.
-    setpgid(0, 0);
-    int null_fd = open("/dev/null", O_RDONLY);
-    if (null_fd >= 0) dup2(null_fd, STDIN_FILENO);
-    int out_fd = output_file ? open(output_file->c_str(), O_WRONLY) : out_pipe[1];
-    if (out_fd < 0) {
-      dprintf(err_pipe[1], "korvel_case_runner: cannot open %s: %s\n", output_file->c_str(), std::strerror(errno));
-      _exit(126);
-    }
-    dup2(out_fd, STDOUT_FILENO);
-    dup2(err_pipe[1], STDERR_FILENO);
-    if (out_fd != out_pipe[1]) close(out_fd);
-    close(out_pipe[0]);
-    close(out_pipe[1]);
-    close(err_pipe[0]);
-    close(err_pipe[1]);
-    // A planned signal reaches korvel as it would from a terminal, whatever the runner was started with.
-    if (signal_plan) {
-      signal(signal_plan->number, SIG_DFL);
-      sigset_t planned;
-      sigemptyset(&planned);
-      sigaddset(&planned, signal_plan->number);
-      sigprocmask(SIG_UNBLOCK, &planned, nullptr);
-    }
-    if (chdir(dir.c_str()) != 0) {
-      dprintf(STDERR_FILENO, "korvel_case_runner: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
-      _exit(126);
-    }
-    execv(korvel.c_str(), argv.data());
-    dprintf(STDERR_FILENO, "korvel_case_runner: cannot start %s: %s\n", korvel.c_str(), std::strerror(errno));
-    _exit(127);
-  }
+  if (pid == 0) BecomeKorvel(korvel, argv, dir, output_file, signal_plan, out_pipe, err_pipe);
   setpgid(pid, pid);  // also from the parent, so the group exists before any kill
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -235,64 +312,8 @@ RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& a
   fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-  SignalSender sender(signal_plan, pid);
-  bool out_open = true;
-  bool err_open = true;
-  while (out_open || err_open) {
-    auto remaining =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (remaining <= 0) {
-      result.timed_out = true;
-      kill(-pid, SIGKILL);
-      kill(pid, SIGKILL);
-      break;
-    }
-    pollfd fds[2];
-    nfds_t count = 0;
-    if (out_open) fds[count++] = {out_pipe[0], POLLIN, 0};
-    if (err_open) fds[count++] = {err_pipe[0], POLLIN, 0};
-    int ready = poll(fds, count, static_cast<int>(remaining));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      result.launch_error = std::string("poll failed: ") + std::strerror(errno);
-      kill(-pid, SIGKILL);
-      kill(pid, SIGKILL);
-      break;
-    }
-    for (nfds_t i = 0; i < count; ++i) {
-      if (fds[i].revents == 0) continue;
-      bool is_out = fds[i].fd == out_pipe[0];
-      bool still_open = Drain(fds[i].fd, is_out ? result.stdout_text : result.stderr_text);
-      if (!still_open) (is_out ? out_open : err_open) = false;
-      if (is_out) sender.Look(result.stdout_text);
-    }
-  }
-  // Whatever was written before a kill is still worth showing.
-  if (out_open) Drain(out_pipe[0], result.stdout_text);
-  if (err_open) Drain(err_pipe[0], result.stderr_text);
-  close(out_pipe[0]);
-  close(err_pipe[0]);
-
-  // korvel may close its streams and still run: the deadline holds for the wait too.
-  int status = 0;
-  while (true) {
-    pid_t waited = waitpid(pid, &status, result.timed_out ? 0 : WNOHANG);
-    if (waited == pid) break;
-    if (waited < 0 && errno != EINTR) break;
-    if (waited == 0 && std::chrono::steady_clock::now() >= deadline) {
-      result.timed_out = true;
-      kill(-pid, SIGKILL);
-      kill(pid, SIGKILL);
-      continue;
-    }
-    if (waited == 0) usleep(10000);
-  }
-  if (WIFEXITED(status)) {
-    result.exited = true;
-    result.exit_status = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.term_signal = WTERMSIG(status);
-  }
+  CollectOutput(pid, out_pipe[0], err_pipe[0], deadline, signal_plan, result);
+  AwaitEnding(pid, deadline, result);
   return result;
 }
 
