@@ -211,15 +211,28 @@ AnnualStockModel::AnnualStockModel(const Blocks& blocks) : AnnualStockModel(bloc
 AnnualStockModel::AnnualStockModel(const Blocks& blocks, Scored scored) : scored_(scored) {
   Processes processes;
   ReadProcesses(blocks, processes);
+  const std::size_t categories = blocks.Values("categories", "", "names").size();
+  ReadDimensions(blocks);
+  ReadRecruitment(blocks, processes.recruitment);
+  ReadNaturalMortality(blocks, processes.natural_mortality, categories);
+  ReadWeights(blocks, processes.recruitment);
+  ReadFishing(blocks, processes.fishing);
+  ReadIndex(blocks);
+  ReadCompositions(blocks);
+  ReadEstimates(blocks);
+  SizeWorkspace(categories);
+}
+
+void AnnualStockModel::ReadDimensions(const Blocks& blocks) {
   start_year_ = static_cast<unsigned>(blocks.Number("model", "", "start_year"));
   years_ = static_cast<unsigned>(blocks.Number("model", "", "final_year")) - start_year_ + 1;
   min_age_ = static_cast<unsigned>(blocks.Number("model", "", "min_age"));
   ages_ = static_cast<unsigned>(blocks.Number("model", "", "max_age")) - min_age_ + 1;
-  const std::size_t categories = blocks.Values("categories", "", "names").size();
   initialisation_years_ = static_cast<unsigned>(
       blocks.Number("initialisation_phase", blocks.Text("model", "", "initialisation_phases"), "years"));
+}
 
-  const std::string& recruitment = processes.recruitment;
+void AnnualStockModel::ReadRecruitment(const Blocks& blocks, const std::string& recruitment) {
   ssb_lag_ = static_cast<unsigned>(blocks.Number("recruitment", recruitment, "ssb_offset")) - 1;
   recruitment_age_index_ = static_cast<unsigned>(blocks.Number("recruitment", recruitment, "age", min_age_)) - min_age_;
   recruitment_proportions_ = blocks.Numbers("recruitment", recruitment, "proportions");
@@ -235,14 +248,19 @@ AnnualStockModel::AnnualStockModel(const Blocks& blocks, Scored scored) : scored
     standardised_.push_back(standardise.empty() || std::count(standardise.begin(), standardise.end(), year_class) != 0);
     standardised_count_ += standardised_.back() ? 1 : 0;
   }
+}
 
-  std::vector<double> m = blocks.Numbers("mortality", processes.natural_mortality, "m");
-  std::vector<std::string> m_selectivities = blocks.Values("mortality", processes.natural_mortality, "selectivities");
+void AnnualStockModel::ReadNaturalMortality(const Blocks& blocks, const std::string& natural_mortality,
+                                            std::size_t categories) {
+  std::vector<double> m = blocks.Numbers("mortality", natural_mortality, "m");
+  std::vector<std::string> m_selectivities = blocks.Values("mortality", natural_mortality, "selectivities");
   if (m.size() == 1) m.assign(categories, m[0]);
   if (m_selectivities.size() == 1) m_selectivities.assign(categories, m_selectivities[0]);
   for (std::size_t c = 0; c < categories; ++c)
     survival_.push_back(std::exp(blocks.Number("selectivity", m_selectivities[c], "c") * (m[c] * -1.0)));
+}
 
+void AnnualStockModel::ReadWeights(const Blocks& blocks, const std::string& recruitment) {
   const std::string growth = blocks.Values("categories", "", "age_sizes")[0];
   const std::string size_weight = blocks.Text("age_size", growth, "size_weight");
   const double linf = blocks.Number("age_size", growth, "linf");
@@ -261,8 +279,9 @@ AnnualStockModel::AnnualStockModel(const Blocks& blocks, Scored scored) : scored
                                         blocks.Number("selectivity", maturity, "alpha", 1.0), age) *
                                weight_.back());
   }
+}
 
-  const std::string& fishing = processes.fishing;
+void AnnualStockModel::ReadFishing(const Blocks& blocks, const std::string& fishing) {
   catches_.assign(years_, 0.0);
   const std::vector<unsigned> catch_years = blocks.WholeNumbers("mortality", fishing, "years");
   const std::vector<double> catches = blocks.Numbers("mortality", fishing, "catches");
@@ -279,7 +298,9 @@ AnnualStockModel::AnnualStockModel(const Blocks& blocks, Scored scored) : scored
   a50_ = blocks.Number("selectivity", fishery, "a50");
   ato95_ = blocks.Number("selectivity", fishery, "ato95");
   fishery_alpha_ = blocks.Number("selectivity", fishery, "alpha", 1.0);
+}
 
+void AnnualStockModel::ReadIndex(const Blocks& blocks) {
   const std::string index = Observations(blocks, "biomass")[0];
   q_ = blocks.Number("catchability", blocks.Text("observation", index, "catchability"), "q");
   index_delta_ = blocks.Number("observation", index, "delta", 1e-10);
@@ -295,7 +316,9 @@ AnnualStockModel::AnnualStockModel(const Blocks& blocks, Scored scored) : scored
     index_observed_[index_years[i] - start_year_] = observed[i];
     index_cv_[index_years[i] - start_year_] = cvs[i];
   }
+}
 
+void AnnualStockModel::ReadCompositions(const Blocks& blocks) {
   compositions_.resize(years_);
   composition_year_.assign(years_, false);
   for (const std::string& label : Observations(blocks, "process_proportions_at_age")) {
@@ -321,8 +344,9 @@ AnnualStockModel::AnnualStockModel(const Blocks& blocks, Scored scored) : scored
       composition.constant += LnGamma(composition.counts.back() + 1.0);
     }
   }
+}
 
-  ReadEstimates(blocks);
+void AnnualStockModel::SizeWorkspace(std::size_t categories) {
   year_class_.assign(years_, nullptr);
   standardised_ycs_.resize(years_);
   fishery_.resize(ages_);

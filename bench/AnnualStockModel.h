@@ -10,6 +10,7 @@
 #define KORVEL_BENCH_ANNUALSTOCKMODEL_H_
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,20 @@ class AnnualStockModel {
     double constant;  // the terms of the likelihood made of the data alone
   };
 
+  // The steps of reading the configuration, in the order the constructor takes them; each sets the members of its
+  // part of the model.
+  void ReadDimensions(const Blocks& blocks);
+  void ReadRecruitment(const Blocks& blocks, const std::string& recruitment);
+  void ReadNaturalMortality(const Blocks& blocks, const std::string& natural_mortality, std::size_t categories);
+  // The weight at age, and the mature weight at age that the SSB takes, from the growth and the SSB's selectivity.
+  void ReadWeights(const Blocks& blocks, const std::string& recruitment);
+  // The catches, their cap and penalty, and the fishery's selectivity.
+  void ReadFishing(const Blocks& blocks, const std::string& fishing);
+  void ReadIndex(const Blocks& blocks);
+  void ReadCompositions(const Blocks& blocks);
   void ReadEstimates(const Blocks& blocks);
+  // What every evaluation works in, sized once.
+  void SizeWorkspace(std::size_t categories);
   void Age();
   void Survive();
   adouble VulnerableBiomass() const;
