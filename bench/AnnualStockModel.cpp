@@ -109,13 +109,11 @@ EstimatedValue EstimatedBy(const Blocks& blocks, const std::string& label) {
   return Split(parameter.empty() ? label : parameter);
 }
 
-}  // namespace
+// Each of the following says what of the configuration the model does not cover in one part of it, or nothing; they
+// are asked in turn once the processes are known to be the model's.
 
-std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
-  Processes processes;
-  if (!ReadProcesses(blocks, processes))
-    return "its one time step must run an ageing, a Beverton-Holt recruitment, a constant-rate mortality and a catch "
-           "by weight, in that order";
+// The initialisation, the plus group and the growth.
+std::string UncoveredInitialisationAndGrowth(const Blocks& blocks, const Processes& processes) {
   const std::vector<std::string>& phases = blocks.Values("model", "", "initialisation_phases");
   if (phases.size() != 1 || blocks.Text("initialisation_phase", phases[0], "type") != "iterative" ||
       blocks.Values("initialisation_phase", phases[0], "exclude_processes") !=
@@ -129,7 +127,11 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
       !blocks.Values("age_size", growth[0], "time_step_proportions").empty() ||
       blocks.Text("size_weight", blocks.Text("age_size", growth[0], "size_weight"), "type") != "basic")
     return "its categories must share one von Bertalanffy growth with a basic size-weight and no cv";
+  return "";
+}
 
+// What the processes take: their categories, the recruitment's B0 and SSB, the natural mortality and the fishery.
+std::string UncoveredProcesses(const Blocks& blocks, const Processes& processes) {
   const std::string& recruitment = processes.recruitment;
   const std::string ssb = blocks.Text("recruitment", recruitment, "ssb");
   const std::string step = blocks.Labels("time_step")[0];
@@ -142,7 +144,8 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
   if (!blocks.Values("ageing", processes.ageing, "time_step_proportions").empty())
     return "its ageing must move every age class at once";
   const std::string b0 = blocks.Text("recruitment", recruitment, "b0");
-  if ((!b0.empty() && b0 != phases[0]) || blocks.Number("recruitment", recruitment, "ssb_offset") < 1.0 ||
+  const std::string& phase = blocks.Values("model", "", "initialisation_phases")[0];
+  if ((!b0.empty() && b0 != phase) || blocks.Number("recruitment", recruitment, "ssb_offset") < 1.0 ||
       blocks.Text("derived_quantity", ssb, "type") != "biomass" ||
       blocks.Text("derived_quantity", ssb, "time_step") != step ||
       blocks.Values("derived_quantity", ssb, "initialisation_time_steps") != std::vector<std::string>{step} ||
@@ -160,7 +163,13 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
   if (blocks.Text("selectivity", fishery, "type") != "logistic" ||
       (!penalty.empty() && blocks.Text("penalty", penalty, "type") != "process"))
     return "its fishery must have one logistic selectivity and a process penalty, if any";
+  return "";
+}
 
+// The biomass index, the compositions of the catch, and the blocks that would add to the objective or the run.
+std::string UncoveredObservations(const Blocks& blocks, const Processes& processes) {
+  const std::string step = blocks.Labels("time_step")[0];
+  const std::string fishery = OneLabel(blocks.Values("mortality", processes.fishing, "selectivities"));
   const std::vector<std::string> indexes = Observations(blocks, "biomass");
   if (indexes.size() != 1) return "it must have one biomass index";
   const std::string& index = indexes[0];
@@ -186,8 +195,14 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
   if (!blocks.Labels("additional_prior").empty() || !blocks.Labels("assert").empty() ||
       !blocks.Labels("profile").empty() || !blocks.Labels("project").empty())
     return "it must have no additional priors, asserts, profiles or projects";
+  return "";
+}
 
-  const std::string catchability = index_text("catchability");
+// The estimates: which values, and their priors.
+std::string UncoveredEstimates(const Blocks& blocks, const Processes& processes) {
+  const std::string& recruitment = processes.recruitment;
+  const std::string fishery = OneLabel(blocks.Values("mortality", processes.fishing, "selectivities"));
+  const std::string catchability = blocks.Text("observation", Observations(blocks, "biomass")[0], "catchability");
   for (const std::string& label : blocks.Labels("estimate")) {
     const std::string type = blocks.Text("estimate", label, "type");
     const EstimatedValue parameter = EstimatedBy(blocks, label);
@@ -202,6 +217,22 @@ std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
         blocks.Text("estimate", label, "estimated") == "false")
       return "it may estimate only r0, the year class strengths, the fishery's a50 and ato95 and q, each with a "
              "uniform, uniform_log or lognormal prior and no transformation";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string AnnualStockModel::Uncovered(const Blocks& blocks) {
+  Processes processes;
+  if (!ReadProcesses(blocks, processes))
+    return "its one time step must run an ageing, a Beverton-Holt recruitment, a constant-rate mortality and a catch "
+           "by weight, in that order";
+  using Check = std::string (*)(const Blocks&, const Processes&);
+  for (Check check :
+       {UncoveredInitialisationAndGrowth, UncoveredProcesses, UncoveredObservations, UncoveredEstimates}) {
+    std::string uncovered = check(blocks, processes);
+    if (!uncovered.empty()) return uncovered;
   }
   return "";
 }
