@@ -286,27 +286,62 @@ class HandWrittenModel {
   // The objective at the estimates x (in the order of the data's estimates, on the search's scale): the
   // likelihoods of the survey and of the compositions, the catch penalty and the priors.
   adouble Objective(const std::vector<adouble>& x) {
+    Singles singles;
+    adouble objective = 0.0;
+    TakeEstimates(x, singles, objective);
+
+    for (unsigned i = 0; i < kAges; ++i) fishery_[i] = Logistic<adouble>(kMinAge + i, singles.a50, singles.ato95);
+    for (auto& category : numbers_) {
+      for (adouble& number : category) number = 0.0;
+    }
+    adouble b0 = 0.0;
+    for (unsigned year = 0; year < kInitialisationYears; ++year) {
+      Recruit(singles.r0);
+      Mature();
+      NaturalMortality();
+      b0 = SpawningBiomass();
+      Age();
+    }
+    // The year before the first is the equilibrium's.
+    adouble previous_biomass = b0;
+    auto composition = data_.compositions.begin();
+    for (unsigned year = kStartYear; year < kStartYear + kModelYears; ++year) {
+      RecruitYearClass(year, singles.r0, b0, previous_biomass);
+      FishAndObserve(year, singles.q, composition, objective);
+      previous_biomass = SpawningBiomass();
+      Age();
+    }
+    return objective;
+  }
+
+ private:
+  // The single values that the estimates set, on the model's scale.
+  struct Singles {
     adouble r0;
     adouble q;
     adouble a50;
     adouble ato95;
-    adouble objective = 0.0;
+  };
+
+  // Takes the estimates x onto the model's scale: the single values into singles, the year class strengths as
+  // pointers into x, with their lognormal priors added to objective.
+  void TakeEstimates(const std::vector<adouble>& x, Singles& singles, adouble& objective) {
     for (const adouble*& strength : estimated_year_class_) strength = nullptr;
     auto sigma = year_class_prior_sigma_.begin();
     for (std::size_t i = 0; i < data_.estimated.size(); ++i) {
       const Estimated& estimate = data_.estimated[i];
       switch (estimate.kind) {
         case Estimated::Kind::kR0:
-          r0 = estimate.log ? exp(x[i]) : x[i];
+          singles.r0 = estimate.log ? exp(x[i]) : x[i];
           break;
         case Estimated::Kind::kQ:
-          q = estimate.log ? exp(x[i]) : x[i];
+          singles.q = estimate.log ? exp(x[i]) : x[i];
           break;
         case Estimated::Kind::kA50:
-          a50 = x[i];
+          singles.a50 = x[i];
           break;
         case Estimated::Kind::kAto95:
-          ato95 = x[i];
+          singles.ato95 = x[i];
           break;
         case Estimated::Kind::kYearClass: {
           estimated_year_class_[estimate.position] = &x[i];
@@ -317,68 +352,56 @@ class HandWrittenModel {
         }
       }
     }
-
-    for (unsigned i = 0; i < kAges; ++i) fishery_[i] = Logistic<adouble>(kMinAge + i, a50, ato95);
-    for (auto& category : numbers_) {
-      for (adouble& number : category) number = 0.0;
-    }
-    adouble b0 = 0.0;
-    for (unsigned year = 0; year < kInitialisationYears; ++year) {
-      Recruit(r0);
-      Mature();
-      NaturalMortality();
-      b0 = SpawningBiomass();
-      Age();
-    }
-    // The year before the first is the equilibrium's.
-    adouble previous_biomass = b0;
-    auto composition = data_.compositions.begin();
-    for (unsigned year = kStartYear; year < kStartYear + kModelYears; ++year) {
-      adouble ssb_ratio = previous_biomass / b0;
-      const double b = (-1.0 + 5.0 * kSteepness) / (4.0 * kSteepness);
-      adouble recruits = r0 * (ssb_ratio / (1.0 - b * (1.0 - ssb_ratio)));
-      const unsigned position = year - kStartYear;
-      if (estimated_year_class_[position] != nullptr)
-        recruits *= *estimated_year_class_[position];
-      else if (data_.year_classes[position] != 1.0)
-        recruits *= data_.year_classes[position];
-      Recruit(recruits);
-      Mature();
-
-      auto survey = data_.survey.find(year);
-      const bool composition_year = composition != data_.compositions.end() && composition->year == year;
-      const bool partition_composition = composition_year && !composition->catches;
-      adouble survey_before;
-      if (survey != data_.survey.end()) survey_before = SurveyBiomass();
-      if (partition_composition) AtAge(composition_before_);
-
-      NaturalMortality();
-      objective += Fish(Catch(year), composition_year && composition->catches);
-
-      if (survey != data_.survey.end()) {
-        adouble seen = survey_before + (SurveyBiomass() - survey_before) * data_.survey_proportion;
-        objective += LogNormal(q * seen, survey->second.first, survey->second.second, data_.survey_delta);
-      }
-      if (composition_year) {
-        if (partition_composition) {
-          AtAge(composition_after_);
-          for (unsigned i = 0; i < kAges; ++i) {
-            composition_after_[i] =
-                composition_before_[i] + (composition_after_[i] - composition_before_[i]) * composition->proportion;
-          }
-        } else if (composition->proportion != 1.0) {
-          for (adouble& caught : composition_after_) caught *= composition->proportion;
-        }
-        objective += Multinomial(*composition);
-        ++composition;
-      }
-      previous_biomass = SpawningBiomass();
-      Age();
-    }
-    return objective;
   }
 
- private:
+  // The year's recruits, from the spawning biomass of the year before by the Beverton-Holt curve and the year
+  // class strength, then the year's maturation.
+  void RecruitYearClass(unsigned year, const adouble& r0, const adouble& b0, const adouble& previous_biomass) {
+    adouble ssb_ratio = previous_biomass / b0;
+    const double b = (-1.0 + 5.0 * kSteepness) / (4.0 * kSteepness);
+    adouble recruits = r0 * (ssb_ratio / (1.0 - b * (1.0 - ssb_ratio)));
+    const unsigned position = year - kStartYear;
+    if (estimated_year_class_[position] != nullptr)
+      recruits *= *estimated_year_class_[position];
+    else if (data_.year_classes[position] != 1.0)
+      recruits *= data_.year_classes[position];
+    Recruit(recruits);
+    Mature();
+  }
+
+  // The summer's mortality, natural then the catch, with what the survey and the year's composition, if any, see of
+  // it; their likelihoods and the catch penalty are added to objective, and composition moves past the year's.
+  void FishAndObserve(unsigned year, const adouble& q, std::vector<Data::Composition>::const_iterator& composition,
+                      adouble& objective) {
+    auto survey = data_.survey.find(year);
+    const bool composition_year = composition != data_.compositions.end() && composition->year == year;
+    const bool partition_composition = composition_year && !composition->catches;
+    adouble survey_before;
+    if (survey != data_.survey.end()) survey_before = SurveyBiomass();
+    if (partition_composition) AtAge(composition_before_);
+
+    NaturalMortality();
+    objective += Fish(Catch(year), composition_year && composition->catches);
+
+    if (survey != data_.survey.end()) {
+      adouble seen = survey_before + (SurveyBiomass() - survey_before) * data_.survey_proportion;
+      objective += LogNormal(q * seen, survey->second.first, survey->second.second, data_.survey_delta);
+    }
+    if (composition_year) {
+      if (partition_composition) {
+        AtAge(composition_after_);
+        for (unsigned i = 0; i < kAges; ++i) {
+          composition_after_[i] =
+              composition_before_[i] + (composition_after_[i] - composition_before_[i]) * composition->proportion;
+        }
+      } else if (composition->proportion != 1.0) {
+        for (adouble& caught : composition_after_) caught *= composition->proportion;
+      }
+      objective += Multinomial(*composition);
+      ++composition;
+    }
+  }
+
   static adouble DeltaProtected(const adouble& x, double delta) {
     if (x.value() - delta >= 0.0) return x;
     return delta / (2.0 - x / delta);
