@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -56,6 +57,15 @@ std::string NotFiniteGradient(const CallBack& callback, const std::vector<double
   return lines.str();
 }
 
+// The objective's slope in the value of estimate i at the point: the search's gradient less the bound penalty's,
+// through the map; not a number where the map shows the search no slope.
+double ObjectiveSlope(const BoundedPoint& point, const std::vector<double>& gradient, int i) {
+  const double scaled = point.scaled(i);
+  const double map = utilities::math::BoundedTransformSlopes(scaled, point.lower(i), point.upper(i)).first;
+  if (!(map > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+  return (gradient[i] - utilities::math::BoundPenaltySlope(scaled)) / map;
+}
+
 // Each estimate at a bound, short of the fold, where the objective still falls beyond the bound, by little enough
 // that the bound holds it: with the objective's slope there, on the estimate's scale (the search's gradient less
 // the bound penalty's, through the map), and what moving to the bound would gain.
@@ -65,9 +75,8 @@ std::vector<SearchWarnings::HeldAtBound> HeldAtBounds(const BoundedPoint& point,
     const double scaled = point.scaled(i);
     const int side = utilities::math::ReachedBound(scaled);
     if (point.fixed(i) || side == 0 || std::fabs(scaled) >= 1.0) continue;
-    const double map = utilities::math::BoundedTransformSlopes(scaled, point.lower(i), point.upper(i)).first;
-    if (!(map > 0.0)) continue;
-    const double slope = (gradient[i] - utilities::math::BoundPenaltySlope(scaled)) / map;
+    const double slope = ObjectiveSlope(point, gradient, i);
+    if (std::isnan(slope)) continue;
     const double decrease = std::fabs(slope * (point.bound(i, side) - point.value(i)));
     if (side * slope < 0.0 && decrease <= MinimumCheck::kMargin) held.push_back({i, side, slope, decrease});
   }
@@ -436,11 +445,7 @@ std::vector<adouble> BoundedSearch::RestartValues() {
     const int side = utilities::math::ReachedBound(scaled[i]);
     if (point_.fixed(i) || side == 0 || utilities::math::FoldedBack(scaled[i]) || Holds(held_at_bound_, i)) continue;
     // At +-1 and beyond the map shows the search no slope of the objective at all: the objective at the edge tells.
-    if (std::fabs(scaled[i]) < 1.0) {
-      const double map = utilities::math::BoundedTransformSlopes(scaled[i], point_.lower(i), point_.upper(i)).first;
-      const double slope = (gradient_[i] - utilities::math::BoundPenaltySlope(scaled[i])) / map;
-      if (!(map > 0.0) || !(side * slope > 0.0)) continue;
-    }
+    if (std::fabs(scaled[i]) < 1.0 && !(side * ObjectiveSlope(point_, gradient_, i) > 0.0)) continue;
     scaled[i] = utilities::math::NearBoundEdge(side);
     moved_in_.push_back(i);
   }
@@ -562,7 +567,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     const RestartRule::Decision next =
         RestartRule::After(search->Summary(), restart, max_evaluations - evaluations_, max_iterations - iterations_);
     if (!next.restart) break;
-    start = search->RestartValues();
+    WithLibraryErrors([&] { start = search->RestartValues(); });
     search->WriteRestart(restart + 1, next.tolerance);
     tolerance = next.tolerance;
   }
