@@ -32,6 +32,8 @@
 #include "Estimates/Manager.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
+#include "Minimisers/Manager.h"
+#include "Minimisers/Minimiser.h"
 #include "Model/Model.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Utilities/Types.h"
@@ -584,8 +586,10 @@ struct EstimationFigures {
   int function_evaluations = 0;
   int gradient_evaluations = 0;
   double objective = 0.0;
-  // The searches of the fit, and whether its last ended "VUZ CONVERGENCE".
+  // The searches of the fit, at how many of their ends the curvature was taken, and whether the fit ended "VUZ
+  // CONVERGENCE".
   int searches = 0;
+  int hessian_checks = 0;
   int converged = 0;
 };
 
@@ -604,6 +608,10 @@ EstimationFigures Estimation(const std::string& path) {
   std::cout.flush();
   dup2(standard_output, 1);
   figures.objective = ObjectiveFunction::Instance()->score().value();
+  const Minimiser::Ending& ending = minimisers::Manager::Instance().active_minimiser()->ending();
+  figures.searches = ending.searches;
+  figures.hessian_checks = ending.hessian_checks;
+  figures.converged = ending.converged ? 1 : 0;
 
   std::rewind(trace);
   char line[4096];
@@ -611,8 +619,6 @@ EstimationFigures Estimation(const std::string& path) {
     const std::string text = line;
     if (text.rfind("About to trace the objective", 0) == 0) ++figures.function_evaluations;
     if (text.rfind("About to eval gradient", 0) == 0) ++figures.gradient_evaluations;
-    if (text.rfind("Start Values (scaled):", 0) == 0) ++figures.searches;
-    if (text == "VUZ CONVERGENCE\n") figures.converged = 1;
   }
   std::fclose(trace);
   return figures;
@@ -635,11 +641,11 @@ void Read(std::istream& in, GradientFigures& figures) {
 }
 void Write(std::ostream& out, const EstimationFigures& figures) {
   out << figures.seconds << ' ' << figures.function_evaluations << ' ' << figures.gradient_evaluations << ' '
-      << figures.objective << ' ' << figures.searches << ' ' << figures.converged;
+      << figures.objective << ' ' << figures.searches << ' ' << figures.hessian_checks << ' ' << figures.converged;
 }
 void Read(std::istream& in, EstimationFigures& figures) {
   in >> figures.seconds >> figures.function_evaluations >> figures.gradient_evaluations >> figures.objective >>
-      figures.searches >> figures.converged;
+      figures.searches >> figures.hessian_checks >> figures.converged;
 }
 
 // Runs work in a child process and reads back the figures it wrote; false when it wrote none.
@@ -729,10 +735,13 @@ void RunEstimationBenchmarks() {
         models + "/ages_100_years_200_categories_4.txt"}) {
     EstimationFigures estimation;
     if (InChild<EstimationFigures>([&] { return Estimation(fitted); }, estimation)) {
-      std::printf("  %s: %.3f s wall, %d search%s, %d function evaluations, %d gradients, %s, final objective %.10g\n",
-                  fitted.c_str(), estimation.seconds, estimation.searches, estimation.searches == 1 ? "" : "es",
-                  estimation.function_evaluations, estimation.gradient_evaluations,
-                  estimation.converged ? "VUZ CONVERGENCE" : "not converged", estimation.objective);
+      std::printf(
+          "  %s: %.3f s wall, %d search%s, %d Hessian check%s, %d function evaluations, %d gradients, %s, final "
+          "objective %.10g\n",
+          fitted.c_str(), estimation.seconds, estimation.searches, estimation.searches == 1 ? "" : "es",
+          estimation.hessian_checks, estimation.hessian_checks == 1 ? "" : "s", estimation.function_evaluations,
+          estimation.gradient_evaluations, estimation.converged ? "VUZ CONVERGENCE" : "not converged",
+          estimation.objective);
     } else {
       std::printf("  %s: the fit failed\n", fitted.c_str());
     }

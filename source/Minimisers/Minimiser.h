@@ -41,11 +41,14 @@ class Minimiser : public base::Object {
   // curvature of a minimum is; only then is the covariance matrix made from it one.
   bool HessianPositiveDefinite() const;
 
-  // How the last search ended: the words its trace ends with ("VUZ CONVERGENCE", "Max Evaluations", "Convergence
-  // Unclear"), and whether that was convergence at a minimum. Empty words before any search.
+  // How the last fit ended: the words its trace ends with ("VUZ CONVERGENCE", "Max Evaluations", "Convergence
+  // Unclear"), whether that was convergence at a minimum, how many searches it made and at how many of their ends
+  // it took the curvature. Empty words before any fit.
   struct Ending {
     bool converged = false;
     std::string words;
+    int searches = 0;
+    int hessian_checks = 0;
   };
   const Ending& ending() const { return ending_; }
 

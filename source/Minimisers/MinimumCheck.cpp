@@ -225,10 +225,7 @@ std::pair<std::size_t, double> FirstBoundMet(const std::vector<std::size_t>& fre
 }  // namespace
 
 bool MinimumCheck::Verdict::Passed() const {
-  for (const HeldByBound& held : held_by_bound) {
-    if (!(held.decrease_to_bound <= kMargin)) return false;
-  }
-  return not_finite.empty() && not_positive.empty() && predicted_decrease <= kMaxPredictedDecrease;
+  return not_finite.empty() && not_positive.empty() && FurtherDecrease() <= kMargin;
 }
 
 double MinimumCheck::Verdict::FurtherDecrease() const {

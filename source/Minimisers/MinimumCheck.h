@@ -14,12 +14,9 @@ class MinimumCheck {
  public:
   using Matrix = std::vector<std::vector<double>>;
 
-  // The largest decrease of the objective, a negative log-likelihood, that the curvature may still predict: with
-  // it, the minimum the curvature predicts lies within one standard error of the point.
-  static constexpr double kMaxPredictedDecrease = 0.5;
-  // The largest decrease that is not worth searching for: a point whose curvature predicts more is searched on
-  // until the searches stop gaining it, and a bound that holds an estimate back from more has not been shown to
-  // hold it.
+  // The largest decrease of the objective, a negative log-likelihood, that is not worth searching for, and the most
+  // a fit may leave: a point whose curvature predicts more is searched on until the searches stop gaining it, and a
+  // bound that holds an estimate back from more has not been shown to hold it.
   static constexpr double kMargin = 0.01;
 
   // A curvature whose size is at most this share of the largest is flat: see DirectionsNotPositive.
@@ -70,8 +67,9 @@ class MinimumCheck {
     // Of the predicted decrease, largest first.
     std::vector<Share> shares;
 
-    // The point is a minimum within the bounds: its curvature is positive, the decrease it predicts within
-    // kMaxPredictedDecrease, and each bound that holds an estimate holds it back from no more than kMargin.
+    // The point is a minimum within the bounds: its curvature is positive, and what it predicts the objective could
+    // still fall by, the Newton step's decrease with what moving each estimate held by a bound up to it would add,
+    // is within kMargin.
     bool Passed() const;
     // What the curvature predicts the objective could still fall by inside the bounds: the predicted decrease, and
     // what moving each estimate held by a bound up to it would add.

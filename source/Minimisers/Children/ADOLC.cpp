@@ -60,7 +60,7 @@ void ADOLC::Execute() {
   adolc::Engine engine;
   engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
                   &hessian_, true);
-  ending_ = {engine.result_code() == 1, engine.ending()};
+  ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks()};
   RefuseAFitItsBlocksRefuse();
   hessian_note_.clear();
   if (engine.hessian_from_curvature()) {

@@ -25,9 +25,9 @@ std::vector<double> GradientAt(const Matrix& hessian, const std::vector<double>&
 
 TEST(MinimumCheck, PredictsTheDecreaseOfAQuadraticWhateverTheScalesOfItsEstimates) {
   // Two estimates whose scales differ by 1e12: standard errors of about 5e5 and 1e-6, correlation 1 / sqrt(4e-12 x
-  // 1e12) = 0.5. From x = m + d the quadratic falls by 1/2 d' H d to its minimum: with d = (1e5, 0) that is
-  // 1/2 x 4e-12 x 1e10 = 0.02, with d = (6e5, 0) it is 1/2 x 4e-12 x 3.6e11 = 0.72. The shares are 1/2 g_i d_i:
-  // g = H d = (4e-12 x 6e5, 6e5), so (0.72, 0).
+  // 1e12) = 0.5. From x = m + d the quadratic falls by 1/2 d' H d to its minimum: with d = (5e4, 0) that is
+  // 1/2 x 4e-12 x 2.5e9 = 0.005, within the margin of 0.01, with d = (1e5, 0) 1/2 x 4e-12 x 1e10 = 0.02, with
+  // d = (6e5, 0) 1/2 x 4e-12 x 3.6e11 = 0.72. The shares are 1/2 g_i d_i: g = H d = (4e-12 x 6e5, 6e5), so (0.72, 0).
   const Matrix hessian = {{4e-12, 1.0}, {1.0, 1e12}};
   const std::vector<double> minimum = {2e6, 3e-5};
   const std::vector<double> lower = {0.0, 0.0};
@@ -37,7 +37,8 @@ TEST(MinimumCheck, PredictsTheDecreaseOfAQuadraticWhateverTheScalesOfItsEstimate
     double decrease;
     bool passed;
   };
-  const Case cases[] = {{{1e5, 0.0}, 0.02, true}, {{6e5, 0.0}, 0.72, false}, {{0.0, 0.0}, 0.0, true}};
+  const Case cases[] = {
+      {{5e4, 0.0}, 0.005, true}, {{1e5, 0.0}, 0.02, false}, {{6e5, 0.0}, 0.72, false}, {{0.0, 0.0}, 0.0, true}};
   for (const Case& c : cases) {
     const std::vector<double> values = {minimum[0] + c.offset[0], minimum[1] + c.offset[1]};
     const MinimumCheck::Verdict verdict =
@@ -221,10 +222,10 @@ TEST(MinimumCheck, AnEstimateWhoseMinimumLiesPastABoundIsHeldByIt) {
 TEST(MinimumCheck, EstimatesNotJudgedPlayNoPart) {
   // The second estimate's row would make the matrix indefinite, but it is held where it stands.
   const MinimumCheck::Verdict verdict =
-      MinimumCheck::Judge({{2.0, 5.0}, {5.0, -1.0}}, {0.2, 3.0}, {1.0, 1.0}, {0.0, 0.0}, {2.0, 2.0}, {true, false});
+      MinimumCheck::Judge({{2.0, 5.0}, {5.0, -1.0}}, {0.1, 3.0}, {1.0, 1.0}, {0.0, 0.0}, {2.0, 2.0}, {true, false});
   EXPECT_TRUE(verdict.not_positive.empty());
-  // 1/2 x 0.2^2 / 2.
-  EXPECT_NEAR(0.01, verdict.predicted_decrease, 1e-15);
+  // 1/2 x 0.1^2 / 2.
+  EXPECT_NEAR(0.0025, verdict.predicted_decrease, 1e-15);
   EXPECT_TRUE(verdict.Passed());
 }
 

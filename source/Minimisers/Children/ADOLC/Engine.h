@@ -1,6 +1,6 @@
-// Runs one bounded minimisation: maps the estimates onto an unbounded scale, tapes the model for every function
-// value the quasi-Newton search asks for, differentiates the tape for its gradients, and turns the search's Hessian
-// approximation into estimate units.
+// Runs one bounded minimisation, a fit: one quasi-Newton search over the estimates on an unbounded scale, and the
+// searches that follow it from its best point as the restart rule says, within the fit's limits; then the fit's
+// ending, the final model run at its best point and the Hessian in estimate units.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_ENGINE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_ENGINE_H_
 
@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "Minimisers/Children/ADOLC/BoundedSearch.h"
+#include "Minimisers/Children/ADOLC/RestartRule.h"
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 
 namespace korvel {
 namespace minimisers {
 namespace adolc {
 
-class BoundedSearch;
 class CallBack;
 
 class Engine {
@@ -25,22 +26,25 @@ class Engine {
 
   // Minimises callback over the bounded values, starting from start_values, and writes the estimation trace to
   // standard output. A search that does not settle at a minimum is followed by others from its best point, as
-  // RestartRule allows, within max_iterations and max_evaluations for them all. When hessian is given, its first rows
+  // RestartRule says, within max_iterations and max_evaluations for them all. When hessian is given, its first rows
   // and columns receive the Hessian at the end, in estimate units when scale_hessian is set (see
-  // hessian_from_curvature). Returns the objective of the final model run, made at the search's last accepted point.
+  // hessian_from_curvature). Returns the objective of the final model run, made at the last search's best point.
   adouble optimise(CallBack& callback, const std::vector<adouble>& start_values,
                    const std::vector<adouble>& lower_bounds, const std::vector<adouble>& upper_bounds,
                    int max_iterations, int max_evaluations, double gradient_tolerance,
                    std::vector<std::vector<double>>* hessian, bool scale_hessian);
 
-  // The ending plus 2: 1 converged, 0 a limit reached, -1 failed, or converged where the convergence test cannot be
-  // trusted (at a bound, or with a bound penalty in the score).
+  // 1 converged, 0 a limit reached, -1 no fit shown (the search failed, or its best point is no minimum).
   int result_code() const { return result_code_; }
   // The words the trace ended with: "VUZ CONVERGENCE", "Max Evaluations" or "Convergence Unclear".
   const std::string& ending() const { return ending_; }
   // Of all the searches of the fit.
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
+  // How many searches the fit made (a search that went on after a fresh one counted again), and at how many of their
+  // ends the curvature was taken.
+  int searches() const { return searches_; }
+  int hessian_checks() const { return hessian_checks_; }
   // The BFGS updates of the last search's approximation of the Hessian.
   int updates() const { return updates_; }
   // Whether the Hessian written is the curvature of the objective at the converged point, in estimate units, in
@@ -52,13 +56,16 @@ class Engine {
   const TapeBuffers::Statistics& last_tape() const { return last_tape_; }
 
  private:
-  // The ending of the fit's last search, the final run at its best point, the Hessian and the record.
-  adouble Finish(BoundedSearch& search, std::vector<std::vector<double>>* hessian, bool scale_hessian);
+  // The ending of the fit, told by its last search, the final run at its best point, the Hessian and the record.
+  adouble Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
+                 std::vector<std::vector<double>>* hessian, bool scale_hessian);
 
   int result_code_ = 0;
   std::string ending_;
   int iterations_ = 0;
   int evaluations_ = 0;
+  int searches_ = 0;
+  int hessian_checks_ = 0;
   int updates_ = 0;
   bool hessian_from_curvature_ = false;
   int moving_estimates_ = 0;

@@ -51,6 +51,18 @@ FMM::FMM(int parameter_count, int max_evaluations, int max_iterations, double gr
   step_tolerance_ = std::pow(epsilon_, 2.0 / 3.0);
 }
 
+void FMM::StartWithFactor(const std::vector<std::vector<long double>>& factor) {
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) factor_[i][j] = j <= i ? factor[i][j] : 0.0L;
+  }
+  factor_given_ = true;
+}
+
+void FMM::ShortenLimits(int evaluations, int iterations) {
+  max_evaluations_ -= evaluations;
+  max_iterations_ -= iterations;
+}
+
 void FMM::Iterate(double* x, double f, const double* g) {
   if (status_ == kGradientWanted || status_ == kStart)
     StartIteration(x, f, g);
@@ -61,7 +73,7 @@ void FMM::Iterate(double* x, double f, const double* g) {
 void FMM::StartIteration(double* x, double f, const double* g) {
   accepted_point_.assign(x, x + n_);
   ++iterations_;
-  if (iterations_ == 1) {
+  if (iterations_ == 1 && !factor_given_) {
     // The first Hessian approximation is max(|f|, 1) times the identity.
     const long double diagonal = (f > 1.0 || f < -1.0) ? Sqrt(std::fabs(f)) : 1.0L;
     for (int i = 0; i < n_; ++i) {

@@ -41,6 +41,13 @@ class FMM {
   // objective at x; g is the gradient at x, read only when a gradient was wanted (status 1 or 2). Does nothing once
   // the search has ended.
   void Iterate(double* x, double f, const double* g);
+  // Starts the search with the Cholesky factor of another search's approximation of the Hessian (its rows, lower
+  // triangle in use) in place of max(|f|, 1) times the identity, so that it goes on with the curvature that one had
+  // learned. Only before the first gradient is delivered.
+  void StartWithFactor(const std::vector<std::vector<long double>>& factor);
+  // Lowers the limits by evaluations and iterations that the caller spent elsewhere while the search waited, so that
+  // a search that goes on after others keeps within the limits they share.
+  void ShortenLimits(int evaluations, int iterations);
 
   int status() const { return status_; }
   int iterations() const { return iterations_; }
@@ -82,8 +89,8 @@ class FMM {
   void SetPoint(double* x, const Vector& point) const;
 
   const int n_;
-  const int max_evaluations_;
-  const int max_iterations_;
+  int max_evaluations_;
+  int max_iterations_;
   const long double gradient_tolerance_;
   const int max_line_search_loops_ = 200;
   const double sufficient_decrease_ = 0.0001;
@@ -109,6 +116,8 @@ class FMM {
   Vector previous_gradient_;
   Vector relative_lengths_;
   Matrix factor_;
+  // The factor is given from outside rather than guessed at the first gradient.
+  bool factor_given_ = false;
   std::vector<double> accepted_point_;
 
   long double trial_value_ = 0.0L;

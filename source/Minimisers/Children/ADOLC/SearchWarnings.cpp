@@ -20,8 +20,6 @@ using Verdict = MinimumCheck::Verdict;
 // What every warning of an estimate that a bound stopped ends with, before its remedies.
 constexpr const char* kCannotTell = ". The convergence test cannot tell a minimum there from a stall: ";
 constexpr const char* kWidenOrStart = "widen the bound or start the search elsewhere";
-constexpr const char* kWhatToDo =
-    "Start the search elsewhere, allow it more evaluations or give it a tighter tolerance";
 constexpr const char* kSearchScale = " on the search's scale, where the bounds are -1 and 1)";
 // The most directions a warning names, and the most estimates it names in each.
 constexpr std::size_t kMostDirections = 5;
@@ -94,15 +92,15 @@ std::string FlatNote(double largest_curvature) {
 }
 
 // What to do about a point that is no minimum. A gradient component above 1 on the scale of unit curvatures means
-// that along that estimate alone the objective falls by more than a minimum leaves (half its square, against
-// kMaxPredictedDecrease): the search stopped on a slope, and flat directions are not what to mend.
-std::string Advice(const Verdict& verdict, bool any_flat) {
+// that along that estimate alone the objective falls by more than a half (half its square), fifty times what a fit
+// may leave: the search stopped on a slope, and flat directions are not what to mend.
+std::string Advice(const Verdict& verdict, bool any_flat, const SearchWarnings::Remedies& remedies) {
   const bool steep = !verdict.steepest.empty() && std::fabs(verdict.steepest[0].gradient) > 1.0;
+  const std::string what_to_do = SearchWarnings::WhatToDo(remedies);
   if (steep)
-    return ": the objective still falls steeply there, and the search stopped short of a minimum. " +
-           std::string(kWhatToDo);
-  if (!any_flat) return ". " + std::string(kWhatToDo);
-  return ". " + std::string(kWhatToDo) +
+    return ": the objective still falls steeply there, and the search stopped short of a minimum. " + what_to_do;
+  if (!any_flat) return ". " + what_to_do;
+  return ". " + what_to_do +
          "; an estimate that neither the data nor its prior determine has no curvature: fix it or give it a prior";
 }
 
@@ -114,6 +112,21 @@ std::string Bounded(std::string text) {
 }
 
 }  // namespace
+
+std::string SearchWarnings::WhatToDo(const Remedies& remedies) {
+  std::vector<std::string> remedy = {"start the search elsewhere"};
+  if (remedies.more_evaluations || remedies.more_iterations) {
+    remedy.push_back(std::string("allow it more ") + (remedies.more_evaluations && remedies.more_iterations
+                                                          ? "evaluations and iterations"
+                                                      : remedies.more_evaluations ? "evaluations"
+                                                                                  : "iterations"));
+  }
+  if (remedies.tighter_tolerance) remedy.push_back("give it a tighter tolerance");
+  std::string text = remedies.searched_no_further.empty() ? "" : remedies.searched_no_further + ". ";
+  text += "S" + remedy[0].substr(1);
+  for (std::size_t k = 1; k < remedy.size(); ++k) text += (k + 1 == remedy.size() ? " or " : ", ") + remedy[k];
+  return text;
+}
 
 std::string SearchWarnings::LimitReached(FMM::Limit limit, int maximum) {
   const bool evaluations = limit == FMM::Limit::kEvaluations;
@@ -139,7 +152,8 @@ std::string SearchWarnings::Stopped(FMM::Stop stop) {
   }
 }
 
-std::string SearchWarnings::SearchFailed(FMM::Stop stop, double objective, const MinimumCheck::Verdict& verdict) {
+std::string SearchWarnings::SearchFailed(FMM::Stop stop, double objective, const MinimumCheck::Verdict& verdict,
+                                         const Remedies& remedies) {
   std::ostringstream text;
   text << "The search stopped because " << Stopped(stop)
        << ": the reports that follow show the best point it accepted, with the objective " << objective;
@@ -153,7 +167,7 @@ std::string SearchWarnings::SearchFailed(FMM::Stop stop, double objective, const
     text << ", not a fit. The objective keeps falling along the longest steps: give the estimates that run away "
             "bounds or priors that hold them, or start the search elsewhere";
   } else {
-    text << ", not a fit. " << kWhatToDo
+    text << ", not a fit. " << WhatToDo(remedies)
          << ", or look for a part of the model that is not smooth there (a catch at its cap, a value at a cut-off)";
   }
   return text.str();
@@ -194,34 +208,40 @@ std::string SearchWarnings::FoldedBack(const Candidate& candidate) {
 std::string SearchWarnings::HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held) {
   const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
   const BoundTexts minimum(candidate.estimate, held.predicted_value, candidate.bound);
+  // Only an estimate at its bound stands there; one short of it stands where the objective falls by so little more.
+  const bool at_bound = utilities::math::ReachedBound(candidate.scaled) == candidate.side;
   std::ostringstream text;
-  if (held.decrease_to_bound <= MinimumCheck::kMargin) {
-    text << "The search ended as converged with estimate " << candidate.label << " held by its " << Side(candidate.side)
-         << " bound: its value is " << texts.value() << " and the bound " << texts.bound() << texts.BothScale() << " ("
-         << candidate.scaled << kSearchScale << ", and the curvature puts its minimum beyond the bound, at "
-         << minimum.value() << minimum.ValueScale() << ", but the objective falls by only " << held.decrease_to_bound
-         << " up to the bound, within the " << MinimumCheck::kMargin
-         << " a fit may leave: the fit stands at the bound. Widen it if it is not a limit "
-         << "you can defend";
-    return text.str();
-  }
+  text << "The search ended as converged with estimate " << candidate.label << " held by its " << Side(candidate.side)
+       << " bound: its value is " << texts.value() << " and the bound " << texts.bound() << texts.BothScale() << " ("
+       << candidate.scaled << kSearchScale << ", and the curvature puts its minimum beyond the bound, at "
+       << minimum.value() << minimum.ValueScale() << ", but the objective falls by only " << held.decrease_to_bound
+       << " up to the bound, within the " << MinimumCheck::kMargin << " a fit may leave: the fit stands "
+       << (at_bound ? "at the bound" : "short of the bound by no more than that") << ". Widen it if it is not a limit "
+       << "you can defend";
+  return text.str();
+}
+
+std::string SearchWarnings::NotHeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held,
+                                           const Remedies& remedies) {
+  const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
+  const BoundTexts minimum(candidate.estimate, held.predicted_value, candidate.bound);
+  std::ostringstream text;
   if (utilities::math::NearBound(candidate.scaled, candidate.side)) {
     text << "The search ended with estimate " << candidate.label << " held by its " << Side(candidate.side)
          << " bound: its value is " << texts.value() << " and the bound " << texts.bound() << texts.BothScale() << " ("
          << candidate.scaled << kSearchScale
          << ", and the objective still falls beyond the bound, where the curvature puts its minimum at "
          << minimum.value() << minimum.ValueScale() << ", with the objective " << held.decrease << " lower than here"
-         << kCannotTell << "widen the bound, give the search a tighter tolerance or start it elsewhere";
+         << kCannotTell << "widen the bound. " << WhatToDo(remedies);
     return text.str();
   }
-  text << "The search ended as converged with estimate " << candidate.label
+  text << "The search ended with estimate " << candidate.label
        << " away from its bounds, but the Newton step from there leaves them: its value is " << texts.value()
        << " and its " << Side(candidate.side) << " bound " << texts.bound() << texts.BothScale() << " ("
        << candidate.scaled << kSearchScale << ", and the curvature puts its minimum past that bound, at "
        << minimum.value() << minimum.ValueScale() << ", with the objective " << held.decrease << " lower than here ("
-       << held.decrease_to_bound
-       << " lower at the bound). The search stopped short of a minimum: give it a tighter tolerance, allow it more "
-          "evaluations or start it elsewhere";
+       << held.decrease_to_bound << " lower at the bound). The search stopped short of a minimum. "
+       << WhatToDo(remedies);
   return text.str();
 }
 
@@ -238,7 +258,7 @@ std::string SearchWarnings::CurvatureNotFinite(const Verdict& verdict, const Lab
   return Bounded(opening + JoinWithin(names, names.size(), ", ", " estimates", budget) + closing);
 }
 
-std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& label) {
+std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& label, const Remedies& remedies) {
   std::vector<std::string> down, flat;
   for (const Direction& direction : verdict.not_positive) {
     if (direction.flat)
@@ -253,7 +273,7 @@ std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& lab
   const std::string flat_lead = flat.empty() ? "" : down.empty() ? "it is flat along " : ", and it is flat along ";
   const std::string flat_note = flat.empty() ? "" : FlatNote(verdict.largest_curvature);
   const std::string steepest = Steepest(verdict, label);
-  const std::string advice = Advice(verdict, !flat.empty());
+  const std::string advice = Advice(verdict, !flat.empty(), remedies);
   const std::size_t fixed =
       opening.size() + down_lead.size() + flat_lead.size() + flat_note.size() + steepest.size() + advice.size();
   std::size_t room = fixed < kMaxCurvatureText ? kMaxCurvatureText - fixed : 0;
@@ -276,7 +296,8 @@ std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& lab
   return Bounded(opening + down_lead + down_text + flat_lead + flat_text + flat_note + steepest + advice);
 }
 
-std::string SearchWarnings::NotYetMinimum(const Verdict& verdict, const Labels& label) {
+std::string SearchWarnings::NotYetMinimum(const Verdict& verdict, double further_decrease, const Labels& label,
+                                          const Remedies& remedies) {
   // The estimates that carry nine tenths of the predicted decrease, at most five of them.
   constexpr std::size_t kMostNamed = 5;
   std::ostringstream carriers;
@@ -290,8 +311,9 @@ std::string SearchWarnings::NotYetMinimum(const Verdict& verdict, const Labels& 
   std::ostringstream text;
   text << "The search ended as converged at a point that is not yet a minimum: the curvature there predicts that the "
           "objective falls by a further "
-       << verdict.predicted_decrease << " (a minimum leaves at most " << MinimumCheck::kMaxPredictedDecrease
-       << ", which puts it within one standard error), most of it along " << carriers.str() << ". " << kWhatToDo;
+       << further_decrease << " inside the bounds (a fit leaves at most " << MinimumCheck::kMargin << ")";
+  if (!verdict.shares.empty()) text << ", most of it along " << carriers.str();
+  text << ". " << WhatToDo(remedies);
   return text.str();
 }
 

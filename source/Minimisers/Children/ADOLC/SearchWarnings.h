@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Minimisers/Children/ADOLC/FMM.h"
+#include "Minimisers/Children/ADOLC/SearchOutcome.h"
 #include "Minimisers/MinimumCheck.h"
 
 namespace korvel {
@@ -36,32 +37,43 @@ class SearchWarnings {
     double scaled;
   };
   using Labels = std::function<std::string(std::size_t)>;
-  // An estimate at a bound where the objective still falls beyond it: its slope there, on the estimate's scale, and
-  // what moving the rest of the way to the bound would gain, within the check's margin.
-  struct HeldAtBound {
-    int estimate;
-    int side;
-    double slope;
-    double decrease;
+  // What can still change the result of a fit that ends at a point that is no fit, from why it searched no
+  // further: only advice that can change the result is given.
+  struct Remedies {
+    // Why the fit searched no further, a sentence of its own; empty where the warning says it already.
+    std::string searched_no_further;
+    // The fit ran out of evaluations or of iterations for another search.
+    bool more_evaluations = false;
+    bool more_iterations = false;
+    // The gradient test stopped the last search short of the tightest tolerance.
+    bool tighter_tolerance = false;
   };
+  // The sentences of what to do, after why the fit searched no further: starting elsewhere always helps.
+  static std::string WhatToDo(const Remedies& remedies);
 
   static std::string LimitReached(FMM::Limit limit, int maximum);
   // What stopped a search that failed, in a user's words.
   static std::string Stopped(FMM::Stop stop);
   // A search that failed, reported at the best point it accepted, where the objective is objective, with what the
   // curvature there shows.
-  static std::string SearchFailed(FMM::Stop stop, double objective, const MinimumCheck::Verdict& verdict);
+  static std::string SearchFailed(FMM::Stop stop, double objective, const MinimumCheck::Verdict& verdict,
+                                  const Remedies& remedies);
   static std::string AtBound(const Candidate& candidate);
   static std::string FoldedBack(const Candidate& candidate);
   static std::string HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held);
-  // An estimate whose Newton step crosses the bound of candidate: held by it when the search stands near it or
-  // when the objective falls by no more than the check's margin up to the bound, otherwise a search that stopped
-  // short.
+  // An estimate whose Newton step crosses the bound of candidate, at a fit: the objective falls by no more than the
+  // check's margin up to the bound.
   static std::string HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held);
+  // The same at a point that is no fit, where the objective falls by more: held by the bound when the search stands
+  // near it, otherwise a search that stopped short.
+  static std::string NotHeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held,
+                                    const Remedies& remedies);
   static std::string CurvatureNotFinite(const MinimumCheck::Verdict& verdict, const Labels& label);
   // At most kMaxCurvatureText characters, however many directions and estimates there are.
-  static std::string NotMinimum(const MinimumCheck::Verdict& verdict, const Labels& label);
-  static std::string NotYetMinimum(const MinimumCheck::Verdict& verdict, const Labels& label);
+  static std::string NotMinimum(const MinimumCheck::Verdict& verdict, const Labels& label, const Remedies& remedies);
+  // A point where the objective falls by further_decrease inside the bounds, more than a fit may leave.
+  static std::string NotYetMinimum(const MinimumCheck::Verdict& verdict, double further_decrease, const Labels& label,
+                                   const Remedies& remedies);
 };
 
 }  // namespace adolc

@@ -133,8 +133,10 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
 }
 
 TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
-  // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the line search, fed a gradient of +-1,
-  // finds no lower point however short its step. The final run is at the lowest point the searches accepted.
+  // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the searches end there, fed a gradient of
+  // +-1, by the gradient test or, the last, with a line search that finds no lower point however short its step,
+  // and tighter tolerances gain nothing. The final run is at the lowest point the searches accepted, and the warning
+  // says what stopped the search, what the curvature shows and why the fit searched no further.
   FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
   Engine engine;
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
@@ -146,12 +148,11 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
   const std::size_t warning = run.trace.find(
       "Warning: The search stopped because its line search found no lower point along its direction, however short "
-      "the step: the reports that follow show the best point it accepted, with the objective ");
+      "the step: the reports that follow show the best point it accepted, with the objective 1, where the objective "
+      "does not curve upwards in every direction, not a fit. The fit searched again until its searches stopped "
+      "gaining, the last at the tightest tolerance it takes, 1e-12. Start the search elsewhere, or look for a part of "
+      "the model that is not smooth there");
   EXPECT_NE(std::string::npos, warning) << run.trace;
-  EXPECT_NE(std::string::npos, run.trace.find(", where the objective does not curve upwards in every direction, not "
-                                              "a fit.",
-                                              warning))
-      << run.trace;
   EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
 }
 
@@ -364,7 +365,7 @@ TEST_F(EngineTest, AnEstimateFoldedPastABoundIsSearchedAgainFromWhereTheFoldPutI
   EXPECT_EQ(1, engine.result_code());
   EXPECT_NEAR(0.05, engine.final_candidates()[0].value(), 1e-6);
   const std::size_t restart =
-      run.trace.find("\nSearch 2 of the fit, at most 5, starts from the best point of the last at objective ");
+      run.trace.find("\nSearch 2 of the fit, at most 10, starts from the best point of the last at objective ");
   ASSERT_NE(std::string::npos, restart) << run.trace;
   // The gradient test stopped the first search, so the second has a tighter tolerance.
   EXPECT_NE(std::string::npos, run.trace.find("(estimate candidate 1 went past its lower bound on the search's scale), "
@@ -379,23 +380,24 @@ TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsSearchedOnWithTighter
   // 1e8 + 100 (c - 3)^2 from c = 1: the gradient test divides by the objective, and passes at the start while
   // 400 / 1e8 = 4e-6 is within the tolerance, where the curvature 200 predicts a further fall of 100 x 2^2 = 400,
   // all of it along c. Tolerances of 0.02 and 0.0002 stop the search there; 2e-6 lets it go on towards the minimum,
-  // and what is left within the margin then, the fifth search at most takes. With one iteration the fit has no room
-  // for another search, and the check's warning stands.
+  // and what is left within the margin then, the searches that follow take. With one iteration the fit has no room
+  // for another search, and the check's warning stands, with the remedies that can change the result.
   FunctionCallBack callback([](const Candidates& c) { return 1e8 + 100.0 * (c[0] - 3.0) * (c[0] - 3.0); });
   Engine engine;
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
   EXPECT_EQ(1, engine.result_code());
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
-  const std::string why = "(the curvature there predicts a further decrease of 400), with a fresh curvature and ";
-  EXPECT_NE(std::string::npos, run.trace.find("Search 2 of the fit, at most 5, starts from the best point of the last "
+  const std::string why =
+      "(the curvature there predicts a further decrease of 400), with a fresh curvature, each estimate's own there, "
+      "and ";
+  EXPECT_NE(std::string::npos, run.trace.find("Search 2 of the fit, at most 10, starts from the best point of the last "
                                               "at objective 1e+08 " +
                                               why + "tolerance 0.0002\n"))
       << run.trace;
-  EXPECT_NE(std::string::npos, run.trace.find("Search 3 of the fit, at most 5, starts from the best point of the last "
+  EXPECT_NE(std::string::npos, run.trace.find("Search 3 of the fit, at most 10, starts from the best point of the last "
                                               "at objective 1e+08 " +
                                               why + "tolerance 2e-06\n"))
       << run.trace;
-  EXPECT_EQ(std::string::npos, run.trace.find("Search 6")) << run.trace;
 
   FunctionCallBack alone([](const Candidates& c) { return 1e8 + 100.0 * (c[0] - 3.0) * (c[0] - 3.0); });
   Engine once;
@@ -407,8 +409,8 @@ TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsSearchedOnWithTighter
   EXPECT_EQ(-1, once.result_code());
   const std::size_t warning = trace.find(
       "Warning: The search ended as converged at a point that is not yet a minimum: the curvature there predicts "
-      "that the objective falls by a further 400 (a minimum leaves at most 0.5, which puts it within one standard "
-      "error), most of it along candidate 1 (400).");
+      "that the objective falls by a further 400 inside the bounds (a fit leaves at most 0.01), most of it along "
+      "candidate 1 (400). Start the search elsewhere, allow it more iterations or give it a tighter tolerance\n");
   EXPECT_NE(std::string::npos, warning) << trace;
   EXPECT_LT(warning, trace.find("\nConvergence Unclear\n"));
 }

@@ -24,6 +24,14 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
+// Every remedy a fit can be given, and none beyond starting elsewhere.
+SearchWarnings::Remedies AllRemedies() {
+  SearchWarnings::Remedies remedies;
+  remedies.more_evaluations = true;
+  remedies.tighter_tolerance = true;
+  return remedies;
+}
+
 const char* const kOpening =
     "The search ended as converged at a point that is no minimum: the objective does not curve upwards in every "
     "direction there. On the scale where each estimate's own curvature is 1, ";
@@ -82,7 +90,7 @@ TEST(SearchWarnings, DirectionsThatCurveDownAreToldFromFlatOnesAndTheSteepestGra
     verdict.not_positive = c.directions;
     verdict.largest_curvature = c.largest;
     verdict.steepest = c.steepest;
-    EXPECT_EQ(std::string(kOpening) + c.rest, SearchWarnings::NotMinimum(verdict, Letter)) << c.name;
+    EXPECT_EQ(std::string(kOpening) + c.rest, SearchWarnings::NotMinimum(verdict, Letter, AllRemedies())) << c.name;
   }
 }
 
@@ -103,7 +111,7 @@ TEST(SearchWarnings, ManyDirectionsFitInAThousandCharacters) {
       verdict.not_positive.push_back(direction);
     }
     for (std::size_t i = 0; i < 30; ++i) verdict.steepest.push_back({i, 2000.0 - static_cast<double>(i)});
-    const std::string text = SearchWarnings::NotMinimum(verdict, YearClass);
+    const std::string text = SearchWarnings::NotMinimum(verdict, YearClass, AllRemedies());
     EXPECT_LE(text.size(), SearchWarnings::kMaxCurvatureText) << text;
     EXPECT_EQ(0u, text.find(kOpening)) << text;
     EXPECT_NE(std::string::npos, text.find("stopped short of a minimum")) << text;
@@ -144,7 +152,7 @@ TEST(SearchWarnings, TheNoMinimumWarningNamesFiveDirectionsOfThreeEstimatesAndCo
                 "more; -5 along e (0.6), f (0.5), g (0.4), and 2 more; and 3 more directions that curve downwards. On "
                 "that scale the gradient is largest along a (0.9), b (0.8), c (0.7). Start the search elsewhere, allow "
                 "it more evaluations or give it a tighter tolerance",
-            SearchWarnings::NotMinimum(verdict, Letter));
+            SearchWarnings::NotMinimum(verdict, Letter, AllRemedies()));
 }
 
 TEST(SearchWarnings, TheNoMinimumWarningStaysWithinAThousandCharactersByCountingWhatItLeavesOut) {
@@ -160,7 +168,7 @@ TEST(SearchWarnings, TheNoMinimumWarningStaysWithinAThousandCharactersByCounting
     verdict.not_positive.push_back(direction);
   }
   verdict.steepest.push_back({0, 0.5});
-  const std::string text = SearchWarnings::NotMinimum(verdict, long_label);
+  const std::string text = SearchWarnings::NotMinimum(verdict, long_label, AllRemedies());
   EXPECT_LE(text.size(), 1000u) << text;
   EXPECT_GT(text.size(), 600u) << text;
   EXPECT_EQ(std::string::npos, text.find("...")) << text;
@@ -245,7 +253,7 @@ TEST(SearchWarnings, TheNoMinimumWarningSpendsItsThousandCharactersToTheLastOne)
     verdict.steepest = c.steepest;
     const std::vector<std::size_t> lengths = c.lengths;
     const SearchWarnings::Labels label = [&name, lengths](std::size_t i) { return name(i, lengths[i]); };
-    EXPECT_EQ(c.text, SearchWarnings::NotMinimum(verdict, label));
+    EXPECT_EQ(c.text, SearchWarnings::NotMinimum(verdict, label, AllRemedies()));
   }
 }
 
@@ -284,25 +292,52 @@ TEST(SearchWarnings, ABoundHoldsOnlyAnEstimateThatStandsNearIt) {
       "The search ended with estimate q held by its upper bound: its value is 1.99999 and the bound 2 (0.998 on the "
       "search's scale, where the bounds are -1 and 1), and the objective still falls beyond the bound, where the "
       "curvature puts its minimum at 2.3, with the objective 0.0123 lower than here. The convergence test cannot tell "
-      "a "
-      "minimum there from a stall: widen the bound, give the search a tighter tolerance or start it elsewhere",
-      SearchWarnings::HeldByBound({"q", nullptr, 1.99999, 2.0, 1, 0.998}, held));
+      "a minimum there from a stall: widen the bound. Start the search elsewhere, allow it more evaluations or give "
+      "it a tighter tolerance",
+      SearchWarnings::NotHeldByBound({"q", nullptr, 1.99999, 2.0, 1, 0.998}, held, AllRemedies()));
   const MinimumCheck::HeldByBound short_of{0, -1, -1.5, 12.5, 8.25};
   EXPECT_EQ(
-      "The search ended as converged with estimate ycs away from its bounds, but the Newton step from there leaves "
-      "them: its value is 2.86992 and its lower bound 0.1 (-0.29 on the search's scale, where the bounds are -1 and "
-      "1), and the curvature puts its minimum past that bound, at -1.5, with the objective 12.5 lower than here (8.25 "
-      "lower at the bound). The search stopped short of a minimum: give it a tighter tolerance, allow it more "
-      "evaluations or start it elsewhere",
-      SearchWarnings::HeldByBound({"ycs", nullptr, 2.86992, 0.1, -1, -0.29}, short_of));
-  // Within the margin of 0.01 up to the bound, the bound holds the fit wherever the search stands.
+      "The search ended with estimate ycs away from its bounds, but the Newton step from there leaves them: its value "
+      "is 2.86992 and its lower bound 0.1 (-0.29 on the search's scale, where the bounds are -1 and 1), and the "
+      "curvature puts its minimum past that bound, at -1.5, with the objective 12.5 lower than here (8.25 lower at the "
+      "bound). The search stopped short of a minimum. Start the search elsewhere",
+      SearchWarnings::NotHeldByBound({"ycs", nullptr, 2.86992, 0.1, -1, -0.29}, short_of, {}));
+  // Within the margin of 0.01 up to the bound, the bound holds the fit wherever the search stands; it stands at the
+  // bound only where its value is there (from 0.999 on the search's scale).
   const MinimumCheck::HeldByBound within{0, 1, 2.3, 0.0123, 0.004};
   const std::string held_text =
       "The search ended as converged with estimate q held by its upper bound: its value is 1.99999 and the bound 2 ("
       "0.998 on the search's scale, where the bounds are -1 and 1), and the curvature puts its minimum beyond the "
       "bound, at 2.3, but the objective falls by only 0.004 up to the bound, within the 0.01 a fit may leave: the fit "
-      "stands at the bound. Widen it if it is not a limit you can defend";
+      "stands short of the bound by no more than that. Widen it if it is not a limit you can defend";
   EXPECT_EQ(held_text, SearchWarnings::HeldByBound({"q", nullptr, 1.99999, 2.0, 1, 0.998}, within));
+  const std::string at_text =
+      "The search ended as converged with estimate q held by its upper bound: its value is 1.9999999 and the bound 2 "
+      "(0.9995 on the search's scale, where the bounds are -1 and 1), and the curvature puts its minimum beyond the "
+      "bound, at 2.3, but the objective falls by only 0.004 up to the bound, within the 0.01 a fit may leave: the fit "
+      "stands at the bound. Widen it if it is not a limit you can defend";
+  EXPECT_EQ(at_text, SearchWarnings::HeldByBound({"q", nullptr, 1.9999999, 2.0, 1, 0.9995}, within));
+}
+
+TEST(SearchWarnings, OnlyRemediesThatCanChangeTheResultAreGiven) {
+  SearchWarnings::Remedies evaluations_and_iterations;
+  evaluations_and_iterations.more_evaluations = true;
+  evaluations_and_iterations.more_iterations = true;
+  SearchWarnings::Remedies tighter;
+  tighter.tighter_tolerance = true;
+  tighter.searched_no_further = "The fit made the most searches it makes, 5";
+  struct Case {
+    SearchWarnings::Remedies remedies;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{}, "Start the search elsewhere"},
+      {AllRemedies(), "Start the search elsewhere, allow it more evaluations or give it a tighter tolerance"},
+      {evaluations_and_iterations, "Start the search elsewhere or allow it more evaluations and iterations"},
+      {tighter,
+       "The fit made the most searches it makes, 5. Start the search elsewhere or give it a tighter tolerance"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, SearchWarnings::WhatToDo(c.remedies));
 }
 
 TEST(SearchWarnings, AnEstimateAtABoundIsHeldByItFoldedFromItOrAtIt) {
@@ -352,7 +387,8 @@ TEST(SearchWarnings, ASearchThatFailedSaysWhyAndWhatTheCurvatureShows) {
            "along the longest steps: give the estimates that run away bounds or priors that hold them, or start the "
            "search elsewhere"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.text, SearchWarnings::SearchFailed(c.stop, 978.991, c.verdict));
+  for (const Case& c : cases)
+    EXPECT_EQ(c.text, SearchWarnings::SearchFailed(c.stop, 978.991, c.verdict, AllRemedies()));
 }
 
 }  // namespace

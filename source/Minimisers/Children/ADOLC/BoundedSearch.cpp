@@ -1,0 +1,496 @@
+#include "Minimisers/Children/ADOLC/BoundedSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "Estimates/Estimate.h"
+#include "Minimisers/Children/ADOLC/Callback.h"
+#include "Minimisers/Children/ADOLC/Trace.h"
+#include "ObjectiveFunction/ObjectiveFunction.h"
+#include "Utilities/Logging/Logging.h"
+#include "Utilities/Math/BoundedTransform.h"
+#include "Utilities/To.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+
+namespace {
+
+constexpr short kTape = 0;
+using Reason = SearchOutcome::Reason;
+
+// The estimates whose gradient is not finite, each on a line with its block, or nothing when all are finite.
+std::string NotFiniteGradient(const CallBack& callback, const std::vector<double>& gradient) {
+  std::ostringstream lines;
+  for (std::size_t i = 0; i < gradient.size(); ++i) {
+    if (std::isfinite(gradient[i])) continue;
+    if (lines.tellp() > 0) lines << '\n';
+    const Estimate* estimate = callback.CandidateEstimate(i);
+    lines << (estimate != nullptr ? estimate->location() : callback.CandidateLabel(i)) << " is "
+          << utilities::NonFiniteText(gradient[i]);
+  }
+  return lines.str();
+}
+
+// The objective's slope in the value of estimate i at the point: the search's gradient less the bound penalty's,
+// through the map; not a number where the map shows the search no slope.
+double ObjectiveSlope(const BoundedPoint& point, const std::vector<double>& gradient, int i) {
+  const double scaled = point.scaled(i);
+  const double map = utilities::math::BoundedTransformSlopes(scaled, point.lower(i), point.upper(i)).first;
+  if (!(map > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+  return (gradient[i] - utilities::math::BoundPenaltySlope(scaled)) / map;
+}
+
+// Each estimate at a bound, short of the fold, where the objective still falls beyond the bound, by little enough
+// that the bound holds it: with the objective's slope there, on the estimate's scale, and what moving to the bound
+// would gain.
+std::vector<HeldAtBound> HeldAtBounds(const BoundedPoint& point, const std::vector<double>& gradient) {
+  std::vector<HeldAtBound> held;
+  for (int i = 0; i < point.size(); ++i) {
+    const double scaled = point.scaled(i);
+    const int side = utilities::math::ReachedBound(scaled);
+    if (point.fixed(i) || side == 0 || std::fabs(scaled) >= 1.0) continue;
+    const double slope = ObjectiveSlope(point, gradient, i);
+    if (std::isnan(slope)) continue;
+    const double decrease = std::fabs(slope * (point.bound(i, side) - point.value(i)));
+    if (side * slope < 0.0 && decrease <= MinimumCheck::kMargin) held.push_back({i, side, slope, decrease});
+  }
+  return held;
+}
+
+bool Holds(const std::vector<HeldAtBound>& held, int estimate) {
+  for (const HeldAtBound& at : held) {
+    if (at.estimate == estimate) return true;
+  }
+  return false;
+}
+
+// The first estimate that the point leaves at or beyond a bound that does not hold it, or -1 when there is none.
+int FirstAtBound(const BoundedPoint& point, const std::vector<HeldAtBound>& held) {
+  for (int i = 0; i < point.size(); ++i) {
+    if (!point.fixed(i) && utilities::math::ReachedBound(point.scaled(i)) != 0 && !Holds(held, i)) return i;
+  }
+  return -1;
+}
+
+// An objective in six significant digits, or as many more as tell it from other where the two differ by more than
+// the margin.
+std::string Distinct(double value, double other) {
+  for (int digits = 6;; ++digits) {
+    std::ostringstream mine, theirs;
+    mine.precision(digits);
+    theirs.precision(digits);
+    mine << value;
+    theirs << other;
+    if (mine.str() != theirs.str() || digits >= 17 || !(std::fabs(value - other) > MinimumCheck::kMargin))
+      return mine.str();
+  }
+}
+
+bool FailedLineSearch(FMM::Stop stop) {
+  return stop == FMM::Stop::kStepTooSmall || stop == FMM::Stop::kLineSearchLoops || stop == FMM::Stop::kMaxSteps;
+}
+
+}  // namespace
+
+BoundedSearch::BoundedSearch(CallBack& callback, Trace& trace, const std::vector<adouble>& lower_bounds,
+                             const std::vector<adouble>& upper_bounds, int max_iterations, int max_evaluations,
+                             double gradient_tolerance, int fresh_start_after)
+    : callback_(callback),
+      trace_(trace),
+      n_(static_cast<int>(lower_bounds.size())),
+      tolerance_(gradient_tolerance),
+      fresh_start_after_(fresh_start_after),
+      search_(n_, max_evaluations, max_iterations, gradient_tolerance),
+      tape_(kTape, n_, 1, KeptTape::Derivatives::kGradientAndHessian, callback.EachRunIsRead(),
+            [this](const std::vector<double>& point, std::vector<double>& values) { RecordObjective(point, values); }),
+      point_(lower_bounds, upper_bounds),
+      x_(n_, 0.0),
+      gradient_(n_, 0.0),
+      taped_point_(n_, 0.0),
+      tape_values_(1, 0.0) {}
+
+void BoundedSearch::MapStartValues(const std::vector<adouble>& start_values) {
+  point_.MapStartValues(start_values);
+  (trace_.Write() << "Start Values (scaled): ").List(point_.scaled(), ", ");
+}
+
+void BoundedSearch::EvaluateObjective() {
+  trace_.Write() << "About to trace the objective (model)";
+  for (int i = 0; i < n_; ++i) taped_point_[i] = point_.scaled(i);
+  // The candidates and the penalty as the tape computes them, for the trace; a new tape works them out again.
+  point_.Map();
+  (trace_.Write() << "candidates (unscaled): ").List(point_.values(), ", ");
+  trace_.Begin() << "Running Model: Start -->";
+  tape_.Evaluate(taped_point_, tape_values_);
+  score_ = tape_values_[0];
+  trace_.Write() << " End";
+  trace_.Write() << "Finished objective function call with score = " << score_ << " (inc Penalty: " << point_.penalty()
+                 << ")";
+  if (search_.status() != FMM::kStart || std::isfinite(score_)) return;
+  LOG_FATAL() << "The objective function is " << utilities::NonFiniteText(score_)
+              << " where the search starts, and a search cannot begin from a value that is not finite. "
+              << ObjectiveFunction::WhyNotFinite(callback_.NonFiniteComponents());
+}
+
+void BoundedSearch::RecordObjective(const std::vector<double>& point, std::vector<double>& values) {
+  point_.MarkIndependents(point);
+  objective_ = callback_(point_.values());
+  objective_ += point_.penalty();
+  objective_ >>= values[0];
+}
+
+void BoundedSearch::TakeGradient() {
+  // A gradient is wanted only where the search accepts a point.
+  if (search_.status() == FMM::kStart) start_score_ = score_;
+  best_score_ = score_;
+  trace_.Write() << "About to eval gradient";
+  (trace_.Write() << "adolc_x: ").List(taped_point_, ", ");
+  const int status = tape_.Gradient(gradient_);
+  trace_.Write() << "Finished gradient call with status: " << status;
+  (trace_.Write() << "gradient: ").List(gradient_, ", ");
+  const std::string not_finite = NotFiniteGradient(callback_, gradient_);
+  if (!not_finite.empty())
+    LOG_FATAL() << "The gradient of the objective function is not finite where the search stands (objective " << score_
+                << "), so the search can go no further. The estimates whose gradient is not finite:\n"
+                << not_finite;
+}
+
+void BoundedSearch::Step() {
+  for (int i = 0; i < n_; ++i) x_[i] = point_.scaled(i);
+  (trace_.Write() << "before: ").List(x_, ",");
+  search_.Iterate(x_.data(), score_, gradient_.data());
+  point_.MoveTo(x_);
+  (trace_.Write() << "after: ").List(point_.scaled(), ", ");
+  trace_.Write() << "FMM score: " << score_;
+  trace_.Write() << "FMM Result: " << search_.status();
+}
+
+void BoundedSearch::Run() {
+  while (search_.status() >= 0) {
+    const int status = search_.status();
+    if (status == FMM::kFunctionWanted || status == FMM::kStart) EvaluateObjective();
+    if (status == FMM::kGradientWanted || status == FMM::kStart) TakeGradient();
+    Step();
+    trace_.Flush();
+    if (status != FMM::kFunctionWanted && Crawled()) {
+      crawled_ = true;
+      break;
+    }
+  }
+  Conclude();
+  tape_.Release();
+}
+
+void BoundedSearch::GoOn(int evaluations_elsewhere, int iterations_elsewhere) {
+  if (!crawled_) LOG_CODE_ERROR() << "Only a search stopped to start afresh can go on";
+  search_.ShortenLimits(evaluations_elsewhere, iterations_elsewhere);
+  // It stopped where it had just asked for the objective at a trial point; it goes on to its limits.
+  point_.MoveTo(x_);
+  crawled_ = false;
+  fresh_start_after_ = 0;
+}
+
+void BoundedSearch::TakeCurvature(const BoundedSearch& earlier) {
+  std::vector<std::vector<long double>> factor(n_);
+  for (int i = 0; i < n_; ++i) factor[i] = earlier.search_.factor_row(i);
+  search_.StartWithFactor(factor);
+  began_with_guess_ = false;
+}
+
+void BoundedSearch::TakeCurvaturesOf(const BoundedSearch& earlier) {
+  if (earlier.search_scale_curvatures_.empty()) return;
+  // At least 1, the curvature of a value whose gradient is its own step across the bounds' half-width; the size of a
+  // curvature that is not positive tells the scale all the same.
+  std::vector<std::vector<long double>> factor(n_, std::vector<long double>(n_, 0.0L));
+  for (int i = 0; i < n_; ++i)
+    factor[i][i] = std::sqrt(std::max(1.0L, std::fabs(static_cast<long double>(earlier.search_scale_curvatures_[i]))));
+  search_.StartWithFactor(factor);
+  began_with_guess_ = false;
+}
+
+bool BoundedSearch::Crawled() const {
+  // The search that follows needs its start and a trial point, and two gradients to take a step and judge it.
+  return fresh_start_after_ > 0 && search_.status() == FMM::kFunctionWanted &&
+         search_.iterations() >= fresh_start_after_ && search_.max_iterations() - search_.iterations() >= 2 &&
+         search_.max_evaluations() - search_.evaluations() >= 2;
+}
+
+void BoundedSearch::Conclude() {
+  // The mapping is the one every evaluation used, so at a converged point the candidates are those of its last
+  // evaluation.
+  point_.MoveTo(search_.accepted_point());
+  point_.Map();
+  outcome_ = SearchOutcome();
+  outcome_.stop = crawled_ ? FMM::Stop::kNone : search_.stop();
+  outcome_.start_score = start_score_;
+  outcome_.best_score = best_score_;
+  outcome_.tolerance = tolerance_;
+  outcome_.moved = search_.iterations() > 1;
+  outcome_.began_with_guess = began_with_guess_;
+  if (crawled_) {
+    outcome_.reason = Reason::kCrawled;
+    return;
+  }
+  outcome_.held_at_bound = HeldAtBounds(point_, gradient_);
+  outcome_.at_bound = FirstAtBound(point_, outcome_.held_at_bound);
+  if (search_.status() == FMM::kLimitReached) {
+    outcome_.reason = Reason::kLimit;
+    return;
+  }
+  // An estimate at a bound that does not hold it makes the point no fit and the fit search again whatever the
+  // curvature shows, so the curvature is not taken. Elsewhere convergence by the gradient test or the step test
+  // says little on its own: the gradient test divides by the size of the objective and is blind where the sine map
+  // flattens, the step test stops wherever steps are small; and a search whose line search failed may still have
+  // stopped at a minimum, where a line search finds nothing lower.
+  if (outcome_.at_bound >= 0) {
+    outcome_.reason = Reason::kAtBound;
+    return;
+  }
+  if (n_ > 0) CheckBestPoint();
+  const MinimumCheck::Verdict& verdict = outcome_.verdict;
+  outcome_.further_decrease = verdict.FurtherDecrease();
+  for (const HeldAtBound& held : outcome_.held_at_bound) outcome_.further_decrease += held.decrease;
+  if (!verdict.not_finite.empty())
+    outcome_.reason = Reason::kCurvatureNotFinite;
+  else if (!verdict.not_positive.empty())
+    outcome_.reason = Reason::kNotCurvingUp;
+  else if (outcome_.further_decrease > MinimumCheck::kMargin)
+    outcome_.reason = Reason::kMoreToGain;
+}
+
+void BoundedSearch::CheckBestPoint() {
+  MinimumCheck::Matrix on_search_scale;
+  tape_.Hessian(search_.accepted_point(), on_search_scale);
+  search_scale_curvatures_.assign(n_, 0.0);
+  for (int i = 0; i < n_; ++i) search_scale_curvatures_[i] = on_search_scale[i][i];
+  curvature_.Take(on_search_scale, gradient_, point_);
+  outcome_.checked = true;
+  const std::size_t size = static_cast<std::size_t>(n_);
+  std::vector<bool> judged(size);
+  std::vector<double> values(size), lower(size), upper(size);
+  bool any = false;
+  for (int i = 0; i < n_; ++i) {
+    // An estimate at a bound is warned about on its own; the others are judged without it.
+    judged[i] = curvature_.movable()[i] && utilities::math::ReachedBound(point_.scaled(i)) == 0;
+    any = any || judged[i];
+    values[i] = point_.value(i);
+    lower[i] = point_.lower(i);
+    upper[i] = point_.upper(i);
+  }
+  if (!any) return;
+  outcome_.verdict = MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged);
+  LOG_INFO() << "The curvature at the converged point predicts a further decrease of "
+             << outcome_.verdict.predicted_decrease
+             << "; directions not curving up: " << outcome_.verdict.not_positive.size()
+             << "; estimates held by a bound: " << outcome_.verdict.held_by_bound.size();
+}
+
+std::string BoundedSearch::Why() const {
+  std::ostringstream why;
+  switch (outcome_.reason) {
+    case Reason::kCrawled:
+      why << "it took " << search_.iterations() << " iterations without converging";
+      break;
+    case Reason::kAtBound: {
+      const double scaled = point_.scaled(outcome_.at_bound);
+      why << "estimate " << callback_.CandidateLabel(outcome_.at_bound)
+          << (utilities::math::FoldedBack(scaled) ? " went past its " : " stands at its ")
+          << (utilities::math::ReachedBound(scaled) > 0 ? "upper" : "lower") << " bound on the search's scale";
+      break;
+    }
+    case Reason::kCurvatureNotFinite:
+      why << "the curvature there cannot be computed";
+      break;
+    case Reason::kNotCurvingUp:
+      why << "the objective does not curve upwards in every direction there";
+      break;
+    default:
+      why << "the curvature there predicts a further decrease of " << outcome_.further_decrease;
+      if (FailedLineSearch(outcome_.stop)) why << ", where " << SearchWarnings::Stopped(outcome_.stop);
+  }
+  return why.str();
+}
+
+std::vector<adouble> BoundedSearch::RestartValues() {
+  moved_in_.clear();
+  if (callback_.EachRunIsRead()) return point_.values();
+  std::vector<double> scaled(n_);
+  for (int i = 0; i < n_; ++i) {
+    scaled[i] = point_.scaled(i);
+    const int side = utilities::math::ReachedBound(scaled[i]);
+    if (point_.fixed(i) || side == 0 || utilities::math::FoldedBack(scaled[i]) || Holds(outcome_.held_at_bound, i))
+      continue;
+    // At +-1 and beyond the map shows the search no slope of the objective at all: the objective at the edge tells.
+    if (std::fabs(scaled[i]) < 1.0 && !(side * ObjectiveSlope(point_, gradient_, i) > 0.0)) continue;
+    scaled[i] = utilities::math::NearBoundEdge(side);
+    moved_in_.push_back(i);
+  }
+  if (moved_in_.empty()) return point_.values();
+  BoundedPoint moved(point_);
+  moved.MoveTo(scaled);
+  moved.Map();
+  // Inside the zone the bound penalty is 0.
+  const double score = callback_(moved.values()).value();
+  if (score < best_score_) return moved.values();
+  moved_in_.clear();
+  return point_.values();
+}
+
+void BoundedSearch::WriteRestart(int search, double tolerance) {
+  Trace::Line line = trace_.Write();
+  line << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches
+       << ", starts from the best point of the last at objective " << Distinct(best_score_, start_score_) << " ("
+       << Why() << "), with a fresh curvature"
+       << (search_scale_curvatures_.empty() ? "" : ", each estimate's own there,") << " and tolerance " << tolerance;
+  if (moved_in_.empty()) return;
+  line << "; where the objective falls away from a bound it starts";
+  for (std::size_t k = 0; k < moved_in_.size(); ++k) {
+    const int i = moved_in_[k];
+    const int side = utilities::math::ReachedBound(point_.scaled(i));
+    line << (k == 0 ? " " : ", ") << callback_.CandidateLabel(i) << " at " << utilities::math::NearBoundEdge(side)
+         << " on the search's scale, off its " << (side > 0 ? "upper" : "lower") << " bound";
+  }
+}
+
+void BoundedSearch::WriteGoOn(int search, int earlier, bool from_where_stopped) const {
+  Trace::Line line = trace_.Write();
+  line << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches << ", is search " << earlier
+       << " going on";
+  if (from_where_stopped)
+    line << " from where it was stopped, at objective " << outcome_.start_score;
+  else
+    line << " from the best point of the last, at objective " << outcome_.best_score;
+  line << ", with the curvature it had learned: the search afresh before it gained " << outcome_.gain()
+       << ", no more than " << MinimumCheck::kMargin << " (" << Why() << ")";
+}
+
+SearchWarnings::Candidate BoundedSearch::CandidateAt(int i, int side) const {
+  return {callback_.CandidateLabel(i),
+          callback_.CandidateEstimate(i),
+          point_.value(i),
+          point_.bound(i, side),
+          side,
+          point_.scaled(i)};
+}
+
+void BoundedSearch::WarnAtBounds(bool converged) const {
+  if (converged) {
+    for (const HeldAtBound& at : outcome_.held_at_bound)
+      LOG_WARNING() << SearchWarnings::HeldAtItsBound(CandidateAt(at.estimate, at.side), at);
+  }
+  for (int i = 0; i < n_; ++i) {
+    const double scaled = point_.scaled(i);
+    const int bound = utilities::math::ReachedBound(scaled);
+    if (point_.fixed(i) || bound == 0 || Holds(outcome_.held_at_bound, i)) continue;
+    if (utilities::math::FoldedBack(scaled))
+      LOG_WARNING() << SearchWarnings::FoldedBack(CandidateAt(i, bound));
+    else
+      LOG_WARNING() << SearchWarnings::AtBound(CandidateAt(i, bound));
+  }
+}
+
+void BoundedSearch::WarnNoFit(RestartRule::End end) const {
+  SearchWarnings::Remedies remedies;
+  std::ostringstream why;
+  if (end == RestartRule::End::kTightest) {
+    why << "The fit searched again until its searches stopped gaining, the last at the tightest tolerance it takes, "
+        << RestartRule::kTightest;
+  } else if (end == RestartRule::End::kWouldRepeat) {
+    why << "A search started again from there would repeat the last one step for step";
+  } else if (end == RestartRule::End::kNoRoom) {
+    // The search's limits are what the fit had left when it started, less what it took.
+    remedies.more_evaluations = search_.max_evaluations() - search_.evaluations() < 2;
+    remedies.more_iterations = search_.max_iterations() - search_.iterations() < 2;
+    if (!remedies.more_evaluations && !remedies.more_iterations)
+      why << "The fit made the most searches it makes, " << RestartRule::kMostSearches;
+    remedies.tighter_tolerance = outcome_.stop == FMM::Stop::kGradientTest;
+  }
+  remedies.searched_no_further = why.str();
+  const MinimumCheck::Verdict& verdict = outcome_.verdict;
+  const SearchWarnings::Labels label = [this](std::size_t i) { return callback_.CandidateLabel(i); };
+  for (const MinimumCheck::HeldByBound& held : verdict.held_by_bound) {
+    if (held.decrease_to_bound > MinimumCheck::kMargin)
+      LOG_WARNING() << SearchWarnings::NotHeldByBound(CandidateAt(static_cast<int>(held.estimate), held.bound), held,
+                                                      remedies);
+  }
+  if (FailedLineSearch(outcome_.stop)) {
+    LOG_WARNING() << SearchWarnings::SearchFailed(outcome_.stop, best_score_, verdict, remedies);
+  } else if (outcome_.reason == Reason::kCurvatureNotFinite) {
+    LOG_WARNING() << SearchWarnings::CurvatureNotFinite(verdict, label);
+  } else if (outcome_.reason == Reason::kNotCurvingUp) {
+    LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
+  } else if (outcome_.reason == Reason::kMoreToGain) {
+    LOG_WARNING() << SearchWarnings::NotYetMinimum(verdict, outcome_.further_decrease, label, remedies);
+  }
+}
+
+void BoundedSearch::WriteEnding(RestartRule::End end, const Limits& limits) {
+  if (outcome_.reason == Reason::kLimit) {
+    const bool evaluations = search_.limit() == FMM::Limit::kEvaluations;
+    LOG_WARNING() << SearchWarnings::LimitReached(search_.limit(),
+                                                  evaluations ? limits.evaluations : limits.iterations);
+  }
+  WarnAtBounds(outcome_.converged());
+  if (outcome_.converged()) {
+    for (const MinimumCheck::HeldByBound& held : outcome_.verdict.held_by_bound)
+      LOG_WARNING() << SearchWarnings::HeldByBound(CandidateAt(static_cast<int>(held.estimate), held.bound), held);
+  } else if (outcome_.checked) {
+    WarnNoFit(end);
+  }
+  trace_.Write() << Ending();
+}
+
+std::string BoundedSearch::Ending() const {
+  if (outcome_.converged()) return "VUZ CONVERGENCE";
+  if (outcome_.reason == Reason::kLimit) return "Max Evaluations";
+  return "Convergence Unclear";
+}
+
+adouble BoundedSearch::FinalRun() { return callback_(point_.values()); }
+
+int BoundedSearch::moving() const { return curvature_.moving(); }
+
+void BoundedSearch::WriteFinalCandidates() { (trace_.Write() << "final: ").List(point_.values(), ", "); }
+
+void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) {
+  const std::size_t size = static_cast<std::size_t>(n_);
+  if (hessian.size() < size)
+    LOG_CODE_ERROR() << "The hessian has " << hessian.size() << " rows for " << size << " parameters";
+  for (int i = 0; i < n_; ++i) {
+    if (hessian[i].size() < size)
+      LOG_CODE_ERROR() << "The hessian has " << hessian[i].size() << " columns for " << size << " parameters";
+  }
+  hessian_from_curvature_ = scale && curvature_.known() && search_.updates() < curvature_.moving() &&
+                            MinimumCheck::PositiveDefinite(curvature_.curvature(), curvature_.movable());
+  if (hessian_from_curvature_) {
+    for (int i = 0; i < n_; ++i) {
+      for (int j = 0; j < n_; ++j) hessian[i][j] = curvature_.curvature()[i][j];
+    }
+    return;
+  }
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) {
+      double sum = 0.0;
+      for (int k = 0; k <= std::min(i, j); ++k)
+        sum += static_cast<double>(search_.factor_row(i)[k]) * static_cast<double>(search_.factor_row(j)[k]);
+      hessian[i][j] = sum;
+    }
+  }
+  if (!scale) return;
+  // The chain rule at a minimum: d2f/dx2 = d2f/dy2 (dy/dx)^2, with dy/dx from the bounded transform.
+  std::vector<double> derivative(n_, 0.0);
+  for (int i = 0; i < n_; ++i)
+    derivative[i] = utilities::math::BoundedTransformDerivative(point_.value(i), point_.lower(i), point_.upper(i));
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) hessian[i][j] *= derivative[i] * derivative[j];
+  }
+}
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel

@@ -1,0 +1,158 @@
+// One quasi-Newton search over bounded values, step by step: the start values mapped onto the search's scale, the
+// objective from a kept tape for every function value the search asks for, a gradient from the tape wherever it
+// asks for one, and at its end the account of how it ended (its outcome), with the curvature at its best point
+// where that decides anything. It also runs the model at its best point and turns its approximation of the Hessian
+// into estimate units.
+#ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_BOUNDEDSEARCH_H_
+#define KORVEL_MINIMISERS_CHILDREN_ADOLC_BOUNDEDSEARCH_H_
+
+#include "Utilities/Types.h"
+
+#include <string>
+#include <vector>
+
+#include "Minimisers/Children/ADOLC/BoundedPoint.h"
+#include "Minimisers/Children/ADOLC/FMM.h"
+#include "Minimisers/Children/ADOLC/FitCurvature.h"
+#include "Minimisers/Children/ADOLC/KeptTape.h"
+#include "Minimisers/Children/ADOLC/RestartRule.h"
+#include "Minimisers/Children/ADOLC/SearchOutcome.h"
+#include "Minimisers/Children/ADOLC/SearchWarnings.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+
+class CallBack;
+class Trace;
+
+class BoundedSearch {
+ public:
+  // The limits the user set for the whole fit, which the warnings name.
+  struct Limits {
+    int iterations;
+    int evaluations;
+  };
+
+  // max_iterations and max_evaluations are what the fit has left of its limits. A search is stopped after
+  // fresh_start_after iterations without converging, so that a search afresh can take over from its best point; 0
+  // lets it run to its limits.
+  BoundedSearch(CallBack& callback, Trace& trace, const std::vector<adouble>& lower_bounds,
+                const std::vector<adouble>& upper_bounds, int max_iterations, int max_evaluations,
+                double gradient_tolerance, int fresh_start_after);
+
+  // Maps the start values onto the search's scale and writes them.
+  void MapStartValues(const std::vector<adouble>& start_values);
+  // Hands the search what it asks for until it ends, then works out its outcome.
+  void Run();
+  // Makes a search that was stopped to start afresh go on from where it stood, at the trial point it had asked
+  // for, to its limits less what the searches since took; Run then carries it on.
+  void GoOn(int evaluations_elsewhere, int iterations_elsewhere);
+  // Makes a search that has not begun start with the approximation of the curvature that earlier had learned.
+  void TakeCurvature(const BoundedSearch& earlier);
+  // Makes a fresh search that has not begun start with the curvature of each estimate alone, on the search's scale,
+  // where earlier's check took it at the best point this one starts from, in place of the search's own guess, the
+  // size of the objective for every estimate alone: a point where a search stalls is often one where the objective
+  // is far steeper in some estimates than in others (a catch at its cap), and a first step that the guess makes far
+  // too long in those leaves the line search no room to find a lower point.
+  void TakeCurvaturesOf(const BoundedSearch& earlier);
+  const SearchOutcome& outcome() const { return outcome_; }
+
+  // The values the next search of the fit starts from: those of the best point, but where an estimate stands at a
+  // bound on the search's scale while the objective falls away from the bound (or at +-1 and beyond, not folded
+  // back inside, where the search sees no slope), at the edge of the zone where the sine map keeps a tenth of its
+  // slope, when the objective is lower there: at the bound the map hides nearly all of the slope from the search,
+  // and a search started there again stalls there again. The objective is worked out there only where nothing else
+  // reads the model's runs.
+  std::vector<adouble> RestartValues();
+  // The line that says the search-th search of the fit starts afresh from here, and why.
+  void WriteRestart(int search, double tolerance);
+  // The line, written after this fresh search gained too little, that says the search-th search of the fit is the
+  // earlier-th going on with the curvature it had learned: from where it was stopped, or from this one's best point.
+  void WriteGoOn(int search, int earlier, bool from_where_stopped) const;
+  // The warnings of the fit's ending, which this search's outcome and why the fit ends decide, then the ending.
+  void WriteEnding(RestartRule::End end, const Limits& limits);
+  // The words the trace ends with: "VUZ CONVERGENCE", "Max Evaluations" or "Convergence Unclear".
+  std::string Ending() const;
+
+  // Runs the model at the search's best point, outside any tape.
+  adouble FinalRun();
+  // The first rows and columns of hessian receive L L^T of the search's factor, in estimate units when scale is set.
+  // A factor that fewer BFGS updates than moving estimates shaped still holds much of its starting guess: then, in
+  // estimate units, the curvature of the objective at the best point takes its place where it was taken and is
+  // positive definite.
+  void WriteHessian(std::vector<std::vector<double>>& hessian, bool scale);
+  bool hessian_from_curvature() const { return hessian_from_curvature_; }
+  int moving() const;
+  void WriteFinalCandidates();
+
+  const FMM& search() const { return search_; }
+  const std::vector<adouble>& candidates() const { return point_.values(); }
+  const TapeBuffers::Statistics& last_tape() const { return tape_.last_tape(); }
+
+ private:
+  // The objective plus the bound penalty at the current point, from the kept tape or a tape recorded there. A start
+  // where it is not finite is an error; at a trial point the search backs away from it.
+  void EvaluateObjective();
+  // What the kept tape records: the point as the independents, the model's objective plus the bound penalty as the
+  // dependent.
+  void RecordObjective(const std::vector<double>& point, std::vector<double>& values);
+  // The gradient at the current point, from the tape just evaluated there; one that is not finite is an error, since
+  // the search can neither test it nor step along it.
+  void TakeGradient();
+  // Hands the search the current point, its score and gradient, and takes the point it asks for next.
+  void Step();
+  // Whether the search, which has just begun an iteration at the point it accepted, has taken its iterations before
+  // a fresh start, with room left in its limits for the search that follows it.
+  bool Crawled() const;
+  // Maps the search's last accepted point, its best, and works out how the search ended: after a limit or a failed
+  // line search the last evaluated point is a rejected trial, worse than the point found.
+  void Conclude();
+  // Judges the best point by the curvature of the objective there, from the tape, with the gradient the search was
+  // given there; estimates at a bound are judged apart.
+  void CheckBestPoint();
+  // Why the search is no fit, in a few words.
+  std::string Why() const;
+  // The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that
+  // holds a fit says nothing of a point that is no fit.
+  void WarnAtBounds(bool converged) const;
+  // The warnings of what the curvature shows at a best point that is no fit, and what to do.
+  void WarnNoFit(RestartRule::End end) const;
+  SearchWarnings::Candidate CandidateAt(int i, int side) const;
+
+  CallBack& callback_;
+  Trace& trace_;
+  const int n_;
+  const double tolerance_;
+  int fresh_start_after_;
+  // The search was stopped after fresh_start_after_ iterations.
+  bool crawled_ = false;
+  // It began with the quasi-Newton search's own guess of the curvature.
+  bool began_with_guess_ = true;
+  FMM search_;
+  KeptTape tape_;
+  BoundedPoint point_;
+  adouble objective_ = 0.0;
+  double score_ = 0.0;
+  // The scores where the search started and at the last point it accepted.
+  double start_score_ = 0.0;
+  double best_score_ = 0.0;
+  // The search's point, the gradient, and the point the tape was last evaluated at, as plain numbers.
+  std::vector<double> x_;
+  std::vector<double> gradient_;
+  std::vector<double> taped_point_;
+  std::vector<double> tape_values_;
+  // The estimates that RestartValues moved in from their bounds.
+  std::vector<int> moved_in_;
+  SearchOutcome outcome_;
+  FitCurvature curvature_;
+  // The curvature of each estimate alone at the best point, on the search's scale, where the check took it.
+  std::vector<double> search_scale_curvatures_;
+  bool hessian_from_curvature_ = false;
+};
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
+
+#endif  // KORVEL_MINIMISERS_CHILDREN_ADOLC_BOUNDEDSEARCH_H_

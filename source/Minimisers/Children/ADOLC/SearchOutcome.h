@@ -1,0 +1,72 @@
+// How one search of a fit ended, worked out once where it ends: what stopped it, the estimates it left at their
+// bounds, what the curvature at its best point shows and why that point is no fit, if it is none. The rule on
+// searching again, the warnings and the trace all read this one account.
+#ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHOUTCOME_H_
+#define KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHOUTCOME_H_
+
+#include <vector>
+
+#include "Minimisers/Children/ADOLC/FMM.h"
+#include "Minimisers/MinimumCheck.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+
+// An estimate at a bound where the objective still falls beyond it: its slope there, on the estimate's scale, and
+// what moving the rest of the way to the bound would gain, within the check's margin.
+struct HeldAtBound {
+  int estimate;
+  int side;
+  double slope;
+  double decrease;
+};
+
+struct SearchOutcome {
+  // Why the best point is no fit, the first that applies; kNone at a fit.
+  enum class Reason {
+    kNone,
+    // The evaluations or iterations of the fit ran out.
+    kLimit,
+    // Stopped after many iterations without converging, so that a search afresh can follow.
+    kCrawled,
+    // An estimate at or beyond a bound that does not hold it.
+    kAtBound,
+    kCurvatureNotFinite,
+    kNotCurvingUp,
+    // The curvature predicts more than the margin still to gain.
+    kMoreToGain,
+  };
+
+  Reason reason = Reason::kNone;
+  // What ended the quasi-Newton search; kNone where the fit stopped it to start afresh.
+  FMM::Stop stop = FMM::Stop::kNone;
+  // The estimates at a bound that the bound holds, and the first other estimate at or beyond a bound, -1 for none.
+  std::vector<HeldAtBound> held_at_bound;
+  int at_bound = -1;
+  // Whether the curvature at the best point was taken, which happens only where it decides the ending or the next
+  // search, and what it showed.
+  bool checked = false;
+  MinimumCheck::Verdict verdict;
+  // What the curvature predicts the objective could still fall by inside the bounds, with what moving each held
+  // estimate up to its bound would add; 0 where the curvature was not taken.
+  double further_decrease = 0.0;
+  double start_score = 0.0;
+  double best_score = 0.0;
+  double tolerance = 0.0;
+  // Whether the search accepted a point beyond its start, and whether it began with its own guess of the curvature,
+  // which a fresh search from the same point, where the curvature was taken there, would not.
+  bool moved = false;
+  bool began_with_guess = true;
+
+  bool converged() const { return reason == Reason::kNone; }
+  double gain() const { return start_score - best_score; }
+  // Whether the search gained more than is worth searching for.
+  bool gained() const { return gain() > MinimumCheck::kMargin; }
+};
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
+
+#endif  // KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHOUTCOME_H_
