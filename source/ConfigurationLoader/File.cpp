@@ -27,7 +27,8 @@ bool File::OpenFile(const std::string& file_name) {
   if (!file_.Open(file_name_)) return false;
   // No report may write over a file that the run reads.
   utilities::InputFiles::Add(
-      file_name_, including_file_ == nullptr ? "its configuration file" : "a file its configuration includes");
+      file_name_, including_file_ == nullptr ? "its configuration file" : "a file its configuration includes",
+      utilities::InputFiles::Source::kConfiguration);
   return true;
 }
 
