@@ -85,9 +85,11 @@ int main(int argc, char* argv[]) {
         bool debug = global.debug_mode();
         if (!debug) header.Prepare();
 
-        // No report may write over the file of estimate values that the run reads.
+        // No report that writes in this run may write over the file of estimate values that the run reads.
         const std::string& value_file = global.estimate_value_file();
-        if (!value_file.empty()) utilities::InputFiles::Add(value_file, "its estimate value file (-i)");
+        if (!value_file.empty())
+          utilities::InputFiles::Add(value_file, "its estimate value file (-i)",
+                                     utilities::InputFiles::Source::kThisRun);
         configuration::Loader loader;
         loader.LoadConfigFile("");
         global.OverrideGlobalValues(parser.override_values());

@@ -27,7 +27,8 @@ bool File::OpenFile(const std::string& file_name) {
   if (!file_.Open(file_name_)) return false;
   // No report may write over a file that the run reads.
   utilities::InputFiles::Add(
-      file_name_, including_file_ == nullptr ? "its configuration file" : "a file its configuration includes");
+      file_name_, including_file_ == nullptr ? "its configuration file" : "a file its configuration includes",
+      utilities::InputFiles::Source::kConfiguration);
   return true;
 }
 
@@ -48,12 +49,17 @@ void File::Parse() {
     NormaliseWhitespace(line);
     LOG_INFO() << "current_line == '" << line << "'";
 
-    // "!include" in any letter case; the name may follow without a space.
-    if (line.size() > 10 && utilities::ToLowercase(line.substr(0, 8)) == "!include") {
+    // "!include" in any letter case; the name may follow without a space, and may be a single character.
+    if (utilities::ToLowercase(line.substr(0, 8)) == "!include") {
       std::string include_name = line.substr(8);
       LOG_INFO() << "Loading new configuration file via include " << include_name;
       include_name.erase(std::remove(include_name.begin(), include_name.end(), '"'), include_name.end());
       NormaliseWhitespace(include_name);
+
+      if (include_name.empty()) {
+        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_
+                    << ": !include names no file. Please give the name of the file to include after it";
+      }
 
       if (utilities::TextFile::IsNotRegular(include_name)) {
         LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name

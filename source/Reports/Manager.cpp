@@ -30,6 +30,16 @@ void RequireModelTimeStep(const Report& report) {
               << ") is not one of the model's time_steps, so the report would never run";
 }
 
+// Every file that the report may write in this run, each before the first is written: its one file, or in a
+// simulation each candidate's. Only the first candidate's is opened: the others lie in the same folder.
+void CheckFiles(const Report& report, RunMode::Type run_mode, const std::string& first_suffix, unsigned candidates) {
+  if (report.writes_to_standard_output()) return;
+  if (!report.WritesIn(run_mode)) return report.CheckFile(first_suffix, Report::FileCheck::kConfiguration);
+  report.CheckFile(first_suffix, Report::FileCheck::kOpening);
+  for (unsigned candidate = 2; candidate <= candidates; ++candidate)
+    report.CheckFile(Model::SimulationSuffix(candidate, candidates), Report::FileCheck::kWithoutOpening);
+}
+
 }  // namespace
 
 Manager::Manager() : state_reports_(State::kFinalise + 1) {}
@@ -55,15 +65,16 @@ void Manager::Build() {
   time_step_reports_.clear();
 
   // A simulation writes every file with the suffix of its candidate, the first candidate's first.
-  std::string first_suffix;
-  const auto candidates = static_cast<unsigned>(GlobalConfiguration::Instance()->simulation_candidates());
-  if (Model::Instance()->run_mode() == RunMode::kSimulation && candidates > 0)
-    first_suffix = Model::SimulationSuffix(1, candidates);
+  const RunMode::Type run_mode = Model::Instance()->run_mode();
+  unsigned candidates = 0;
+  if (run_mode == RunMode::kSimulation)
+    candidates = static_cast<unsigned>(GlobalConfiguration::Instance()->simulation_candidates());
+  const std::string first_suffix = candidates > 0 ? Model::SimulationSuffix(1, candidates) : "";
 
   for (const ReportPtr& report : objects_) {
+    report->SettleOutput(first_suffix);
     report->Build();
-    // Every report, whatever its run modes: some write their opening and closing text in every run.
-    report->CheckFileOpens(first_suffix);
+    CheckFiles(*report, run_mode, first_suffix, candidates);
     if ((report->run_mode() & RunMode::kInvalid) == RunMode::kInvalid)
       LOG_CODE_ERROR() << "Report: " << report->label() << " has not been properly configured to have a run mode";
 
@@ -225,7 +236,7 @@ void Manager::NotifyReportReady() { report_ready_.notify_one(); }
 
 bool Manager::ReportStepped(Report* report, bool was_ready) {
   bool closes_block = false;
-  if (report->file_name().empty()) {
+  if (report->writes_to_standard_output()) {
     if (open_block_ != nullptr && open_block_ != report) {
       // Held once, in the order it became ready; its later steps join the same text.
       if (std::find(held_reports_.begin(), held_reports_.end(), report) == held_reports_.end())

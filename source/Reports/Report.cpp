@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "Reports/Manager.h"
 #include "Utilities/EarlyEnd.h"
+#include "Utilities/FileIdentity.h"
 #include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -84,6 +86,18 @@ void Report::Validate() {
   DoValidate();
 }
 
+void Report::SettleOutput(const std::string& first_suffix) {
+  file_is_standard_output_ = false;
+  if (file_name_.empty() || !first_suffix.empty()) return;
+  const std::optional<utilities::FileIdentity> file = utilities::FileIdentity::Of(file_name_);
+  file_is_standard_output_ = file && file == utilities::FileIdentity::OfStandardOutput();
+}
+
+bool Report::WritesIn(RunMode::Type run_mode) const {
+  if ((run_mode_ & run_mode) == run_mode) return true;
+  return run_mode == RunMode::kEstimation && (run_mode_ & RunMode::kBasic) == RunMode::kBasic;
+}
+
 void Report::Prepare() {
   RunLocked([this] { DoPrepare(); });
 }
@@ -114,7 +128,7 @@ bool Report::HasYear(unsigned year) const { return std::find(years_.begin(), yea
 void Report::FlushCache() {
   ReportLock lock;
 
-  if (!file_name_.empty()) {
+  if (!writes_to_standard_output()) {
     WriteToFile(cache_.str());
   } else {
     WriteCacheToStandardOutput();
@@ -124,7 +138,7 @@ void Report::FlushCache() {
 }
 
 void Report::WriteHeldText() {
-  if (!file_name_.empty() || cache_.tellp() <= 0) return;
+  if (!writes_to_standard_output() || cache_.tellp() <= 0) return;
   if (!ready_for_writing_) {
     if (!holds_text_to_end_) return;
     ready_for_writing_ = true;
@@ -151,7 +165,7 @@ void Report::EmptyCache() {
 }
 
 void Report::CloseTextForStandardOutput() {
-  if (!file_name_.empty() || !ready_for_writing_ || more_text_follows_) return;
+  if (!writes_to_standard_output() || !ready_for_writing_ || more_text_follows_) return;
   const std::streamoff length = cache_.tellp();
   if (length <= closed_length_) return;
   // Each text that makes the report ready is closed when it is made, not when it is written out: a report run again
@@ -167,6 +181,7 @@ void Report::WriteToFile(const std::string& text) {
   const std::string full_name = file_name_ + manager.report_suffix();
   // Only the run's first write-out to a file may start it afresh: every other one, of this report or of another
   // sharing the file, appends, so that no report's text replaces another's.
+  RefuseFile(full_name, FileCheck::kWithoutOpening, KORVEL_CALLER());
   const bool truncate = manager.FirstWriteOutTo(full_name) && overwrite_;
   std::ofstream file = OpenFile(full_name, truncate ? std::ios::trunc : std::ios::app, KORVEL_CALLER());
   errno = 0;
@@ -178,9 +193,11 @@ void Report::WriteToFile(const std::string& text) {
   }
 }
 
-void Report::CheckFileOpens(const std::string& suffix) const {
-  if (file_name_.empty()) return;
+void Report::CheckFile(const std::string& suffix, FileCheck check) const {
+  if (writes_to_standard_output()) return;
   const std::string full_name = file_name_ + suffix;
+  RefuseFile(full_name, check, KORVEL_CALLER());
+  if (check != FileCheck::kOpening) return;
   std::error_code ignored;
   const bool existed = std::filesystem::exists(std::filesystem::symlink_status(full_name, ignored));
   // Opened to append, so an existing file keeps what it holds; a file made here is removed again, so that a report
@@ -191,7 +208,6 @@ void Report::CheckFileOpens(const std::string& suffix) const {
 
 std::ofstream Report::OpenFile(const std::string& full_name, std::ios::openmode mode,
                                const utilities::logging::Origin& caller) const {
-  RefuseInputFile(full_name, caller);
   errno = 0;
   std::ofstream file(full_name, std::ios::out | mode);
   if (!file.is_open()) {
@@ -201,12 +217,30 @@ std::ofstream Report::OpenFile(const std::string& full_name, std::ios::openmode 
   return file;
 }
 
-void Report::RefuseInputFile(const std::string& full_name, const utilities::logging::Origin& caller) const {
-  const std::string read_as = utilities::InputFiles::ReadAs(full_name);
-  if (read_as.empty()) return;
-  LOG_FATAL_P_FOR(caller, "file_name") << ": report " << label_ << " cannot write to " << full_name
-                                       << ", which this run reads as " << read_as
-                                       << ". Please give the report a file of its own";
+void Report::RefuseFile(const std::string& full_name, FileCheck check, const utilities::logging::Origin& caller) const {
+  // A file that does not exist yet is made by the first write-out.
+  const std::optional<utilities::FileIdentity> file = utilities::FileIdentity::Of(full_name);
+  if (!file) return;
+  const std::optional<utilities::InputFiles::Reading> reading = utilities::InputFiles::Find(*file);
+  if (reading &&
+      (check != FileCheck::kConfiguration || reading->source == utilities::InputFiles::Source::kConfiguration)) {
+    LOG_FATAL_P_FOR(caller, "file_name") << ": report " << label_ << " cannot write to " << full_name
+                                         << ", which this run reads as " << reading->read_as
+                                         << ". Please give the report a file of its own";
+  }
+  if (check == FileCheck::kConfiguration) return;
+  // Outside a simulation SettleOutput has taken such a file as standard output; a candidate's file is no block of
+  // standard output, and opened anew it would write over what standard output holds.
+  if (file == utilities::FileIdentity::OfStandardOutput()) {
+    LOG_FATAL_P_FOR(caller, "file_name") << ": report " << label_ << " cannot write to " << full_name
+                                         << ", which is this run's standard output. Please give the report a file of "
+                                            "its own";
+  }
+  if (!file->IsRegularFileOrCharacterDevice()) {
+    LOG_FATAL_P_FOR(caller, "file_name") << ": report " << label_ << " cannot write to " << full_name << ", which is "
+                                         << file->KindInWords()
+                                         << ". Please name a regular file, or a device such as /dev/null";
+  }
 }
 
 }  // namespace korvel

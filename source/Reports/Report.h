@@ -35,9 +35,28 @@ class Report : public base::Object {
   // or of the estimation's trace is written but what the ending writes. True when the calling thread holds it.
   static bool LockForEnding(std::chrono::milliseconds limit);
 
+  // How much of a report's file CheckFile looks at.
+  enum class FileCheck {
+    // The report writes nothing in this run: only that the file is not part of the configuration.
+    kConfiguration,
+    // Also, since the report writes it, that it is no file the run reads, nor the run's standard output under a
+    // suffix, and is a regular file or a character device: a pipe would block the run and a directory takes no text.
+    kWithoutOpening,
+    // Also that it opens for writing.
+    kOpening,
+  };
+
   // Populates the parameters, then the report type's own checks.
   void Validate();
+  // Before Build: settles where the text goes. Outside a simulation, whose candidates' files carry a suffix
+  // (first_suffix), a file that is the run's standard output under another name (/dev/stdout, or the file standard
+  // output was sent to) is written as standard output: opened anew it would start that file afresh under the text
+  // standard output has written to it, and be overwritten in turn.
+  void SettleOutput(const std::string& first_suffix);
   void Build() { DoBuild(); }
+  // Whether the report writes any text in the run mode: its own run modes, those whose reporting it takes part in
+  // (an estimation reports its fitted model as a basic run does).
+  virtual bool WritesIn(RunMode::Type run_mode) const;
   // Reports keep nothing from one iteration to the next.
   void Reset() {}
   // Each runs the report type's step under report_mutex, then wakes the report thread when the
@@ -50,9 +69,10 @@ class Report : public base::Object {
   // Under report_mutex, held by a run that ends early: writes to standard output the text that the report made ready
   // and that is not written yet, or that it holds back for the run's end, closed as if it were ready now.
   void WriteHeldText();
-  // Ends the run, located, when the report's file (with the suffix of its first write-out) cannot be opened for
-  // writing, so that a fault of the configuration is found before the run's work and not after it.
-  void CheckFileOpens(const std::string& suffix) const;
+  // Ends the run, located at file_name, when the report's file with the suffix is one it must not write, as far as
+  // the check looks, so that a fault of the configuration is found before the run's work and not after it. Opens
+  // nothing that could block, and leaves every file as it was.
+  void CheckFile(const std::string& suffix, FileCheck check) const;
   // False for every year when no years were given.
   bool HasYear(unsigned year) const;
 
@@ -61,6 +81,8 @@ class Report : public base::Object {
   const std::string& time_step() const { return time_step_; }
   const std::vector<unsigned>& years() const { return years_; }
   const std::string& file_name() const { return file_name_; }
+  // No file, or a file that is the run's standard output.
+  bool writes_to_standard_output() const { return file_name_.empty() || file_is_standard_output_; }
   bool ready_for_writing() const { return ready_for_writing_; }
   bool more_text_follows() const { return more_text_follows_; }
 
@@ -95,6 +117,8 @@ class Report : public base::Object {
   // Set by a report type that keeps its text for standard output back and makes it ready only at the run's end: a
   // run that ends early writes it all the same.
   bool holds_text_to_end_ = false;
+  // Set at Build when file_name_ reaches the run's standard output.
+  bool file_is_standard_output_ = false;
   // How much of cache_ has been closed by CloseTextForStandardOutput since the last write-out.
   std::streamoff closed_length_ = 0;
 
@@ -106,8 +130,9 @@ class Report : public base::Object {
   void WriteCacheToStandardOutput();
   // Under report_mutex, once the text is out: the cache empty and the report not ready.
   void EmptyCache();
-  // Ends the run, located at file_name, when the file is one that the run reads.
-  void RefuseInputFile(const std::string& full_name, const utilities::logging::Origin& caller) const;
+  // Ends the run, located at file_name, when the file (its full name) is one that the report must not write, as far
+  // as the check looks (FileCheck::kOpening looks no further than kWithoutOpening here).
+  void RefuseFile(const std::string& full_name, FileCheck check, const utilities::logging::Origin& caller) const;
   // Under report_mutex: appends text to the report's file, or starts the file afresh with it (see the reports
   // manager's FirstWriteOutTo); a failed write ends the run.
   void WriteToFile(const std::string& text);

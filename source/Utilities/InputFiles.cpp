@@ -1,43 +1,44 @@
 #include "Utilities/InputFiles.h"
 
-#include <sys/stat.h>
-
+#include <utility>
 #include <vector>
 
 namespace korvel {
 namespace utilities {
 namespace {
 
-struct InputFile {
-  dev_t device;
-  ino_t inode;
-  std::string read_as;
-};
-
-std::vector<InputFile>& Files() {
-  static std::vector<InputFile> files;
+std::vector<std::pair<FileIdentity, InputFiles::Reading>>& Files() {
+  static std::vector<std::pair<FileIdentity, InputFiles::Reading>> files;
   return files;
 }
 
-// Follows links: a link to an input file is that file.
-bool Identify(const std::string& file_name, struct stat& identity) { return stat(file_name.c_str(), &identity) == 0; }
-
 }  // namespace
 
-void InputFiles::Add(const std::string& file_name, const std::string& read_as) {
-  struct stat identity;
-  if (!Identify(file_name, identity)) return;
-  if (!ReadAs(file_name).empty()) return;
-  Files().push_back({identity.st_dev, identity.st_ino, read_as});
+void InputFiles::Add(const std::string& file_name, const std::string& read_as, Source source) {
+  // Follows links: a link to an input file is that file.
+  const std::optional<FileIdentity> file = FileIdentity::Of(file_name);
+  if (!file) return;
+  for (auto& [identity, reading] : Files()) {
+    if (identity != *file) continue;
+    // A file of the configuration is that first, whatever else the run reads it as.
+    if (source == Source::kConfiguration && reading.source != source) reading = Reading{read_as, source};
+    return;
+  }
+  Files().push_back({*file, Reading{read_as, source}});
+}
+
+std::optional<InputFiles::Reading> InputFiles::Find(const FileIdentity& file) {
+  for (const auto& [identity, reading] : Files()) {
+    if (identity == file) return reading;
+  }
+  return std::nullopt;
 }
 
 std::string InputFiles::ReadAs(const std::string& file_name) {
-  struct stat identity;
-  if (Files().empty() || !Identify(file_name, identity)) return "";
-  for (const InputFile& file : Files()) {
-    if (file.device == identity.st_dev && file.inode == identity.st_ino) return file.read_as;
-  }
-  return "";
+  const std::optional<FileIdentity> file = FileIdentity::Of(file_name);
+  if (!file) return "";
+  const std::optional<Reading> reading = Find(*file);
+  return reading ? reading->read_as : "";
 }
 
 void InputFiles::Clear() { Files().clear(); }

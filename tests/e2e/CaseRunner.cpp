@@ -500,6 +500,8 @@ struct Case {
   std::vector<LinePattern> expected_error;
   std::vector<fs::path> files;
   std::optional<std::string> output_file;
+  // The output file is a file of the case folder, read back as korvel's standard output.
+  bool output_file_read_back = false;
 };
 
 // A file of the case that korvel must leave as it is, with what it held before the run.
@@ -544,12 +546,14 @@ bool ReadTimeout(const fs::path& case_dir, int& timeout_seconds) {
   return true;
 }
 
-bool ReadOutputFile(const fs::path& case_dir, std::optional<std::string>& output_file) {
+bool ReadOutputFile(const fs::path& case_dir, std::optional<std::string>& output_file, bool& read_back) {
   std::optional<std::string> output_text = ReadFile(case_dir / "standard_output");
   if (!output_text) return true;
   std::vector<std::string> words = SplitWords(*output_text);
   if (words.size() != 1) return Refuse(case_dir / "standard_output", " must hold one file name");
-  output_file = words[0];
+  // A relative name is a file of the case folder, whose text is then checked as standard output.
+  read_back = fs::path(words[0]).is_relative();
+  output_file = read_back ? (case_dir / words[0]).string() : words[0];
   return true;
 }
 
@@ -570,7 +574,7 @@ std::optional<Case> ReadCase(const fs::path& case_dir) {
   run_case.absent = ReadPatterns(case_dir / "expected_absent");
   run_case.expected_error = ReadPatterns(case_dir / "expected_error");
   run_case.files = ExpectedFiles(case_dir);
-  if (!ReadOutputFile(case_dir, run_case.output_file)) return std::nullopt;
+  if (!ReadOutputFile(case_dir, run_case.output_file, run_case.output_file_read_back)) return std::nullopt;
   return run_case;
 }
 
@@ -695,8 +699,14 @@ int main(int argc, char** argv) {
   std::vector<KeptFile> kept;
   if (!ReadKeptFiles(case_dir, kept)) return kUsageError;
 
-  const RunResult run = RunKorvel(korvel, run_case->arguments, case_dir, run_case->timeout_seconds,
-                                  run_case->output_file, run_case->signal_plan);
+  // Made afresh, so that korvel writes into an empty file, as a shell's ">" leaves it.
+  if (run_case->output_file_read_back) std::ofstream(*run_case->output_file, std::ios::binary | std::ios::trunc);
+  RunResult run = RunKorvel(korvel, run_case->arguments, case_dir, run_case->timeout_seconds, run_case->output_file,
+                            run_case->signal_plan);
+  if (run_case->output_file_read_back) {
+    run.stdout_text = ReadFile(*run_case->output_file).value_or("");
+    fs::remove(*run_case->output_file, error);
+  }
 
   std::vector<std::string> problems;
   CheckEnding(run, *run_case, problems);

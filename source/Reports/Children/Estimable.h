@@ -16,6 +16,8 @@ class Estimable : public Report {
  public:
   Estimable();
   ~Estimable() override = default;
+  // Its heading and its closing line are written in every run mode, its values in its own.
+  bool WritesIn(RunMode::Type) const override { return true; }
 
  protected:
   void DoValidate() override {}

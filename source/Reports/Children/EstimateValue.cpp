@@ -24,7 +24,7 @@ void EstimateValue::DoBuild() {
   if (Model::Instance()->run_mode() != RunMode::kProfiling) return;
   model_state_ = State::kIterationComplete;
   // Between the points the searches write their trace to standard output, which would split the table there.
-  holds_text_to_end_ = file_name_.empty();
+  holds_text_to_end_ = writes_to_standard_output();
 }
 
 void EstimateValue::DoExecute() {

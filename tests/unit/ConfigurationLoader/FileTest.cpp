@@ -100,8 +100,6 @@ TEST_F(FileTest, CommentsAndWhitespace) {
       {"\xEF\xBB\xBF@model\rstart_year 1990\r\rfinal_year 2000\r",
        {{1, "@model"}, {2, "start_year 1990"}, {4, "final_year 2000"}}},
       {"\n\nthird\nno newline at end", {{3, "third"}, {4, "no newline at end"}}},
-      // Ten characters or fewer is not an include line.
-      {"!include b\n", {{1, "!include b"}}},
       {"# !include missing.txt\n", {}},
   };
   for (const Case& test : cases) {
@@ -140,6 +138,20 @@ TEST_F(FileTest, IncludeErrorsAreLocatedAtTheIncludeLine) {
   EXPECT_EQ("At line: 2 of " + Path("self.txt") + ": Include file '" + Path("self.txt") +
                 "' is already being read. Files cannot include themselves",
             ReadError("self.txt"));
+
+  // An include of no name, or of a folder: a name of one character is a name like any other.
+  const std::string no_name = "!include names no file. Please give the name of the file to include after it";
+  const std::string folder = "' is not a regular file. Only files of configuration text can be included";
+  const std::pair<std::string, std::string> unreadable[] = {{"!include", no_name},
+                                                            {"!include \"\"", no_name},
+                                                            {"!include .", "Include file '." + folder},
+                                                            {"!include /", "Include file '/" + folder},
+                                                            {"!INCLUDE/", "Include file '/" + folder}};
+  for (const auto& [include, error] : unreadable) {
+    loader_ = Loader();
+    Write("unreadable.txt", "first\n" + include + "\n");
+    EXPECT_EQ("At line: 2 of " + Path("unreadable.txt") + ": " + error, ReadError("unreadable.txt")) << include;
+  }
 
   // The cycle is seen through another file, and under another spelling of the name.
   loader_ = Loader();

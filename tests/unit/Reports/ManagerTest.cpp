@@ -17,6 +17,7 @@
 #include "Doubles/TestReport.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "ModelFixture.h"
+#include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -274,9 +275,8 @@ TEST_F(ReportsManagerTest, EndingOnAnErrorUnderTheReportLockDoesNotWait) {
 // ended, since nothing more will be written, instead of waiting out its limit for the report it was writing.
 TEST_F(ReportsManagerTest, EndingOnAnErrorDoesNotWaitForAReportThreadThatHasEnded) {
   ScratchDirectory directory;
-  // A folder cannot be opened as the report's file, so its write-out fails.
-  std::filesystem::create_directory(directory.File("folder"));
-  auto report = AddReport("unwritable", {{"file_name", directory.File("folder")}});
+  // A file in a folder that does not exist cannot be opened, so its write-out fails.
+  auto report = AddReport("unwritable", {{"file_name", directory.File("missing/out.txt")}});
   report->set_text("lost\n");
   auto next = AddReport("next");
   next->set_text("next\n");
@@ -327,33 +327,64 @@ TEST_F(ReportsManagerTest, EachSimulationCandidateWritesItsOwnFile) {
   EXPECT_EQ(".3", manager_.report_suffix());
 }
 
-// A simulation writes every file with its candidate's suffix, so the build checks the first candidate's file: a
-// folder named as the file is refused in a basic run but not in a simulation, whose files sit beside it.
-TEST_F(ReportsManagerTest, BuildChecksEveryReportFileWithTheSuffixOfItsFirstWriteOut) {
+// The build checks every file a report writes in the run, before anything is written: in a simulation each
+// candidate's, with its suffix. A report that writes nothing in the run mode is held only to the rule of every run:
+// its file is not part of the configuration. So a fit's estimate value report may name the file a basic run reads
+// (-i), and an estimation, which reports its fitted model as a basic run, checks the files of basic reports.
+TEST_F(ReportsManagerTest, BuildChecksTheFilesThatEachReportWritesInTheRun) {
   ScratchDirectory directory;
   std::filesystem::create_directory(directory.File("folder"));
+  const std::string configuration = directory.Write("korvel.txt", "@model\n");
+  const std::string values = directory.Write("values.txt", "[fitted]\n");
+  const std::string seventh_candidate = directory.Write("out.07", "[fitted]\n");
+  utilities::InputFiles::Add(configuration, "its configuration file", utilities::InputFiles::Source::kConfiguration);
+  utilities::InputFiles::Add(values, "its estimate value file (-i)", utilities::InputFiles::Source::kThisRun);
+  utilities::InputFiles::Add(seventh_candidate, "its estimate value file (-i)",
+                             utilities::InputFiles::Source::kThisRun);
   const int candidates = GlobalConfiguration::Instance()->simulation_candidates();
   GlobalConfiguration::Instance()->set_simulation_candidates(12);
+
+  const int fit = RunMode::kEstimation | RunMode::kProfiling;
+  const std::string refused = "At line 3 of file test.txt: file_name: report checked cannot write to ";
+  const std::string read_as_values =
+      ", which this run reads as its estimate value file (-i). Please give the "
+      "report a file of its own";
   struct Case {
     RunMode::Type run_mode;
-    bool refused;
+    int report_run_modes;
+    std::string file_name;
+    std::string error;  // empty: the build passes
   };
-  for (const Case& c : {Case{RunMode::kBasic, true}, Case{RunMode::kSimulation, false}}) {
+  for (const Case& c : {
+           Case{RunMode::kBasic, RunMode::kBasic, directory.File("folder"),
+                refused + directory.File("folder") +
+                    ", which is a directory. Please name a regular file, or a device such as /dev/null"},
+           Case{RunMode::kSimulation, RunMode::kSimulation, directory.File("folder"), ""},
+           Case{RunMode::kBasic, fit, values, ""},
+           Case{RunMode::kEstimation, fit, values, refused + values + read_as_values},
+           Case{RunMode::kEstimation, RunMode::kBasic, values, refused + values + read_as_values},
+           Case{RunMode::kMCMC, fit, directory.File("missing/out.txt"), ""},
+           Case{RunMode::kBasic, fit, configuration,
+                refused + configuration +
+                    ", which this run reads as its configuration file. Please give the report a file of its own"},
+           Case{RunMode::kSimulation, RunMode::kSimulation, directory.File("out"),
+                refused + seventh_candidate + read_as_values},
+       }) {
     manager_.RemoveAllObjects();
     testing::ModelAccess::SetRunMode(c.run_mode);
-    // The report's own run modes do not matter: every report may write opening and closing text.
-    AddReport("folder", {{"file_name", directory.File("folder")}}, RunMode::kMCMC);
+    AddReport("checked", {{"file_name", c.file_name}}, c.report_run_modes);
+    const std::string context = "run mode " + std::to_string(c.run_mode) + ", report's " +
+                                std::to_string(c.report_run_modes) + ", " + c.file_name;
     try {
       manager_.Build();
-      EXPECT_FALSE(c.refused) << "no error in run mode " << c.run_mode;
+      EXPECT_EQ("", c.error) << "no error for " << context;
     } catch (const utilities::FatalError& error) {
-      EXPECT_TRUE(c.refused) << error.what();
-      EXPECT_EQ("At line 3 of file test.txt: file_name: report folder cannot open its file " +
-                    directory.File("folder") + " for writing (Is a directory)",
-                std::string(error.what()));
+      EXPECT_EQ(c.error, std::string(error.what())) << context;
     }
   }
+  // Nothing was written: no candidate's file is made before every candidate's has been checked.
   EXPECT_FALSE(std::filesystem::exists(directory.File("folder.01")));
+  EXPECT_FALSE(std::filesystem::exists(directory.File("out.01")));
   GlobalConfiguration::Instance()->set_simulation_candidates(candidates);
 }
 

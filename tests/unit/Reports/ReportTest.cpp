@@ -2,6 +2,7 @@
 #include "Reports/Report.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -143,36 +144,80 @@ TEST_F(ReportTest, FailedWriteIsAFatalErrorNamingTheReportAndItsFile) {
   }
 }
 
-// The check opens the file as the first write-out would, with its suffix, but changes nothing: a file it had to
-// make is gone again and an existing one keeps what it holds.
-TEST_F(ReportTest, FileThatCannotBeOpenedIsFoundBeforeTheRunAndAnOpenableOneIsLeftAsItWas) {
+// The check looks at the file as the first write-out would, with its suffix, but changes nothing: a file it had to
+// make is gone again and an existing one keeps what it holds. What is not a regular file or a character device is
+// refused without being opened, so a pipe that no one reads cannot block it.
+TEST_F(ReportTest, FileThatCannotBeWrittenIsFoundBeforeTheRunAndAWritableOneIsLeftAsItWas) {
   ScratchDirectory directory;
   WriteFile(directory.File("existing.txt"), "kept\n");
   std::filesystem::create_directory(directory.File("folder"));
+  ASSERT_EQ(0, mkfifo(directory.File("pipe").c_str(), 0600));
+  using Check = Report::FileCheck;
+  const std::string not_opened = " for writing (No such file or directory)";
+  const std::string directory_refused =
+      ", which is a directory. Please name a regular file, or a device such as /dev/null";
+  const std::string pipe_refused =
+      ", which is a named pipe (FIFO). Please name a regular file, or a device such as /dev/null";
   struct Case {
-    const char* file_name;
+    std::string file_name;
     const char* suffix;
-    const char* reason;  // null: the file opens
+    Check check;
+    std::string refusal;  // what follows "report checked "; empty: the file may be written
   };
-  for (const Case& c :
-       {Case{"missing/out.txt", "", "No such file or directory"}, Case{"folder", "", "Is a directory"},
-        Case{"folder", ".1", nullptr}, Case{"new.txt", "", nullptr}, Case{"existing.txt", "", nullptr}}) {
-    const std::string file_name = directory.File(c.file_name);
-    TestReport report("checked", {{"file_name", file_name}});
+  const std::string missing = directory.File("missing/out.txt");
+  const std::string folder = directory.File("folder");
+  const std::string pipe = directory.File("pipe");
+  for (const Case& c : {
+           Case{missing, "", Check::kOpening, "cannot open its file " + missing + not_opened},
+           Case{missing, "", Check::kWithoutOpening, ""},
+           Case{folder, "", Check::kOpening, "cannot write to " + folder + directory_refused},
+           Case{folder, ".1", Check::kOpening, ""},
+           Case{pipe, "", Check::kOpening, "cannot write to " + pipe + pipe_refused},
+           Case{pipe, "", Check::kWithoutOpening, "cannot write to " + pipe + pipe_refused},
+           // A report that writes nothing in the run is not held to what it would write.
+           Case{pipe, "", Check::kConfiguration, ""},
+           Case{directory.File("new.txt"), "", Check::kOpening, ""},
+           Case{directory.File("existing.txt"), "", Check::kOpening, ""},
+           Case{"/dev/null", "", Check::kOpening, ""},
+       }) {
+    const std::string context = c.file_name + c.suffix + " check " + std::to_string(static_cast<int>(c.check));
+    TestReport report("checked", {{"file_name", c.file_name}});
     try {
-      report.CheckFileOpens(c.suffix);
-      EXPECT_EQ(nullptr, c.reason) << "no error for " << c.file_name << c.suffix;
+      report.CheckFile(c.suffix, c.check);
+      EXPECT_EQ("", c.refusal) << "no error for " << context;
     } catch (const utilities::FatalError& error) {
-      ASSERT_NE(nullptr, c.reason) << error.what();
-      EXPECT_EQ("At line 3 of file test.txt: file_name: report checked cannot open its file " + file_name + c.suffix +
-                    " for writing (" + c.reason + ")",
-                std::string(error.what()));
-      EXPECT_NE(std::string::npos, error.block().find("Source: source/Reports/Report:CheckFileOpens"));
+      EXPECT_EQ("At line 3 of file test.txt: file_name: report checked " + c.refusal, std::string(error.what()))
+          << context;
+      EXPECT_NE(std::string::npos, error.block().find("Source: source/Reports/Report:CheckFile")) << context;
     }
   }
   EXPECT_FALSE(std::filesystem::exists(directory.File("new.txt")));
   EXPECT_FALSE(std::filesystem::exists(directory.File("folder.1")));
   EXPECT_EQ("kept\n", ReadFile(directory.File("existing.txt")));
+}
+
+// A file that reaches the run's standard output is standard output: its text joins what standard output writes, in
+// order and framed as a report without a file, instead of starting the file afresh under it. A simulation's files
+// carry their candidate's suffix, so there it is a file of that name.
+TEST_F(ReportTest, FileThatIsTheRunsStandardOutputIsWrittenAsStandardOutput) {
+  ScratchDirectory directory;
+  struct Case {
+    std::string file_name;
+    const char* first_suffix;
+    bool standard_output;
+  };
+  for (const Case& c : {Case{"/dev/stdout", "", true}, Case{"/proc/self/fd/1", "", true},
+                        Case{directory.File("out.txt"), "", false}, Case{"/dev/stdout", ".1", false}}) {
+    TestReport report("named", {{"file_name", c.file_name}});
+    report.SettleOutput(c.first_suffix);
+    EXPECT_EQ(c.standard_output, report.writes_to_standard_output()) << c.file_name << c.first_suffix;
+    if (!c.standard_output) continue;
+    report.set_text("one line\n");
+    CapturedStandardOutput output;
+    report.Execute();
+    report.FlushCache();
+    EXPECT_EQ("one line\n*end\n\n", output.text()) << c.file_name;
+  }
 }
 
 TEST_F(ReportTest, FileInAMissingDirectoryAtAWriteOutIsAFatalErrorNamingTheReportAndTheFile) {

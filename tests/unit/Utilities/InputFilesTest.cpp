@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "ScratchDirectory.h"
@@ -23,10 +24,11 @@ TEST_F(InputFilesTest, EveryNameOfAnInputFileFindsItAndNoOtherFileDoes) {
   const std::string configuration = directory_.Write("korvel.txt", "@model\n");
   const std::string values = directory_.Write("values.txt", "[values]\n");
   const std::string other = directory_.Write("other.txt", "@model\n");
-  InputFiles::Add(configuration, "its configuration file");
-  InputFiles::Add(values, "its estimate value file (-i)");
+  InputFiles::Add(configuration, "its configuration file", InputFiles::Source::kConfiguration);
+  InputFiles::Add(values, "its estimate value file (-i)", InputFiles::Source::kThisRun);
   // A file that does not exist is read by no run, and nothing is recorded for it.
-  InputFiles::Add(directory_.File("missing.txt"), "a file its configuration includes");
+  InputFiles::Add(directory_.File("missing.txt"), "a file its configuration includes",
+                  InputFiles::Source::kConfiguration);
 
   std::filesystem::create_directory(directory_.File("sub"));
   std::filesystem::create_symlink(configuration, directory_.File("link.txt"));
@@ -49,9 +51,17 @@ TEST_F(InputFilesTest, EveryNameOfAnInputFileFindsItAndNoOtherFileDoes) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.read_as, InputFiles::ReadAs(c.name)) << c.name;
 
-  // A file named twice keeps what it was first read as.
-  InputFiles::Add(directory_.File("link.txt"), "a file its configuration includes");
+  // A file named twice keeps what it was first read as, unless it is a file of the configuration only the second
+  // time: that it belongs to the configuration is what counts.
+  InputFiles::Add(directory_.File("link.txt"), "a file its configuration includes", InputFiles::Source::kConfiguration);
   EXPECT_EQ("its configuration file", InputFiles::ReadAs(configuration));
+  InputFiles::Add(directory_.File("hard.txt"), "a file its configuration includes", InputFiles::Source::kConfiguration);
+  const std::optional<InputFiles::Reading> values_reading = InputFiles::Find(*FileIdentity::Of(values));
+  ASSERT_TRUE(values_reading);
+  EXPECT_EQ("a file its configuration includes", values_reading->read_as);
+  EXPECT_EQ(InputFiles::Source::kConfiguration, values_reading->source);
+  InputFiles::Add(values, "its estimate value file (-i)", InputFiles::Source::kThisRun);
+  EXPECT_EQ(InputFiles::Source::kConfiguration, InputFiles::Find(*FileIdentity::Of(values))->source);
 }
 
 }  // namespace
