@@ -8,6 +8,7 @@
 
 #include "Estimates/Estimate.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
+#include "Minimisers/Children/ADOLC/SearchBounds.h"
 #include "Minimisers/Children/ADOLC/Trace.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Utilities/Logging/Logging.h"
@@ -34,47 +35,6 @@ std::string NotFiniteGradient(const CallBack& callback, const std::vector<double
           << utilities::NonFiniteText(gradient[i]);
   }
   return lines.str();
-}
-
-// The objective's slope in the value of estimate i at the point: the search's gradient less the bound penalty's,
-// through the map; not a number where the map shows the search no slope.
-double ObjectiveSlope(const BoundedPoint& point, const std::vector<double>& gradient, int i) {
-  const double scaled = point.scaled(i);
-  const double map = utilities::math::BoundedTransformSlopes(scaled, point.lower(i), point.upper(i)).first;
-  if (!(map > 0.0)) return std::numeric_limits<double>::quiet_NaN();
-  return (gradient[i] - utilities::math::BoundPenaltySlope(scaled)) / map;
-}
-
-// Each estimate at a bound, short of the fold, where the objective still falls beyond the bound, by little enough
-// that the bound holds it: with the objective's slope there, on the estimate's scale, and what moving to the bound
-// would gain.
-std::vector<HeldAtBound> HeldAtBounds(const BoundedPoint& point, const std::vector<double>& gradient) {
-  std::vector<HeldAtBound> held;
-  for (int i = 0; i < point.size(); ++i) {
-    const double scaled = point.scaled(i);
-    const int side = utilities::math::ReachedBound(scaled);
-    if (point.fixed(i) || side == 0 || std::fabs(scaled) >= 1.0) continue;
-    const double slope = ObjectiveSlope(point, gradient, i);
-    if (std::isnan(slope)) continue;
-    const double decrease = std::fabs(slope * (point.bound(i, side) - point.value(i)));
-    if (side * slope < 0.0 && decrease <= MinimumCheck::kMargin) held.push_back({i, side, slope, decrease});
-  }
-  return held;
-}
-
-bool Holds(const std::vector<HeldAtBound>& held, int estimate) {
-  for (const HeldAtBound& at : held) {
-    if (at.estimate == estimate) return true;
-  }
-  return false;
-}
-
-// The first estimate that the point leaves at or beyond a bound that does not hold it, or -1 when there is none.
-int FirstAtBound(const BoundedPoint& point, const std::vector<HeldAtBound>& held) {
-  for (int i = 0; i < point.size(); ++i) {
-    if (!point.fixed(i) && utilities::math::ReachedBound(point.scaled(i)) != 0 && !Holds(held, i)) return i;
-  }
-  return -1;
 }
 
 // An objective in six significant digits, or as many more as tell it from other where the two differ by more than
@@ -236,8 +196,8 @@ void BoundedSearch::Conclude() {
     outcome_.reason = Reason::kCrawled;
     return;
   }
-  outcome_.held_at_bound = HeldAtBounds(point_, gradient_);
-  outcome_.at_bound = FirstAtBound(point_, outcome_.held_at_bound);
+  outcome_.held_at_bound = SearchBounds::Held(point_, gradient_);
+  outcome_.at_bound = SearchBounds::FirstNotHeld(point_, outcome_.held_at_bound);
   if (search_.status() == FMM::kLimitReached) {
     outcome_.reason = Reason::kLimit;
     return;
@@ -251,19 +211,12 @@ void BoundedSearch::Conclude() {
     outcome_.reason = Reason::kAtBound;
     return;
   }
-  if (n_ > 0) CheckBestPoint();
-  const MinimumCheck::Verdict& verdict = outcome_.verdict;
-  outcome_.further_decrease = verdict.FurtherDecrease();
-  for (const HeldAtBound& held : outcome_.held_at_bound) outcome_.further_decrease += held.decrease;
-  if (!verdict.not_finite.empty())
-    outcome_.reason = Reason::kCurvatureNotFinite;
-  else if (!verdict.not_positive.empty())
-    outcome_.reason = Reason::kNotCurvingUp;
-  else if (outcome_.further_decrease > MinimumCheck::kMargin)
-    outcome_.reason = Reason::kMoreToGain;
+  MinimumCheck::Verdict verdict;
+  if (n_ > 0) verdict = CheckBestPoint();
+  outcome_.TakeVerdict(verdict);
 }
 
-void BoundedSearch::CheckBestPoint() {
+MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
   MinimumCheck::Matrix on_search_scale;
   tape_.Hessian(search_.accepted_point(), on_search_scale);
   search_scale_curvatures_.assign(n_, 0.0);
@@ -282,12 +235,13 @@ void BoundedSearch::CheckBestPoint() {
     lower[i] = point_.lower(i);
     upper[i] = point_.upper(i);
   }
-  if (!any) return;
-  outcome_.verdict = MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged);
-  LOG_INFO() << "The curvature at the converged point predicts a further decrease of "
-             << outcome_.verdict.predicted_decrease
-             << "; directions not curving up: " << outcome_.verdict.not_positive.size()
-             << "; estimates held by a bound: " << outcome_.verdict.held_by_bound.size();
+  if (!any) return {};
+  MinimumCheck::Verdict verdict =
+      MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged);
+  LOG_INFO() << "The curvature at the converged point predicts a further decrease of " << verdict.predicted_decrease
+             << "; directions not curving up: " << verdict.not_positive.size()
+             << "; estimates held by a bound: " << verdict.held_by_bound.size();
+  return verdict;
 }
 
 std::string BoundedSearch::Why() const {
@@ -323,10 +277,11 @@ std::vector<adouble> BoundedSearch::RestartValues() {
   for (int i = 0; i < n_; ++i) {
     scaled[i] = point_.scaled(i);
     const int side = utilities::math::ReachedBound(scaled[i]);
-    if (point_.fixed(i) || side == 0 || utilities::math::FoldedBack(scaled[i]) || Holds(outcome_.held_at_bound, i))
+    if (point_.fixed(i) || side == 0 || utilities::math::FoldedBack(scaled[i]) ||
+        SearchBounds::Holds(outcome_.held_at_bound, i))
       continue;
     // At +-1 and beyond the map shows the search no slope of the objective at all: the objective at the edge tells.
-    if (std::fabs(scaled[i]) < 1.0 && !(side * ObjectiveSlope(point_, gradient_, i) > 0.0)) continue;
+    if (std::fabs(scaled[i]) < 1.0 && !(side * SearchBounds::ObjectiveSlope(point_, gradient_, i) > 0.0)) continue;
     scaled[i] = utilities::math::NearBoundEdge(side);
     moved_in_.push_back(i);
   }
@@ -386,7 +341,7 @@ void BoundedSearch::WarnAtBounds(bool converged) const {
   for (int i = 0; i < n_; ++i) {
     const double scaled = point_.scaled(i);
     const int bound = utilities::math::ReachedBound(scaled);
-    if (point_.fixed(i) || bound == 0 || Holds(outcome_.held_at_bound, i)) continue;
+    if (point_.fixed(i) || bound == 0 || SearchBounds::Holds(outcome_.held_at_bound, i)) continue;
     if (utilities::math::FoldedBack(scaled))
       LOG_WARNING() << SearchWarnings::FoldedBack(CandidateAt(i, bound));
     else

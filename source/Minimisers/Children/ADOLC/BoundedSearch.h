@@ -110,7 +110,7 @@ class BoundedSearch {
   void Conclude();
   // Judges the best point by the curvature of the objective there, from the tape, with the gradient the search was
   // given there; estimates at a bound are judged apart.
-  void CheckBestPoint();
+  MinimumCheck::Verdict CheckBestPoint();
   // Why the search is no fit, in a few words.
   std::string Why() const;
   // The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that

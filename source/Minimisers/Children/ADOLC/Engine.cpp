@@ -62,8 +62,11 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     } else {
       // A search that goes on runs to the limits; a fresh one may be stopped to start afresh.
       const bool going_on = decision.next == RestartRule::Next::kGoOn;
+      const int iterations_before_a_fresh_start = iterations_before_a_fresh_start_ > 0
+                                                      ? iterations_before_a_fresh_start_
+                                                      : RestartRule::IterationsBeforeAFreshStart(n);
       const int fresh_start_after =
-          !going_on && RestartRule::MayStopToStartAfresh(searches_) ? RestartRule::IterationsBeforeAFreshStart(n) : 0;
+          !going_on && RestartRule::MayStopToStartAfresh(searches_) ? iterations_before_a_fresh_start : 0;
       auto next =
           std::make_unique<BoundedSearch>(callback, trace, lower_bounds, upper_bounds, max_iterations - iterations_,
                                           max_evaluations - evaluations_, tolerance, fresh_start_after);

@@ -34,6 +34,10 @@ class Engine {
                    int max_iterations, int max_evaluations, double gradient_tolerance,
                    std::vector<std::vector<double>>* hessian, bool scale_hessian);
 
+  // Stops a search to start afresh after the given iterations in place of the restart rule's, so that tests can show
+  // the fit's searches on small functions; 0 keeps the rule's.
+  void set_iterations_before_a_fresh_start(int iterations) { iterations_before_a_fresh_start_ = iterations; }
+
   // 1 converged, 0 a limit reached, -1 no fit shown (the search failed, or its best point is no minimum).
   int result_code() const { return result_code_; }
   // The words the trace ended with: "VUZ CONVERGENCE", "Max Evaluations" or "Convergence Unclear".
@@ -60,6 +64,7 @@ class Engine {
   adouble Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
                  std::vector<std::vector<double>>* hessian, bool scale_hessian);
 
+  int iterations_before_a_fresh_start_ = 0;
   int result_code_ = 0;
   std::string ending_;
   int iterations_ = 0;

@@ -59,6 +59,10 @@ struct SearchOutcome {
   bool moved = false;
   bool began_with_guess = true;
 
+  // Takes the verdict of the curvature at the best point, of a search that ended with no estimate at a bound that
+  // does not hold it: what the objective could still fall by, and why the point is no fit, if it is none.
+  void TakeVerdict(const MinimumCheck::Verdict& taken);
+
   bool converged() const { return reason == Reason::kNone; }
   double gain() const { return start_score - best_score; }
   // Whether the search gained more than is worth searching for.

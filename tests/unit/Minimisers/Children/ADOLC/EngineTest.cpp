@@ -8,43 +8,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "Minimisers/Children/ADOLC/Callback.h"
+#include "Minimisers/Children/ADOLC/FunctionCallBack.h"
 #include "ModelFixture.h"
 
 namespace korvel {
 namespace minimisers {
 namespace adolc {
 namespace {
-
-using Candidates = std::vector<adouble>;
-
-// Evaluates a function of the candidates in place of the model, and remembers every call: each tape recorded, and
-// the final run. With each_run_read, every function value records a tape, as for a model whose runs a report reads.
-class FunctionCallBack : public CallBack {
- public:
-  explicit FunctionCallBack(std::function<adouble(const Candidates&)> function) : function_(std::move(function)) {}
-  bool EachRunIsRead() const override { return each_run_read; }
-  adouble operator()(const Candidates& candidates) override {
-    std::vector<double> values;
-    for (const adouble& candidate : candidates) values.push_back(candidate.value());
-    calls.push_back(values);
-    adouble result = function_(candidates);
-    results.push_back(result.value());
-    return result;
-  }
-
-  std::vector<std::vector<double>> calls;
-  std::vector<double> results;
-  bool each_run_read = false;
-
- private:
-  std::function<adouble(const Candidates&)> function_;
-};
 
 class EngineTest : public testing::ModelFixture {
  protected:
@@ -447,6 +424,88 @@ TEST_F(EngineTest, ASearchThatConvergesAtItsStartTakesTheHessianFromTheCurvature
   Optimise(longer, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, &hessian);
   EXPECT_GE(longer.updates(), 1);
   EXPECT_FALSE(longer.hessian_from_curvature());
+}
+
+// Rosenbrock's function in the candidates, from its standard start: a search of a few dozen iterations.
+adouble Rosenbrock(const Candidates& c) {
+  return (1.0 - c[0]) * (1.0 - c[0]) + 100.0 * (c[1] - c[0] * c[0]) * (c[1] - c[0] * c[0]);
+}
+
+// The lines of the trace that begin with prefix, without it.
+std::vector<std::string> LinesAfter(const std::string& trace, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while ((at = trace.find("\n" + prefix, at)) != std::string::npos) {
+    const std::size_t begin = at + 1 + prefix.size();
+    lines.push_back(trace.substr(begin, trace.find('\n', begin) - begin));
+    at = begin;
+  }
+  return lines;
+}
+
+// The numbers of a trace line's list, whatever follows each ("(a), " or ", ").
+std::vector<double> Numbers(const std::string& line) {
+  std::vector<double> numbers;
+  const char* text = line.c_str();
+  char* end = nullptr;
+  for (double value = std::strtod(text, &end); end != text; value = std::strtod(text, &end)) {
+    numbers.push_back(value);
+    text = end;
+    while (*text == '(' || *text == 'a' || *text == ')' || *text == ',' || *text == ' ') ++text;
+  }
+  return numbers;
+}
+
+TEST_F(EngineTest, ASearchStoppedToStartAfreshHandsTheNextItsBestPointAndTheLimitsCountTheWholeFit) {
+  // Stopped every 3 iterations, Rosenbrock's searches restart from their best points, each the point of the last
+  // gradient taken, never the trial point the stopped search had asked for next.
+  FunctionCallBack callback(Rosenbrock);
+  Engine engine;
+  engine.set_iterations_before_a_fresh_start(3);
+  Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 4000, 1e-10, nullptr);
+  const std::size_t restart = run.trace.find(
+      "\nSearch 2 of the fit, at most 10, starts from the best point of the last "
+      "at objective ");
+  ASSERT_NE(std::string::npos, restart) << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("(it took 3 iterations without converging)", restart)) << run.trace;
+  const std::string first_search = run.trace.substr(0, restart);
+  const std::vector<double> best = Numbers(LinesAfter(first_search, "adolc_x: ").back());
+  const std::vector<double> trial = Numbers(LinesAfter(first_search, "after: ").back());
+  const std::vector<double> next_start = Numbers(LinesAfter(run.trace.substr(restart), "Start Values (scaled): ")[0]);
+  ASSERT_EQ(2u, best.size());
+  ASSERT_EQ(2u, next_start.size());
+  EXPECT_NE(trial, best);
+  EXPECT_NEAR(best[0], next_start[0], 1e-5);
+  EXPECT_NEAR(best[1], next_start[1], 1e-5);
+  // The last searches of the fit run to their end, as nothing can follow them: the fit converges at the minimum.
+  EXPECT_EQ(1, engine.result_code()) << run.trace;
+  EXPECT_NEAR(1.0, engine.final_candidates()[0].value(), 1e-4);
+
+  // However many searches there are, the fit stops within its limits: its function values are those the limit
+  // allows (the search's count starts at 1 for the start and stops at the one past the limit), its iterations
+  // those allowed.
+  struct Case {
+    int iterations;
+    int evaluations;
+    std::string limit;
+  };
+  const Case cases[] = {{1000, 20, "its limit of 20 function evaluations"}, {10, 4000, "its limit of 10 iterations"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    FunctionCallBack limited(Rosenbrock);
+    limited.each_run_read = true;
+    Engine fit;
+    fit.set_iterations_before_a_fresh_start(3);
+    Run stopped =
+        Optimise(fit, limited, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, c.evaluations, 1e-10, nullptr, c.iterations);
+    EXPECT_GE(fit.searches(), 2) << stopped.trace;
+    EXPECT_EQ(0, fit.result_code()) << stopped.trace;
+    EXPECT_LE(fit.evaluations(), c.evaluations + 1);
+    EXPECT_LE(fit.iterations(), c.iterations + 1);
+    // Every function value is a model run here, and the final run is one more.
+    EXPECT_LE(limited.calls.size(), static_cast<std::size_t>(c.evaluations + 2));
+    EXPECT_NE(std::string::npos, stopped.trace.find("Warning: The search stopped at " + c.limit)) << stopped.trace;
+  }
 }
 
 TEST_F(EngineTest, AnErrorOfTheDifferentiationLibraryEndsTheRunAsAnError) {

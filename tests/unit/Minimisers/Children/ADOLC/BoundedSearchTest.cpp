@@ -1,0 +1,149 @@
+// One search of a fit on functions of its own: a search stopped to start afresh that goes on, how the account of
+// its ending is worked out, and which estimates a bound holds.
+#include "Minimisers/Children/ADOLC/BoundedSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Minimisers/Children/ADOLC/BoundedPoint.h"
+#include "Minimisers/Children/ADOLC/FunctionCallBack.h"
+#include "Minimisers/Children/ADOLC/SearchBounds.h"
+#include "Minimisers/Children/ADOLC/Trace.h"
+#include "ModelFixture.h"
+#include "Utilities/Math/BoundedTransform.h"
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+namespace {
+
+adouble Rosenbrock(const Candidates& c) {
+  return (1.0 - c[0]) * (1.0 - c[0]) + 100.0 * (c[1] - c[0] * c[0]) * (c[1] - c[0] * c[0]);
+}
+
+class BoundedSearchTest : public testing::ModelFixture {
+ protected:
+  BoundedSearchTest() { ::testing::internal::CaptureStdout(); }
+  ~BoundedSearchTest() override { ::testing::internal::GetCapturedStdout(); }
+
+  const Candidates lower_ = {-5.0, -5.0};
+  const Candidates upper_ = {5.0, 5.0};
+  const Candidates start_ = {-1.2, 1.0};
+};
+
+TEST_F(BoundedSearchTest, ASearchStoppedToStartAfreshGoesOnAsIfNeverStoppedWithinWhatTheFitHasLeft) {
+  ::testing::internal::CaptureStderr();
+  Trace trace;
+  FunctionCallBack whole_callback(Rosenbrock);
+  BoundedSearch whole(whole_callback, trace, lower_, upper_, 1000, 4000, 1e-10, 0);
+  whole.MapStartValues(start_);
+  whole.Run();
+  ASSERT_TRUE(whole.outcome().converged());
+
+  // Stopped after 5 iterations and set going again at once, it takes the very steps of the search never stopped.
+  FunctionCallBack stopped_callback(Rosenbrock);
+  BoundedSearch stopped(stopped_callback, trace, lower_, upper_, 1000, 4000, 1e-10, 5);
+  stopped.MapStartValues(start_);
+  stopped.Run();
+  EXPECT_EQ(SearchOutcome::Reason::kCrawled, stopped.outcome().reason);
+  EXPECT_EQ(5, stopped.search().iterations());
+  stopped.GoOn(0, 0);
+  stopped.Run();
+  EXPECT_TRUE(stopped.outcome().converged());
+  EXPECT_EQ(whole.search().evaluations(), stopped.search().evaluations());
+  EXPECT_EQ(whole.search().iterations(), stopped.search().iterations());
+  EXPECT_EQ(whole.candidates()[0].value(), stopped.candidates()[0].value());
+  EXPECT_EQ(whole.candidates()[1].value(), stopped.candidates()[1].value());
+
+  // The evaluations other searches took meanwhile count against its limit: of 40, with 3 left when it goes on, it
+  // stops at that limit, at the 4th value past its stop (the search's count ends one past the limit).
+  FunctionCallBack limited_callback(Rosenbrock);
+  BoundedSearch limited(limited_callback, trace, lower_, upper_, 1000, 40, 1e-10, 5);
+  limited.MapStartValues(start_);
+  limited.Run();
+  const int taken = limited.search().evaluations();
+  limited.GoOn(40 - taken - 3, 0);
+  limited.Run();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(SearchOutcome::Reason::kLimit, limited.outcome().reason);
+  EXPECT_EQ(taken + 4, limited.search().evaluations());
+}
+
+TEST(SearchOutcome, WhatTheBoundsHoldBackCountsInWhatIsLeftToGain) {
+  struct Case {
+    const char* name;
+    double predicted;
+    std::vector<double> held;
+    SearchOutcome::Reason reason;
+    double further;
+  };
+  const Case cases[] = {
+      {"within the margin", 0.004, {0.003}, SearchOutcome::Reason::kNone, 0.007},
+      {"held estimates add up past it", 0.005, {0.004, 0.004}, SearchOutcome::Reason::kMoreToGain, 0.013},
+      {"nothing held", 0.02, {}, SearchOutcome::Reason::kMoreToGain, 0.02},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchOutcome outcome;
+    for (std::size_t i = 0; i < c.held.size(); ++i)
+      outcome.held_at_bound.push_back({static_cast<int>(i), 1, -1.0, c.held[i]});
+    MinimumCheck::Verdict verdict;
+    verdict.predicted_decrease = c.predicted;
+    outcome.TakeVerdict(verdict);
+    EXPECT_EQ(c.reason, outcome.reason);
+    EXPECT_NEAR(c.further, outcome.further_decrease, 1e-15);
+  }
+  // A point that does not curve upwards is no fit whatever is left to gain.
+  SearchOutcome flat;
+  MinimumCheck::Verdict verdict;
+  verdict.not_positive = {{0.0, {{0, 1.0}}, true}};
+  flat.TakeVerdict(verdict);
+  EXPECT_EQ(SearchOutcome::Reason::kNotCurvingUp, flat.reason);
+}
+
+TEST(SearchBounds, ABoundHoldsAnEstimateOnlyWhereTheObjectiveFallsByNoMoreThanTheMarginUpToIt) {
+  // One estimate in [0, 2] at y = 0.9995 on the search's scale: its value is 1 + sin(1.57079633 y), 3.08e-7 from the
+  // upper bound, and the map's slope there is 1.57079633 cos(1.57079633 y) = 0.0012337. A gradient on the search's
+  // scale of -slope x 0.0012337 is the objective's slope times the map's (the bound penalty adds nothing inside
+  // 0.9999), and the objective falls by slope x 3.08e-7 up to the bound.
+  const Candidates lower = {0.0};
+  const Candidates upper = {2.0};
+  BoundedPoint point(lower, upper);
+  const double y = 0.9995;
+  point.MoveTo({y});
+  point.Map();
+  const double map = 1.57079633 * std::cos(1.57079633 * y);
+  const double to_bound = 2.0 - point.value(0);
+  struct Case {
+    double decrease;
+    bool held;
+  };
+  // Within the margin of 0.01, and five times past it.
+  for (const Case& c : {Case{0.005, true}, Case{0.05, false}}) {
+    const double slope = -c.decrease / to_bound;
+    const std::vector<HeldAtBound> held = SearchBounds::Held(point, {slope * map});
+    ASSERT_EQ(c.held ? 1u : 0u, held.size()) << c.decrease;
+    EXPECT_EQ(c.held ? -1 : 0, SearchBounds::FirstNotHeld(point, held));
+    if (c.held) {
+      EXPECT_NEAR(c.decrease, held[0].decrease, 1e-9);
+    }
+  }
+
+  // Past 0.9999 the gradient holds the bound penalty's slope too, 2 (y - 0.9999), which is no slope of the
+  // objective: at y = 0.99995 the objective's own slope of -3 is what is left once the penalty's share is taken out.
+  BoundedPoint beyond(lower, upper);
+  const double far = 0.99995;
+  beyond.MoveTo({far});
+  beyond.Map();
+  const double far_map = utilities::math::BoundedTransformSlopes(far, 0.0, 2.0).first;
+  const double gradient = -3.0 * far_map + utilities::math::BoundPenaltySlope(far);
+  EXPECT_NEAR(-3.0, SearchBounds::ObjectiveSlope(beyond, {gradient}, 0), 1e-9);
+  EXPECT_NEAR(1e-4, utilities::math::BoundPenaltySlope(far), 1e-12);
+}
+
+}  // namespace
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
