@@ -37,18 +37,30 @@ std::string NotFiniteGradient(const CallBack& callback, const std::vector<double
   return lines.str();
 }
 
-// An objective in six significant digits, or as many more as tell it from other where the two differ by more than
-// the margin.
+// An objective in six significant digits, or, where it differs from other by more than the margin and six do not
+// tell the two apart, in as many as do, trailing zeros kept so that the digits show.
 std::string Distinct(double value, double other) {
   for (int digits = 6;; ++digits) {
     std::ostringstream mine, theirs;
     mine.precision(digits);
     theirs.precision(digits);
+    if (digits > 6) {
+      mine << std::showpoint;
+      theirs << std::showpoint;
+    }
     mine << value;
     theirs << other;
     if (mine.str() != theirs.str() || digits >= 17 || !(std::fabs(value - other) > MinimumCheck::kMargin))
       return mine.str();
   }
+}
+
+// The values of the point, each within its bounds: the sine map puts a value at a bound one rounding beyond it at
+// times, where a search cannot start.
+std::vector<adouble> WithinBounds(const BoundedPoint& point) {
+  std::vector<adouble> values(point.size());
+  for (int i = 0; i < point.size(); ++i) values[i] = std::min(std::max(point.value(i), point.lower(i)), point.upper(i));
+  return values;
 }
 
 bool FailedLineSearch(FMM::Stop stop) {
@@ -270,9 +282,11 @@ std::string BoundedSearch::Why() const {
   return why.str();
 }
 
+std::vector<adouble> BoundedSearch::BestValues() const { return WithinBounds(point_); }
+
 std::vector<adouble> BoundedSearch::RestartValues() {
   moved_in_.clear();
-  if (callback_.EachRunIsRead()) return point_.values();
+  if (callback_.EachRunIsRead()) return BestValues();
   std::vector<double> scaled(n_);
   for (int i = 0; i < n_; ++i) {
     scaled[i] = point_.scaled(i);
@@ -285,15 +299,15 @@ std::vector<adouble> BoundedSearch::RestartValues() {
     scaled[i] = utilities::math::NearBoundEdge(side);
     moved_in_.push_back(i);
   }
-  if (moved_in_.empty()) return point_.values();
+  if (moved_in_.empty()) return BestValues();
   BoundedPoint moved(point_);
   moved.MoveTo(scaled);
   moved.Map();
   // Inside the zone the bound penalty is 0.
   const double score = callback_(moved.values()).value();
-  if (score < best_score_) return moved.values();
+  if (score < best_score_) return WithinBounds(moved);
   moved_in_.clear();
-  return point_.values();
+  return BestValues();
 }
 
 void BoundedSearch::WriteRestart(int search, double tolerance) {

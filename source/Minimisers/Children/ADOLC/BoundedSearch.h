@@ -65,6 +65,8 @@ class BoundedSearch {
   // and a search started there again stalls there again. The objective is worked out there only where nothing else
   // reads the model's runs.
   std::vector<adouble> RestartValues();
+  // The values of the best point, each within its bounds, from which a search can start.
+  std::vector<adouble> BestValues() const;
   // The line that says the search-th search of the fit starts afresh from here, and why.
   void WriteRestart(int search, double tolerance);
   // The line, written after this fresh search gained too little, that says the search-th search of the fit is the

@@ -92,7 +92,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     if (decision.next == RestartRule::Next::kGoOn) {
       search->WriteGoOn(searches_ + 1, earlier_number, earlier_waits);
       // A search that goes on from the best point starts there with the curvature of the one before.
-      if (!earlier_waits) start = search->candidates();
+      if (!earlier_waits) start = search->BestValues();
       continue;
     }
     WithLibraryErrors([&] { start = search->RestartValues(); });
