@@ -7,6 +7,7 @@
 #include "Model/YearsOutsideRun.h"
 #include "Penalties/Children/Process.h"
 #include "Penalties/Manager.h"
+#include "Processes/Shares.h"
 #include "Reports/Manager.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -111,6 +112,15 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
   // A search's runs and a chain's proposals pay no more for the warning than this test.
   if (model_->values_reported()) WarnIfCatchCapped(catch_amount, vulnerable, exploitation);
   return exploitation;
+}
+
+void CatchEvent::RefuseSharesAboveOne(const adouble& exploitation) {
+  const double rate = exploitation.value();
+  std::size_t k = 0;
+  for (partition::Category* category : partition_) {
+    Shares("exploitation rate", rate, *selectivities_[k], *category).RefuseAboveOne(*this);
+    ++k;
+  }
 }
 
 void CatchEvent::WarnIfCatchCapped(const adouble& catch_amount, const adouble& vulnerable,

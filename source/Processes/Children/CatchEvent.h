@@ -60,6 +60,9 @@ class CatchEvent : public Process {
   // score, and a projection scores nothing, so the run would otherwise go on unseen with a smaller catch than it
   // was given.
   adouble Exploitation(const adouble& catch_amount, const adouble& vulnerable);
+  // Ends the run when the share of the fish an age loses, the exploitation rate x its selectivity, is above 1 in any
+  // category: a selectivity above 1 / u_max can take more fish than there are.
+  void RefuseSharesAboveOne(const adouble& exploitation);
 
   std::shared_ptr<Model> model_;
   partition::accessors::Categories partition_;

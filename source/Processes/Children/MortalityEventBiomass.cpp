@@ -85,6 +85,7 @@ void MortalityEventBiomass::DoExecute() {
 
   adouble exploitation = Exploitation(*catch_amount, vulnerable);
   LOG_INFO() << "year: " << year << "; exploitation: " << exploitation.value();
+  RefuseSharesAboveOne(exploitation);
 
   // The rate found from weights is applied to the numbers: N - (N x s) x U is N x (1 - s x U), one operation per
   // number once the survival of each selectivity's ages is known.
