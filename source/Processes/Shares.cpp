@@ -8,7 +8,6 @@
 #include "Selectivities/Selectivity.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
-#include "Utilities/PassiveValues.h"
 #include "Utilities/To.h"
 
 namespace korvel {
@@ -37,37 +36,27 @@ std::string WhereTheModelStands() {
 
 }  // namespace
 
-Shares::Shares(const char* rate_name, double rate, Selectivity& selectivity, const partition::Category& record)
-    : rate_name_(rate_name), rate_(rate), selectivity_(selectivity), record_(record) {}
-
-ShareAboveOne Shares::FindAboveOne() const {
-  const std::size_t ages = record_.data_.size();
-  if (ages == 0) return ShareAboveOne();
-  // The cached values do not move while they are read: no active number is made here.
-  const utilities::PassiveValues values(selectivity_.GetResult(record_.min_age_));
-  unsigned age = record_.min_age_;
-  for (std::size_t i = 0; i < ages; ++i, ++age) {
-    const double selected = values(selectivity_.GetResult(age));
-    const double share = rate_ * selected;
-    if (share > 1.0) return {true, age, selected, share};
+MostSelected MostSelectedAge(Selectivity& selectivity, const partition::Category& record) {
+  MostSelected most;
+  unsigned age = record.min_age_;
+  for (std::size_t i = 0; i < record.data_.size(); ++i, ++age) {
+    const double value = selectivity.GetResult(age).value();
+    if (i == 0 || value > most.value) most = {age, value};
   }
-  return ShareAboveOne();
+  return most;
 }
 
-std::string Shares::Words(const ShareAboveOne& found) const {
+std::string Shares::Words() const {
   std::ostringstream words;
-  words << "the share " << utilities::ExactText(found.share) << " of the fish at age " << found.age
+  words << "the share " << utilities::ExactText(rate_ * most_.value) << " of the fish at age " << most_.age
         << " of the category " << record_.name_ << " (" << rate_name_ << " " << utilities::ExactText(rate_) << " x "
-        << utilities::ExactText(found.selectivity) << ", the selectivity " << selectivity_.label()
-        << " at that age) is more than 1: it would take more fish than there are, and "
-        << "leave a number at age below 0";
+        << utilities::ExactText(most_.value) << ", the selectivity " << selectivity_.label()
+        << " at that age) is more than 1: it would take more fish than there are, and leave a number at age below 0";
   return words.str();
 }
 
-void Shares::RefuseAboveOne(const Process& process) const {
-  const ShareAboveOne above = FindAboveOne();
-  if (!above.found) return;
-  LOG_FATAL() << process.location() << ": " << WhereTheModelStands() << ", " << Words(above);
+void Shares::Refuse(const Process& process) const {
+  LOG_FATAL() << process.location() << ": " << WhereTheModelStands() << ", " << Words();
 }
 
 }  // namespace processes

@@ -72,10 +72,10 @@ void MaturationRate::DoBuild() {
 
 void MaturationRate::DoVerify() {
   for (std::size_t b = 0; b < from_.size(); ++b) {
-    const Shares shares("proportion", category_proportions_[b]->value(), *selectivities_[b],
-                        Partition::Instance().category(from_[b]));
-    const ShareAboveOne above = shares.FindAboveOne();
-    if (above.found) LOG_FATAL_P("selectivities") << ": " << shares.Words(above);
+    const partition::Category& record = Partition::Instance().category(from_[b]);
+    const Shares shares("proportion", category_proportions_[b]->value(), *selectivities_[b], record,
+                        MostSelectedAge(*selectivities_[b], record));
+    if (shares.AboveOne()) LOG_FATAL_P("selectivities") << ": " << shares.Words();
   }
 }
 
@@ -89,7 +89,9 @@ void MaturationRate::DoExecute() {
       unsigned age = category->min_age_;
       for (std::size_t i = 0; i < row.size(); ++i, ++age)
         row[i] = *category_proportions_[b] * selectivities_[b]->GetResult(age);
-      Shares("proportion", category_proportions_[b]->value(), *selectivities_[b], *category).RefuseAboveOne(*this);
+      Shares("proportion", category_proportions_[b]->value(), *selectivities_[b], *category,
+             MostSelectedAge(*selectivities_[b], *category))
+          .RefuseAboveOne(*this);
       ++b;
     }
     proportions_at_age_filled_ = b > 0;

@@ -52,10 +52,10 @@ void MortalityEventBiomass::DoBuild() {
   }
   survival_at_age_.assign(survival_row_selectivities_.size(), std::vector<adouble>(model_->age_spread()));
   selected_weights_.assign(selectivities_.size(), SelectedWeights());
-  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) selectivity->AddCachingUser(*this);
 }
 
 void MortalityEventBiomass::DoReset() {
+  CatchEvent::DoReset();
   for (SelectedWeights& weights : selected_weights_) weights.Reset();
 }
 

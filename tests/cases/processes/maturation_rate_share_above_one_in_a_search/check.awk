@@ -1,5 +1,6 @@
-# The share in the error is the selectivity's value at age 4, its a50, where the logistic curve is alpha / 2 at the
-# search's last point: above 1. The error names where the model stands and the selectivity.
+# The share in the error is the selectivity's largest value, at age 8, the oldest, where the logistic curve is
+# alpha / (1 + 19^((4 - 8) / 2)) = alpha x 361 / 362 at the search's last point: above 1. The error names where the
+# model stands and the selectivity.
 /^Error: / {
   errors++
   share = $0; sub(/.* the share /, "", share); sub(/ .*/, "", share)
@@ -9,6 +10,6 @@
 /^candidates \(unscaled\): / { alpha = $3; sub(/\(a\).*/, "", alpha) }
 END {
   printf "errors %d  share %s  alpha %s  words %d\n", errors, share, alpha, words
-  difference = share - alpha / 2
+  difference = share - alpha * 361 / 362
   exit !(errors == 1 && share + 0 > 1 && words && difference < 1e-5 && difference > -1e-5)
 }
