@@ -222,6 +222,36 @@ TEST_F(CatchEventTest, AShareOfTheFishAboveOneEndsTheRunAtItsYearAndAge) {
   }
 }
 
+TEST_F(CatchEventTest, TheLargestShareFollowsASelectivityThatMovesBetweenRuns) {
+  // A catch of 1000 asks more than 2 x (50 + 100 + 100) = 500 vulnerable fish can give: the rate is u_max, 0.9, and
+  // the largest share 0.9 x 1. Once an estimate sets the curve at age 3 to 2, the next run takes 0.9 x 2 there.
+  for (const std::string& type : kTypes) {
+    SCOPED_TRACE(type);
+    Clear();
+    Fishing(type, {{"categories", {"male", "female"}},
+                   {"years", {"2000"}},
+                   {"catches", {"1000"}},
+                   {"selectivities", {"moving", "moving"}},
+                   {"u_max", {"0.9"}}});
+    std::shared_ptr<base::Object> moving = MakeBlock("selectivity", "all_values");
+    moving->parameters().Add("label", "moving", "korvel.txt", 60);
+    moving->parameters().Add("type", "all_values", "korvel.txt", 61);
+    moving->parameters().Add("v", std::vector<std::string>{"0.5", "1", "1"}, "korvel.txt", 62);
+    Build();
+    // Each run begins as a model run does, with a reset.
+    const auto run = [] {
+      processes::Manager::Instance().Reset();
+      selectivities::Manager::Instance().Reset();
+      SetNumbers("male", {100, 100, 100});
+      SetNumbers("female", {100, 100, 100});
+      RunYear(2000);
+    };
+    EXPECT_EQ("no error", FatalMessage(run));
+    (*moving->GetEstimableVector("v"))[2] = 2.0;
+    EXPECT_NE(std::string::npos, FatalMessage(run).find("the share 1.8 of the fish at age 3 of the category male"));
+  }
+}
+
 TEST_F(CatchEventTest, RefusesWhatItCannotApply) {
   struct Case {
     const char* name;
