@@ -25,7 +25,9 @@ class Object;
 
 class Rule {
  public:
-  enum class Side { kWithin, kOutside };
+  // kAt: within the range as kWithin, for a range that holds one value and the rounding about it (proportions
+  // that sum to 1), which no value that moves alone, the others standing where they are, can keep to.
+  enum class Side { kWithin, kOutside, kAt };
   // What follows the location of the rule's keyword in the block's message, from the values as they stand.
   using Words = std::function<std::string()>;
   // The least and the greatest value a writer may give one of the values the rule reads.
@@ -59,14 +61,24 @@ class Rule {
   // nearest gets, for each value the rule reads (in the order they were added), the value of its span nearest to
   // holding it: what a message shows as the best those spans allow.
   bool CanHold(const SpanOf& span_of, std::vector<double>* nearest) const;
+  // Whether every set of values, each moving within its span or standing where it is, makes the rule hold.
+  bool HoldsThroughout(const SpanOf& span_of) const;
   // The addresses of the values the rule reads, in the order they were added.
   std::vector<const adouble*> Values() const;
 
+  // Whether the rule holds its sum at one value (kAt).
+  bool HoldsSumAtOneValue() const { return side_ == Side::kAt; }
+
   const std::string& keyword() const { return keyword_; }
+  // Where the block states the rule: the location of its keyword.
+  std::string location() const;
   // The block's own message: the location of the keyword, then the words, at the values as they stand.
   std::string Statement() const;
 
  private:
+  // The least and the greatest sum over the spans, with the span of each value the rule reads, in order.
+  Span SumSpan(const SpanOf& span_of, std::vector<Span>* spans) const;
+
   struct Term {
     const adouble* value;
     const std::vector<adouble>* list;

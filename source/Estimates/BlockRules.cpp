@@ -43,7 +43,21 @@ std::string StatementAt(const base::Rule& rule, const std::vector<double>& neare
   return statement;
 }
 
+// Each value the search moves spans what the bounds of its estimate let it reach; any other stands where it is.
+template <typename EstimatePointer>
+base::Rule::SpanOf SpansWithin(const std::vector<EstimatePointer>& moving) {
+  return [&moving](const adouble* read, base::Rule::Span& span) {
+    const Estimate* estimate = EstimateAt(moving, read);
+    if (estimate != nullptr) span = estimate->ModelSpan();
+    return estimate != nullptr;
+  };
+}
+
 }  // namespace
+
+bool BoundsKeepRule(const base::Rule& rule, const std::vector<const Estimate*>& moving) {
+  return rule.HoldsThroughout(SpansWithin(moving));
+}
 
 BrokenRule FirstBrokenRule(const std::vector<const Estimate*>& estimates) {
   for (const Estimate* estimate : estimates) {
@@ -55,11 +69,7 @@ BrokenRule FirstBrokenRule(const std::vector<const Estimate*>& estimates) {
 }
 
 BrokenRule FirstUnreachableRule(const adouble* value, const base::Object& owner, const std::vector<Estimate*>& moving) {
-  const base::Rule::SpanOf span_of = [&moving](const adouble* read, base::Rule::Span& span) {
-    const Estimate* estimate = EstimateAt(moving, read);
-    if (estimate != nullptr) span = estimate->ModelSpan();
-    return estimate != nullptr;
-  };
+  const base::Rule::SpanOf span_of = SpansWithin(moving);
   std::vector<double> nearest;
   for (const base::Rule* rule : owner.rules()) {
     if (!rule->Reads(value) || rule->CanHold(span_of, &nearest)) continue;

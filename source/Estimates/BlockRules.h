@@ -34,6 +34,10 @@ BrokenRule FirstBrokenRule(const std::vector<const Estimate*>& estimates);
 // nearest to holding it, written into the moving values and taken back. No rule, when each can hold.
 BrokenRule FirstUnreachableRule(const adouble* value, const base::Object& owner, const std::vector<Estimate*>& moving);
 
+// Whether the rule holds at every set of values within the bounds of the moving estimates, every value they do not
+// move standing where it is.
+bool BoundsKeepRule(const base::Rule& rule, const std::vector<const Estimate*>& moving);
+
 // "the estimate of A", or "the estimates of A and B": the estimates a rule reads, for a message.
 std::string EstimatesOf(const std::vector<const Estimate*>& estimates);
 // What follows the location of an estimate's lower_bound in such a message: " (1) and upper_bound (15)", and the

@@ -1,10 +1,12 @@
 #include "Estimates/Estimate.h"
 
+#include <cmath>
 #include <limits>
 #include <sstream>
 #include <utility>
 
 #include "Estimates/Transformations/Factory.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -62,12 +64,29 @@ void Estimate::Validate() {
       LOG_FATAL_P("transformation") << ": transformation " << transformation_names_[0]
                                     << " is not one of log, inverse or sqrt";
     }
+    RefuseStartValueOffTheScale();
   }
   CheckBoundsAgainstRange(range_);
   DoValidate();
   // A prior's parameters are checked first: they give the values it can score.
   const base::Range scored = ScoredValues();
   CheckBoundsAgainstRange(scored);
+}
+
+void Estimate::RefuseStartValueOffTheScale() const {
+  if (target_ == nullptr) LOG_CODE_ERROR() << "The estimate " << label_ << " validates before it has a target";
+  const double start = target_->value();
+  const double scaled = transformation_->Transform(start).value();
+  if (std::isfinite(scaled)) return;
+  // Where the value itself is written, which is where it is wrong.
+  std::string written;
+  const std::string estimable = ObjectsFinder::Find(parameter_).estimable;
+  if (owner_ != nullptr && owner_->parameters().Get(estimable))
+    written = " (" + owner_->parameters().location(estimable) + ")";
+  LOG_FATAL_P("transformation") << ": " << transformation_names_[0] << " cannot take the start value of " << parameter_
+                                << ", " << utilities::ExactText(start) << written << ", which is "
+                                << utilities::NonFiniteText(scaled) << " on the " << transformation_names_[0]
+                                << " scale the search starts from: " << transformation_->Domain();
 }
 
 std::vector<Estimate::ModelEnd> Estimate::ModelEnds() const {

@@ -31,9 +31,9 @@ class Estimate : public base::Object {
   ~Estimate() override = default;
 
   // Converts the copied values, defaults the parameter text to the label, refuses a lower bound above the upper
-  // bound, makes the transformation (refusing a name it does not know), refuses bounds that let the search give
-  // the target a value outside its range, runs the prior's own checks, then refuses bounds that let the search
-  // give the target a value its prior cannot score.
+  // bound, makes the transformation (refusing a name it does not know, and a start value it cannot take), refuses
+  // bounds that let the search give the target a value outside its range, runs the prior's own checks, then refuses
+  // bounds that let the search give the target a value its prior cannot score.
   void Validate();
   // An estimate has nothing to build or reset: its value lives in its object.
   void Build() {}
@@ -117,6 +117,9 @@ class Estimate : public base::Object {
   std::vector<PriorKeyword> prior_keywords_;
 
  private:
+  // The search starts from the target's value on its scale; one that is not a number there passes every comparison
+  // with the bounds, and the search would start from it.
+  void RefuseStartValueOffTheScale() const;
   // The search moves the value only between the bounds, so every value it tries lies within the range when each
   // of the model ends does: the target's range, and the values its prior can score.
   void CheckBoundsAgainstRange(const base::Range& range) const;

@@ -20,6 +20,31 @@ void Manager::Validate() {
   for (const std::shared_ptr<Creator>& creator : creators_) creator->CreateEstimates();
   Walk(&Estimate::Validate);
   RefuseBoundsThatBreakARule();
+  RefuseAnEstimateMovingASumAlone();
+}
+
+void Manager::RefuseAnEstimateMovingASumAlone() const {
+  auto moves = [](const Estimate& estimate) {
+    const base::Rule::Span span = estimate.ModelSpan();
+    return span.lowest < span.highest;
+  };
+  for (const auto& estimate : objects_) {
+    if (estimate->owner() == nullptr || !moves(*estimate)) continue;
+    for (const base::Rule* rule : estimate->owner()->rules()) {
+      if (!rule->HoldsSumAtOneValue() || !rule->Reads(estimate->target())) continue;
+      bool alone = true;
+      for (const auto& other : objects_) {
+        if (other != estimate && rule->Reads(other->target()) && moves(*other)) alone = false;
+      }
+      if (!alone) continue;
+      LOG_FATAL() << estimate->parameters().location("lower_bound") << BoundsOf(*estimate) << " of "
+                  << EstimatesOf({estimate.get()})
+                  << " let the search move it while every other value whose sum its block holds at one value ("
+                  << rule->location()
+                  << ") stands where it is: the search would leave that sum at its first step, and no fit could be "
+                     "reported. Give the estimate equal bounds, or estimate none of those values";
+    }
+  }
 }
 
 void Manager::RefuseBoundsThatBreakARule() const {

@@ -23,7 +23,8 @@ class Manager : public oldbase::Manager<estimates::Manager, Estimate> {
   // Releases the estimates and the creators.
   void RemoveAllObjects() override;
   // Every creator makes its estimates, in block order; then every estimate validates; then bounds that leave a rule
-  // between values of a block no value it accepts are refused.
+  // between values of a block no value it accepts are refused, and so is an estimate that moves alone a sum that a
+  // block holds at one value.
   void Validate() override;
 
   // The estimates whose enabled flag is set, in the manager's order on every call.
@@ -52,6 +53,10 @@ class Manager : public oldbase::Manager<estimates::Manager, Estimate> {
   // The first estimate, in order, whose bounds, with those of the others, let the search reach no value that a rule
   // reading its value accepts, ends the run at its bounds.
   void RefuseBoundsThatBreakARule() const;
+  // An estimate whose bounds let the search move one value of a sum that a rule holds at one value, while every
+  // other value of that sum stands where it is, ends the run at its bounds: only one point of its bounds keeps the
+  // sum, so any step breaks it.
+  void RefuseAnEstimateMovingASumAlone() const;
 
   std::vector<std::shared_ptr<Creator>> creators_;
 };

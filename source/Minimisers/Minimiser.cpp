@@ -122,6 +122,7 @@ void Minimiser::RefuseAFitItsBlocksRefuse() const {
     enabled.push_back(estimate.get());
   const estimates::BrokenRule broken = estimates::FirstBrokenRule(enabled);
   if (broken.rule == nullptr) return;
+  if (estimates::BoundsKeepRule(*broken.rule, enabled)) RefuseAPointThatMetARule(broken);
 
   const bool several = broken.estimates.size() > 1;
   std::string values;
@@ -135,6 +136,41 @@ void Minimiser::RefuseAFitItsBlocksRefuse() const {
               << " block refuses: " << broken.statement
               << ". A fit is not reported at values that a block refuses: bound "
               << (several ? "these estimates" : "the estimate") << " within values the block accepts";
+}
+
+void Minimiser::RefuseAPointThatMetARule(const estimates::BrokenRule& broken) const {
+  // The map from the search's scale onto the bounds rounds: a point at the end of what a bound lets the search
+  // reach can come out just beyond it. The estimate whose value lies beyond its bounds is where the point met the
+  // rule, else the first the rule reads.
+  const Estimate* at = broken.estimates.front();
+  for (const Estimate* estimate : broken.estimates) {
+    const base::Rule::Span span = estimate->ModelSpan();
+    const double value = estimate->target()->value();
+    if (value < span.lowest || value > span.highest) {
+      at = estimate;
+      break;
+    }
+  }
+  const double value = at->target()->value();
+  const base::Rule::Span span = at->ModelSpan();
+  const char* keyword = "lower_bound";
+  std::ostringstream where;
+  where << " ended where " << at->parameter() << " is " << utilities::ExactText(value);
+  for (const Estimate::ModelEnd& end : at->ModelEnds()) {
+    const bool beyond =
+        (end.value == span.highest && value > end.value) || (end.value == span.lowest && value < end.value);
+    if (end.kind != Estimate::ModelEnd::kBound || !beyond) continue;
+    keyword = end.keyword;
+    where << ", just beyond its " << end.keyword << " (" << utilities::ExactText(end.bound);
+    if (at->transformation()) where << " on the " << at->scale_name() << " scale, " << utilities::ExactText(end.value);
+    where << "), where the map from the search's scale onto the bounds rounded it";
+    break;
+  }
+  LOG_FATAL() << at->parameters().location(keyword) << ": the search of minimiser " << label_ << where.str()
+              << ". The bounds keep to values that the block accepts, but the search's point met its rule at the "
+              << "estimate of " << at->parameter() << ": " << broken.statement
+              << ". A fit is not reported at values that a block refuses: keep the bounds a little further inside the "
+                 "values the block accepts";
 }
 
 bool Minimiser::HessianPositiveDefinite() const {

@@ -12,6 +12,10 @@
 
 namespace korvel {
 
+namespace estimates {
+struct BrokenRule;
+}
+
 class Minimiser : public base::Object {
  public:
   // Rows of the Hessian, each as long as there are rows.
@@ -72,6 +76,9 @@ class Minimiser : public base::Object {
   static std::vector<unsigned> DegenerateRows(const boost::numeric::ublas::matrix<double>& factored,
                                               const boost::numeric::ublas::permutation_matrix<std::size_t>& pivots);
   void WarnNotInvertible(const std::string& fault, const std::vector<unsigned>& rows) const;
+  // Ends the run on a rule that the search's point broke where every value within the bounds keeps it: the point
+  // met the rule, through the rounding of the map onto the bounds, at the estimate it names.
+  void RefuseAPointThatMetARule(const estimates::BrokenRule& broken) const;
 
   bool active_ = false;
   // Written by the search, in estimate units.

@@ -15,6 +15,7 @@
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Observations/Manager.h"
 #include "Partition/Partition.h"
+#include "Processes/Manager.h"
 #include "Profiles/Manager.h"
 #include "Projects/Manager.h"
 #include "Reports/Manager.h"
@@ -200,6 +201,7 @@ void Model::Build() {
 
 void Model::Verify() {
   LOG_TRACE();
+  processes::Manager::Instance().Verify();
   RunExecutors(state_);
 }
 

@@ -2,12 +2,15 @@
 #ifndef KORVEL_PARTITION_PARTITION_H_
 #define KORVEL_PARTITION_PARTITION_H_
 
+#include <cstddef>
 #include <map>
 #include <string>
 
 #include "Partition/Category.h"
 
 namespace korvel {
+
+class Categories;
 
 class Partition {
  public:
@@ -18,7 +21,8 @@ class Partition {
 
   // Nothing to check: the categories validated the ages and years already.
   void Validate() {}
-  // One zeroed record per category, each with its age size.
+  // One zeroed record per category, each with its age size. A partition too large for the memory the run can have
+  // ends the run at the categories' names, with what it would take.
   void Build();
   // Every number at age back to zero; records, years and age sizes stay.
   void Reset();
@@ -31,6 +35,10 @@ class Partition {
 
  private:
   Partition() = default;
+  // The records, counting them into built as they are made.
+  void BuildRecords(std::size_t& built);
+  // Ends the run on a partition that ran out of memory after built records had taken that many bytes.
+  void RefuseTooLarge(const Categories& categories, std::size_t built, std::size_t taken);
 
   // A node-based map, so that records keep their addresses.
   std::map<std::string, partition::Category> partition_;

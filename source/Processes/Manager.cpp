@@ -15,5 +15,9 @@ void Manager::Validate() {
 
 std::shared_ptr<Process> Manager::GetProcess(const std::string& label) const { return FindByLabel(label); }
 
+void Manager::Verify() {
+  for (const std::shared_ptr<Process>& process : objects_) process->Verify();
+}
+
 }  // namespace processes
 }  // namespace korvel

@@ -17,6 +17,8 @@ class Manager : public oldbase::Manager<processes::Manager, Process> {
   // At least one process must exist.
   void Validate() override;
   std::shared_ptr<Process> GetProcess(const std::string& label) const;
+  // Every process checks, in order, what it works out from the objects built after it.
+  void Verify();
 };
 
 }  // namespace processes

@@ -35,6 +35,8 @@ class Process : public base::Object {
   void Validate();
   void Build();
   void Reset() { DoReset(); }
+  // Checks, once every object has built and before the first run, what the process works out from other objects.
+  void Verify() { DoVerify(); }
   // Runs the executors subscribed for this year and time step around the process's own work.
   void Execute(unsigned year, const std::string& time_step_label);
   // The same with the time step's subscribers already found (SubscribersFor); null runs no executor, as during
@@ -59,6 +61,8 @@ class Process : public base::Object {
   virtual void DoReset() = 0;
   // Reads the year from the model and the step from the time-step manager.
   virtual void DoExecute() = 0;
+  // Nothing, for a process that works out nothing from other objects that its build could not check.
+  virtual void DoVerify() {}
 
   // For DoBuild: Execute changes the numbers at every age of these categories, or only at this age.
   void Changes(const std::vector<std::string>& category_labels);

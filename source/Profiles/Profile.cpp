@@ -1,6 +1,7 @@
 #include "Profiles/Profile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,10 +47,10 @@ void Profile::Build() {
   target_ = ObjectsFinder::SingleValue(*this, found, KORVEL_CALLER());
 
   // Every point lies between the two bounds, so bounds that the value's object accepts make every point one too.
-  const base::Range& range = found.object->GetEstimableRange(found.estimable);
+  range_ = found.object->GetEstimableRange(found.estimable);
   const Bounds bounds = {{{"lower_bound", lower_bound_.value()}, {"upper_bound", upper_bound_.value()}}};
   for (const auto& bound : bounds) {
-    if (const std::string* refusal = range.Refusal(bound.second)) {
+    if (const std::string* refusal = range_.Refusal(bound.second)) {
       LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(bound.second) << ") of the profile of " << parameter_
                                << " " << *refusal;
     }
@@ -103,12 +104,17 @@ void Profile::RefuseBoundsThatBreakARule(const base::Object& owner, const Bounds
 
 void Profile::MoveToPoint(std::uint64_t k) {
   if (target_ == nullptr) LOG_CODE_ERROR() << "The profile " << label_ << " is stepped before it was built";
-  if (k + 1 >= points()) {
-    *target_ = upper_bound_;
-    return;
+  const bool last = k + 1 >= points();
+  const double t = static_cast<double>(k) / (static_cast<double>(steps_) + 1.0);
+  const double point = last ? upper_bound_.value() : (1.0 - t) * lower_bound_.value() + t * upper_bound_.value();
+  const char* keyword = k == 0 ? "lower_bound" : last ? "upper_bound" : "steps";
+  const std::string* refusal = range_.Refusal(point);
+  if (refusal != nullptr || !std::isfinite(point)) {
+    LOG_FATAL_P(keyword) << ": point " << k + 1 << " of " << points() << " of the profile of " << parameter_ << " ("
+                         << utilities::ExactText(point) << ") "
+                         << (refusal != nullptr ? *refusal : std::string("is not finite"));
   }
-  *target_ =
-      lower_bound_ + (static_cast<double>(k) * (upper_bound_ - lower_bound_)) / (static_cast<double>(steps_) + 1.0);
+  *target_ = point;
 }
 
 void Profile::RestoreOriginalValue() {

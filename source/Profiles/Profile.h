@@ -35,8 +35,10 @@ class Profile : public base::Object {
   void Reset() {}
 
   // Each point assigns to the value in place, so that it keeps its identity in the object that owns it.
-  // Point k of 0 to steps + 1 is lower_bound + k (upper_bound - lower_bound) / (steps + 1), worked out from k so that
-  // no rounding builds up from point to point, and the last is upper_bound itself.
+  // Point k of 0 to steps + 1 is (1 - t) lower_bound + t upper_bound with t = k / (steps + 1), worked out from k so
+  // that no rounding builds up from point to point, and the last is upper_bound itself; no part of it overflows
+  // where the bounds lie far apart, as their difference would. A point that the value's block refuses ends the run
+  // at its line (lower_bound, upper_bound or, between them, steps).
   void MoveToPoint(std::uint64_t k);
   // The points of the profile: steps + 2, the bounds and the steps between them.
   std::uint64_t points() const { return std::uint64_t(steps_) + 2; }
@@ -65,6 +67,8 @@ class Profile : public base::Object {
   // Owned by the object that registered it.
   adouble* target_ = nullptr;
   std::shared_ptr<Estimate> estimate_;
+  // The values the profiled value's object accepts.
+  base::Range range_;
   adouble original_value_ = 0.0;
 };
 

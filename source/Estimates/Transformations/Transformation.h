@@ -23,6 +23,8 @@ class Transformation {
   virtual double LogJacobian(double value) const = 0;
   // Whether minimiser values just beside 0 give model values without limit.
   virtual bool LimitlessBesideZero() const { return false; }
+  // The model values the forward direction takes, in words that refuse any other ("log(x) needs x above 0.0").
+  virtual const char* Domain() const = 0;
 };
 
 }  // namespace estimates

@@ -7,6 +7,7 @@
 #include "Model/YearsOutsideRun.h"
 #include "Penalties/Children/Process.h"
 #include "Penalties/Manager.h"
+#include "Processes/Shares.h"
 #include "Reports/Manager.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -71,6 +72,9 @@ void CatchEvent::DoBuild() {
   }
 
   model::WarnOfYearsOutsideRun(*this, years_, KORVEL_CALLER());
+  // A project that changes a selectivity refreshes its users, the largest values kept here among them.
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) selectivity->AddCachingUser(*this);
+  most_selected_.clear();
 
   first_catch_year_ = model_->start_year();
   catch_by_year_index_.assign(model_->years().size(), nullptr);
@@ -111,6 +115,19 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
   // A search's runs and a chain's proposals pay no more for the warning than this test.
   if (model_->values_reported()) WarnIfCatchCapped(catch_amount, vulnerable, exploitation);
   return exploitation;
+}
+
+void CatchEvent::RefuseSharesAboveOne(const adouble& exploitation) {
+  const double rate = exploitation.value();
+  std::size_t k = 0;
+  for (partition::Category* category : partition_) {
+    // Found again after a reset, and for a year whose k-th category is another one.
+    if (k >= most_selected_.size()) most_selected_.resize(k + 1);
+    MostSelectedOf& most = most_selected_[k];
+    if (most.record != category) most = {category, MostSelectedAge(*selectivities_[k], *category)};
+    Shares("exploitation rate", rate, *selectivities_[k], *category, most.most).RefuseAboveOne(*this);
+    ++k;
+  }
 }
 
 void CatchEvent::WarnIfCatchCapped(const adouble& catch_amount, const adouble& vulnerable,

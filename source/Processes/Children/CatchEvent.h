@@ -13,6 +13,7 @@
 
 #include "Partition/Accessors/Categories.h"
 #include "Processes/Process.h"
+#include "Processes/Shares.h"
 
 namespace korvel {
 
@@ -38,8 +39,11 @@ class CatchEvent : public Process {
 
   ~CatchEvent() override = default;
 
-  // A project may give a year a catch that the map did not hold when the event was built.
-  void RefreshDerivedValues() override { IndexCatchesByYear(); }
+  // A project may give a year a catch that the map did not hold when the event was built, or change a selectivity.
+  void RefreshDerivedValues() override {
+    IndexCatchesByYear();
+    most_selected_.clear();
+  }
 
  protected:
   // u_max_range is the event's own: the two events accept different rates.
@@ -50,7 +54,8 @@ class CatchEvent : public Process {
   // Refuses a category the partition does not hold, before any accessor meets it.
   void CheckCategories();
   void DoBuild() override;
-  void DoReset() override {}
+  // The selectivities reset too, so their largest values are found again.
+  void DoReset() override { most_selected_.clear(); }
 
   // The catch of the year, or null when the year has none; no look-up by year.
   adouble* CatchOf(unsigned year) const;
@@ -60,6 +65,9 @@ class CatchEvent : public Process {
   // score, and a projection scores nothing, so the run would otherwise go on unseen with a smaller catch than it
   // was given.
   adouble Exploitation(const adouble& catch_amount, const adouble& vulnerable);
+  // Ends the run when the share of the fish an age loses, the exploitation rate x its selectivity, is above 1 in any
+  // category: a selectivity above 1 / u_max can take more fish than there are.
+  void RefuseSharesAboveOne(const adouble& exploitation);
 
   std::shared_ptr<Model> model_;
   partition::accessors::Categories partition_;
@@ -75,6 +83,13 @@ class CatchEvent : public Process {
   std::shared_ptr<penalties::Process> penalty_;
 
  private:
+  // The largest value of each category's selectivity over its ages, by position in the year's categories, with the
+  // record it was found for; found at the first execution after a build, a reset or a refresh.
+  struct MostSelectedOf {
+    const partition::Category* record = nullptr;
+    MostSelected most;
+  };
+  std::vector<MostSelectedOf> most_selected_;
   // The entry of catches_by_year_ of each model and projection year, by year - first_catch_year_; null for a
   // year without one. Map nodes keep their addresses, so estimates writing the map are seen.
   std::vector<adouble*> catch_by_year_index_;

@@ -2,6 +2,7 @@
 
 #include "Categories/Categories.h"
 #include "Partition/Partition.h"
+#include "Processes/Shares.h"
 #include "Selectivities/Selectivity.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -69,9 +70,18 @@ void MaturationRate::DoBuild() {
   proportions_at_age_filled_ = false;
 }
 
+void MaturationRate::DoVerify() {
+  for (std::size_t b = 0; b < from_.size(); ++b) {
+    const partition::Category& record = Partition::Instance().category(from_[b]);
+    const Shares shares("proportion", category_proportions_[b]->value(), *selectivities_[b], record,
+                        MostSelectedAge(*selectivities_[b], record));
+    if (shares.AboveOne()) LOG_FATAL_P("selectivities") << ": " << shares.Words();
+  }
+}
+
 void MaturationRate::DoExecute() {
   // Filled here rather than at reset: the selectivities reset after the processes, and so hold their new values
-  // only from the first execution on.
+  // only from the first execution on. Estimates may have moved them since the last fill.
   if (!proportions_at_age_filled_) {
     std::size_t b = 0;
     for (partition::Category* category : from_partition_) {
@@ -79,6 +89,9 @@ void MaturationRate::DoExecute() {
       unsigned age = category->min_age_;
       for (std::size_t i = 0; i < row.size(); ++i, ++age)
         row[i] = *category_proportions_[b] * selectivities_[b]->GetResult(age);
+      Shares("proportion", category_proportions_[b]->value(), *selectivities_[b], *category,
+             MostSelectedAge(*selectivities_[b], *category))
+          .RefuseAboveOne(*this);
       ++b;
     }
     proportions_at_age_filled_ = b > 0;

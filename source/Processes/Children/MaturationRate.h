@@ -27,6 +27,9 @@ class MaturationRate : public CategoryTransfer {
   // Marks the proportions at age for refilling at the next execution, when the selectivities have been reset too.
   void DoReset() override { proportions_at_age_filled_ = false; }
   void DoExecute() override;
+  // A share of the fish, proportion x selectivity, above 1 at the values the first run starts from ends the run at
+  // the block's selectivities.
+  void DoVerify() override;
 
  private:
   std::vector<adouble> proportions_;

@@ -64,6 +64,7 @@ void MortalityEvent::DoExecute() {
 
   adouble exploitation = Exploitation(*catch_amount, vulnerable);
   LOG_INFO() << "year: " << year << "; exploitation: " << exploitation.value();
+  RefuseSharesAboveOne(exploitation);
 
   k = 0;
   for (partition::Category* category : partition_) {

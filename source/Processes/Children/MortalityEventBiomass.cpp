@@ -52,10 +52,10 @@ void MortalityEventBiomass::DoBuild() {
   }
   survival_at_age_.assign(survival_row_selectivities_.size(), std::vector<adouble>(model_->age_spread()));
   selected_weights_.assign(selectivities_.size(), SelectedWeights());
-  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) selectivity->AddCachingUser(*this);
 }
 
 void MortalityEventBiomass::DoReset() {
+  CatchEvent::DoReset();
   for (SelectedWeights& weights : selected_weights_) weights.Reset();
 }
 
@@ -85,6 +85,7 @@ void MortalityEventBiomass::DoExecute() {
 
   adouble exploitation = Exploitation(*catch_amount, vulnerable);
   LOG_INFO() << "year: " << year << "; exploitation: " << exploitation.value();
+  RefuseSharesAboveOne(exploitation);
 
   // The rate found from weights is applied to the numbers: N - (N x s) x U is N x (1 - s x U), one operation per
   // number once the survival of each selectivity's ages is known.

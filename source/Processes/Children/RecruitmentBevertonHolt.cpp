@@ -16,10 +16,10 @@ namespace korvel {
 namespace processes {
 
 RecruitmentBevertonHolt::RecruitmentBevertonHolt()
-    : proportions_sum_to_one_("proportions", base::Range::Open(-1e-15, 1e-15, ""), base::Rule::Side::kWithin,
+    : proportions_sum_to_one_("proportions", base::Range::Open(-1e-15, 1e-15, ""), base::Rule::Side::kAt,
                               [this] {
-                                adouble total = 0.0;
-                                for (const adouble& proportion : proportions_) total += proportion;
+                                double total = 0.0;
+                                for (const adouble& proportion : proportions_) total += proportion.value();
                                 std::ostringstream words;
                                 words << " sum total is " << total << " when it should be 1.0";
                                 return words.str();
@@ -36,9 +36,10 @@ RecruitmentBevertonHolt::RecruitmentBevertonHolt()
   parameters_.Bind<adouble>("r0", &r0_,
                             "The mean number of recruits a year at the unfished equilibrium B0: a year recruits r0 x "
                             "ycs x (SSB / B0) / (1 - b (1 - SSB / B0)), with b = (5 steepness - 1) / (4 steepness)");
-  parameters_.Bind<adouble>("proportions", &proportions_,
-                            "The share of the recruits that enters each category, one per category, summing to 1",
-                            parameterlist::Presence::kRequired);
+  parameters_.Bind<adouble>(
+      "proportions", &proportions_,
+      "The share (0 to 1) of the recruits that enters each category, one per category, summing to 1",
+      parameterlist::Presence::kRequired);
   parameters_.Bind<unsigned>("age", &age_,
                              "The age at which the recruits enter, from min_age to max_age; 0 means min_age", 1u);
   parameters_.Bind<adouble>("steepness", &steepness_,
@@ -72,7 +73,9 @@ RecruitmentBevertonHolt::RecruitmentBevertonHolt()
   // A steepness of 0 divides by zero, and below 0.2 recruitment falls as the stock grows.
   RegisterAsEstimable("steepness", &steepness_,
                       base::Range::Closed(0.2, 1.0, "must be between 0.2 and 1.0 (inclusive)"));
-  RegisterAsEstimable("proportions", &proportions_);
+  // A share of the recruits below 0 or above 1 puts a number of fish below 0 in a category, though they sum to 1.
+  RegisterAsEstimable("proportions", &proportions_, Estimable::kNotYears,
+                      base::Range::Closed(0.0, 1.0, "must be between 0.0 and 1.0 (inclusive)"));
   RegisterAsEstimable("ycs_values", &ycs_values_, Estimable::kYears,
                       base::Range::AtLeast(0.0, "cannot be less than 0.0"));
   RegisterRule(&proportions_sum_to_one_);
@@ -107,6 +110,10 @@ void RecruitmentBevertonHolt::DoValidate() {
                               << " proportions defined.";
   }
 
+  for (const adouble& proportion : proportions_) {
+    if (const std::string* refusal = RangeRefusal("proportions", proportion.value()))
+      LOG_FATAL_P("proportions") << ": proportion " << proportion.value() << " " << *refusal;
+  }
   // The sum of the proportions, less 1; no rescaling takes place.
   proportions_sum_to_one_.ClearValues();
   for (std::size_t i = 0; i < proportions_.size(); ++i) proportions_sum_to_one_.AddValue(proportions_, i, 1.0);

@@ -56,7 +56,7 @@ DoubleExponential::DoubleExponential(std::shared_ptr<Model> model)
 
 std::string DoubleExponential::BetweenWords() const {
   std::ostringstream words;
-  words << ": x1 ( " << x1_.value() << ") must be between x0 (" << x0_.value() << ") and x2 (" << x2_.value() << ")";
+  words << ": x1 (" << x1_.value() << ") must be between x0 (" << x0_.value() << ") and x2 (" << x2_.value() << ")";
   return words.str();
 }
 

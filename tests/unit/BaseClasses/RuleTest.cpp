@@ -1,6 +1,6 @@
 // A rule between values: the weighted sum it takes, which sums it accepts on either side of its range, whether
-// values moving within spans can make it hold and the values nearest to holding it when they cannot, and the values
-// of a list read by position.
+// values moving within spans can make it hold (and the values nearest to holding it when they cannot) or hold it
+// throughout, and the values of a list read by position.
 #include "BaseClasses/Rule.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +57,15 @@ TEST(RuleTest, TheSumIsWeightedAndTakesItsConstantAndEitherSideOfTheRangeIsAccep
   EXPECT_FALSE(at_least.Accepts(nan));
   EXPECT_FALSE(apart.Accepts(nan));
 
-  Rule sum_to_one("proportions", Range::Open(-1e-15, 1e-15, ""), Side::kWithin, NoWords());
+  Rule sum_to_one("proportions", Range::Open(-1e-15, 1e-15, ""), Side::kAt, NoWords());
   adouble male = 0.6;
   adouble female = 0.4;
   sum_to_one.AddValue(male, 1.0);
   sum_to_one.AddValue(female, 1.0);
   sum_to_one.set_constant(-1.0);
   EXPECT_TRUE(sum_to_one.Holds());
+  EXPECT_TRUE(sum_to_one.HoldsSumAtOneValue());
+  EXPECT_FALSE(at_least.HoldsSumAtOneValue());
   // 0.6 + 0.4000000000000011 - 1 = 1.11e-15, just outside.
   female = 0.4000000000000011;
   EXPECT_FALSE(sum_to_one.Holds());
@@ -83,7 +85,7 @@ TEST(RuleTest, ValuesWithinTheirSpansCanHoldARuleOrElseStandNearestToIt) {
 
   adouble male = 0.6;
   adouble female = 0.4;
-  Rule sum_to_one("proportions", Range::Open(-1e-15, 1e-15, ""), Side::kWithin, NoWords());
+  Rule sum_to_one("proportions", Range::Open(-1e-15, 1e-15, ""), Side::kAt, NoWords());
   sum_to_one.AddValue(male, 1.0);
   sum_to_one.AddValue(female, 1.0);
   sum_to_one.set_constant(-1.0);
@@ -94,25 +96,36 @@ TEST(RuleTest, ValuesWithinTheirSpansCanHoldARuleOrElseStandNearestToIt) {
     std::map<const adouble*, Rule::Span> spans;
     bool can_hold;
     std::vector<double> nearest;  // when it cannot
+    // Every value within the spans holds it.
+    bool holds_throughout;
   };
   const std::vector<Case> cases = {
-      {"x0 from 1 to 15 reaches below 6", x0_below_x1, {{&x0, {1.0, 15.0}}}, true, {}},
-      {"x0 at 6 exactly is below or at 6", x0_below_x1, {{&x0, {6.0, 6.0}}}, true, {}},
+      {"x0 from 1 to 15 reaches below 6", x0_below_x1, {{&x0, {1.0, 15.0}}}, true, {}, false},
+      {"x0 at 6 exactly is below or at 6", x0_below_x1, {{&x0, {6.0, 6.0}}}, true, {}, true},
       // The sum x1 - x0 is -0.5 at best, with x0 at its lowest.
-      {"x0 from 6.5 to 15", x0_below_x1, {{&x0, {6.5, 15.0}}}, false, {6.0, 6.5}},
-      {"x0 held at 6, apart from x1", x0_apart_from_x1, {{&x0, {6.0, 6.0}}}, false, {6.0, 6.0}},
-      {"x0 from 6 to 7 leaves 6", x0_apart_from_x1, {{&x0, {6.0, 7.0}}}, true, {}},
+      {"x0 from 6.5 to 15", x0_below_x1, {{&x0, {6.5, 15.0}}}, false, {6.0, 6.5}, false},
+      {"x0 held at 6, apart from x1", x0_apart_from_x1, {{&x0, {6.0, 6.0}}}, false, {6.0, 6.0}, false},
+      {"x0 from 6 to 7 leaves 6", x0_apart_from_x1, {{&x0, {6.0, 7.0}}}, true, {}, false},
+      // The double just below 6: x1 - x0 is 8.9e-16 at least, above 0 and not 0.
+      {"x0 from 1 to just below 6, below x1", x0_below_x1, {{&x0, {1.0, 5.999999999999999}}}, true, {}, true},
+      {"x0 from 1 to just below 6, apart from x1", x0_apart_from_x1, {{&x0, {1.0, 5.999999999999999}}}, true, {}, true},
       // 0.7 + 0.35 = 1.05 at least: each proportion at its lowest.
       {"proportions that sum to 1.05 at least",
        sum_to_one,
        {{&male, {0.7, 1.0}}, {&female, {0.35, 1.0}}},
        false,
-       {0.7, 0.35}},
+       {0.7, 0.35},
+       false},
       // 0.1 + 0.4 = 0.5 at most, the female standing at 0.4: the male at its highest.
-      {"a proportion below 0.6, the other standing", sum_to_one, {{&male, {0.0, 0.1}}}, false, {0.1, 0.4}},
-      {"proportions that reach 1 along a line", sum_to_one, {{&male, {0.0, 1.0}}, {&female, {0.0, 1.0}}}, true, {}},
+      {"a proportion below 0.6, the other standing", sum_to_one, {{&male, {0.0, 0.1}}}, false, {0.1, 0.4}, false},
+      {"proportions that reach 1 along a line",
+       sum_to_one,
+       {{&male, {0.0, 1.0}}, {&female, {0.0, 1.0}}},
+       true,
+       {},
+       false},
       // Values that every writer leaves where they are: the rule as it stands.
-      {"nothing moves", sum_to_one, {}, true, {}},
+      {"nothing moves", sum_to_one, {}, true, {}, true},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -121,6 +134,7 @@ TEST(RuleTest, ValuesWithinTheirSpansCanHoldARuleOrElseStandNearestToIt) {
     if (!test.can_hold) {
       EXPECT_EQ(test.nearest, nearest);
     }
+    EXPECT_EQ(test.holds_throughout, test.rule.HoldsThroughout(SpansOf(test.spans)));
   }
 }
 

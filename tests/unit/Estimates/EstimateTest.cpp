@@ -117,6 +117,44 @@ TEST_F(EstimateTest, BoundsTheWrongWayRoundAndUnknownTransformationsAreRefusedAt
   EXPECT_EQ(1u, Estimates().size());
 }
 
+TEST_F(EstimateTest, AStartValueItsTransformationCannotTakeIsRefusedAtTheTransformationNamingItsLine) {
+  struct StartCase {
+    const char* transformation;
+    const char* start;
+    std::string message;
+  };
+  const std::string at_transformation = "At line 5 of file t.txt: transformation: ";
+  const std::string start_of = " cannot take the start value of selectivity[shifted].a50, ";
+  const std::string written = " (At line 8 of file t.txt: a50), which is ";
+  const std::vector<StartCase> cases = {
+      {"log", "-2",
+       at_transformation + "log" + start_of + "-2" + written +
+           "nan on the log scale the search starts from: log(x) needs x above 0.0"},
+      {"log", "0",
+       at_transformation + "log" + start_of + "0" + written +
+           "-inf on the log scale the search starts from: log(x) needs x above 0.0"},
+      {"sqrt", "-2",
+       at_transformation + "sqrt" + start_of + "-2" + written +
+           "nan on the sqrt scale the search starts from: sqrt(x) needs x of 0.0 or more"},
+      {"sqrt", "0", "no error"},
+      // 1 / 1e-320 is past the largest double.
+      {"inverse", "1e-320",
+       at_transformation + "inverse" + start_of + "1e-320" + written +
+           "inf on the inverse scale the search starts from: 1 / x needs x of 0.0 or far enough "
+           "from it for 1 / x to be finite"},
+      {"inverse", "0", "no error"},
+  };
+  for (const StartCase& test : cases) {
+    SCOPED_TRACE(std::string(test.transformation) + " of " + test.start);
+    SetUp();
+    LoadWithModel({"@estimate selectivity[shifted].a50", "type uniform", "lower_bound -1", "upper_bound 1",
+                   std::string("transformation ") + test.transformation, "@selectivity shifted", "type logistic",
+                   std::string("a50 ") + test.start, "ato95 1"});
+    EXPECT_EQ(test.message, FatalMessage([] { ValidateAndBuild(); }));
+    TearDown();
+  }
+}
+
 TEST_F(EstimateTest, BoundsAreHeldToTheTargetsRangeOnTheModelsScale) {
   struct RangeCase {
     const char* name;

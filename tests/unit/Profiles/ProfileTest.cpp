@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +94,10 @@ TEST_F(ProfileTest, PointsRunFromTheLowerBoundToExactlyTheUpperAndTheValueFromBu
        false,
        {1.0, 8.0 / 9.0, 7.0 / 9.0, 6.0 / 9.0, 5.0 / 9.0, 4.0 / 9.0, 3.0 / 9.0, 2.0 / 9.0, 1.0 / 9.0, 0.0}},
       {"0", "1", "0.2", "process[recruitment].r0", false, {1.0, 0.2}},
+      // Bounds whose difference overflows: 1 - 1e308 would be taken twice at the third point, and 1e308 - -1e308 is
+      // no number. Each point is (1 - t) lower + t upper, t = k / 4.
+      {"3", "1e308", "1", "process[recruitment].r0", false, {1e308, 7.5e307, 5e307, 2.5e307, 1.0}},
+      {"3", "-1e308", "1e308", "process[recruitment].r0", false, {-1e308, -5e307, 0.0, 5e307, 1e308}},
   };
   for (const StepCase& test : cases) {
     SCOPED_TRACE(test.parameter + " steps " + test.steps + " from " + test.lower_bound + " to " + test.upper_bound);
@@ -104,7 +110,7 @@ TEST_F(ProfileTest, PointsRunFromTheLowerBoundToExactlyTheUpperAndTheValueFromBu
     ASSERT_EQ(test.values.size(), profile->points());
     for (std::size_t k = 0; k < test.values.size(); ++k) {
       profile->MoveToPoint(k);
-      EXPECT_NEAR(test.values[k], value->value(), 1e-15) << "point " << k;
+      EXPECT_NEAR(test.values[k], value->value(), 1e-15 * std::max(1.0, std::fabs(test.values[k]))) << "point " << k;
     }
     // The bounds exactly.
     profile->MoveToPoint(0);

@@ -17,6 +17,8 @@ class Inverse : public Transformation {
   // x = 1 / y, so |dx/dy| = 1 / y^2 = x^2; minus infinity at 0.
   double LogJacobian(double value) const override { return 2.0 * std::log(std::fabs(value)); }
   bool LimitlessBesideZero() const override { return true; }
+  // Only a value so close to 0 that its reciprocal overflows.
+  const char* Domain() const override { return "1 / x needs x of 0.0 or far enough from it for 1 / x to be finite"; }
 
  private:
   // The test is recorded on the tape, so that a tape made away from 0 is not used at 0; there the result is a

@@ -16,6 +16,7 @@ class Log : public Transformation {
   adouble Untransform(adouble value) override { return exp(value); }
   // x = exp(y), so dx/dy = x.
   double LogJacobian(double value) const override { return std::log(value); }
+  const char* Domain() const override { return "log(x) needs x above 0.0"; }
 };
 
 }  // namespace transformations

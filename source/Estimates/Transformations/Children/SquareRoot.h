@@ -16,6 +16,7 @@ class SquareRoot : public Transformation {
   adouble Untransform(adouble value) override { return value * value; }
   // x = y^2, so dx/dy = 2 y = 2 sqrt(x); minus infinity at 0.
   double LogJacobian(double value) const override { return std::log(2.0 * std::sqrt(value)); }
+  const char* Domain() const override { return "sqrt(x) needs x of 0.0 or more"; }
 };
 
 }  // namespace transformations

@@ -1,11 +1,13 @@
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 
+#include <adolc/adolc_fatalerror.h>
 #include <adolc/drivers/drivers.h>
 #include <adolc/interfaces.h>
 #include <adolc/taping.h>
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Minimisers/Children/ADOLC/LibraryFiles.h"
@@ -82,8 +84,23 @@ void TapeBuffers::Start() {
   // compute them again, which costs about as much as the reverse sweep itself. The first tape's values could
   // outgrow the buffer guessed for them.
   taylors_kept_ = learned_;
-  trace_on(tag_, learned_ ? 1 : 0, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
-           static_cast<uint>(sizes_.values), static_cast<uint>(taylor_buffer_));
+  try {
+    trace_on(tag_, learned_ ? 1 : 0, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
+             static_cast<uint>(sizes_.values), static_cast<uint>(taylor_buffer_));
+  } catch (const ::FatalError&) {
+    // The library allocates the buffers as the recording starts; its own report is only an error code.
+    const double bytes =
+        static_cast<double>(sizes_.operations * sizeof(unsigned char) + sizes_.locations * sizeof(locint) +
+                            sizes_.values * sizeof(double) + taylor_buffer_ * sizeof(double));
+    LOG_FATAL() << "The automatic-differentiation tape that records the model could not be given its buffers: they "
+                   "take "
+                << std::ceil(bytes / (1024.0 * 1024.0)) << " MB (room for " << sizes_.operations << " operations, "
+                << sizes_.locations << " locations, " << sizes_.values << " values and " << taylor_buffer_
+                << " Taylor values"
+                << (learned_ ? ", sized from the tapes recorded before"
+                             : ", the first tape's guess, before the model's own size is known")
+                << "), more memory than this run can have";
+  }
 }
 
 std::size_t TapeBuffers::TaylorBuffer() const {

@@ -2,7 +2,7 @@
 /^Error: / {
   errors++
   at = $0; sub(/.* end with it at /, "", at); sub(/,.*/, "", at)
-  words = index($0, "which its block refuses: At line 9 of file korvel.txt: x1: x1 ( 6) must be between x0 (") > 0
+  words = index($0, "which its block refuses: At line 9 of file korvel.txt: x1: x1 (6) must be between x0 (") > 0
 }
 END {
   printf "errors %d  x0 %s  block's words %d\n", errors, at, words

@@ -110,10 +110,10 @@ TEST_F(CatchEventTest, EachCategoryLosesTheShareOfItsOwnSelectivity) {
   for (const std::string& type : kTypes) {
     SCOPED_TRACE(type);
     Clear();
-    Fishing(type, {{"categories", {"male", "female"}},
-                   {"years", {"2000"}},
-                   {"catches", {"55"}},
-                   {"selectivities", {"by_age", "flat"}}});
+    std::shared_ptr<Process> fishing = Fishing(type, {{"categories", {"male", "female"}},
+                                                      {"years", {"2000"}},
+                                                      {"catches", {"55"}},
+                                                      {"selectivities", {"by_age", "flat"}}});
     Build();
     SetNumbers("male", {100, 100, 100});
     SetNumbers("female", {100, 100, 100});
@@ -192,6 +192,63 @@ TEST_F(CatchEventTest, ACatchInTheStartYearIsAlsoTakenInEveryInitialisationYear)
     SetNumbers("male", {400, 300, 300});
     RunInitialisationYear({"fishing"});
     testing::ExpectNumbers({360, 270, 270}, Values("male"));
+  }
+}
+
+TEST_F(CatchEventTest, AShareOfTheFishAboveOneEndsTheRunAtItsYearAndAge) {
+  // "steep" is 0.5, 1 and 2 at ages 1 to 3: only an exploitation rate above 0.5 takes more than the fish at age 3.
+  for (const std::string& type : kTypes) {
+    SCOPED_TRACE(type);
+    Clear();
+    std::shared_ptr<Process> fishing = Fishing(type, {{"categories", {"male", "female"}},
+                                                      {"years", {"2000", "2001"}},
+                                                      {"catches", {"70", "1000"}},
+                                                      {"selectivities", {"steep", "steep"}},
+                                                      {"u_max", {"0.9"}}});
+    AddSelectivity("steep", {{1, 0.5}, {2, 1.0}, {3, 2.0}});
+    Build();
+    // Vulnerable 2 x (50 + 100 + 200) = 700: 70 is a rate of 0.1, and every age keeps 1 - 0.1 s of its fish.
+    SetNumbers("male", {100, 100, 100});
+    SetNumbers("female", {100, 100, 100});
+    RunYear(2000);
+    testing::ExpectNumbers({95, 90, 80}, Values("male"));
+    // 1000 asks a rate above u_max, 0.9: age 3 would lose 0.9 x 2 = 1.8 of its fish.
+    // The message begins with the process's location.
+    EXPECT_EQ(fishing->location() +
+                  ": in year 2001, time step one, the share 1.8 of the fish at age 3 of the category male "
+                  "(exploitation rate 0.9 x 2, the selectivity steep at that age) is more than 1: it "
+                  "would take more fish than there are, and leave a number at age below 0",
+              FatalMessage([] { RunYear(2001); }));
+  }
+}
+
+TEST_F(CatchEventTest, TheLargestShareFollowsASelectivityThatMovesBetweenRuns) {
+  // A catch of 1000 asks more than 2 x (50 + 100 + 100) = 500 vulnerable fish can give: the rate is u_max, 0.9, and
+  // the largest share 0.9 x 1. Once an estimate sets the curve at age 3 to 2, the next run takes 0.9 x 2 there.
+  for (const std::string& type : kTypes) {
+    SCOPED_TRACE(type);
+    Clear();
+    Fishing(type, {{"categories", {"male", "female"}},
+                   {"years", {"2000"}},
+                   {"catches", {"1000"}},
+                   {"selectivities", {"moving", "moving"}},
+                   {"u_max", {"0.9"}}});
+    std::shared_ptr<base::Object> moving = MakeBlock("selectivity", "all_values");
+    moving->parameters().Add("label", "moving", "korvel.txt", 60);
+    moving->parameters().Add("type", "all_values", "korvel.txt", 61);
+    moving->parameters().Add("v", std::vector<std::string>{"0.5", "1", "1"}, "korvel.txt", 62);
+    Build();
+    // Each run begins as a model run does, with a reset.
+    const auto run = [] {
+      processes::Manager::Instance().Reset();
+      selectivities::Manager::Instance().Reset();
+      SetNumbers("male", {100, 100, 100});
+      SetNumbers("female", {100, 100, 100});
+      RunYear(2000);
+    };
+    EXPECT_EQ("no error", FatalMessage(run));
+    (*moving->GetEstimableVector("v"))[2] = 2.0;
+    EXPECT_NE(std::string::npos, FatalMessage(run).find("the share 1.8 of the fish at age 3 of the category male"));
   }
 }
 

@@ -1,6 +1,7 @@
 // The maturation processes: Maturation moves rate x selectivity at each age (held to the fish there are),
 // MaturationRate moves proportion x selectivity x numbers; the pairing of "from" and "to" categories, the rate of
-// a year without one, the proportions fixed between resets, and the messages of validation and build.
+// a year without one, the proportions fixed between resets, a share of the fish above 1, and the messages of
+// validation and build.
 #include "Processes/Children/Maturation.h"
 #include "Processes/Children/MaturationRate.h"
 
@@ -137,6 +138,41 @@ TEST_F(MaturationTest, MaturationRatePairsAShortHandListAndKeepsItsProportionsUn
   SetNumbers("female", {0, 0, 0});
   RunYear(2002);
   testing::ExpectNumbers({50, 50, 50}, Values("male"));
+}
+
+TEST_F(MaturationTest, MaturationRateRefusesAShareAboveOneBeforeTheFirstRunAndAsTheModelRuns) {
+  // "triple" is 1, 3 and 1 at ages 1 to 3: a proportion p moves p x 3 of the fish at age 2.
+  auto maturing = [](const std::string& proportion) {
+    Clear();
+    Maturing("rate",
+             {{"from", {"male"}}, {"to", {"female"}}, {"proportions", {proportion}}, {"selectivities", {"triple"}}});
+    AddSelectivity("triple", {{1, 1.0}, {2, 3.0}, {3, 1.0}});
+    Build();
+  };
+  const std::string share_words =
+      " of the fish at age 2 of the category male (proportion 0.5 x 3, the selectivity triple at that age) is more "
+      "than 1: it would take more fish than there are, and leave a number at age below 0";
+
+  // 0.5 x 3 = 1.5, from the values that the first run starts from: refused at the block's selectivities.
+  maturing("0.5");
+  EXPECT_EQ("At line 24 of file korvel.txt: selectivities: the share 1.5" + share_words,
+            FatalMessage([] { processes::Manager::Instance().Verify(); }));
+
+  // 1 / 3 x 3 is 1 at most: every fish at age 2 goes.
+  maturing("0.25");
+  EXPECT_EQ("no error", FatalMessage([] { processes::Manager::Instance().Verify(); }));
+  SetNumbers("male", {10, 10, 10});
+  SetNumbers("female", {0, 0, 0});
+  RunYear(2000);
+  testing::ExpectNumbers({7.5, 2.5, 7.5}, Values("male"));
+
+  // An estimate that moves the proportion to 0.5 is found at the first run after the reset.
+  (*processes::Manager::Instance().GetProcess("maturation")->GetEstimableSMap("proportions"))["male"] = 0.5;
+  processes::Manager::Instance().Reset();
+  // The message begins with the process's location.
+  EXPECT_EQ(processes::Manager::Instance().GetProcess("maturation")->location() +
+                ": in year 2001, time step one, the share 1.5" + share_words,
+            FatalMessage([] { RunYear(2001); }));
 }
 
 TEST_F(MaturationTest, RefusesWhatItCannotMove) {
