@@ -171,6 +171,7 @@ void BoundedSearch::TakeCurvature(const BoundedSearch& earlier) {
   std::vector<std::vector<long double>> factor(n_);
   for (int i = 0; i < n_; ++i) factor[i] = earlier.search_.factor_row(i);
   search_.StartWithFactor(factor);
+  inherited_updates_ = earlier.updates();
   began_with_guess_ = false;
 }
 
@@ -434,7 +435,7 @@ void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool
     if (hessian[i].size() < size)
       LOG_CODE_ERROR() << "The hessian has " << hessian[i].size() << " columns for " << size << " parameters";
   }
-  hessian_from_curvature_ = scale && curvature_.known() && search_.updates() < curvature_.moving() &&
+  hessian_from_curvature_ = scale && curvature_.known() && updates() < curvature_.moving() &&
                             MinimumCheck::PositiveDefinite(curvature_.curvature(), curvature_.movable());
   if (hessian_from_curvature_) {
     for (int i = 0; i < n_; ++i) {

@@ -89,6 +89,9 @@ class BoundedSearch {
   void WriteFinalCandidates();
 
   const FMM& search() const { return search_; }
+  // The BFGS updates that shaped the search's approximation of the curvature: its own, and those of the search
+  // whose approximation it began with.
+  int updates() const { return search_.updates() + inherited_updates_; }
   const std::vector<adouble>& candidates() const { return point_.values(); }
   const TapeBuffers::Statistics& last_tape() const { return tape_.last_tape(); }
 
@@ -129,8 +132,10 @@ class BoundedSearch {
   int fresh_start_after_;
   // The search was stopped after fresh_start_after_ iterations.
   bool crawled_ = false;
-  // It began with the quasi-Newton search's own guess of the curvature.
+  // It began with the quasi-Newton search's own guess of the curvature, or with the approximation of another search,
+  // which that one's updates shaped.
   bool began_with_guess_ = true;
+  int inherited_updates_ = 0;
   FMM search_;
   KeptTape tape_;
   BoundedPoint point_;

@@ -84,7 +84,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     evaluations_ += search->search().evaluations() - evaluations_before;
     const SearchOutcome& outcome = search->outcome();
     if (outcome.checked) ++hessian_checks_;
-    // What a search learned is its approximation's updates: one that made none has nothing to go on with.
+    // What a search learned is its own updates of its approximation: one that made none has nothing to go on with.
     const bool earlier_can_go_on = fresh && earlier != nullptr && earlier->search().updates() > 0;
     decision = RestartRule::After(
         outcome, {searches_, max_evaluations - evaluations_, max_iterations - iterations_, earlier_can_go_on});
@@ -123,7 +123,7 @@ adouble Engine::Finish(BoundedSearch& search, RestartRule::End end, const Bounde
   const SearchOutcome& outcome = search.outcome();
   result_code_ = outcome.converged() ? 1 : outcome.reason == SearchOutcome::Reason::kLimit ? 0 : -1;
   ending_ = search.Ending();
-  updates_ = search.search().updates();
+  updates_ = search.updates();
   final_candidates_.insert(final_candidates_.end(), search.candidates().begin(), search.candidates().end());
   return result;
 }

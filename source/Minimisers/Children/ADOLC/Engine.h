@@ -49,7 +49,8 @@ class Engine {
   // ends the curvature was taken.
   int searches() const { return searches_; }
   int hessian_checks() const { return hessian_checks_; }
-  // The BFGS updates of the last search's approximation of the Hessian.
+  // The BFGS updates that shaped the last search's approximation of the Hessian, with those of the search whose
+  // approximation it went on with.
   int updates() const { return updates_; }
   // Whether the Hessian written is the curvature of the objective at the converged point, in estimate units, in
   // place of the search's approximation, which fewer updates than moving estimates shaped.

@@ -71,6 +71,23 @@ TEST_F(BoundedSearchTest, ASearchStoppedToStartAfreshGoesOnAsIfNeverStoppedWithi
   EXPECT_EQ(taken + 4, limited.search().evaluations());
 }
 
+TEST_F(BoundedSearchTest, ASearchThatGoesOnWithAnotherSearchsApproximationCountsItsUpdates) {
+  ::testing::internal::CaptureStderr();
+  Trace trace;
+  FunctionCallBack callback(Rosenbrock);
+  BoundedSearch first(callback, trace, lower_, upper_, 1000, 4000, 1e-10, 0);
+  first.MapStartValues(start_);
+  first.Run();
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_GT(first.updates(), 2);
+  // What shaped the approximation it begins with is learned already, so that its Hessian is that approximation,
+  // not the curvature at a point, however few updates it makes itself.
+  BoundedSearch next(callback, trace, lower_, upper_, 1000, 4000, 1e-10, 0);
+  next.TakeCurvature(first);
+  EXPECT_EQ(first.updates(), next.updates());
+  EXPECT_EQ(0, next.search().updates());
+}
+
 TEST(SearchOutcome, WhatTheBoundsHoldBackCountsInWhatIsLeftToGain) {
   struct Case {
     const char* name;
