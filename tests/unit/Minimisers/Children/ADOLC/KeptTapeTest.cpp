@@ -14,9 +14,9 @@
 
 #include "Likelihoods/Factory.h"
 #include "Likelihoods/Likelihood.h"
-#include "Minimisers/Children/ADOLC/LibraryFiles.h"
 #include "ModelFixture.h"
 #include "Selectivities/Children/Logistic.h"
+#include "Utilities/LibraryFiles.h"
 
 namespace korvel {
 namespace minimisers {
@@ -204,7 +204,7 @@ TEST_F(KeptTapeTest, ALargeTapeKeepsEveryValueOfItsSweepsInItsBuffers) {
                   adouble f = a * b;
                   f >>= values[0];
                 });
-  const int files = LibraryFiles::created();
+  const int files = utilities::LibraryFiles::created();
   const std::vector<double> point = {0.5, 3.0};
   std::vector<double> values(1, 0.0);
   std::vector<double> gradient;
@@ -214,7 +214,7 @@ TEST_F(KeptTapeTest, ALargeTapeKeepsEveryValueOfItsSweepsInItsBuffers) {
   EXPECT_GE(tape.Gradient(gradient), 0);
   EXPECT_GE(tape.Hessian(point, hessian), 0);
   tape.Release();
-  EXPECT_EQ(files, LibraryFiles::created());
+  EXPECT_EQ(files, utilities::LibraryFiles::created());
   EXPECT_EQ(1.5 * kSquare, values[0]);
   EXPECT_EQ((std::vector<double>{3.0 * kSquare, 0.5 * kSquare}), gradient);
   EXPECT_EQ((std::vector<std::vector<double>>{{0.0, kSquare}, {kSquare, 0.0}}), hessian);
