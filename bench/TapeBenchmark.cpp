@@ -39,12 +39,12 @@
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Engine.h"
 #include "Minimisers/Children/ADOLC/KeptTape.h"
-#include "Minimisers/Children/ADOLC/LibraryFiles.h"
 #include "Minimisers/Manager.h"
 #include "Minimisers/Minimiser.h"
 #include "Model/Model.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Reports/Manager.h"
+#include "Utilities/LibraryFiles.h"
 
 namespace korvel {
 namespace bench {
@@ -503,7 +503,7 @@ std::vector<double> HessianFigures(const std::string& path, int rounds) {
            with_room(stats[NUM_VALUES]), with_room(stats[TAY_STACK_SIZE]));
   record(start.values, values);
   trace_off(0);
-  const int files_before = minimisers::adolc::LibraryFiles::created();
+  const int files_before = utilities::LibraryFiles::created();
   std::vector<double> point = start.values;
   std::vector<std::vector<double>> lower_triangle(n, std::vector<double>(n, 0.0));
   std::vector<double*> rows(n);
@@ -522,9 +522,9 @@ std::vector<double> HessianFigures(const std::string& path, int rounds) {
        tape_and_gradient, tape_and_gradient, tape_and_gradient},
       rounds, rounds > 2 ? 1.0 : 0.0, 0);
   // The library's files are kept in memory, where the program counts them.
-  const bool spilled = minimisers::adolc::LibraryFiles::created() > files_before;
+  const bool spilled = utilities::LibraryFiles::created() > files_before;
   removeTape(kTagOfBefore, ADOLC_REMOVE_COMPLETELY);
-  minimisers::adolc::LibraryFiles::Release(kTagOfBefore);
+  utilities::LibraryFiles::Release(kTagOfBefore);
   return {static_cast<double>(n), times[0], times[1], *std::min_element(times.begin() + 2, times.end()),
           spilled ? 1.0 : 0.0};
 }

@@ -1,7 +1,5 @@
 #include "Estimates/BlockRules.h"
 
-#include <utility>
-
 #include "Estimates/Estimate.h"
 #include "Utilities/To.h"
 
@@ -27,20 +25,16 @@ std::vector<const Estimate*> EstimatesRead(const base::Rule& rule, const std::ve
   return read;
 }
 
-// The rule's statement with each moving value it reads at its nearest value, each put back afterwards.
+// The rule's statement with each moving value it reads at its nearest value.
 std::string StatementAt(const base::Rule& rule, const std::vector<double>& nearest,
                         const std::vector<Estimate*>& moving) {
-  std::vector<std::pair<adouble*, double>> kept;
+  std::vector<TriedValue> tried;
   const std::vector<const adouble*> values = rule.Values();
   for (std::size_t i = 0; i < values.size(); ++i) {
     Estimate* estimate = EstimateAt(moving, values[i]);
-    if (estimate == nullptr) continue;
-    kept.push_back({estimate->target(), estimate->target()->value()});
-    *estimate->target() = nearest[i];
+    if (estimate != nullptr) tried.push_back({estimate->target(), nearest[i]});
   }
-  std::string statement = rule.Statement();
-  for (const auto& value : kept) *value.first = value.second;
-  return statement;
+  return AtTriedValues(tried, [&rule] { return rule.Statement(); });
 }
 
 // Each value the search moves spans what the bounds of its estimate let it reach; any other stands where it is.

@@ -17,6 +17,33 @@ class Estimate;
 
 namespace estimates {
 
+// A value that a writer only tries: written into its target for the time of a check of the blocks' rules.
+struct TriedValue {
+  adouble* target = nullptr;
+  double value = 0.0;
+  // What the target held before, put back after the check.
+  double kept = 0.0;
+};
+
+// Writes every tried value into its target, returns what check finds at the values as they then stand, and puts
+// back what each target held before, whatever check finds: how the writers that only try values (an estimate's
+// bounds, a profile's, a file of values, the chain's proposals) ask the rules of the blocks they would write into.
+template <typename Check>
+auto AtTriedValues(std::vector<TriedValue>& tried, const Check& check) -> decltype(check()) {
+  for (TriedValue& value : tried) {
+    value.kept = value.target->value();
+    *value.target = value.value;
+  }
+  // The last written first, so that a target tried twice gets back what it held before either.
+  struct PutBack {
+    std::vector<TriedValue>& tried;
+    ~PutBack() {
+      for (auto value = tried.rbegin(); value != tried.rend(); ++value) *value->target = value->kept;
+    }
+  } put_back{tried};
+  return check();
+}
+
 // A rule that a writer left broken, with the estimates (of those it was given) whose values the rule reads.
 struct BrokenRule {
   const base::Rule* rule = nullptr;

@@ -92,13 +92,10 @@ void Estimate::RefuseStartValueOffTheScale() const {
 std::vector<Estimate::ModelEnd> Estimate::ModelEnds() const {
   const double lower = lower_bound_.value();
   const double upper = upper_bound_.value();
-  auto model_value = [this](double value) {
-    return transformation_ ? transformation_->Untransform(value).value() : value;
-  };
-  std::vector<ModelEnd> ends = {{"lower_bound", lower, model_value(lower), ModelEnd::kBound},
-                                {"upper_bound", upper, model_value(upper), ModelEnd::kBound}};
+  std::vector<ModelEnd> ends = {{"lower_bound", lower, ModelValue(lower), ModelEnd::kBound},
+                                {"upper_bound", upper, ModelValue(upper), ModelEnd::kBound}};
   if (!transformation_) return ends;
-  if (lower < 0.0 && upper > 0.0) ends.push_back({"lower_bound", lower, model_value(0.0), ModelEnd::kZero});
+  if (lower < 0.0 && upper > 0.0) ends.push_back({"lower_bound", lower, ModelValue(0.0), ModelEnd::kZero});
   if (transformation_->LimitlessBesideZero()) {
     const double infinity = std::numeric_limits<double>::infinity();
     if (lower <= 0.0 && upper > 0.0) ends.push_back({"lower_bound", lower, infinity, ModelEnd::kBesideZero});
@@ -149,6 +146,10 @@ void Estimate::SetValue(const adouble& value) {
     *target_ = transformation_->Untransform(value);
   else
     *target_ = value;
+}
+
+double Estimate::ModelValue(double value) const {
+  return transformation_ ? transformation_->Untransform(value).value() : value;
 }
 
 double Estimate::LogJacobian() const { return transformation_ ? transformation_->LogJacobian(target_->value()) : 0.0; }

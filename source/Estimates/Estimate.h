@@ -43,6 +43,8 @@ class Estimate : public base::Object {
   adouble GetValue();
   // Writes a value from the minimiser's scale into the target; works on what validation set up, nothing else.
   void SetValue(const adouble& value);
+  // The value that SetValue would write into the target for a value from the minimiser's scale.
+  double ModelValue(double value) const;
   // The prior's score of the target's current value.
   virtual adouble GetScore() = 0;
   // The log-Jacobian of the transformation at the target's current value, 0 without one: a sampler that moves the

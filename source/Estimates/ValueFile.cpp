@@ -156,13 +156,11 @@ void ValueFile::RefuseRowThatBreaksARule(const std::vector<double>& row, const s
                                          const std::vector<std::string>& names, const std::string& at,
                                          const utilities::logging::Origin& caller) const {
   // The row's values are judged together, each written into its target for the time of the check.
-  std::vector<double> kept;
-  for (std::size_t column = 0; column < columns_.size(); ++column) {
-    kept.push_back(columns_[column]->target()->value());
-    *columns_[column]->target() = row[column];
-  }
-  const BrokenRule broken = FirstBrokenRule(std::vector<const Estimate*>(columns_.begin(), columns_.end()));
-  for (std::size_t column = 0; column < columns_.size(); ++column) *columns_[column]->target() = kept[column];
+  std::vector<TriedValue> tried;
+  for (std::size_t column = 0; column < columns_.size(); ++column)
+    tried.push_back({columns_[column]->target(), row[column]});
+  const BrokenRule broken = AtTriedValues(
+      tried, [this] { return FirstBrokenRule(std::vector<const Estimate*>(columns_.begin(), columns_.end())); });
   if (broken.rule == nullptr) return;
 
   std::string values;

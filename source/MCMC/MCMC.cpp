@@ -515,11 +515,13 @@ void MCMC::PrepareCandidates() {
   }
   normal_draws_.assign(estimate_count_, 0.0);
   t_weights_.assign(estimate_count_, 0.0);
-  kept_values_.assign(estimate_count_, 0.0);
+  tried_values_.clear();
   rules_read_ = false;
   for (unsigned i = 0; i < estimate_count_; ++i) {
     const Estimate& estimate = *estimates_[i];
-    if (!estimate_free_flags_[i] || estimate.owner() == nullptr) continue;
+    if (!estimate_free_flags_[i]) continue;
+    tried_values_.push_back({estimate.target(), 0.0});
+    if (estimate.owner() == nullptr) continue;
     for (const base::Rule* rule : estimate.owner()->rules())
       rules_read_ = rules_read_ || rule->Reads(estimate.target());
   }
@@ -621,15 +623,19 @@ bool MCMC::CandidatesWithinBounds() const {
 
 bool MCMC::BlocksAcceptCandidates() {
   if (!rules_read_) return true;
-  for (unsigned i = 0; i < estimate_count_; ++i) kept_values_[i] = estimates_[i]->target()->value();
-  WriteCandidatesToModel();
-  bool accepted = true;
-  for (unsigned i = 0; i < estimate_count_ && accepted; ++i) {
-    const Estimate& estimate = *estimates_[i];
-    accepted = estimate.owner() == nullptr || estimate.owner()->BrokenRuleReading(estimate.target()) == nullptr;
+  // The free candidates, as WriteCandidatesToModel would write them.
+  std::size_t tried = 0;
+  for (unsigned i = 0; i < estimate_count_; ++i) {
+    if (estimate_free_flags_[i]) tried_values_[tried++].value = estimates_[i]->ModelValue(candidates_[i]);
   }
-  for (unsigned i = 0; i < estimate_count_; ++i) *estimates_[i]->target() = kept_values_[i];
-  return accepted;
+  return estimates::AtTriedValues(tried_values_, [this] {
+    for (unsigned i = 0; i < estimate_count_; ++i) {
+      const Estimate& estimate = *estimates_[i];
+      if (estimate.owner() != nullptr && estimate.owner()->BrokenRuleReading(estimate.target()) != nullptr)
+        return false;
+    }
+    return true;
+  });
 }
 
 const char* MCMC::WhereBlocksRefuse() const { return rules_read_ ? " or where a block refuses their values" : ""; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BaseClasses/Object.h"
+#include "Estimates/BlockRules.h"
 #include "MCMC/ChainLink.h"
 #include "MCMC/LinkWriter.h"
 #include "Utilities/Logging/Logging.h"
@@ -135,10 +136,10 @@ class MCMC : public base::Object {
   std::vector<double> attempt_start_;
   // Proposals in a row that fell outside the bounds, or where a block refuses the values.
   unsigned proposals_out_of_bounds_ = 0;
-  // Whether a rule between values of a block reads a value the chain moves; the values of each candidate point,
-  // kept while the rules are asked.
+  // Whether a rule between values of a block reads a value the chain moves; the model's values of each candidate
+  // point, one for each free estimate in order, tried while the rules are asked.
   bool rules_read_ = false;
-  std::vector<double> kept_values_;
+  std::vector<estimates::TriedValue> tried_values_;
   // Whether any report runs with a kept link; only then must the model stand at the chain's point when one is kept.
   bool reports_read_kept_links_ = false;
   // Whether the model's last run was at the point the chain stands at; a rejected proposal leaves it elsewhere.

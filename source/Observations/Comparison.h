@@ -14,6 +14,8 @@ struct Comparison {
   std::string category;
   // 0 for abundance and biomass.
   int age = 0;
+  // For abundance and biomass a copy for the reports, set apart from the tape: no recorded operation may read it
+  // (see IndexObservation::SaveComparisons).
   adouble expected = 0.0;
   // Replaced by the simulated value in a simulation run.
   adouble observed = 0.0;
@@ -22,7 +24,8 @@ struct Comparison {
   adouble process_error = 0.0;
   // Keeps likelihood terms finite where a value would otherwise reach 0.
   adouble delta = 0.0;
-  // 0 when saved; written by the likelihoods that score comparisons.
+  // 0 when saved; written by the likelihoods that score comparisons; for abundance and biomass set apart from the
+  // tape as expected is.
   adouble score = 0.0;
 };
 

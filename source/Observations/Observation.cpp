@@ -196,7 +196,10 @@ void Observation::SaveData(observations::Comparison& comparison, const std::stri
   if (comparison.category != category) comparison.category = category;
   comparison.age = age;
   // A record keeps its data from run to run, so a value is written (and its writing recorded) only where it
-  // differs: once, or for each simulated value. A tape recorded later holds the values as they stand when it starts.
+  // differs: once, or for each simulated value. This rests on the differentiation library's rule that a tape starts
+  // from the values its live numbers hold when it is recorded: a tape recorded later, which records no writing of
+  // them, still holds the data, and a kept tape evaluated at another point reads them as they were written. A value
+  // written apart from the tape (setValue) would break it for a tape recorded while the record was made.
   auto write = [](adouble& field, double value) {
     if (!(field.value() == value)) field = value;
   };

@@ -87,11 +87,11 @@ void Profile::RefuseBoundsThatBreakARule(const base::Object& owner, const Bounds
   for (const std::shared_ptr<Estimate>& estimate : estimates::Manager::Instance().objects()) {
     if (estimate != estimate_) moving.push_back(estimate.get());
   }
-  const adouble kept = *target_;
+  std::vector<estimates::TriedValue> at_bound = {{target_, 0.0}};
   for (const auto& bound : bounds) {
-    *target_ = bound.second;
-    const estimates::BrokenRule broken = estimates::FirstUnreachableRule(target_, owner, moving);
-    *target_ = kept;
+    at_bound.front().value = bound.second;
+    const estimates::BrokenRule broken =
+        estimates::AtTriedValues(at_bound, [&] { return estimates::FirstUnreachableRule(target_, owner, moving); });
     if (broken.rule == nullptr) continue;
     LOG_FATAL_P(bound.first) << " (" << utilities::ExactText(bound.second) << ") of the profile of " << parameter_
                              << (broken.estimates.empty()

@@ -4,4 +4,13 @@
 
 #include <adolc/adouble.h>
 
+namespace korvel {
+namespace utilities {
+// Any part of the model that uses its numbers may record a tape, whose files the program keeps in memory: each such
+// part refers to the definitions that keep them (LibraryFiles.h), so that a linker takes those with it.
+extern const char kTapesInMemory;
+[[gnu::used]] static const char* const tapes_in_memory = &kTapesInMemory;
+}  // namespace utilities
+}  // namespace korvel
+
 #endif  // KORVEL_UTILITIES_TYPES_H_

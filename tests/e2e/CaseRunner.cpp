@@ -329,6 +329,15 @@ std::vector<fs::path> ExpectedFiles(const fs::path& case_dir) {
   return files;
 }
 
+// The files listed in absent_files, which the run must not leave in the case folder.
+std::vector<fs::path> AbsentFiles(const fs::path& case_dir) {
+  std::vector<fs::path> files;
+  if (std::optional<std::string> listed = ReadFile(case_dir / "absent_files")) {
+    for (const std::string& name : SplitWords(*listed)) files.push_back(name);
+  }
+  return files;
+}
+
 void RemoveProducedFiles(const fs::path& case_dir, const std::vector<fs::path>& files) {
   for (const fs::path& file : files) {
     std::error_code error;
@@ -499,6 +508,7 @@ struct Case {
   std::vector<LinePattern> absent;
   std::vector<LinePattern> expected_error;
   std::vector<fs::path> files;
+  std::vector<fs::path> absent_files;
   std::optional<std::string> output_file;
   // The output file is a file of the case folder, read back as korvel's standard output.
   bool output_file_read_back = false;
@@ -574,6 +584,7 @@ std::optional<Case> ReadCase(const fs::path& case_dir) {
   run_case.absent = ReadPatterns(case_dir / "expected_absent");
   run_case.expected_error = ReadPatterns(case_dir / "expected_error");
   run_case.files = ExpectedFiles(case_dir);
+  run_case.absent_files = AbsentFiles(case_dir);
   if (!ReadOutputFile(case_dir, run_case.output_file, run_case.output_file_read_back)) return std::nullopt;
   return run_case;
 }
@@ -631,6 +642,17 @@ void CheckProducedFiles(const fs::path& case_dir, const std::vector<fs::path>& f
                          DescribeDifference(*wanted, *produced));
     }
   }
+}
+
+// Each file that must be absent and is there is reported, and removed so that the case runs again as written.
+void CheckAbsentFiles(const fs::path& case_dir, const std::vector<fs::path>& files,
+                      std::vector<std::string>& problems) {
+  for (const fs::path& file : files) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(case_dir / file, error))) continue;
+    problems.push_back("file " + Quote(file.string()) + ", listed in absent_files, was left by the run");
+  }
+  RemoveProducedFiles(case_dir, files);
 }
 
 void CheckKeptFiles(const fs::path& case_dir, const std::vector<KeptFile>& kept, std::vector<std::string>& problems) {
@@ -696,6 +718,7 @@ int main(int argc, char** argv) {
   if (!run_case) return kUsageError;
 
   RemoveProducedFiles(case_dir, run_case->files);
+  RemoveProducedFiles(case_dir, run_case->absent_files);
   std::vector<KeptFile> kept;
   if (!ReadKeptFiles(case_dir, kept)) return kUsageError;
 
@@ -715,6 +738,7 @@ int main(int argc, char** argv) {
   CheckAbsentLines(run_case->absent, run.stdout_text, problems);
   CheckProducedFiles(case_dir, run_case->files, problems);
   RemoveProducedFiles(case_dir, run_case->files);
+  CheckAbsentFiles(case_dir, run_case->absent_files, problems);
   CheckKeptFiles(case_dir, kept, problems);
   CheckWithAwk(case_dir, run.stdout_text, problems);
   return Report(korvel, case_dir, *run_case, run, problems);

@@ -39,6 +39,8 @@ class TestReport : public Report {
 
   void set_text(const std::string& text) { text_ = text; }
   void set_skip_end_tag(bool value) { skip_end_tag_ = value; }
+  // Each execution adds the text without making the report ready: it is held for the run's end.
+  void set_holds_text_to_end(bool value) { holds_text_to_end_ = value; }
   // Each execution writes a piece of a block that Close ends, as the chain report writes its links.
   void set_writes_in_pieces(bool value) { writes_in_pieces_ = value; }
   void Close(const std::string& text) {
@@ -55,7 +57,7 @@ class TestReport : public Report {
   void DoExecute() override {
     cache_ << text_;
     more_text_follows_ = writes_in_pieces_;
-    ready_for_writing_ = true;
+    if (!holds_text_to_end_) ready_for_writing_ = true;
   }
 
  private:

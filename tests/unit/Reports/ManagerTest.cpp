@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -16,7 +18,9 @@
 
 #include "Doubles/TestReport.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Minimisers/Children/ADOLC/Trace.h"
 #include "ModelFixture.h"
+#include "Utilities/EarlyEnd.h"
 #include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -294,6 +298,42 @@ TEST_F(ReportsManagerTest, EndingOnAnErrorDoesNotWaitForAReportThreadThatHasEnde
   report_thread.join();
   EXPECT_NE(std::string::npos, error.find("report unwritable cannot open its file")) << error;
   EXPECT_TRUE(manager_.WaitBeforeEnding(std::chrono::milliseconds(100)));
+}
+
+// A run that a signal ends, in a process of its own (the signal ends it): before the process ends with the signal's
+// status, everything still owed to standard output is written, the estimation's unfinished trace line first, then
+// the reports that were ready and not written, in the order they became ready, those held behind a block written in
+// pieces, in the order they were held, and those that hold their text for the run's end. The report thread has
+// ended here, as a failed write-out ends it, so that what is ready stays for the ending to write.
+TEST_F(ReportsManagerTest, ASignalsEndWritesTheTraceLineAndEveryReportStillOwedToStandardOutput) {
+  auto run = [this] {
+    // Standard output is read where the death test reads: on standard error.
+    std::cout.rdbuf(std::cerr.rdbuf());
+    utilities::Logging::set_before_ending([] { reports::Manager::Instance().WriteBeforeEnding(); });
+    utilities::EarlyEnd::TakeSignals();
+    // Made in the opposite order to the one they are to be written in.
+    auto at_end = AddReport("at_end");
+    auto held = AddReport("held");
+    auto pieces = AddReport("pieces");
+    auto first = AddReport("first");
+    at_end->set_holds_text_to_end(true);
+    pieces->set_writes_in_pieces(true);
+    pieces->set_skip_end_tag(true);
+    std::thread report_thread([this] { manager_.FlushReports(); });
+    manager_.StopFlushing();
+    report_thread.join();
+    for (const auto& report : {first, pieces, held, at_end}) {
+      report->set_text(report->label() + "\n");
+      report->Execute();
+    }
+    minimisers::adolc::Trace trace;
+    trace.Write() << "whole";
+    trace.Begin() << "unfinished";
+    kill(getpid(), SIGTERM);
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  };
+  EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGTERM),
+              "^whole\nunfinished\nfirst\n\\*end\n\npieces\nheld\n\\*end\n\nat_end\n\\*end\n\n$");
 }
 
 // Each candidate's text must reach that candidate's file, however far the report thread lags behind, and every

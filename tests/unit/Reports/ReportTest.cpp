@@ -2,14 +2,24 @@
 #include "Reports/Report.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
+#include <thread>
 
 #include "Doubles/TestReport.h"
 #include "ModelFixture.h"
 #include "Reports/Manager.h"
+#include "Utilities/EarlyEnd.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -22,6 +32,68 @@ using testsupport::TestReport;
 using testsupport::WriteFile;
 
 class ReportTest : public testing::ModelFixture {};
+
+// Whether the thread of the process is asleep in a timed wait, as a thread that waits for the run's end is: the
+// kernel's record of the call it is in, so that a test can tell a thread that stopped from one that has not yet run.
+bool AsleepInATimedWait(pid_t thread) {
+  std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
+  long number = -1;
+  call >> number;
+#ifdef SYS_nanosleep
+  if (number == SYS_nanosleep) return true;
+#endif
+  return number == SYS_clock_nanosleep;
+}
+
+// The model thread's report, what it filled, and the ending's hand-over, for a process that a signal ends.
+TestReport* model_report = nullptr;
+std::atomic<pid_t> model_thread{0};
+std::atomic<bool> ending_begun{false};
+
+void Say(const char* text) {
+  const ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+  (void)ignored;
+}
+
+// What the ending writes once the model thread has had its chance to fill the report again: stopped, or gone on.
+void WriteOnceTheModelThreadHasStopped() {
+  ending_begun = true;
+  while (!AsleepInATimedWait(model_thread)) std::this_thread::yield();
+  reports::Manager::Instance().WriteBeforeEnding();
+}
+
+void RunTheModelThreadUntilSignalled() {
+  model_thread = static_cast<pid_t>(syscall(SYS_gettid));
+  model_report->set_text("before\n");
+  model_report->Execute();
+  reports::Manager::Instance().WaitUntilWritten();
+  kill(getpid(), SIGTERM);
+  while (!ending_begun) std::this_thread::yield();
+  model_report->set_text("after\n");
+  model_report->Execute();
+  Say("the model thread filled a report after the ending had begun\n");
+  _exit(1);
+}
+
+// A signal's end leaves the model thread running, and whatever it would write next waits for the end instead: the
+// ending has a fixed amount left to write. Whether the model thread stopped is read from the kernel, not from a time
+// waited, and the process that the signal ends is the test's own.
+TEST_F(ReportTest, OnceASignalsEndHasBegunTheModelThreadFillsNoReport) {
+  auto run = [] {
+    // Standard output is read where the death test reads: on standard error.
+    std::cout.rdbuf(std::cerr.rdbuf());
+    utilities::Logging::set_before_ending(&WriteOnceTheModelThreadHasStopped);
+    utilities::EarlyEnd::TakeSignals();
+    TestReport report("filled");
+    model_report = &report;
+    reports::Manager& manager = reports::Manager::Instance();
+    std::thread report_thread([&manager] { manager.FlushReports(); });
+    std::thread model(&RunTheModelThreadUntilSignalled);
+    model.join();
+    report_thread.join();
+  };
+  EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGTERM), "^before\n\\*end\n\n$");
+}
 
 TEST_F(ReportTest, StandardOutputEndsWithTheEndTagUnlessTheReportHasItsOwn) {
   struct Case {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Minimisers/Children/ADOLC/LibraryFiles.h"
+#include "Utilities/LibraryFiles.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -225,7 +225,7 @@ void TapeBuffers::Release() {
   held_ = false;
   taylors_kept_ = false;
   removeTape(tag_, ADOLC_REMOVE_COMPLETELY);
-  LibraryFiles::Release(tag_);
+  utilities::LibraryFiles::Release(tag_);
 }
 
 }  // namespace adolc

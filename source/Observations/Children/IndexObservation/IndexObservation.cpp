@@ -272,7 +272,10 @@ void IndexObservation::SaveComparisons(const std::vector<adouble>& observed, con
     observations::Comparison& comparison = year_comparisons[i];
     SaveData(comparison, category_labels_[i], 0, observed[i].value(), process_errors_[i].value(),
              error_values[i].value(), delta_.value());
-    // What the reports read: no recorded operation reads them, so they are set apart from the tape.
+    // What the reports read, set apart from the tape, so that its operations are not recorded at every run. The
+    // differentiation library never sees a value set so: a recorded operation that read one would read it, on a
+    // kept tape evaluated at another point, as it stood when the recording began. Nothing taped may read them; a
+    // taped reader of the expected values takes expected_, whose values the tape computes.
     comparison.expected.setValue(expected_[i].value());
     comparison.score.setValue(scores != nullptr ? (*scores)[i].value() : 0.0);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FishedStock.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/KeptTape.h"
 #include "ModelFixture.h"
@@ -17,97 +18,33 @@ namespace {
 
 class GradientTest : public testing::ModelFixture {
  protected:
-  // Six years of a fished stock with an equilibrium start, a lognormal biomass index with an estimated
-  // catchability (with its prior) and a multinomial composition; four estimates, r0 on the log scale.
+  // The fished stock with a lognormal biomass index on its estimated catchability and a multinomial composition.
   static void LoadModel() {
-    Load(testing::MinimalModel()
-             .Years(2000, 2005)
-             .Ages(1, 6)
-             .ModelLine("age_plus true")
-             .ModelLine("initialisation_phases equilibrium")
-             .Then({
-                 "@initialisation_phase equilibrium",
-                 "type iterative",
-                 "years 30",
-                 "exclude_processes fishing",
-                 "@time_step one",
-                 "processes recruitment mortality fishing ageing",
-                 "@recruitment recruitment",
-                 "type constant",
-                 "categories male",
-                 "proportions 1",
-                 "age 1",
-                 "r0 1000",
-                 "@ageing ageing",
-                 "categories male",
-                 "@mortality mortality",
-                 "type constant_rate",
-                 "categories male",
-                 "m 0.2",
-                 "selectivities flat",
-                 "@mortality fishing",
-                 "type event_biomass",
-                 "categories male",
-                 "selectivities fishery",
-                 "years 2000:2005",
-                 "catches 100 150 200 250 300 300",
-                 "u_max 0.9",
-                 "penalty catch_penalty",
-                 "@penalty catch_penalty",
-                 "type process",
-                 "multiplier 1",
-                 "@selectivity flat",
-                 "type constant",
-                 "c 1",
-                 "@selectivity fishery",
-                 "type logistic",
-                 "a50 3",
-                 "ato95 1.5",
-                 "@catchability survey_q",
-                 "q 0.002",
-                 "@observation survey",
-                 "type biomass",
-                 "time_step one",
-                 "time_step_proportion 0.5",
-                 "likelihood lognormal",
-                 "categories male",
-                 "selectivities flat",
-                 "catchability survey_q",
-                 "years 2000:2005",
-                 "obs 5 4.6 4.4 4.1 3.9 3.5",
-                 "error_value 0.15",
-                 "@observation ages_2003",
-                 "type proportions_at_age",
-                 "time_step one",
-                 "time_step_proportion 0.5",
-                 "likelihood multinomial",
-                 "categories male",
-                 "selectivities fishery",
-                 "min_age 1",
-                 "max_age 6",
-                 "year 2003",
-                 "obs 0.05 0.15 0.3 0.25 0.15 0.1",
-                 "error_value 50",
-                 "@estimate process[recruitment].r0",
-                 "type uniform",
-                 "lower_bound 5",
-                 "upper_bound 9",
-                 "transformation log",
-                 "@estimate catchability[survey_q].q",
-                 "type lognormal",
-                 "mu 0.002",
-                 "cv 0.5",
-                 "lower_bound 1e-5",
-                 "upper_bound 0.1",
-                 "@estimate selectivity[fishery].a50",
-                 "type uniform",
-                 "lower_bound 1",
-                 "upper_bound 6",
-                 "@estimate selectivity[fishery].ato95",
-                 "type uniform",
-                 "lower_bound 0.5",
-                 "upper_bound 5",
-             }));
+    Load(testing::FishedStock({
+        "@observation survey",
+        "type biomass",
+        "time_step one",
+        "time_step_proportion 0.5",
+        "likelihood lognormal",
+        "categories male",
+        "selectivities flat",
+        "catchability survey_q",
+        "years 2000:2005",
+        "obs 5 4.6 4.4 4.1 3.9 3.5",
+        "error_value 0.15",
+        "@observation ages_2003",
+        "type proportions_at_age",
+        "time_step one",
+        "time_step_proportion 0.5",
+        "likelihood multinomial",
+        "categories male",
+        "selectivities fishery",
+        "min_age 1",
+        "max_age 6",
+        "year 2003",
+        "obs 0.05 0.15 0.3 0.25 0.15 0.1",
+        "error_value 50",
+    }));
     ValidateAndBuild();
   }
 

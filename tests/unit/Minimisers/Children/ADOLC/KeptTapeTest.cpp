@@ -14,53 +14,19 @@
 
 #include "Likelihoods/Factory.h"
 #include "Likelihoods/Likelihood.h"
-#include "Minimisers/Children/ADOLC/LibraryFiles.h"
+#include "Minimisers/Children/ADOLC/OnOneTape.h"
 #include "ModelFixture.h"
 #include "Selectivities/Children/Logistic.h"
+#include "Utilities/LibraryFiles.h"
 
 namespace korvel {
 namespace minimisers {
 namespace adolc {
 namespace {
 
-using Function = std::function<adouble(const std::vector<adouble>&)>;
-
-// The value and the gradient at the last point a tape evaluated, and the tapes it recorded.
-struct Taped {
-  double value = 0.0;
-  std::vector<double> gradient;
-  int recordings = 0;
-};
-
-// The points evaluated in turn on one kept tape of function; the figures are those of the last point.
-Taped OnOneTape(const Function& function, const std::vector<std::vector<double>>& points) {
-  const int n = static_cast<int>(points.front().size());
-  std::vector<adouble> independents(n);
-  KeptTape tape(5, n, 1, KeptTape::Derivatives::kGradient, false,
-                [&](const std::vector<double>& point, std::vector<double>& values) {
-                  for (int i = 0; i < n; ++i) independents[i] <<= point[i];
-                  adouble result = function(independents);
-                  result >>= values[0];
-                });
-  Taped taped;
-  std::vector<double> values(1, 0.0);
-  for (const std::vector<double>& point : points) tape.Evaluate(point, values);
-  taped.value = values[0];
-  EXPECT_GE(tape.Gradient(taped.gradient), 0);
-  taped.recordings = tape.recordings();
-  tape.Release();
-  return taped;
-}
-
-// Compared to the bit: a kept tape repeats the recording's own arithmetic.
-void ExpectSameAsANewTape(const Function& function, const std::vector<double>& from, const std::vector<double>& to,
-                          int recordings) {
-  const Taped kept = OnOneTape(function, {from, to});
-  const Taped fresh = OnOneTape(function, {to});
-  EXPECT_EQ(fresh.value, kept.value);
-  EXPECT_EQ(fresh.gradient, kept.gradient);
-  EXPECT_EQ(recordings, kept.recordings);
-}
+using testsupport::ExpectSameAsANewTape;
+using testsupport::Function;
+using testsupport::OnOneTape;
 
 class KeptTapeTest : public testing::ModelFixture {
  protected:
@@ -204,7 +170,7 @@ TEST_F(KeptTapeTest, ALargeTapeKeepsEveryValueOfItsSweepsInItsBuffers) {
                   adouble f = a * b;
                   f >>= values[0];
                 });
-  const int files = LibraryFiles::created();
+  const int files = utilities::LibraryFiles::created();
   const std::vector<double> point = {0.5, 3.0};
   std::vector<double> values(1, 0.0);
   std::vector<double> gradient;
@@ -214,7 +180,7 @@ TEST_F(KeptTapeTest, ALargeTapeKeepsEveryValueOfItsSweepsInItsBuffers) {
   EXPECT_GE(tape.Gradient(gradient), 0);
   EXPECT_GE(tape.Hessian(point, hessian), 0);
   tape.Release();
-  EXPECT_EQ(files, LibraryFiles::created());
+  EXPECT_EQ(files, utilities::LibraryFiles::created());
   EXPECT_EQ(1.5 * kSquare, values[0]);
   EXPECT_EQ((std::vector<double>{3.0 * kSquare, 0.5 * kSquare}), gradient);
   EXPECT_EQ((std::vector<std::vector<double>>{{0.0, kSquare}, {kSquare, 0.0}}), hessian);

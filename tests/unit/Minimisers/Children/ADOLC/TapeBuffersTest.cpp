@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Minimisers/Children/ADOLC/LibraryFiles.h"
+#include "LargeTape.h"
+#include "Utilities/LibraryFiles.h"
 #include "Utilities/Types.h"
 
 namespace korvel {
@@ -80,11 +81,11 @@ TEST(TapeBuffersTest, TheHessianOfALargeTapeKeepsItsSweepsInTheTapesBuffer) {
     tape.Finish();
   }
   EXPECT_GE(tape.last_tape().taylors, std::size_t(3000000));
-  const int files = LibraryFiles::created();
+  const int files = utilities::LibraryFiles::created();
   std::vector<std::vector<double>> hessian;
   EXPECT_GE(tape.Hessian(point, hessian), 0);
   tape.Release();
-  EXPECT_EQ(files, LibraryFiles::created());
+  EXPECT_EQ(files, utilities::LibraryFiles::created());
   EXPECT_EQ(
       (std::vector<std::vector<double>>{{0.0, kSquare, kSquare}, {kSquare, 0.0, kSquare}, {kSquare, kSquare, 0.0}}),
       hessian);
@@ -95,15 +96,12 @@ TEST(TapeBuffersTest, ATapeReleasedOrDestroyedTakesTheLibrarysFilesOfItsTagWithI
   // behind when it removes the tape.
   constexpr short kTag = 10;
   const std::string taylors = "./ADOLC-Taylors_" + std::to_string(kTag) + ".tap";
-  auto exists = [&taylors] {
-    FILE* file = std::fopen(taylors.c_str(), "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
-  };
   for (const bool released : {true, false}) {
     SCOPED_TRACE(released ? "released" : "destroyed");
     {
+      // A tape of the tag that left its file of Taylor values behind when it was removed.
+      testsupport::RecordLargeTape(kTag, {2.0, 3.0});
+      removeTape(kTag, ADOLC_REMOVE_COMPLETELY);
       TapeBuffers tape(kTag);
       tape.Start();
       adouble x;
@@ -112,14 +110,10 @@ TEST(TapeBuffersTest, ATapeReleasedOrDestroyedTakesTheLibrarysFilesOfItsTagWithI
       double value = 0.0;
       f >>= value;
       tape.Finish();
-      FILE* file = std::fopen(taylors.c_str(), "wb");
-      ASSERT_NE(nullptr, file);
-      std::fputs("values", file);
-      std::fclose(file);
-      ASSERT_TRUE(exists());
+      ASSERT_TRUE(utilities::LibraryFiles::Holds(taylors));
       if (released) tape.Release();
     }
-    EXPECT_FALSE(exists());
+    EXPECT_FALSE(utilities::LibraryFiles::Holds(taylors));
   }
 }
 

@@ -3,16 +3,21 @@
 #include "Minimisers/Children/ADOLC/Trace.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Doubles/TestReport.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Engine.h"
 #include "ModelFixture.h"
+#include "Utilities/EarlyEnd.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -54,6 +59,23 @@ TEST_F(TraceTest, HeldBackTextGoesOutAtEachFlushAndBeforeAnyOtherOutput) {
   }
   expected += "last\n";
   EXPECT_EQ(expected, output.text());
+}
+
+// A run that a signal ends while the trace holds a line begun and not finished writes that line, ended, before the
+// process ends with the signal's status: here with nothing else to write before the end, in a process of its own.
+TEST_F(TraceTest, ASignalsEndWritesTheLineTheTraceLeftUnfinished) {
+  auto run = [] {
+    // Standard output is read where the death test reads: on standard error.
+    std::cout.rdbuf(std::cerr.rdbuf());
+    utilities::Logging::set_before_ending(nullptr);
+    utilities::EarlyEnd::TakeSignals();
+    Trace trace;
+    trace.Write() << "whole";
+    trace.Begin() << "unfinished";
+    kill(getpid(), SIGTERM);
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  };
+  EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGTERM), "^whole\nunfinished\n$");
 }
 
 // 5 (c - 3)^2 + 1, with a warning from the model run of the second evaluation; every evaluation runs the model, as

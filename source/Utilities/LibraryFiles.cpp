@@ -1,5 +1,6 @@
-#include "Minimisers/Children/ADOLC/LibraryFiles.h"
+#include "Utilities/LibraryFiles.h"
 
+#include <adolc/interfaces.h>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <sys/types.h>
@@ -15,8 +16,10 @@
 #include <vector>
 
 namespace korvel {
-namespace minimisers {
-namespace adolc {
+namespace utilities {
+
+const char kTapesInMemory = 0;
+
 namespace {
 
 // The library's settings file, and the names of its tape files: "ADOLC-" + kind + "_" + tag + ".tap".
@@ -165,12 +168,39 @@ Function* CLibrary(const char* name) {
   return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
+// The object (a shared library, or the program) that holds the differentiation library's code; null when it is the
+// object that holds this code too (a library linked into the program, or a program that reaches the library's
+// functions through stubs of its own), when its calls cannot be told from the program's.
+const void* LibraryObject() {
+  Dl_info library;
+  Dl_info own;
+  if (dladdr(reinterpret_cast<void*>(&zos_forward), &library) == 0 ||
+      dladdr(reinterpret_cast<void*>(&LibraryObject), &own) == 0)
+    return nullptr;
+  return library.dli_fbase == own.dli_fbase ? nullptr : library.dli_fbase;
+}
+
+// Whether the call that returns to caller was made by the differentiation library. When its calls cannot be told
+// from others, every call counts as its own, so that its files never reach the folder.
+bool AskedByTheLibrary(const void* caller) {
+  static const void* const library = LibraryObject();
+  if (library == nullptr) return true;
+  Dl_info info;
+  return dladdr(caller, &info) != 0 && info.dli_fbase == library;
+}
+
 }  // namespace
 
 int LibraryFiles::created() {
   Store& store = TheStore();
   std::lock_guard<std::mutex> lock(store.mutex);
   return store.created;
+}
+
+bool LibraryFiles::Holds(const std::string& path) {
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  return store.files.count(path) != 0;
 }
 
 void LibraryFiles::Release(short tag) {
@@ -185,31 +215,34 @@ void LibraryFiles::Release(short tag) {
   }
 }
 
-}  // namespace adolc
-}  // namespace minimisers
+}  // namespace utilities
 }  // namespace korvel
 
-// The C library's fopen and remove as every other part of the process sees them, but for the automatic-
-// differentiation library's own files. The symbols are named outright, so that no header's renaming of fopen can
-// move them; the settings file is looked for while the libraries load, before main.
+// The C library's fopen and remove as every part of the process sees them. The differentiation library's own calls
+// for its settings file and its tape files are answered here; every other call, whatever the name (a report's file
+// may be named like a tape file), goes to the C library. The symbols are named outright, so that no header's renaming
+// of fopen can move them; the settings file is looked for while the libraries load, before main.
 extern "C" FILE* KorvelLibraryFopen(const char* path, const char* mode) __asm__("fopen");
 extern "C" int KorvelLibraryRemove(const char* path) __asm__("remove");
 
 extern "C" FILE* KorvelLibraryFopen(const char* path, const char* mode) {
-  using korvel::minimisers::adolc::BaseName;
-  if (path != nullptr && std::strcmp(BaseName(path), korvel::minimisers::adolc::kSettingsFile) == 0) {
-    errno = ENOENT;
-    return nullptr;
+  using namespace korvel::utilities;
+  if (path != nullptr && AskedByTheLibrary(__builtin_return_address(0))) {
+    if (std::strcmp(BaseName(path), kSettingsFile) == 0) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    if (IsTapeFile(path)) return OpenInMemory(path, mode);
   }
-  if (path != nullptr && korvel::minimisers::adolc::IsTapeFile(path))
-    return korvel::minimisers::adolc::OpenInMemory(path, mode);
-  static auto* const next = korvel::minimisers::adolc::CLibrary<FILE*(const char*, const char*)>("fopen");
+  static auto* const next = CLibrary<FILE*(const char*, const char*)>("fopen");
   return next(path, mode);
 }
 
 extern "C" int KorvelLibraryRemove(const char* path) {
-  if (path != nullptr && korvel::minimisers::adolc::IsTapeFile(path))
-    return korvel::minimisers::adolc::RemoveFromMemory(path);
-  static auto* const next = korvel::minimisers::adolc::CLibrary<int(const char*)>("remove");
+  using namespace korvel::utilities;
+  // A tape file of the library's is never looked for in the folder, even when it is no longer held.
+  if (path != nullptr && IsTapeFile(path) && AskedByTheLibrary(__builtin_return_address(0)))
+    return RemoveFromMemory(path);
+  static auto* const next = CLibrary<int(const char*)>("remove");
   return next(path);
 }

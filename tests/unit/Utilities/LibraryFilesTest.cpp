@@ -1,0 +1,132 @@
+// The automatic-differentiation library's files never reach the file system: a tape recorded into buffers far too
+// small for it, which the library writes out to its four tape files, computes the function and its gradient all the
+// same from the process's memory, and its files leave memory when the library removes them or the tape is released.
+// Every call of fopen and remove that is not the library's own is the C library's, whatever the name.
+#include "Utilities/LibraryFiles.h"
+
+#include <adolc/adolc.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LargeTape.h"
+#include "ScratchDirectory.h"
+
+namespace korvel {
+namespace utilities {
+namespace {
+
+constexpr short kTag = 9;
+
+// The library's file of that kind for the tag, named as the library names it.
+std::string TapeFile(const std::string& kind, short tag = kTag) {
+  return "./ADOLC-" + kind + "_" + std::to_string(tag) + ".tap";
+}
+
+bool AnyTapeFileIn(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("ADOLC-", 0) == 0) return true;
+  }
+  return false;
+}
+
+using testsupport::RecordLargeTape;
+
+TEST(LibraryFilesTest, ATapeThatOutgrowsItsBuffersIsKeptInMemory) {
+  const int created = LibraryFiles::created();
+  const double value = RecordLargeTape(kTag, {2.0, 3.0});
+  std::size_t stats[STAT_SIZE] = {};
+  tapestats(kTag, stats);
+  EXPECT_NE(0u, stats[OP_FILE_ACCESS]);
+  EXPECT_NE(0u, stats[LOC_FILE_ACCESS]);
+  EXPECT_NE(0u, stats[VAL_FILE_ACCESS]);
+  EXPECT_LT(stats[TAY_BUFFER_SIZE], stats[TAY_STACK_SIZE]);
+  EXPECT_EQ(4, LibraryFiles::created() - created);
+  EXPECT_FALSE(AnyTapeFileIn(std::filesystem::current_path()));
+  for (const char* kind : {"Operations", "Locations", "Values", "Taylors"})
+    EXPECT_TRUE(LibraryFiles::Holds(TapeFile(kind))) << kind;
+
+  EXPECT_DOUBLE_EQ(2000.0 * 6.0 + 1999000.0 / 2.0, value);
+  double weight = 1.0;
+  std::vector<double> gradient(2, 0.0);
+  EXPECT_GE(fos_reverse(kTag, 1, 2, &weight, gradient.data()), 0);
+  EXPECT_DOUBLE_EQ(2000.0 * 3.0 - 1999000.0 / 4.0, gradient[0]);
+  EXPECT_DOUBLE_EQ(2000.0 * 2.0, gradient[1]);
+  // And again at another point, reading the tape back.
+  const std::vector<double> other = {1.0, 5.0};
+  double other_value = 0.0;
+  EXPECT_GE(zos_forward(kTag, 1, 2, 1, other.data(), &other_value), 0);
+  EXPECT_DOUBLE_EQ(2000.0 * 5.0 + 1999000.0, other_value);
+  EXPECT_GE(fos_reverse(kTag, 1, 2, &weight, gradient.data()), 0);
+  EXPECT_DOUBLE_EQ(2000.0 * 5.0 - 1999000.0, gradient[0]);
+
+  // The library removes the files of the tape's operations, locations and values itself, through remove, which
+  // takes them out of memory; the file of its Taylor values it leaves behind, for the release.
+  removeTape(kTag, ADOLC_REMOVE_COMPLETELY);
+  for (const char* kind : {"Operations", "Locations", "Values"})
+    EXPECT_FALSE(LibraryFiles::Holds(TapeFile(kind))) << kind;
+  EXPECT_TRUE(LibraryFiles::Holds(TapeFile("Taylors")));
+  LibraryFiles::Release(kTag);
+  for (const char* kind : {"Operations", "Locations", "Values", "Taylors"})
+    EXPECT_FALSE(LibraryFiles::Holds(TapeFile(kind))) << kind;
+  EXPECT_FALSE(AnyTapeFileIn(std::filesystem::current_path()));
+}
+
+TEST(LibraryFilesTest, AReleaseTakesTheFilesOfItsTagAlone) {
+  // The names of tags 3 and 13 end alike but for the separator before the tag: "_3.tap" and "_13.tap".
+  for (short tag : {3, 13}) {
+    RecordLargeTape(tag, {2.0, 3.0});
+    removeTape(tag, ADOLC_REMOVE_COMPLETELY);
+    ASSERT_TRUE(LibraryFiles::Holds(TapeFile("Taylors", tag)));
+  }
+  LibraryFiles::Release(3);
+  EXPECT_FALSE(LibraryFiles::Holds(TapeFile("Taylors", 3)));
+  EXPECT_TRUE(LibraryFiles::Holds(TapeFile("Taylors", 13)));
+  LibraryFiles::Release(13);
+  EXPECT_FALSE(LibraryFiles::Holds(TapeFile("Taylors", 13)));
+  EXPECT_FALSE(AnyTapeFileIn(std::filesystem::current_path()));
+}
+
+// A report, or any other part of the program, may name its file as the library names its own: the file is a real
+// one, made, written, read and removed in the folder, and never held in memory.
+TEST(LibraryFilesTest, EveryCallThatIsNotTheLibrarysGoesToTheCLibrary) {
+  testsupport::ScratchDirectory folder;
+  for (const char* name : {"ADOLC-Values_9.tap", "ADOLC-never_0.tap", ".adolcrc"}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.File(name);
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    std::fputs("text\n", file);
+    std::fclose(file);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(LibraryFiles::Holds(path));
+    file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(nullptr, file);
+    char text[8] = {};
+    EXPECT_NE(nullptr, std::fgets(text, sizeof(text), file));
+    std::fclose(file);
+    EXPECT_EQ("text\n", std::string(text));
+    EXPECT_EQ(0, std::remove(path.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  // A name of the library's own kind, made in the folder as the library would name it, is removed from the folder.
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder.File("."));
+  FILE* file = std::fopen(TapeFile("Values").c_str(), "w");
+  const bool made = file != nullptr && std::fclose(file) == 0;
+  const bool on_disk = std::filesystem::exists(TapeFile("Values"));
+  const int removed = std::remove(TapeFile("Values").c_str());
+  const bool left = std::filesystem::exists(TapeFile("Values"));
+  std::filesystem::current_path(here);
+  EXPECT_TRUE(made);
+  EXPECT_TRUE(on_disk);
+  EXPECT_EQ(0, removed);
+  EXPECT_FALSE(left);
+}
+
+}  // namespace
+}  // namespace utilities
+}  // namespace korvel
