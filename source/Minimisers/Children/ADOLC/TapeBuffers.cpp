@@ -27,9 +27,10 @@ constexpr std::size_t kFirstTaylorGuess = std::size_t(1) << 21;
 // The library counts buffer entries in 32 bits.
 constexpr std::size_t kLargest = 0xffffffffu;
 // The Hessian's second-order sweeps take this many directions at once where the Taylor buffer holds them: each
-// direction keeps as many Taylor entries again as the tape's own, and more directions at once gain nothing once
-// those entries outgrow the processor's caches.
-constexpr int kHessianBlock = 4;
+// sweep walks the tape once whatever its directions, so more of them take fewer walks (on the 44-estimate model
+// 8 at once take 13% fewer instructions than 4, 16 at once 21% fewer, with the same Hessian), and a Taylor buffer of
+// the size below holds no more than about 16 for that model.
+constexpr int kHessianBlock = 16;
 // The Taylor buffer of a tape whose Hessian may be taken holds this many entries for those sweeps (56 MB) where
 // that takes one direction at a time or more. The library allocates the buffer anew for every sweep; up to this size
 // it comes from one of the model thread's heaps, which the allocator keeps from sweep to sweep, while a larger block
