@@ -22,9 +22,10 @@ namespace {
 // Written before the threads start, read by the model thread.
 korvel::RunMode::Type run_mode = korvel::RunMode::kInvalid;
 
-// An exception that no code handled ends the process as an error does, after the ready report text is written.
+// An exception that no code handled ends the process as an error does, after the ready report text is written, in a
+// block that begins as every error's does.
 [[noreturn]] void EndUnhandled(const char* what) {
-  std::string text = "## ERROR - Korvel experienced a problem and has stopped execution";
+  std::string text = "[ERROR] - Korvel experienced a problem and has stopped execution";
   if (what != nullptr) text += std::string("\n") + what;
   korvel::utilities::Logging::Instance().EndProcess(text, what != nullptr ? what : "");
 }

@@ -38,7 +38,7 @@ void AgeSize::Build() {
     }
     for (const adouble& proportion : time_step_proportions_) {
       if (proportion < 0.0 || proportion > 1.0) {
-        LOG_FATAL_P("time_step_proportions") << " value (" << proportion << ") must be in the range 0.0-1.0";
+        LOG_FATAL_P("time_step_proportions") << " value (" << proportion.value() << ") must be in the range 0.0-1.0";
       }
     }
   }

@@ -17,8 +17,7 @@ void Assert::Validate() {
 }
 
 std::string Assert::Mismatch(double actual, double expected) {
-  return "had actual value " + utilities::ExactText(actual) + "(a) when we expected " + utilities::ExactText(expected) +
-         "(a)";
+  return "had actual value " + utilities::ExactText(actual) + " when we expected " + utilities::ExactText(expected);
 }
 
 }  // namespace korvel

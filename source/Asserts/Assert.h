@@ -31,7 +31,7 @@ class Assert : public base::Executor {
  protected:
   virtual void DoValidate() = 0;
   virtual void DoBuild() = 0;
-  // "had actual value A(a) when we expected E(a)", both in the shortest text that reads back as the same number:
+  // "had actual value A when we expected E", both in the shortest text that reads back as the same number:
   // the comparison is exact, so values that differ must not read alike.
   static std::string Mismatch(double actual, double expected);
 };

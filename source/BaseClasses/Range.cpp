@@ -27,9 +27,19 @@ Range Range::Above(double lower, const std::string& words) {
   return Range(lower, false, std::numeric_limits<double>::infinity(), true, words);
 }
 
+Range Range::Spanning(double lower, bool lower_included, double upper, bool upper_included, const std::string& words) {
+  return Range(lower, lower_included, upper, upper_included, words);
+}
+
 Range Range::WithWordsAtLowerEnd(const std::string& words) const {
   Range range = *this;
   range.words_at_lower_end_ = words;
+  return range;
+}
+
+Range Range::WithWordsAtUpperEnd(const std::string& words) const {
+  Range range = *this;
+  range.words_at_upper_end_ = words;
   return range;
 }
 
@@ -39,6 +49,7 @@ const std::string* Range::Refusal(double value) const {
   const bool below_upper = upper_closed_ ? value <= upper_ : value < upper_;
   if (above_lower && below_upper) return nullptr;
   if (value == lower_ && !words_at_lower_end_.empty()) return &words_at_lower_end_;
+  if (value == upper_ && !words_at_upper_end_.empty()) return &words_at_upper_end_;
   return &words_;
 }
 

@@ -23,8 +23,12 @@ class Range {
   static Range AtLeast(double lower, const std::string& words);
   // value > lower.
   static Range Above(double lower, const std::string& words);
-  // The same range, refusing a value at its excluded lower end in words of their own (why that end is excluded).
+  // From lower to upper, each end included or not.
+  static Range Spanning(double lower, bool lower_included, double upper, bool upper_included, const std::string& words);
+  // The same range, refusing a value at its excluded lower (upper) end in words of their own (why that end is
+  // excluded).
   Range WithWordsAtLowerEnd(const std::string& words) const;
+  Range WithWordsAtUpperEnd(const std::string& words) const;
 
   // Null when the range holds the value; otherwise the words that refuse it, which follow the value in a message
   // ("must be between 0.2 and 1.0 (inclusive)"). A value that is not a number is refused by every range but the
@@ -46,6 +50,7 @@ class Range {
   bool upper_closed_ = true;
   std::string words_;
   std::string words_at_lower_end_;
+  std::string words_at_upper_end_;
 };
 
 }  // namespace base

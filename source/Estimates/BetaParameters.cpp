@@ -14,10 +14,17 @@ void BetaParameters::Validate(const base::Object& owner, const utilities::loggin
                           << a.value() << ")";
   }
   // The shape parameters m n and (1 - m) n are positive only while the variance stays below (mu - a)(b - mu).
-  const double n = (mu.value() - a.value()) * (b.value() - mu.value()) / (sigma.value() * sigma.value()) - 1.0;
-  if (n <= 0.0)
+  if (Count() <= 0.0)
     LOG_FATAL_FOR(caller) << parameters.location("sigma") << " sigma (" << sigma.value() << ") is too large";
 }
+
+double BetaParameters::Count() const {
+  return (mu.value() - a.value()) * (b.value() - mu.value()) / (sigma.value() * sigma.value()) - 1.0;
+}
+
+double BetaParameters::ShapeAtA() const { return (mu.value() - a.value()) / (b.value() - a.value()) * Count(); }
+
+double BetaParameters::ShapeAtB() const { return (1.0 - (mu.value() - a.value()) / (b.value() - a.value())) * Count(); }
 
 }  // namespace estimates
 }  // namespace korvel

@@ -29,6 +29,13 @@ struct BetaParameters {
   // Ends the run at the first failure, located at the owner's keyword and raised for caller: sigma not above 0, b
   // not above a, then sigma too large for both shape parameters to be positive.
   void Validate(const base::Object& owner, const utilities::logging::Origin& caller) const;
+
+  // On the values: the count n = (mu - a)(b - mu) / sigma^2 - 1 and the two shape parameters, m n at a and
+  // (1 - m) n at b, with m = (mu - a) / (b - a). The density near an end goes as the distance to it raised to the
+  // power of its shape parameter less 1.
+  double Count() const;
+  double ShapeAtA() const;
+  double ShapeAtB() const;
 };
 
 }  // namespace estimates

@@ -26,7 +26,9 @@ Estimate::Estimate() {
   parameters_.Bind<adouble>(
       "lower_bound", &lower_bound_,
       "The lowest value the search may give the estimate, on the scale of its transformation when it has one; every "
-      "value between the bounds must be one the target accepts and the prior can score");
+      "value between the bounds must be one the target accepts and the prior can score, or a bound where the "
+      "prior's score rises without limit, as a lognormal prior's does at 0, never one where it falls without limit, "
+      "as a uniform_log prior's does at 0");
   parameters_.Bind<adouble>("upper_bound", &upper_bound_,
                             "The highest value the search may give the estimate, on the scale of its transformation "
                             "when it has one; at least lower_bound");
@@ -132,8 +134,14 @@ void Estimate::CheckBoundsAgainstRange(const base::Range& range) const {
   }
 }
 
-base::Range Estimate::ValuesAboveZero() const {
-  return base::Range::Above(0.0, "is outside the values its " + type_ + " prior can score: log(x) needs x above 0.0");
+base::Range Estimate::ValuesAboveZero(bool wall_at_zero) const {
+  const std::string words = "is outside the values its " + type_ + " prior can score: log(x) needs x above 0.0";
+  if (wall_at_zero)
+    return base::Range::AtLeast(0.0, words + ", or a bound at 0 itself, where the score rises without limit");
+  return base::Range::Above(0.0, words)
+      .WithWordsAtLowerEnd("is where its " + type_ +
+                           " prior's score, log(x), falls without limit, so a search would head for it: the "
+                           "bounds must keep x above 0.0");
 }
 
 adouble Estimate::GetValue() {

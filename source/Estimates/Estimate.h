@@ -33,7 +33,8 @@ class Estimate : public base::Object {
   // Converts the copied values, defaults the parameter text to the label, refuses a lower bound above the upper
   // bound, makes the transformation (refusing a name it does not know, and a start value it cannot take), refuses
   // bounds that let the search give the target a value outside its range, runs the prior's own checks, then refuses
-  // bounds that let the search give the target a value its prior cannot score.
+  // bounds that let the search give the target a value its prior cannot score, or reach one toward which its score
+  // falls without limit.
   void Validate();
   // An estimate has nothing to build or reset: its value lives in its object.
   void Build() {}
@@ -94,10 +95,14 @@ class Estimate : public base::Object {
  protected:
   // The prior's checks of its own values.
   virtual void DoValidate() = 0;
-  // The values the prior can score, in words that refuse the others; every value unless the score takes a log.
+  // The values the bounds may let the search give the target, in words that refuse the others: those the prior
+  // scores, and an end of them where the score rises without limit, a wall that the search and the chain back away
+  // from (a value on it is still not finite where it is evaluated). An end where the score falls without limit is
+  // refused, since a search would head for it. Every value unless the score takes a log.
   virtual base::Range ScoredValues() const { return base::Range(); }
-  // The values of a prior whose score takes the log of the value: those above 0.
-  base::Range ValuesAboveZero() const;
+  // The values of a prior whose score takes the log of the value: those above 0, and 0 itself as a bound when the
+  // score rises without limit toward it (wall_at_zero), as it does where the square of log x outgrows log x.
+  base::Range ValuesAboveZero(bool wall_at_zero) const;
   // Binds one of the prior's own keywords as a required single value, which the score reads.
   void BindPrior(const std::string& keyword, adouble* value, const std::string& description = "");
 

@@ -2,6 +2,8 @@
 #ifndef KORVEL_INITIALISATIONPHASES_INITIALISATIONPHASE_H_
 #define KORVEL_INITIALISATIONPHASES_INITIALISATIONPHASE_H_
 
+#include <string>
+
 #include "BaseClasses/Object.h"
 
 namespace korvel {
@@ -20,6 +22,9 @@ class InitialisationPhase : public base::Object {
   void Reset() {}
   // Runs the whole phase once.
   virtual void Execute() = 0;
+  // How many times each year of the phase runs the process, over its time steps, once the phases have built and
+  // their process lists are resolved; 0 for a phase that runs no process.
+  virtual unsigned RunsPerYear(const std::string& /*process_label*/) const { return 0; }
 
  protected:
   virtual void DoValidate() = 0;

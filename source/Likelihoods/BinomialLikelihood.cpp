@@ -19,7 +19,7 @@ void BinomialLikelihood::SimulateObserved(const std::vector<std::string>&, std::
   CheckEntries(count, {error_values.size(), process_errors.size()});
   for (std::size_t i = 0; i < count; ++i) {
     if (error_values[i].value() < 0.0) {
-      LOG_FATAL_FOR(origin_) << location() << ": error_value (" << error_values[i]
+      LOG_FATAL_FOR(origin_) << location() << ": error_value (" << error_values[i].value()
                              << ") was less than 0.0 when simulating an observed value (i = " << i << ")";
     }
   }

@@ -1,5 +1,5 @@
 // A plain number written in the form the automatic-differentiation library writes an active one, the value then
-// "(a)": the form the chain report and the mcmc block's messages have always given the sampler's numbers.
+// "(a)": the form the chain report has always given the sampler's numbers.
 #ifndef KORVEL_MCMC_ACTIVEFORM_H_
 #define KORVEL_MCMC_ACTIVEFORM_H_
 

@@ -7,7 +7,6 @@
 
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
-#include "MCMC/ActiveForm.h"
 #include "MCMC/ChainObjective.h"
 #include "MCMC/Mixing.h"
 #include "Minimisers/Manager.h"
@@ -34,6 +33,8 @@ constexpr double kMinimumStepSize = 1e-10;
 constexpr const char* kRefitAtAMinimum =
     "Fit the model until its search converges at a minimum: start the search elsewhere or allow it more "
     "evaluations, and fix or give a prior to an estimate that neither the data nor its prior determine";
+// A standard deviation that the covariance adjustment changes by this share or less is not said to have changed.
+constexpr double kUnnoticedChange = 0.01;
 // Proposals whose acceptance ratio is this close to 1 are accepted without a draw.
 constexpr double kRatioTolerance = 1e-15;
 // Turns an acceptance rate of 0.24 into a factor of practically 1.
@@ -147,7 +148,7 @@ void MCMC::Validate() {
                                          << " is not supported. Currently supported values are t and normal";
   }
   if (max_correlation_ <= 0.0 || max_correlation_ > 1.0) {
-    LOG_FATAL_P("max_correlation") << "(" << mcmc::ActiveForm{max_correlation_}
+    LOG_FATAL_P("max_correlation") << "(" << max_correlation_
                                    << ") must be between 0.0 (not inclusive) and 1.0 (inclusive)";
   }
   if (correlation_adjustment_diff_ < 0.0) {
@@ -159,8 +160,8 @@ void MCMC::Validate() {
                       << ". A t proposal with more degrees of freedom is practically normal: use proposal_distribution "
                          "normal";
   }
-  if (start_ < 0.0) LOG_FATAL_P("start") << "(" << mcmc::ActiveForm{start_} << ") cannot be less than 0";
-  if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << mcmc::ActiveForm{step_size_} << ") cannot be less than 0.0";
+  if (start_ < 0.0) LOG_FATAL_P("start") << "(" << start_ << ") cannot be less than 0";
+  if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << step_size_ << ") cannot be less than 0.0";
   // Links are stored at every keep_-th proposal, which needs a divisor of at least 1.
   if (keep_ == 0) LOG_FATAL_P("keep") << "(" << keep_ << ") cannot be less than 1";
 
@@ -193,6 +194,7 @@ void MCMC::Build() {
 void MCMC::AdjustCovarianceMatrix() {
   LOG_TRACE();
   if (!minimiser_) LOG_CODE_ERROR() << "The MCMC has no active minimiser to take the covariance matrix from";
+  floored_ = FlooredVariances();
   const boost::numeric::ublas::matrix<double>& source = minimiser_->covariance_matrix();
   Matrix& s = covariance_matrix_;
   s.resize(source.size1(), source.size2(), false);
@@ -243,7 +245,41 @@ void MCMC::AdjustCovarianceMatrix() {
     } else {
       s(f, f) = correlation_adjustment_diff_ * range;
     }
+    // The floor replaces a variance whatever the fit gave it, so it can reshape the proposals far from the posterior;
+    // a variance only just below the floor keeps its standard deviation within rounding, which is no change to tell.
+    const double ratio = std::sqrt(s(f, f) / source(f, f));
+    if (std::fabs(ratio - 1.0) <= kUnnoticedChange) continue;
+    if (floored_.count == 0 || ratio < floored_.least_ratio) floored_.least_ratio = ratio;
+    if (floored_.count == 0 || ratio > floored_.greatest_ratio) floored_.greatest_ratio = ratio;
+    ++floored_.count;
   }
+}
+
+void MCMC::ReportFlooredVariances() const {
+  if (floored_.count == 0) return;
+  std::ostringstream line;
+  line << "The MCMC's covariance_adjustment_method " << covariance_adjustment_method_ << " changed " << floored_.count
+       << " of the " << covariance_matrix_.size1()
+       << " variances of the fit's covariance matrix: those below correlation_adjustment_diff ("
+       << correlation_adjustment_diff_ << ") times their estimate's range (upper minus lower bound) became "
+       << (covariance_adjustment_method_ == "covariance" ? "correlation_adjustment_diff times the range squared"
+                                                         : "correlation_adjustment_diff times the range")
+       << ", so that the proposals' standard deviations for those estimates are " << floored_.least_ratio;
+  if (floored_.greatest_ratio != floored_.least_ratio) line << " to " << floored_.greatest_ratio;
+  line << " times the fit's";
+  utilities::Logging::Instance().LogAlways(line.str());
+}
+
+void MCMC::WriteFlooredVariancesAdvice(std::ostream& text) const {
+  text << "covariance_adjustment_method " << covariance_adjustment_method_ << " changed " << floored_.count
+       << " of the " << covariance_matrix_.size1()
+       << " variances of the fit's covariance matrix (the proposals' standard deviations "
+       << "for those estimates are " << floored_.least_ratio;
+  if (floored_.greatest_ratio != floored_.least_ratio) text << " to " << floored_.greatest_ratio;
+  text << " times the fit's, see the line before the chain), so its proposals are no longer scaled to the posterior: "
+          "set covariance_adjustment_method to none to use the covariance of the fit, or lower "
+          "correlation_adjustment_diff (now "
+       << correlation_adjustment_diff_ << "; at 0 it changes no variance). Otherwise ";
 }
 
 bool MCMC::DoCholeskyDecmposition() {
@@ -260,6 +296,7 @@ void MCMC::Execute() {
   WarnOfStartingFit();
   AdjustCovarianceMatrix();
   if (!DoCholeskyDecmposition()) StopForCovarianceWithoutFactor();
+  ReportFlooredVariances();
   if (cholesky_factor_.size1() != estimate_count_) {
     LOG_CODE_ERROR() << "The covariance matrix has " << cholesky_factor_.size1() << " rows but there are "
                      << estimate_count_ << " enabled estimates";
@@ -392,7 +429,9 @@ void MCMC::WarnOfMixing() const {
 }
 
 void MCMC::WriteLargeProposalsAdvice(std::ostream& text) const {
-  text << "Its proposals are too large, or shaped badly by the covariance matrix: lower step_size (the chain ended "
+  text << "Its proposals are too large, or shaped badly by the covariance matrix: ";
+  if (floored_.count > 0) WriteFlooredVariancesAdvice(text);
+  text << "lower step_size (the chain ended "
           "with "
        << step_size_
        << "; adapt_stepsize_at changes it only once the chain has accepted as many proposals as a count it lists); ";

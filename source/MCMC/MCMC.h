@@ -55,7 +55,7 @@ class MCMC : public base::Object {
   void WriteSummary() const;
 
   // Copies the active minimiser's covariance matrix and caps its correlations and floors its variances by the
-  // configured method.
+  // configured method, noting the variances the floor replaced.
   void AdjustCovarianceMatrix();
   // Fills cholesky_factor_ with the lower-triangular factor of covariance_matrix_; false when a pivot is not
   // positive.
@@ -119,6 +119,14 @@ class MCMC : public base::Object {
     double step_size;
   };
   std::vector<Adaptation> adaptations_;
+  // The variances that the floor of the covariance adjustment replaced: how many, and the least and the greatest
+  // ratio of a standard deviation so given to the fit's own.
+  struct FlooredVariances {
+    unsigned count = 0;
+    double least_ratio = 0.0;
+    double greatest_ratio = 0.0;
+  };
+  FlooredVariances floored_;
   std::vector<unsigned> adapt_stepsize_at_;
   std::shared_ptr<Minimiser> minimiser_;
   std::vector<std::string> estimate_labels_;
@@ -155,6 +163,10 @@ class MCMC : public base::Object {
   // proposals, or below a tenth of them, or above four fifths, over the whole chain or since its last adaptation
   // of the step size (see mcmc::JudgeMixing). Judged on the proposals, whatever keep_ is.
   void WarnOfMixing() const;
+  // Says, before the chain, how many variances the floor of the covariance adjustment replaced and by how much.
+  void ReportFlooredVariances() const;
+  // The same in a few words, with what to do, for the warning of a chain that accepts too few of its proposals.
+  void WriteFlooredVariancesAdvice(std::ostream& text) const;
   // What to do about proposals too large to be accepted, and about proposals too small to explore.
   void WriteLargeProposalsAdvice(std::ostream& text) const;
   void WriteSmallProposalsAdvice(std::ostream& text) const;

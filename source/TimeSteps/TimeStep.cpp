@@ -44,6 +44,12 @@ void TimeStep::Build() {
   mortality_block_end_ = end;
 }
 
+bool TimeStep::RunsBlockExecutorsBefore(const std::string& process_label) const {
+  for (std::size_t i = 0; i < processes_.size(); ++i)
+    if (processes_[i]->label() == process_label) return mortality_block_end_ < i;
+  return false;
+}
+
 void TimeStep::Execute(unsigned year) { Run(year, timesteps::NoCheck()); }
 
 void TimeStep::ExecuteChecked(unsigned year) { Run(year, timesteps::FiniteValuesCheck(year, label_)); }

@@ -58,6 +58,10 @@ class TimeStep : public base::Object {
   // The same with the check of ExecuteChecked, in the phase's year counted from 1.
   void ExecuteForInitialisationChecked(const InitialisationList& list, unsigned phase_year);
 
+  // Whether the step runs the executors of its block of mortality processes (derived quantities, observations at
+  // the step), which follow the block's last process, before it runs the process; false when it does not run it.
+  bool RunsBlockExecutorsBefore(const std::string& process_label) const;
+
   const std::vector<std::string>& process_labels() const { return process_labels_; }
   const std::vector<std::shared_ptr<Process>>& processes() const { return processes_; }
 

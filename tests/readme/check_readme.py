@@ -17,7 +17,9 @@ for KORVEL. Checked:
 - the README's Python lines for reading reports, which run on the saved output of the fit and must read what it holds
   and the file of the profile of q, and read every point of that profile from its standard output;
 - the README's R lines, run with Rscript where R is installed (the test says so where it is not): they must read
-  what the Python lines read.
+  what the Python lines read;
+- both languages' read_blocks on a file that every kind of report of a basic run writes to, and on a simulated
+  observation's file: every block whole, as the configuration that wrote the file places them.
 Exit status 0 when all of it agrees; nothing is written outside the scratch folder.
 """
 import contextlib
@@ -316,6 +318,138 @@ def check_profile_reader(code, folder, output, failures):
         failures.append(f"the profile's estimate values: read {printed}, its file holds {written}")
 
 
+# Every kind of report that a basic run writes, all to one file: the blocks with an end line of their own (observation,
+# objective function, estimate summary, category information, partition mean weight) and those without, among them
+# the "*label" reports (partition, in two years, and estimable) beside "[label]" ones, as in the README's question of
+# a selectivity and an estimable report in one file.
+MIXED_CONFIGURATION = """!include korvel.txt
+@report mixed_selectivity
+type selectivity
+selectivity fishery
+file_name mixed.out
+@report mixed_r0
+type estimable
+parameter process[recruitment].r0
+time_step summer
+years 2000 2012
+file_name mixed.out
+@report mixed_partition
+type partition
+time_step summer
+years 2000 2012
+file_name mixed.out
+@report mixed_survey
+type observation
+observation survey
+file_name mixed.out
+@report mixed_objective
+type objective_function
+file_name mixed.out
+@report mixed_estimates
+type estimate_summary
+file_name mixed.out
+@report mixed_categories
+type category_info
+file_name mixed.out
+@report mixed_weights
+type partition_mean_weight
+file_name mixed.out
+@report mixed_ssb
+type derived_quantity
+file_name mixed.out
+"""
+
+
+def blocks_by_openings(lines, openings):
+    """The file's blocks as the configuration that wrote it knows them, without a reader's rules: each opening line
+    it expects (opening line -> label) starts a block, which ends at the next such line or at its own "*end" or
+    "#end"; a label's blocks follow each other in one."""
+    blocks, label = {}, None
+    for line in lines:
+        if line in openings:
+            label = openings[line]
+            blocks.setdefault(label, [])
+        elif line in ("*end", "#end"):
+            label = None
+        elif label is not None:
+            blocks[label].append(line)
+    return blocks
+
+
+def read_with_python(code, folder, path):
+    scope = {}
+    with contextlib.redirect_stdout(io.StringIO()), working_folder(folder):
+        exec(compile(code, "README.md", "exec"), scope)
+        return scope["read_blocks"](path)
+
+
+def read_with_r(code, folder, path):
+    """What the README's R read_blocks reads from the file, as the Python one gives it; None without Rscript."""
+    rscript = shutil.which("Rscript")
+    if rscript is None:
+        return None
+    # Only the function: the lines after it read the example's output.
+    function = code[:code.index("\nnumber <- ")]
+    script = os.path.join(folder, "read_blocks.R")
+    with open(script, "w") as out:
+        out.write(function + "\nblocks <- read_blocks(commandArgs(TRUE)[1])\n"
+                  "for (label in names(blocks)) for (line in c(label, blocks[[label]], \"\")) "
+                  "cat(gsub(\"\\n\", \"\", line), \"\\n\", sep = \"\")\n")
+    completed = subprocess.run([rscript, script, path], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               stdin=subprocess.DEVNULL, text=True, timeout=120)
+    if completed.returncode != 0:
+        raise RuntimeError(completed.stderr)
+    # Each block as its label, its lines and an empty line.
+    return completed.stdout
+
+
+def check_mixed_file(korvel, code_python, code_r, folder, failures):
+    """The README's readers on a file that every kind of report of a basic run writes to, and on a simulated
+    observation's file: each must read every block whole, and no block may take the lines of the next."""
+    with open(os.path.join(folder, "mixed.txt"), "w") as out:
+        out.write(MIXED_CONFIGURATION)
+    status, output = run(korvel, "korvel -r -c mixed.txt", folder)
+    if status != 0:
+        failures.append("korvel -r -c mixed.txt fails:\n" + "\n".join(output))
+        return
+    openings = {"[mixed_selectivity]": "mixed_selectivity", "*mixed_r0": "mixed_r0",
+                "*mixed_partition": "mixed_partition", "[mixed_survey]": "mixed_survey",
+                "[mixed_objective]": "mixed_objective", "[mixed_estimates]": "mixed_estimates",
+                "*category_info: mixed_categories": "mixed_categories", "*mixed_weights": "mixed_weights",
+                "derived_quantity: mixed_ssb": "mixed_ssb"}
+    files = {"mixed.out": openings, "survey.sim.1": {"#[survey_simulated]": "survey_simulated"}}
+    for name, file_openings in files.items():
+        lines = open(os.path.join(folder, name)).read().split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        expected = blocks_by_openings(lines, file_openings)
+        if sorted(expected) != sorted(file_openings.values()):
+            failures.append(f"{name} holds the blocks {sorted(expected)}, not {sorted(file_openings.values())}")
+        # A partition report writes its block in each of its years: both are read, one after the other.
+        if name == "mixed.out" and sum(line.startswith("year: ") for line in expected.get("mixed_partition", [])) != 2:
+            failures.append(f"mixed.out: the partition report's two years are not both in its block")
+        try:
+            read = read_with_python(code_python, folder, name)
+        except Exception as error:  # the lines a reader copies must run, whatever fails in them
+            failures.append(f"the README's Python read_blocks fails on {name}: {error!r}")
+            continue
+        if read != expected:
+            wrong = sorted(label for label in set(read) | set(expected) if read.get(label) != expected.get(label))
+            failures.append(f"the README's Python read_blocks reads {name} wrongly, in the blocks {wrong}")
+        try:
+            printed = read_with_r(code_r, folder, name)
+        except RuntimeError as error:
+            failures.append(f"the README's R read_blocks fails on {name}:\n{error}")
+            continue
+        if printed is None:
+            print(f"Rscript is not installed: the README's R read_blocks was not run on {name}")
+            continue
+        wanted = "".join(label + "\n" + "".join(line + "\n" for line in block) + "\n"
+                         for label, block in read.items())
+        if printed != wanted:
+            failures.append(f"the README's R read_blocks reads {name} otherwise than the Python one")
+
+
 @contextlib.contextmanager
 def working_folder(folder):
     previous = os.getcwd()
@@ -385,6 +519,8 @@ def main():
                        outputs["korvel -e -c korvel.txt > estimation.out"], failures)
         check_profile_reader(code_lines(lines, PYTHON_MARKER), os.path.join(scratch, EXAMPLE),
                              outputs["korvel -p -c profile.txt"], failures)
+        check_mixed_file(korvel, code_lines(lines, PYTHON_MARKER), code_lines(lines, R_MARKER),
+                         os.path.join(scratch, EXAMPLE), failures)
 
     for failure in failures:
         print(failure)

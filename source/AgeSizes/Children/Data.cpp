@@ -143,7 +143,7 @@ void Data::LoadTable() {
       }
       // The size weight raises sizes to a power, which has no real value for a negative size.
       if (size < 0.0) {
-        LOG_FATAL_P("data") << " value (" << size << ") in column '" << columns[column] << "' for year " << year
+        LOG_FATAL_P("data") << " value (" << size.value() << ") in column '" << columns[column] << "' for year " << year
                             << " cannot be less than 0.0";
       }
       sizes.push_back(size);

@@ -22,7 +22,7 @@ Schnute::Schnute()
     : GrowthCurve(KORVEL_ORIGIN()),
       taus_apart_("tau2", base::Range::Closed(0.0, 0.0, ""), base::Rule::Side::kOutside, [this] {
         std::ostringstream words;
-        words << "(" << tau2_ << ") cannot be equal to tau1 (" << tau1_ << ")";
+        words << "(" << tau2_.value() << ") cannot be equal to tau1 (" << tau1_.value() << ")";
         return words.str();
       }) {
   parameters_.Bind<adouble>("y1", &y1_, "The mean size at age tau1, 0 or more");
@@ -50,12 +50,14 @@ Schnute::Schnute()
 }
 
 void Schnute::DoValidate() {
-  if (const std::string* refusal = RangeRefusal("a", a_.value())) LOG_FATAL_P("a") << "(" << a_ << ") " << *refusal;
-  if (const std::string* refusal = RangeRefusal("b", b_.value())) LOG_FATAL_P("b") << "(" << b_ << ") " << *refusal;
+  if (const std::string* refusal = RangeRefusal("a", a_.value()))
+    LOG_FATAL_P("a") << "(" << a_.value() << ") " << *refusal;
+  if (const std::string* refusal = RangeRefusal("b", b_.value()))
+    LOG_FATAL_P("b") << "(" << b_.value() << ") " << *refusal;
   if (const std::string* refusal = RangeRefusal("y1", y1_.value()))
-    LOG_FATAL_P("y1") << " (" << y1_ << ") " << *refusal;
+    LOG_FATAL_P("y1") << " (" << y1_.value() << ") " << *refusal;
   if (const std::string* refusal = RangeRefusal("y2", y2_.value()))
-    LOG_FATAL_P("y2") << " (" << y2_ << ") " << *refusal;
+    LOG_FATAL_P("y2") << " (" << y2_.value() << ") " << *refusal;
   if (!taus_apart_.Holds()) LOG_FATAL() << taus_apart_.Statement();
 }
 
@@ -79,7 +81,7 @@ adouble Schnute::SizeAt(unsigned age, const adouble& proportion) const {
   if (base <= 0.0) return 0.0;
   adouble size = largest * pow(base, 1.0 / b_);
   if (!std::isfinite(size.value())) {
-    LOG_FATAL() << location() << ": the mean size at age " << age << " (t = " << fractional_age
+    LOG_FATAL() << location() << ": the mean size at age " << age << " (t = " << fractional_age.value()
                 << ") is too large to compute. The y1, y2, tau1, tau2, a or b parameters are probably wrong";
   }
   return size;

@@ -21,8 +21,9 @@ VonBertalanffy::VonBertalanffy() : GrowthCurve(KORVEL_ORIGIN()) {
 
 void VonBertalanffy::DoValidate() {
   if (const std::string* refusal = RangeRefusal("linf", linf_.value()))
-    LOG_FATAL_P("linf") << "(" << linf_ << ") " << *refusal;
-  if (const std::string* refusal = RangeRefusal("k", k_.value())) LOG_FATAL_P("k") << "(" << k_ << ") " << *refusal;
+    LOG_FATAL_P("linf") << "(" << linf_.value() << ") " << *refusal;
+  if (const std::string* refusal = RangeRefusal("k", k_.value()))
+    LOG_FATAL_P("k") << "(" << k_.value() << ") " << *refusal;
 }
 
 bool VonBertalanffy::CanCache(unsigned age, const adouble& proportion) const {

@@ -1,6 +1,9 @@
 #include "Estimates/Children/Beta.h"
 
 #include <sstream>
+#include <string>
+
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace estimates {
@@ -12,11 +15,32 @@ Beta::Beta() {
 
 void Beta::DoValidate() { beta_.Validate(*this, KORVEL_CALLER()); }
 
-base::Range Beta::ScoredValues() const {
+namespace {
+
+// The words that refuse a bound at an end whose shape parameter is below 1: the score (1 - shape) log(distance)
+// falls without limit toward it.
+std::string FallingEndWords(const char* end, double at, const char* shape, const char* formula, double value) {
   std::ostringstream words;
-  words << "is outside the values its beta prior can score: log(x - a) and log(b - x) need x between a ("
-        << beta_.a.value() << ") and b (" << beta_.b.value() << "), both excluded";
-  return base::Range::Open(beta_.a.value(), beta_.b.value(), words.str());
+  words << "is where its beta prior's score falls without limit, so a search would head for it: at " << end << " ("
+        << at << ") the prior's exponent " << shape << " = " << formula << " x ((mu - a) (b - mu) / sigma^2 - 1) is "
+        << utilities::ExactText(value) << ", below 1. Keep the bound off " << end << ", or make " << shape
+        << " at least 1 with a smaller sigma";
+  return words.str();
+}
+
+}  // namespace
+
+base::Range Beta::ScoredValues() const {
+  const double a = beta_.a.value();
+  const double b = beta_.b.value();
+  const double shape_at_a = beta_.ShapeAtA();
+  const double shape_at_b = beta_.ShapeAtB();
+  std::ostringstream words;
+  words << "is outside the values its beta prior can score: log(x - a) and log(b - x) need x between a (" << a
+        << ") and b (" << b << ")";
+  return base::Range::Spanning(a, shape_at_a >= 1.0, b, shape_at_b >= 1.0, words.str())
+      .WithWordsAtLowerEnd(FallingEndWords("a", a, "m n", "(mu - a) / (b - a)", shape_at_a))
+      .WithWordsAtUpperEnd(FallingEndWords("b", b, "(1 - m) n", "(b - mu) / (b - a)", shape_at_b));
 }
 
 adouble Beta::GetScore() {

@@ -15,7 +15,8 @@ class Beta : public Estimate {
 
  protected:
   void DoValidate() override;
-  // Those strictly between a and b: the score takes the logs of x - a and of b - x.
+  // Those between a and b, where the score takes the logs of x - a and of b - x; an end itself where its shape
+  // parameter is at least 1, so that the score rises without limit toward it (or stays finite, at exactly 1).
   base::Range ScoredValues() const override;
 
  private:

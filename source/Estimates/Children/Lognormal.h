@@ -14,7 +14,8 @@ class Lognormal : public Estimate {
 
  protected:
   void DoValidate() override;
-  base::Range ScoredValues() const override { return ValuesAboveZero(); }
+  // Its score rises without limit toward 0, where the square of log x outgrows log x: 0 may be a bound.
+  base::Range ScoredValues() const override { return ValuesAboveZero(true); }
 
  private:
   adouble mu_ = 0.0;

@@ -14,7 +14,8 @@ class UniformLog : public Estimate {
 
  protected:
   void DoValidate() override;
-  base::Range ScoredValues() const override { return ValuesAboveZero(); }
+  // Its score, log x, falls without limit toward 0: no bound may let the search reach 0.
+  base::Range ScoredValues() const override { return ValuesAboveZero(false); }
 };
 
 }  // namespace estimates

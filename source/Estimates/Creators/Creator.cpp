@@ -154,7 +154,7 @@ void Creator::ResolveLabelAndParameter(const utilities::logging::Origin& caller)
 void Creator::CheckCounts(std::size_t targets, bool check_same, const utilities::logging::Origin& caller) const {
   auto require = [&](const std::string& keyword, std::size_t count) {
     if (count != targets) {
-      LOG_FATAL_P_FOR(caller, keyword) << " values specified (" << count << " must match number of target estimables ("
+      LOG_FATAL_P_FOR(caller, keyword) << " values specified (" << count << ") must match number of target estimables ("
                                        << targets << ")";
     }
   };

@@ -39,6 +39,16 @@ Iterative::Iterative() {
 
 void Iterative::Execute() { timesteps::Manager::Instance().ExecuteInitialisation(lists_, years_); }
 
+unsigned Iterative::RunsPerYear(const std::string& process_label) const {
+  unsigned count = 0;
+  for (const TimeStep::InitialisationList* list : lists_) {
+    for (const std::shared_ptr<Process>& process : list->processes) {
+      if (process->label() == process_label) ++count;
+    }
+  }
+  return count;
+}
+
 void Iterative::DoValidate() {
   if (years_ > Model::kMaxYears) {
     LOG_FATAL_P("years") << ": years (" << years_ << ") is more than " << Model::kMaxYears

@@ -20,6 +20,7 @@ class Iterative : public InitialisationPhase {
 
   // The years of this phase, each a pass over the ordered time steps.
   void Execute() override;
+  unsigned RunsPerYear(const std::string& process_label) const override;
 
  protected:
   // "years" may be at most the model's limit of years; every "insert_processes" value must split into two or

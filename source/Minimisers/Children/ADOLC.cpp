@@ -47,9 +47,9 @@ void ADOLC::Execute() {
       const BoundTexts texts(estimate.get(), value.value(),
                              (below ? estimate->lower_bound() : estimate->upper_bound()).value());
       LOG_FATAL() << estimate->location() << ": When starting the " << type << " minimiser the starting value ("
-                  << texts.value() << "(a)" << texts.ValueScale() << ") for estimate " << estimate->parameter()
+                  << texts.value() << texts.ValueScale() << ") for estimate " << estimate->parameter()
                   << (below ? " was less than the lower bound (" : " was greater than the upper bound (")
-                  << texts.bound() << "(a)" << texts.BoundScale() << ")";
+                  << texts.bound() << texts.BoundScale() << ")";
     }
     lower_bounds.push_back(estimate->lower_bound());
     upper_bounds.push_back(estimate->upper_bound());

@@ -48,7 +48,7 @@ void Ageing::DoBuild() {
   for (unsigned i = 0; i < indexes.size(); ++i) {
     const adouble& proportion = time_step_proportions_[i];
     if (proportion < 0.0 || proportion > 1.0) {
-      LOG_FATAL_P("time_step_proportions") << " value (" << proportion << ") must be in the range 0.0-1.0";
+      LOG_FATAL_P("time_step_proportions") << " value (" << proportion.value() << ") must be in the range 0.0-1.0";
     }
     time_step_proportions_by_index_[indexes[i]] = proportion.value();
   }

@@ -1,6 +1,11 @@
 #include "Processes/Children/MortalityConstantRate.h"
 
+#include <sstream>
+
+#include <boost/algorithm/string/join.hpp>
+
 #include "Categories/Categories.h"
+#include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
 #include "Selectivities/Manager.h"
 #include "Selectivities/Selectivity.h"
@@ -24,8 +29,11 @@ MortalityConstantRate::MortalityConstantRate()
       "process leaves exp(-m x its time_step_ratio x the selectivity at the age) of the fish",
       parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("time_step_ratio", &ratios_,
-                            "For each time step that runs the process, in order, its share of m (0 or more, divided by "
-                            "their sum); when not given each such step applies the whole of m",
+                            "For each time step that runs the process, in order, its share of m in the model years (0 "
+                            "or more, divided by their sum); when not given each such step applies the whole of m. An "
+                            "initialisation phase applies the whole of m in every step that runs the process, whatever "
+                            "the ratios say (a warning says so): for the same M in both, give no ratios and m as the "
+                            "rate of one time step",
                             parameterlist::Presence::kOptional);
   parameters_.Bind<std::string>("selectivities", &selectivity_labels_,
                                 "One selectivity per category, or one for all, scaling m by age",
@@ -90,6 +98,7 @@ void MortalityConstantRate::DoBuild() {
     adouble ratio_sum = 0.0;
     for (const adouble& ratio : ratios_) ratio_sum += ratio;
     for (adouble& ratio : ratios_) ratio = ratio / ratio_sum;
+    WarnOfInitialisationRatios();
   }
 
   slot_ratios_.assign(1, 1.0);
@@ -104,6 +113,37 @@ void MortalityConstantRate::DoBuild() {
 
   survival_fractions_.assign(slot_ratios_.size(), std::vector<std::vector<adouble>>(category_labels_.size()));
   DoReset();
+}
+
+void MortalityConstantRate::WarnOfInitialisationRatios() const {
+  bool whole_m_in_every_step = true;
+  for (const adouble& ratio : ratios_) whole_m_in_every_step = whole_m_in_every_step && ratio.value() == 1.0;
+  if (whole_m_in_every_step) return;
+  // The phases have built before the processes, so their process lists are resolved.
+  std::vector<std::string> phases;
+  unsigned runs = 0;
+  for (const std::shared_ptr<InitialisationPhase>& phase : initialisationphases::Manager::Instance().ordered_phases()) {
+    const unsigned count = phase->RunsPerYear(label_);
+    if (count == 0) continue;
+    if (phases.empty()) runs = count;
+    phases.push_back(phase->label());
+  }
+  if (phases.empty()) return;
+
+  std::ostringstream shares;
+  for (std::size_t i = 0; i < ratios_.size(); ++i) shares << (i == 0 ? "" : " ") << ratios_[i].value();
+  LOG_WARNING() << parameters_.location("time_step_ratio") << ": the initialisation phase"
+                << (phases.size() == 1 ? " " : "s ") << boost::algorithm::join(phases, ", ") << " appl"
+                << (phases.size() == 1 ? "ies" : "y") << " the whole of m each of the " << runs
+                << (runs == 1 ? " time" : " times") << " a year it runs this process, whatever time_step_ratio says"
+                << (runs > 1 ? " (" + std::to_string(runs) + " x m a year)" : std::string())
+                << ", where the model years apply m over the year in the shares that time_step_ratio gives ("
+                << shares.str()
+                << " once divided by their sum). The initialisation then does not reach the unfished equilibrium of "
+                   "the model years, and a B0 taken from it is not theirs. Without time_step_ratio every time step "
+                   "that runs the process applies the whole of m, in the initialisation and the model years alike: for "
+                   "the same M in both, leave time_step_ratio out and give m as the rate of one time step, running the "
+                   "process only in the time steps where fish die of it";
 }
 
 void MortalityConstantRate::DoReset() { slot_filled_.assign(slot_ratios_.size(), 0); }

@@ -51,6 +51,10 @@ class MortalityConstantRate : public Process {
   const timesteps::Manager* timesteps_manager_ = nullptr;
   // Fills the survival fractions of one ratio for the categories of the current year.
   void FillSurvivalFractions(std::size_t slot);
+  // Warns at time_step_ratio, once the ratios are divided by their sum, when an initialisation phase runs the
+  // process: it applies the whole of m wherever it runs it, so ratios other than 1 give it another mortality than
+  // the model years.
+  void WarnOfInitialisationRatios() const;
 
   // The distinct ratios the process runs with: slot 0 is the whole of m that an initialisation phase applies,
   // then one slot per other ratio of a time step that holds the process.

@@ -22,7 +22,7 @@ MortalityEventBiomass::MortalityEventBiomass()
 
 void MortalityEventBiomass::DoValidate() {
   if (const std::string* refusal = RangeRefusal("u_max", u_max_.value()))
-    LOG_FATAL_P("u_max") << " (" << u_max_ << ") " << *refusal;
+    LOG_FATAL_P("u_max") << " (" << u_max_.value() << ") " << *refusal;
   if (selectivity_labels_.size() != category_labels_.size()) {
     LOG_FATAL_P("selectivities") << " number provided (" << selectivity_labels_.size()
                                  << ") must match the number of categories provided (" << category_labels_.size()

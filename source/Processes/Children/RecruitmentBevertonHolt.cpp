@@ -133,8 +133,11 @@ void RecruitmentBevertonHolt::DoValidate() {
       }
     }
   }
-  if (standardise_ycs_.front() < first_ycs_year)
-    LOG_FATAL_P("standardise_ycs_years") << " first value is less than the model's start_year";
+  if (standardise_ycs_.front() < first_ycs_year) {
+    LOG_FATAL_P("standardise_ycs_years") << " first value (" << standardise_ycs_.front()
+                                         << ") is less than the model's start_year - ssb_offset (" << first_ycs_year
+                                         << ")";
+  }
   if (standardise_ycs_.back() > last_ycs_year) {
     LOG_FATAL_P("standardise_ycs_years") << " final value (" << standardise_ycs_.back()
                                          << ") is greater than the model's final year - ssb_offset (" << last_ycs_year
@@ -148,11 +151,11 @@ void RecruitmentBevertonHolt::DoValidate() {
   }
   for (const adouble& ycs : ycs_values_) {
     if (const std::string* refusal = RangeRefusal("ycs_values", ycs.value()))
-      LOG_FATAL_P("ycs_values") << " value " << ycs << " " << *refusal;
+      LOG_FATAL_P("ycs_values") << " value " << ycs.value() << " " << *refusal;
   }
 
   if (const std::string* refusal = RangeRefusal("steepness", steepness_.value()))
-    LOG_FATAL_P("steepness") << " (" << steepness_ << ") " << *refusal;
+    LOG_FATAL_P("steepness") << " (" << steepness_.value() << ") " << *refusal;
   // Their mean is checked at every reset, where it is taken.
   SetStandardisedYcsRuleValues();
 }
@@ -192,15 +195,12 @@ void RecruitmentBevertonHolt::DoBuild() {
   RequireATimeStep(KORVEL_CALLER());
   const unsigned recruitment_step = time_steps.GetTimeStepIndexForProcess(label_);
   const unsigned ssb_step = time_steps.GetTimeStepIndex(derived_quantity_->time_step_label());
-  // The SSB of the recruitment year is only known when it is calculated in an earlier time step.
+  // An SSB recorded in an earlier time step is counted as it stands; one recorded in the same or a later step is
+  // counted one year fewer.
   if (recruitment_step > ssb_step) {
     actual_ssb_offset_ = ssb_offset_;
   } else {
-    if (ssb_offset_ == 0) {
-      LOG_FATAL_P("ssb_offset") << " (0) must be at least 1 because the SSB (" << ssb_label_
-                                << ") is calculated in the same or a later time step than the recruitment, so the "
-                                << "SSB of the recruitment year is not known when the recruits enter";
-    }
+    RequireSsbRecordedBeforeRecruitment(recruitment_step, ssb_step, KORVEL_CALLER());
     actual_ssb_offset_ = ssb_offset_ - 1;
   }
 
@@ -222,6 +222,31 @@ void RecruitmentBevertonHolt::DoBuild() {
   standardised_ycs_.assign(standardise_positions_.size(), 0.0);
 
   DoReset();
+}
+
+void RecruitmentBevertonHolt::RequireSsbRecordedBeforeRecruitment(unsigned recruitment_step, unsigned ssb_step,
+                                                                  const utilities::logging::Origin& caller) const {
+  // In its own step the SSB is recorded after the step's block of mortality processes: before the recruitment only
+  // where the recruitment follows that block. Then the SSB of the recruitment year itself is known (ssb_offset 1);
+  // otherwise the latest known is that of the year before (ssb_offset 2).
+  const timesteps::Manager& time_steps = timesteps::Manager::Instance();
+  const std::shared_ptr<TimeStep>& step = time_steps.ordered_time_steps()[recruitment_step];
+  const bool recorded_before = recruitment_step == ssb_step && step->RunsBlockExecutorsBefore(label_);
+  const unsigned least = recorded_before ? 1 : 2;
+  if (ssb_offset_ >= least) return;
+
+  const std::string& ssb_step_label = time_steps.ordered_time_steps()[ssb_step]->label();
+  LOG_FATAL_P_FOR(caller, "ssb_offset")
+      << " (" << ssb_offset_ << ") must be at least " << least << ": the SSB (" << ssb_label_ << ") is recorded "
+      << (recorded_before                ? "in the time step " + ssb_step_label + " before the recruitment"
+          : recruitment_step == ssb_step ? "in the time step " + ssb_step_label + " after the recruitment"
+                                         : "in the time step " + ssb_step_label +
+                                               ", later in the year than the recruitment's time step " + step->label())
+      << ", so ssb_offset counts one year more than the lag, and " << ssb_offset_ << " would take the SSB of "
+      << (ssb_offset_ == 1 ? "the recruitment year" : "the year after the recruitment")
+      << ", which is not recorded when the recruits enter. Write ssb_offset " << least << " for the SSB of "
+      << (recorded_before ? "the recruitment year" : "the year before the recruitment")
+      << ": one more than the lag you mean";
 }
 
 void RecruitmentBevertonHolt::DoReset() {
@@ -271,8 +296,9 @@ void RecruitmentBevertonHolt::FollowCurve(const adouble& ycs, const adouble& ssb
   if (steepness_ == 0.0) LOG_FATAL() << location() << ": steepness is 0, so the recruitment cannot be calculated";
   adouble denominator = 1.0 - curve_b_ * (1.0 - ssb_ratio_);
   if (denominator == 0.0) {
-    LOG_FATAL() << location() << ": the Beverton-Holt denominator 1 - b x (1 - SSB / B0) is 0 (steepness " << steepness_
-                << ", SSB / B0 " << ssb_ratio_ << "), so the recruitment cannot be calculated";
+    LOG_FATAL() << location() << ": the Beverton-Holt denominator 1 - b x (1 - SSB / B0) is 0 (steepness "
+                << steepness_.value() << ", SSB / B0 " << ssb_ratio_.value()
+                << "), so the recruitment cannot be calculated";
   }
   true_ycs_ = (ycs * ssb_ratio_) / denominator;
 }

@@ -44,6 +44,10 @@ class RecruitmentBevertonHolt : public Process {
  private:
   // Sets the values the rule on the standardised strengths reads, once the block knows those years.
   void SetStandardisedYcsRuleValues();
+  // Ends the run at ssb_offset when, with the SSB recorded in the recruitment's time step or a later one, the
+  // offset asks for an SSB that is not recorded yet when the recruits enter.
+  void RequireSsbRecordedBeforeRecruitment(unsigned recruitment_step, unsigned ssb_step,
+                                           const utilities::logging::Origin& caller) const;
   // curve_b_ from the steepness.
   void SettleCurveShape();
   // Reads B0 from the end of its phase; a B0 of 0 ends the run.

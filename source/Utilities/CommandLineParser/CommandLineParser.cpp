@@ -45,6 +45,11 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
   } catch (const options::unknown_option& error) {
     std::cout << "An error occurred while processing the command line. " << error.what() << std::endl;
     had_unknown_option_ = true;
+  } catch (const options::error_with_option_name& error) {
+    // A value an option cannot take, or an option without its value, ends the run as every other error does.
+    LOG_FATAL() << error.what() << WhatTheOptionTakes(error.get_option_name());
+  } catch (const options::error& error) {
+    LOG_FATAL() << error.what();
   }
   options::notify(parameters);
 
@@ -91,10 +96,21 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
     global.set_simulation_candidates(CandidateCount(parameters["simulation"].as<std::string>()));
 }
 
+std::string CommandLineParser::WhatTheOptionTakes(const std::string& option_name) {
+  if (option_name == "--simulation")
+    return ": -s takes the number of simulation candidates, a whole number from 1 to " +
+           std::to_string(GlobalConfiguration::kMaxSimulationCandidates) + " written in digits alone";
+  if (option_name == "--seed") return ": -g takes the random number seed, a whole number";
+  if (option_name == "--config") return ": -c takes the name of the configuration file";
+  if (option_name == "--input") return ": -i takes the name of a file of estimate values";
+  if (option_name == "--query") return ": -q takes a block type, a type.sub_type or all";
+  return "";
+}
+
 // Digits alone, so that neither sign is taken ("-1" would wrap around to four billion candidates), and at least 1,
-// since a simulation of no candidates would end as a success with nothing done; anything else is refused as the
-// command-line library refuses a value. A count that is a number but too large is refused at once, before a run
-// that would take days begins.
+// since a simulation of no candidates would end as a success with nothing done; anything else is refused in the
+// words in which the command-line library refuses a value, with the values -s takes. A count that is a number but
+// too large is refused at once, before a run that would take days begins.
 int CommandLineParser::CandidateCount(const std::string& text) {
   unsigned count = 0;
   const bool digits_only = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -102,7 +118,7 @@ int CommandLineParser::CandidateCount(const std::string& text) {
     options::invalid_option_value error(text);
     error.set_option_name("simulation");
     error.set_prefix(options::command_line_style::allow_long);
-    throw error;
+    LOG_FATAL() << error.what() << WhatTheOptionTakes(error.get_option_name());
   }
   if (count > GlobalConfiguration::kMaxSimulationCandidates) {
     LOG_FATAL() << "The number of simulation candidates (-s " << text << ") is more than "

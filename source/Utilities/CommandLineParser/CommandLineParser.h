@@ -27,6 +27,8 @@ class CommandLineParser {
   const std::map<std::string, std::string>& override_values() const { return override_values_; }
 
  private:
+  // What follows the library's words on a value that an option cannot take: the values it takes.
+  static std::string WhatTheOptionTakes(const std::string& option_name);
   static int CandidateCount(const std::string& text);
 
   RunMode::Type run_mode_ = RunMode::kInvalid;

@@ -126,23 +126,23 @@ TEST_F(AgeSizeTest, ValidationAndBuildMessages) {
   const Lines sch = {"y1 10", "y2 50", "tau1 1", "tau2 10"};
   const std::vector<ErrorCase> cases = {
       {Curve("von_bertalanffy", {"linf 0", "k 0.3", "t0 0", "size_weight unit"}), kOneStep,
-       "At line 3 of file t.txt: linf(0(a)) cannot be less than or equal to 0.0"},
+       "At line 3 of file t.txt: linf(0) cannot be less than or equal to 0.0"},
       {Curve("von_bertalanffy", {"linf 100", "k -0.1", "t0 0", "size_weight unit"}), kOneStep,
-       "At line 4 of file t.txt: k(-0.1(a)) cannot be less than or equal to 0.0"},
+       "At line 4 of file t.txt: k(-0.1) cannot be less than or equal to 0.0"},
       {Curve("von_bertalanffy", {"linf 100", "k 0.3", "t0 0", "size_weight nope"}), kOneStep,
        "At line 6 of file t.txt: size_weight(nope) could not be found. Have you defined it?"},
       {Curve("schnute", with(with(with(sch, "a 0"), "b 1"), "size_weight unit")), kOneStep,
-       "At line 7 of file t.txt: a(0(a)) cannot be less than or equal to 0.0"},
+       "At line 7 of file t.txt: a(0) cannot be less than or equal to 0.0"},
       {Curve("schnute", with(with(with(sch, "a 1"), "b 0.5"), "size_weight unit")), kOneStep,
-       "At line 8 of file t.txt: b(0.5(a)) cannot be less than 1.0"},
+       "At line 8 of file t.txt: b(0.5) cannot be less than 1.0"},
       // Equal ages would divide the growth fraction by 1 - exp(0) = 0.
       {Curve("schnute", {"y1 10", "y2 50", "tau1 3", "tau2 3", "a 1", "b 1", "size_weight unit"}), kOneStep,
-       "At line 6 of file t.txt: tau2(3(a)) cannot be equal to tau1 (3(a))"},
+       "At line 6 of file t.txt: tau2(3) cannot be equal to tau1 (3)"},
       // A negative size has no real power for a fractional b.
       {Curve("schnute", {"y1 -1", "y2 50", "tau1 1", "tau2 10", "a 1", "b 1.5", "size_weight unit"}), kOneStep,
-       "At line 3 of file t.txt: y1 (-1(a)) cannot be less than 0.0"},
+       "At line 3 of file t.txt: y1 (-1) cannot be less than 0.0"},
       {Curve("schnute", {"y1 10", "y2 -0.5", "tau1 1", "tau2 10", "a 1", "b 1.5", "size_weight unit"}), kOneStep,
-       "At line 4 of file t.txt: y2 (-0.5(a)) cannot be less than 0.0"},
+       "At line 4 of file t.txt: y2 (-0.5) cannot be less than 0.0"},
       {Curve("schnute", with(with(with(sch, "a 1"), "b 1"), "size_weight Unit")), kOneStep,
        "At line 9 of file t.txt: size_weight(Unit) could not be found. Have you defined it?"},
       // The count is checked before any value.
@@ -150,9 +150,9 @@ TEST_F(AgeSizeTest, ValidationAndBuildMessages) {
        "At line 7 of file t.txt: time_step_proportions: 2 values are given, one per time step of the model, but the "
        "model has 3 time steps (a, b, c)"},
       {Curve("von_bertalanffy", with(vb, "time_step_proportions 0.0 1.0 1.5")), kThreeSteps,
-       "At line 7 of file t.txt: time_step_proportions value (1.5(a)) must be in the range 0.0-1.0"},
+       "At line 7 of file t.txt: time_step_proportions value (1.5) must be in the range 0.0-1.0"},
       {Curve("none", {"time_step_proportions -0.1"}), kOneStep,
-       "At line 3 of file t.txt: time_step_proportions value (-0.1(a)) must be in the range 0.0-1.0"},
+       "At line 3 of file t.txt: time_step_proportions value (-0.1) must be in the range 0.0-1.0"},
   };
   for (const ErrorCase& test : cases) {
     SCOPED_TRACE(test.message);
@@ -206,7 +206,7 @@ TEST_F(AgeSizeTest, SchnuteSizesStayFiniteWhereTheFormulaOverflows) {
 
   // y1 > y2 with e^1000 overflowing at age 0: size = 50 (0.2 + 0.8 e^1000) with b 1, far beyond a double.
   EXPECT_EQ(
-      "At line 1 in file t.txt: growth: the mean size at age 0 (t = 0(a)) is too large to compute. The y1, y2, tau1, "
+      "At line 1 in file t.txt: growth: the mean size at age 0 (t = 0) is too large to compute. The y1, y2, tau1, "
       "tau2, a or b parameters are probably wrong",
       BuildError(Curve("schnute", {"y1 50", "y2 10", "tau1 10", "tau2 20", "a 100", "b 1", "size_weight unit"}),
                  kOneStep));

@@ -163,7 +163,7 @@ TEST_F(DataTest, ValidationAndBuildMessages) {
       {DataBlock("mean", "mean", {"2000 10 2O 30"}),
        "At line 6 of file t.txt:data value (2O) in column '2' for year 2000 could not be converted to a number"},
       {DataBlock("mean", "mean", {"2000 10 20 30", "2004 14 -24 34"}),
-       "At line 6 of file t.txt:data value (-24(a)) in column '2' for year 2004 cannot be less than 0.0"},
+       "At line 6 of file t.txt:data value (-24) in column '2' for year 2004 cannot be less than 0.0"},
       {DataBlock("mean", "mean", {"2000 10 20 30", "2o04 14 24 34"}),
        "At line 6 of file t.txt:data year (2o04) in row 2 must be a non-negative whole number"},
       {DataBlock("mean", "mean", {"-2000 10 20 30"}),

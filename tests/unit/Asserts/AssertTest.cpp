@@ -87,21 +87,21 @@ TEST_F(AssertTest, AnEstimableIsCheckedExactlyAfterItsTimeStepInItsYears) {
        "@assert a",
        {"type estimable", "parameter process[counter].value", "years 2000 2002", "time_step step1",
         "values 2000.25 2002.5"},
-       "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].value had actual value 2002.25(a) "
-       "when we expected 2002.5(a)"},
+       "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].value had actual value 2002.25 "
+       "when we expected 2002.5"},
       // A difference in the eleventh digit fails, and both values are written whole, so that they read apart.
       {"last digit",
        "@assert a",
        {"type estimable", "parameter process[counter].value", "years 2001", "time_step step1",
         "values 2001.2500000001"},
-       "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].value had actual value 2001.25(a) "
-       "when we expected 2001.2500000001(a)"},
+       "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].value had actual value 2001.25 "
+       "when we expected 2001.2500000001"},
       // Without a parameter line the label is the estimable's name.
       {"label as name",
        "@assert process[counter].value",
        {"type estimable", "years 2001", "time_step step1", "values 2001"},
        "At line 13 in file t.txt: process[counter].value: Assert Failure: Estimable: process[counter].value had actual "
-       "value 2001.25(a) when we expected 2001(a)"},
+       "value 2001.25 when we expected 2001"},
       // A year listed twice keeps its last value.
       {"year twice",
        "@assert a",
@@ -111,8 +111,8 @@ TEST_F(AssertTest, AnEstimableIsCheckedExactlyAfterItsTimeStepInItsYears) {
       {"list element",
        "@assert a",
        {"type estimable", "parameter process[counter].values(3)", "years 2000", "time_step step1", "values 2"},
-       "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].values(3) had actual value 3(a) when "
-       "we expected 2(a)"},
+       "At line 13 in file t.txt: a: Assert Failure: Estimable: process[counter].values(3) had actual value 3 when "
+       "we expected 2"},
       // A projection year is valid, but a basic run never reaches it.
       {"projection year",
        "@assert a",
@@ -186,11 +186,11 @@ TEST_F(AssertTest, TheObjectiveFunctionIsCheckedAtFinalise) {
   const std::vector<Case> cases = {
       {"4", "no error"},
       {"3",
-       "At line 13 in file t.txt: total: Assert Failure: Objective Function had actual value 4(a) when we expected "
-       "3(a)"},
+       "At line 13 in file t.txt: total: Assert Failure: Objective Function had actual value 4 when we expected "
+       "3"},
       {"4.000000001",
-       "At line 13 in file t.txt: total: Assert Failure: Objective Function had actual value 4(a) when "
-       "we expected 4.000000001(a)"},
+       "At line 13 in file t.txt: total: Assert Failure: Objective Function had actual value 4 when "
+       "we expected 4.000000001"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.value);

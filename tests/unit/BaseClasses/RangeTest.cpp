@@ -19,6 +19,8 @@ TEST(RangeTest, EachKindHoldsItsValuesAndRefusesTheOthersInItsWords) {
   const Range at_least = Range::AtLeast(0.0, "at least words");
   const Range above = Range::Above(0.0, "above words");
   const Range above_with_end_words = above.WithWordsAtLowerEnd("end words");
+  // The lower end held, the upper end refused in words of its own.
+  const Range spanning = Range::Spanning(0.0, true, 1.0, false, "spanning words").WithWordsAtUpperEnd("upper words");
   const Range every_value;
   struct Case {
     const char* name;
@@ -44,6 +46,10 @@ TEST(RangeTest, EachKindHoldsItsValuesAndRefusesTheOthersInItsWords) {
       // Words of its own at the excluded end, the range's words below it.
       {"above with end words: the end", above_with_end_words, 0.0, "end words"},
       {"above with end words: below", above_with_end_words, -0.5, "above words"},
+      {"spanning: its included lower end", spanning, 0.0, ""},
+      {"spanning: its excluded upper end", spanning, 1.0, "upper words"},
+      {"spanning: beyond the upper end", spanning, 1.5, "spanning words"},
+      {"spanning: below the lower end", spanning, -0.5, "spanning words"},
       {"every value: not a number", every_value, nan, ""},
       {"every value: minus infinity", every_value, -infinity, ""},
   };

@@ -64,7 +64,7 @@ TEST(LikelihoodMessagesTest, EachFailureEndsTheRunWithItsText) {
              ->SimulateObserved({"a", "b"}, observed, Active({0.5, 0.5}), Active({10, -1}), Active({0, 0}), 1e-10);
        },
        false, "source/Likelihoods/Children/Binomial:SimulateObserved",
-       "At line 40 in file t.txt: survey: error_value (-1(a)) was less than 0.0 when simulating an observed value (i = "
+       "At line 40 in file t.txt: survey: error_value (-1) was less than 0.0 when simulating an observed value (i = "
        "1)"},
       {"binomial_approx list simulation, negative error value",
        [] {
@@ -73,7 +73,7 @@ TEST(LikelihoodMessagesTest, EachFailureEndsTheRunWithItsText) {
              ->SimulateObserved({"a"}, observed, Active({0.5}), Active({-2.5}), Active({0}), 1e-10);
        },
        false, "source/Likelihoods/Children/BinomialApprox:SimulateObserved",
-       "At line 40 in file t.txt: survey: error_value (-2.5(a)) was less than 0.0 when simulating an observed value (i "
+       "At line 40 in file t.txt: survey: error_value (-2.5) was less than 0.0 when simulating an observed value (i "
        "= 0)"},
       {"multinomial initial score of two years",
        [] {

@@ -53,9 +53,9 @@ TEST_F(MCMCTest, EachCheckOfTheBlockStopsTheRunWithItsMessage) {
        "At line 3 of file mcmc.txt: proposal_distribution(Normal) is not supported. Currently supported values are t "
        "and normal"},
       {{"length 5", "max_correlation 0"},
-       "At line 3 of file mcmc.txt: max_correlation(0(a)) must be between 0.0 (not inclusive) and 1.0 (inclusive)"},
+       "At line 3 of file mcmc.txt: max_correlation(0) must be between 0.0 (not inclusive) and 1.0 (inclusive)"},
       {{"length 5", "max_correlation 1.01"},
-       "At line 3 of file mcmc.txt: max_correlation(1.01(a)) must be between 0.0 (not inclusive) and 1.0 "
+       "At line 3 of file mcmc.txt: max_correlation(1.01) must be between 0.0 (not inclusive) and 1.0 "
        "(inclusive)"},
       {{"length 5", "df 0"}, "At line 3 of file mcmc.txt: df(0) cannot be less or equal to 0"},
       {{"length 5", "df 1001"},
@@ -63,8 +63,8 @@ TEST_F(MCMCTest, EachCheckOfTheBlockStopsTheRunWithItsMessage) {
        "is practically normal: use proposal_distribution normal"},
       {{"length 5", "correlation_adjustment_diff -0.5"},
        "At line 3 of file mcmc.txt: correlation_adjustment_diff(-0.5) cannot be less than 0"},
-      {{"length 5", "start -1"}, "At line 3 of file mcmc.txt: start(-1(a)) cannot be less than 0"},
-      {{"length 5", "step_size -0.5"}, "At line 3 of file mcmc.txt: step_size(-0.5(a)) cannot be less than 0.0"},
+      {{"length 5", "start -1"}, "At line 3 of file mcmc.txt: start(-1) cannot be less than 0"},
+      {{"length 5", "step_size -0.5"}, "At line 3 of file mcmc.txt: step_size(-0.5) cannot be less than 0.0"},
       // The chain keeps the point after every keep-th proposal, so it needs at least 1.
       {{"length 5", "keep 0"}, "At line 3 of file mcmc.txt: keep(0) cannot be less than 1"},
       // The checks run in order: the length before the other keywords.

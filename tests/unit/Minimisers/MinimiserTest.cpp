@@ -116,12 +116,12 @@ TEST_F(MinimiserTest, RefusesWhatCannotStartASearch) {
        "50",
        {"@minimiser a", "type ADOLC"},
        "At line @ESTIMATE in file t.txt: process[recruitment].r0: When starting the adolc minimiser the starting value "
-       "(50(a)) for estimate process[recruitment].r0 was less than the lower bound (100(a))"},
+       "(50) for estimate process[recruitment].r0 was less than the lower bound (100)"},
       {"a start above the upper bound",
        "6000",
        {"@minimiser a", "type adolc"},
        "At line @ESTIMATE in file t.txt: process[recruitment].r0: When starting the adolc minimiser the starting value "
-       "(6000(a)) for estimate process[recruitment].r0 was greater than the upper bound (5000(a))"},
+       "(6000) for estimate process[recruitment].r0 was greater than the upper bound (5000)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,7 +46,7 @@ class ProjectTest : public testing::ModelFixture {
                                                 "proportions 1",
                                                 "r0 1000",
                                                 "ssb ssb",
-                                                "ssb_offset 1",
+                                                "ssb_offset 2",
                                                 "ycs_values 1 1",
                                                 "@derived_quantity ssb",
                                                 "type abundance",

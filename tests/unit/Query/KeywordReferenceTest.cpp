@@ -69,10 +69,12 @@ TEST_F(KeywordReferenceTest, RowsGiveTypeDefaultAndDescription) {
   EXPECT_NE(std::string::npos,
             estimate.find("\n| `mcmc` | std::string | `true` | true, the default, holds the estimate at its value in "
                           "MCMC; false lets the chain move it |\n"));
-  EXPECT_NE(std::string::npos, estimate.find("\n| `lower_bound` | list of adouble | required | The lowest value the "
-                                             "search may give the estimate, on the scale of its transformation when "
-                                             "it has one; every value between the bounds must be one the target "
-                                             "accepts and the prior can score (one value per target) |\n"));
+  EXPECT_NE(std::string::npos,
+            estimate.find("\n| `lower_bound` | list of adouble | required | The lowest value the search may give the "
+                          "estimate, on the scale of its transformation when it has one; every value between the "
+                          "bounds must be one the target accepts and the prior can score, or a bound where the prior's "
+                          "score rises without limit, as a lognormal prior's does at 0, never one where it falls "
+                          "without limit, as a uniform_log prior's does at 0 (one value per target) |\n"));
 
   EXPECT_NE(std::string::npos, Section("### age_size.data").find("\n| `data` | table | - | The mean sizes by year, "));
   EXPECT_NE(std::string::npos, Section("### likelihood.normal").find("\nNo keywords.\n"));

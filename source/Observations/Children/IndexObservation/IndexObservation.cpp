@@ -95,7 +95,7 @@ void IndexObservation::DoValidate() {
         LOG_FATAL_P_FOR(origin_, "obs") << ": the value " << text << " at position " << y * collection_count + c + 1
                                         << " is not a number";
       if (value <= 0.0)
-        LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << value << " cannot be less than or equal to 0.0";
+        LOG_FATAL_P_FOR(origin_, "obs") << ": obs value " << value.value() << " cannot be less than or equal to 0.0";
       observed_values_[y].push_back(value);
     }
   }

@@ -117,14 +117,15 @@ void ProportionsAtAge::ReadProportions(const utilities::logging::Origin& caller)
 
   // Scaling by a negative total would flip the sign of every proportion, whatever the tolerance.
   if (total < 0.0)
-    LOG_FATAL_P_FOR(caller, "obs") << ": obs total (" << total << ") is less than 0.0 and cannot be auto-scaled to 1.0";
+    LOG_FATAL_P_FOR(caller, "obs") << ": obs total (" << total.value()
+                                   << ") is less than 0.0 and cannot be auto-scaled to 1.0";
   // The observed values of all collections form one composition of the year, scaled to sum to 1.
   if (fabs(1.0 - total) - tolerance_ > 0.0) {
     // Dividing by a total of 0 (or one beyond the range of a double) would turn the proportions into NaN.
     if (total == 0.0 || !std::isfinite(total.value()))
-      LOG_FATAL_P_FOR(caller, "obs") << ": obs total (" << total
+      LOG_FATAL_P_FOR(caller, "obs") << ": obs total (" << total.value()
                                      << ") exceeds tolerance and cannot be auto-scaled to 1.0";
-    LOG_WARNING_FOR(caller) << parameters_.location("obs") << ": obs total (" << total
+    LOG_WARNING_FOR(caller) << parameters_.location("obs") << ": obs total (" << total.value()
                             << ") exceeds tolerance. Auto-scaling proportions to 1.0";
     for (std::vector<adouble>& collection : proportions_) {
       for (adouble& proportion : collection) proportion /= total;

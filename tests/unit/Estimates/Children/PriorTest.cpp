@@ -139,13 +139,20 @@ TEST_F(PriorTest, ChecksOfThePriorsOwnValues) {
 }
 
 // The search gives the value anything from the one bound to the other, on the model's scale: a prior that cannot
-// score some of those values is refused at the bound that lets the search reach them. The bounds are lines 3 and 4.
+// score some of those values, or whose score falls without limit toward one it can reach (a search would head
+// there), is refused at the bound that lets the search reach them. An end toward which the score rises without limit
+// is a wall that the search backs away from, and the bound may sit on it. The bounds are lines 3 and 4.
 TEST_F(PriorTest, BoundsThatLetTheSearchGiveAValueItsPriorCannotScoreAreRefused) {
+  const std::string log_end_words =
+      "is where its uniform_log prior's score, log(x), falls without limit, so a search would head for it: the bounds "
+      "must keep x above 0.0";
   const std::string log_words = "is outside the values its uniform_log prior can score: log(x) needs x above 0.0";
-  const std::string beta_words =
-      "is outside the values its beta prior can score: log(x - a) and log(b - x) need x between a (0) and b (1), "
-      "both excluded";
-  const std::vector<std::string> beta = {"type beta", "mu 0.5", "sigma 0.1", "a 0", "b 1"};
+  // m = 0.25, n = 0.5 x 1.5 / 0.25 - 1 = 2: the exponents are 0.5 at a and 1.5 at b.
+  const std::vector<std::string> beta_falling_at_a = {"type beta", "mu 0.5", "sigma 0.5", "a 0", "b 2"};
+  // Mirrored: m = 0.75, n = 2, the exponents 1.5 at a and 0.5 at b.
+  const std::vector<std::string> beta_falling_at_b = {"type beta", "mu 1.5", "sigma 0.5", "a 0", "b 2"};
+  // m = n = 12: the score rises without limit toward both ends.
+  const std::vector<std::string> beta_walls = {"type beta", "mu 0.5", "sigma 0.1", "a 0", "b 1"};
   struct Case {
     const char* name;
     std::vector<std::string> prior;
@@ -156,23 +163,61 @@ TEST_F(PriorTest, BoundsThatLetTheSearchGiveAValueItsPriorCannotScoreAreRefused)
       {"uniform_log, lower_bound 0",
        {"type uniform_log"},
        {"lower_bound 0", "upper_bound 2"},
-       "At line 3 of file t.txt: lower_bound (0) of the estimate of process[recruitment].r0 " + log_words},
+       "At line 3 of file t.txt: lower_bound (0) of the estimate of process[recruitment].r0 " + log_end_words},
+      {"uniform_log, below 0",
+       {"type uniform_log"},
+       {"lower_bound -1", "upper_bound 2"},
+       "At line 3 of file t.txt: lower_bound (-1) of the estimate of process[recruitment].r0 " + log_words},
       {"uniform_log, just above 0", {"type uniform_log"}, {"lower_bound 1e-300", "upper_bound 2"}, "no error"},
+      {"lognormal, lower_bound 0: its score rises without limit there",
+       {"type lognormal", "mu 1", "cv 1"},
+       {"lower_bound 0", "upper_bound 2"},
+       "no error"},
       {"lognormal, below 0",
        {"type lognormal", "mu 1", "cv 1"},
        {"lower_bound -1", "upper_bound 2"},
        "At line 3 of file t.txt: lower_bound (-1) of the estimate of process[recruitment].r0 is outside the values "
-       "its lognormal prior can score: log(x) needs x above 0.0"},
+       "its lognormal prior can score: log(x) needs x above 0.0, or a bound at 0 itself, where the score rises "
+       "without limit"},
+      {"normal_log, lower_bound 0",
+       {"type normal_log", "mu 1", "sigma 1"},
+       {"lower_bound 0", "upper_bound 2"},
+       "no error"},
       {"normal_log, both bounds below 0",
        {"type normal_log", "mu 1", "sigma 1"},
        {"lower_bound -2", "upper_bound -1"},
        "At line 3 of file t.txt: lower_bound (-2) of the estimate of process[recruitment].r0 is outside the values "
-       "its normal_log prior can score: log(x) needs x above 0.0"},
-      {"beta, upper_bound at b",
-       beta,
-       {"lower_bound 0.1", "upper_bound 1"},
-       "At line 4 of file t.txt: upper_bound (1) of the estimate of process[recruitment].r0 " + beta_words},
-      {"beta, within a to b", beta, {"lower_bound 1e-9", "upper_bound 0.999999"}, "no error"},
+       "its normal_log prior can score: log(x) needs x above 0.0, or a bound at 0 itself, where the score rises "
+       "without limit"},
+      {"beta, exponents above 1: bounds at a and b", beta_walls, {"lower_bound 0", "upper_bound 1"}, "no error"},
+      {"beta, beyond b",
+       beta_walls,
+       {"lower_bound 0.1", "upper_bound 1.5"},
+       "At line 4 of file t.txt: upper_bound (1.5) of the estimate of process[recruitment].r0 is outside the values "
+       "its beta prior can score: log(x - a) and log(b - x) need x between a (0) and b (1)"},
+      {"beta, exponent below 1 at a",
+       beta_falling_at_a,
+       {"lower_bound 0", "upper_bound 2"},
+       "At line 3 of file t.txt: lower_bound (0) of the estimate of process[recruitment].r0 is where its beta prior's "
+       "score falls without limit, so a search would head for it: at a (0) the prior's exponent m n = (mu - a) / (b "
+       "- a) x ((mu - a) (b - mu) / sigma^2 - 1) is 0.5, below 1. Keep the bound off a, or make m n at least 1 with "
+       "a smaller sigma"},
+      {"beta, exponent below 1 at a, which the bounds keep off",
+       beta_falling_at_a,
+       {"lower_bound 0.1", "upper_bound 2"},
+       "no error"},
+      {"beta, exponent below 1 at b",
+       beta_falling_at_b,
+       {"lower_bound 0", "upper_bound 2"},
+       "At line 4 of file t.txt: upper_bound (2) of the estimate of process[recruitment].r0 is where its beta prior's "
+       "score falls without limit, so a search would head for it: at b (2) the prior's exponent (1 - m) n = (b - mu) "
+       "/ (b - a) x ((mu - a) (b - mu) / sigma^2 - 1) is 0.5, below 1. Keep the bound off b, or make (1 - m) n at "
+       "least 1 with a smaller sigma"},
+      // m = 3 / 3.75 = 0.8, n = 3 x 0.75 / 1 - 1 = 1.25: m n is 1, and the score's term in log(x - a) vanishes.
+      {"beta, exponent exactly 1 at a",
+       {"type beta", "mu 3", "sigma 1", "a 0", "b 3.75"},
+       {"lower_bound 0", "upper_bound 3.5"},
+       "no error"},
       {"the normal priors score every value",
        {"type normal_by_stdev", "mu 0", "sigma 1"},
        {"lower_bound -1e300", "upper_bound 1e300"},
@@ -182,20 +227,20 @@ TEST_F(PriorTest, BoundsThatLetTheSearchGiveAValueItsPriorCannotScoreAreRefused)
        {"type uniform_log", "transformation sqrt"},
        {"lower_bound 0", "upper_bound 2"},
        "At line 3 of file t.txt: lower_bound (0 on the sqrt scale, so 0) of the estimate of process[recruitment].r0 " +
-           log_words},
+           log_end_words},
       {"uniform_log, square root across 0",
        {"type uniform_log", "transformation sqrt"},
        {"lower_bound -1", "upper_bound 2"},
        "At line 3 of file t.txt: lower_bound (-1 on the sqrt scale, below the 0 that the search passes on its way to "
        "upper_bound, which gives 0) of the estimate of process[recruitment].r0 " +
-           log_words},
+           log_end_words},
       // 1 / y: the bound 0.5 gives the value 2.
       {"beta, inverse from 0.5",
        {"type beta", "mu 0.5", "sigma 0.1", "a 0", "b 1", "transformation inverse"},
        {"lower_bound 0.5", "upper_bound 2"},
        "At line 3 of file t.txt: lower_bound (0.5 on the inverse scale, so 2) of the estimate of "
-       "process[recruitment].r0 " +
-           beta_words},
+       "process[recruitment].r0 is outside the values its beta prior can score: log(x - a) and log(b - x) need x "
+       "between a (0) and b (1)"},
       {"uniform_log, on the log scale every value is above 0",
        {"type uniform_log", "transformation log"},
        {"lower_bound -700", "upper_bound 1"},
@@ -205,6 +250,36 @@ TEST_F(PriorTest, BoundsThatLetTheSearchGiveAValueItsPriorCannotScoreAreRefused)
     SCOPED_TRACE(test.name);
     SetUp();
     EXPECT_EQ(test.message, FatalMessage([&test] { PriorOnR0(test.prior, test.bounds); }));
+    TearDown();
+  }
+}
+
+// On a wall the score is still not finite where it is evaluated: a value exactly at the bound is backed away from.
+TEST_F(PriorTest, OnAWallTheScoreRisesWithoutLimit) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> prior;
+    std::vector<std::string> bounds;
+    double near;
+    double at;
+  };
+  const std::vector<Case> cases = {
+      {"lognormal toward 0", {"type lognormal", "mu 1", "cv 1"}, {"lower_bound 0", "upper_bound 2"}, 1e-12, 0.0},
+      {"beta toward b",
+       {"type beta", "mu 0.5", "sigma 0.1", "a 0", "b 1"},
+       {"lower_bound 0", "upper_bound 1"},
+       1.0 - 1e-12,
+       1.0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    SetUp();
+    Estimate& estimate = PriorOnR0(test.prior, test.bounds);
+    *estimate.target() = test.near;
+    // Far above the score anywhere near the prior's mean.
+    EXPECT_GT(estimate.GetScore().value(), 100.0);
+    *estimate.target() = test.at;
+    EXPECT_FALSE(std::isfinite(estimate.GetScore().value()));
     TearDown();
   }
 }

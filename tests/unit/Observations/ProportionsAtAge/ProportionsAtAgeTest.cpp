@@ -123,12 +123,12 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
        "multinomial"},
       {{"obs 0.2 x 0.5"}, "obs", "the value x at position 2 is not a number"},
       // A total of 0 is outside the tolerance but cannot be scaled to 1.
-      {{"obs 0 0 0"}, "obs", "obs total (0(a)) exceeds tolerance and cannot be auto-scaled to 1.0"},
+      {{"obs 0 0 0"}, "obs", "obs total (0) exceeds tolerance and cannot be auto-scaled to 1.0"},
       // Scaling by a negative total would flip every sign; a tolerance wide enough to take it changes nothing.
-      {{"obs -0.2 -0.3 0.1"}, "obs", "obs total (-0.4(a)) is less than 0.0 and cannot be auto-scaled to 1.0"},
+      {{"obs -0.2 -0.3 0.1"}, "obs", "obs total (-0.4) is less than 0.0 and cannot be auto-scaled to 1.0"},
       {{"obs -0.2 -0.3 0.1", "tolerance 5"},
        "obs",
-       "obs total (-0.4(a)) is less than 0.0 and cannot be auto-scaled to 1.0"},
+       "obs total (-0.4) is less than 0.0 and cannot be auto-scaled to 1.0"},
       {{"time_step_proportion 1.5"}, "time_step_proportion", "time_step_proportion (1.5) must be between 0.0 and 1.0"},
       {{"time_step_proportion -0.1"},
        "time_step_proportion",
@@ -191,7 +191,7 @@ TEST_F(ProportionsAtAgeTest, ObservedValuesAreReadByCollectionAndRescaledOnlyOut
                      "error_value 10 10 10 20 20 20"}));
   const std::string output = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(std::string::npos, output.find("Warning: " + Location("obs") +
-                                           ": obs total (2(a)) exceeds tolerance. Auto-scaling proportions to 1.0"));
+                                           ": obs total (2) exceeds tolerance. Auto-scaling proportions to 1.0"));
   EXPECT_NE(std::string::npos,
             output.find("Source: source/Observations/Children/ProportionsAtAge/ProportionsAtAge:DoValidate"));
   ExpectNear({0.1, 0.15, 0.25, 0.05, 0.05, 0.4}, Observed(2000));

@@ -115,6 +115,35 @@ TEST_F(RecruitmentBevertonHoltTest, RecruitsFollowTheCurveAtTheSsbOfTheYearBefor
   }
 }
 
+// A step records its SSB after its block of mortality processes: a recruitment that follows the block there takes
+// the SSB of its own year with an offset of 1, which counts one year fewer.
+TEST_F(RecruitmentBevertonHoltTest, AfterTheBlockThatRecordsTheSsbAnOffsetOfOneTakesItsOwnYear) {
+  AddProcess("block", nullptr, true);
+  Lines lines = Configuration({{"steepness", "0.75"}, {"ssb_offset", "1"}}, "p", "two");
+  std::replace(lines.begin(), lines.end(), std::string("processes rec record"),
+               std::string("processes block rec record"));
+  Build(lines);
+  Model::Instance()->Iterate();
+  // The ratios 0.5, 0.2 and 0.1 of 2000 to 2002: at 0.1, c = 1 - (11/12)(9/10) = 7/40 and true_ycs = 4/7.
+  testing::ExpectNumbers({1000, kRecruitsAtHalf, 750, 4000.0 / 7.0}, recruits_);
+
+  // An offset of 0 would take the SSB of the year after.
+  SetUp();
+  AddProcess("block", nullptr, true);
+  lines = Configuration({{"ssb_offset", "0"}}, "p", "two");
+  std::replace(lines.begin(), lines.end(), std::string("processes rec record"),
+               std::string("processes block rec record"));
+  ::testing::internal::CaptureStdout();
+  const std::string error = BuildError(lines);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(
+      "At line 7 of file t.txt: ssb_offset (0) must be at least 1: the SSB (ssb) is recorded in the time step two "
+      "before the recruitment, so ssb_offset counts one year more than the lag, and 0 would take the SSB of the year "
+      "after the recruitment, which is not recorded when the recruits enter. Write ssb_offset 1 for the SSB of the "
+      "recruitment year: one more than the lag you mean",
+      error);
+}
+
 TEST_F(RecruitmentBevertonHoltTest, SteepnessOneRecruitsR0TimesTheYearClassStrength) {
   // Strengths 2, 4 and 6 are standardised over every year to 0.5, 1 and 1.5; with b = 1 the ratio drops out.
   Build(Configuration({{"ycs_values", "2 4 6"}}));
@@ -249,7 +278,8 @@ TEST_F(RecruitmentBevertonHoltTest, RefusesWhatItCannotCalculate) {
       {"standardise first",
        {{"standardise_ycs_years", "1998 2000"}},
        "one",
-       "At line 9 of file t.txt: standardise_ycs_years first value is less than the model's start_year"},
+       "At line 9 of file t.txt: standardise_ycs_years first value (1998) is less than the model's start_year - "
+       "ssb_offset (1999)"},
       {"standardise final",
        {{"standardise_ycs_years", "2000 2002"}},
        "one",
@@ -262,15 +292,15 @@ TEST_F(RecruitmentBevertonHoltTest, RefusesWhatItCannotCalculate) {
       {"ycs negative",
        {{"ycs_values", "1 -1 1"}},
        "one",
-       "At line 8 of file t.txt: ycs_values value -1(a) cannot be less than 0.0"},
+       "At line 8 of file t.txt: ycs_values value -1 cannot be less than 0.0"},
       {"steepness below 0.2",
        {{"steepness", "0.19"}},
        "one",
-       "At line 9 of file t.txt: steepness (0.19(a)) must be between 0.2 and 1.0 (inclusive)"},
+       "At line 9 of file t.txt: steepness (0.19) must be between 0.2 and 1.0 (inclusive)"},
       {"steepness above 1",
        {{"steepness", "1.01"}},
        "one",
-       "At line 9 of file t.txt: steepness (1.01(a)) must be between 0.2 and 1.0 (inclusive)"},
+       "At line 9 of file t.txt: steepness (1.01) must be between 0.2 and 1.0 (inclusive)"},
       {"steepness 0.2 is accepted", {{"steepness", "0.2"}}, "one", "no error"},
       {"missing derived quantity",
        {{"ssb", "spawning"}},
@@ -288,12 +318,23 @@ TEST_F(RecruitmentBevertonHoltTest, RefusesWhatItCannotCalculate) {
        "At line 9 of file t.txt: b0 (q) names no initialisation phase the model runs: the model's "
        "initialisation_phases are p"},
       {"offset 0 with the SSB in an earlier step is accepted", {{"ssb_offset", "0"}}, "one", "no error"},
+      // Step two runs the recruitment before it records the SSB: the latest SSB known to the recruits is that of the
+      // year before, which an offset of 2 takes.
       {"offset 0 with the SSB in the same step",
        {{"ssb_offset", "0"}},
        "two",
-       "At line 7 of file t.txt: ssb_offset (0) must be at least 1 because the SSB (ssb) is calculated in the same "
-       "or a later time step than the recruitment, so the SSB of the recruitment year is not known when the "
-       "recruits enter"},
+       "At line 7 of file t.txt: ssb_offset (0) must be at least 2: the SSB (ssb) is recorded in the time step two "
+       "after the recruitment, so ssb_offset counts one year more than the lag, and 0 would take the SSB of the year "
+       "after the recruitment, which is not recorded when the recruits enter. Write ssb_offset 2 for the SSB of the "
+       "year before the recruitment: one more than the lag you mean"},
+      {"offset 1, the lag meant, with the SSB in the same step",
+       {{"ssb_offset", "1"}},
+       "two",
+       "At line 7 of file t.txt: ssb_offset (1) must be at least 2: the SSB (ssb) is recorded in the time step two "
+       "after the recruitment, so ssb_offset counts one year more than the lag, and 1 would take the SSB of the "
+       "recruitment year, which is not recorded when the recruits enter. Write ssb_offset 2 for the SSB of the year "
+       "before the recruitment: one more than the lag you mean"},
+      {"offset 2 with the SSB in the same step is accepted", {{"ssb_offset", "2"}}, "two", "no error"},
       {"standardised mean of 0",
        {{"ycs_values", "0 1 1"}, {"standardise_ycs_years", "1999"}},
        "one",

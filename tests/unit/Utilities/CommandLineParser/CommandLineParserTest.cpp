@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/program_options/errors.hpp>
 #include <string>
 #include <vector>
 
@@ -47,17 +46,39 @@ TEST_F(CommandLineParserTest, SimulationCandidatesUpToTheBound) {
   }
 }
 
-// Refused as the library refuses a value it cannot read: a sign (-4294967295 would read as the unsigned 1, and a
-// signed count is no count), no candidate at all, or no whole number.
+// Refused in the library's words on a value it cannot read, with the values -s takes: a sign (-4294967295 would
+// read as the unsigned 1, and a signed count is no count), no candidate at all, or no whole number.
 TEST_F(CommandLineParserTest, ASimulationCountThatIsNoPositiveWholeNumberIsAnInvalidValue) {
+  const std::string takes =
+      ": -s takes the number of simulation candidates, a whole number from 1 to 100000 written in digits alone";
   for (const std::string count : {"-1", "-4294967295", "+3", "+0", "0", "00", "4294967296", "1.5", "three", " 3", ""}) {
     try {
       ParseSimulation(count);
       ADD_FAILURE() << "no error for " << count;
-    } catch (const boost::program_options::invalid_option_value& error) {
+    } catch (const FatalError& error) {
       // The library names no argument that is empty.
       const std::string argument = count.empty() ? "" : "('" + count + "') ";
-      EXPECT_EQ("the argument " + argument + "for option '--simulation' is invalid", std::string(error.what()));
+      EXPECT_EQ("the argument " + argument + "for option '--simulation' is invalid" + takes, std::string(error.what()));
+    }
+  }
+}
+
+// Any other option's value that the library cannot read, or an option without its value, ends the run as an error.
+TEST_F(CommandLineParserTest, AnOptionsValueTheLibraryCannotReadIsAnError) {
+  const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
+      {{"korvel", "-r", "-g", "abc"},
+       "the argument ('abc') for option '--seed' is invalid: -g takes the random number seed, a whole number"},
+      {{"korvel", "-r", "-c"},
+       "the required argument for option '--config' is missing: -c takes the name of the configuration file"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.second);
+    CommandLineParser parser;
+    try {
+      parser.Parse(static_cast<int>(test.first.size()), test.first.data());
+      ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(test.second, std::string(error.what()));
     }
   }
 }
