@@ -57,6 +57,7 @@ void Manager::RemoveAllObjects() {
   written_files_.clear();
   keep_flushing_ = true;
   flushing_ended_ = false;
+  wake_ups_ = 0;
 }
 
 void Manager::Build() {
@@ -199,8 +200,19 @@ void Manager::EndFlushing() {
 
 bool Manager::WaitForReadyReports() {
   std::unique_lock<std::mutex> lock(Report::report_mutex);
-  report_ready_.wait(lock, [this] { return !keep_flushing_ || AnyReportReady(); });
+  // The condition is checked once on entry and again at every wake-up.
+  bool entered = false;
+  report_ready_.wait(lock, [this, &entered] {
+    if (entered) ++wake_ups_;
+    entered = true;
+    return !keep_flushing_ || AnyReportReady();
+  });
   return keep_flushing_;
+}
+
+int Manager::report_thread_wake_ups() const {
+  std::lock_guard<std::mutex> lock(Report::report_mutex);
+  return wake_ups_;
 }
 
 void Manager::FlushReadyReports() {

@@ -57,6 +57,9 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   bool keep_flushing() const { return keep_flushing_; }
   // Wakes the report thread; Report calls it when a report has become ready for writing.
   void NotifyReportReady();
+  // The times the report thread has woken from its wait since the manager was created or emptied: once for each
+  // time a report became ready while it slept, and once for the stop; never while nothing is ready.
+  int report_thread_wake_ups() const;
   // Under Report::report_mutex, after a step that left the report ready (was_ready: it was ready before the step):
   // queues it to be written out after every report queued before it, or holds it back while another report writes a
   // block to standard output in pieces, so that no block is split by another. True when a report was queued.
@@ -116,6 +119,8 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   Report* open_block_ = nullptr;
   std::deque<Report*> held_reports_;
   std::atomic<bool> keep_flushing_{true};
+  // Under Report::report_mutex.
+  int wake_ups_ = 0;
   // Set when FlushReports returns or an exception leaves it.
   std::atomic<bool> flushing_ended_{false};
   // Both used with Report::report_mutex.

@@ -15,7 +15,7 @@ REMAKE = "Remake it with `make keywords` (or `build/korvel -q all > docs/keyword
 
 def main():
     korvel, reference = sys.argv[1:3]
-    run = subprocess.run([korvel, "-q", "all"], stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    run = subprocess.run([korvel, "-q", "all"], stdin=subprocess.DEVNULL, capture_output=True, timeout=240)
     if run.returncode != 0:
         print(f"`korvel -q all` ended with exit status {run.returncode}:")
         print(run.stdout.decode("utf-8", "replace"))

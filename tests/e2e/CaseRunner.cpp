@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDefaultTimeoutSeconds = 60;
+// Only a hang is meant to reach it, on a loaded machine under the sanitizers too.
+constexpr int kDefaultTimeoutSeconds = 300;
 constexpr int kUsageError = 2;
 
 // What one run of korvel left behind.

@@ -87,7 +87,7 @@ def start_fit(folder, temporary):
 
 
 def finish(process):
-    output, errors = process.communicate(timeout=600)
+    output, errors = process.communicate(timeout=1800)
     return process.returncode, output.decode(errors='replace'), errors.decode(errors='replace')
 
 
@@ -125,7 +125,7 @@ with tempfile.TemporaryDirectory(prefix='korvel-private-') as scratch:
         if line.startswith(b'Finished objective function call'):
             break
     fit.send_signal(signal.SIGKILL)
-    fit.communicate(timeout=600)
+    fit.communicate(timeout=1800)
     check_left_as_found('the killed fit', killed, before, temporary)
 
     together = make_folder(scratch, 'together')

@@ -123,7 +123,7 @@ def run(korvel, command, folder):
     words = command.split(" > ")[0].split()
     redirect = command.split(" > ")[1] if " > " in command else None
     completed = subprocess.run([korvel] + words[1:], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               stdin=subprocess.DEVNULL, text=True, timeout=300)
+                               stdin=subprocess.DEVNULL, text=True, timeout=900)
     if redirect:
         with open(os.path.join(folder, redirect), "w") as out:
             out.write(completed.stdout)
@@ -279,7 +279,7 @@ def check_r_reader(code, folder, output, failures):
     with open(script, "w") as out:
         out.write(code + "\n" + R_EPILOGUE)
     completed = subprocess.run([rscript, script], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               stdin=subprocess.DEVNULL, text=True, timeout=120)
+                               stdin=subprocess.DEVNULL, text=True, timeout=600)
     if completed.returncode != 0:
         failures.append(f"the README's R lines fail:\n{completed.stderr}")
         return

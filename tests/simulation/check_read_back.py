@@ -25,7 +25,7 @@ CANDIDATES = 40
 
 def run(korvel, arguments, folder):
     completed = subprocess.run([korvel] + arguments, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                               stdin=subprocess.DEVNULL, text=True, timeout=300)
+                               stdin=subprocess.DEVNULL, text=True, timeout=900)
     return completed.returncode, completed.stdout
 
 

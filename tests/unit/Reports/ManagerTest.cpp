@@ -8,9 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -154,35 +152,31 @@ TEST_F(ReportsManagerTest, TextHeldBehindAnUnclosedBlockIsWrittenAtTheStop) {
   EXPECT_EQ("a0\nplain\n*end\n\n", output.text());
 }
 
-// The report thread waits for work instead of polling: while nothing is ready it takes almost none of the processor
-// time that a thread kept busy over the same span takes. Both share the machine's load alike, so the comparison
-// holds however loaded it is; a polling report thread would take about as much as the busy one.
-TEST_F(ReportsManagerTest, ReportThreadSleepsWhileNothingIsReady) {
-  auto thread_seconds = [](clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-  };
-  AddReport("idle");
+// The report thread waits on its condition instead of polling: it wakes once for each report made ready while it
+// sleeps, and not at all while nothing is ready, however long that lasts and however loaded the machine is (a loaded
+// machine can only hide a poll, never fail a thread that waits).
+TEST_F(ReportsManagerTest, ReportThreadWakesOnlyWhenAReportIsReady) {
+  auto report = AddReport("ready");
   CapturedStandardOutput output;
   std::thread report_thread([this] { manager_.FlushReports(); });
-  clockid_t report_clock;
-  ASSERT_EQ(0, pthread_getcpuclockid(report_thread.native_handle(), &report_clock));
-  const double report_before = thread_seconds(report_clock);
-  double busy_seconds = 0.0;
-  std::thread busy([&] {
-    const double start = thread_seconds(CLOCK_THREAD_CPUTIME_ID);
-    while (thread_seconds(CLOCK_THREAD_CPUTIME_ID) - start < 0.2) {
-    }
-    busy_seconds = thread_seconds(CLOCK_THREAD_CPUTIME_ID) - start;
-  });
-  busy.join();
-  const double report_seconds = thread_seconds(report_clock) - report_before;
+  std::string expected;
+  auto write_round = [&](int round) {
+    report->set_text("round " + std::to_string(round) + "\n");
+    expected += "round " + std::to_string(round) + "\n*end\n\n";
+    report->Execute();
+    manager_.WaitUntilWritten();
+  };
+  // Once the first report is written the thread has run, and waits again with nothing ready.
+  write_round(0);
+  const int before_idle = manager_.report_thread_wake_ups();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(before_idle, manager_.report_thread_wake_ups()) << "the report thread woke while nothing was ready";
+  constexpr int kRounds = 10;
+  for (int round = 1; round < kRounds; ++round) write_round(round);
+  EXPECT_LE(manager_.report_thread_wake_ups(), kRounds) << "more wake-ups than reports made ready";
   manager_.StopFlushing();
   report_thread.join();
-  EXPECT_LT(report_seconds, busy_seconds / 10.0)
-      << "report thread " << report_seconds << " s, busy thread " << busy_seconds << " s";
-  EXPECT_EQ("", output.text());
+  EXPECT_EQ(expected, output.text());
 }
 
 // A run that ends on an error first lets the report thread write what was ready, however far it lags behind.
@@ -194,7 +188,8 @@ TEST_F(ReportsManagerTest, EndingOnAnErrorWaitsUntilTheReadyReportsAreWritten) {
     CapturedStandardOutput output;
     std::thread report_thread([this] { manager_.FlushReports(); });
     report->Execute();
-    manager_.WaitBeforeEnding();
+    // A limit no loaded machine reaches, so that only the written text decides.
+    EXPECT_TRUE(manager_.WaitBeforeEnding(std::chrono::hours(1)));
     const std::string written = output.text();
     manager_.StopFlushing();
     report_thread.join();
@@ -239,14 +234,10 @@ TEST_F(ReportsManagerTest, EndingOnAnErrorDoesNotWaitForAReportThreadThatIsBlock
   std::thread report_thread([this] { manager_.FlushReports(); });
   report->Execute();
   while (!blocked.Reached()) std::this_thread::yield();
-  // On a thread of its own, so that a wait that hangs fails here instead of hanging the test: its limit is 50 ms,
-  // and a wait still running after many seconds has no limit.
-  std::future<bool> wait =
-      std::async(std::launch::async, [this] { return manager_.WaitBeforeEnding(std::chrono::milliseconds(50)); });
-  const bool ended = wait.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  // A wait that does not give up hangs here until the test's own time limit fails it.
+  const bool written = manager_.WaitBeforeEnding(std::chrono::milliseconds(50));
   blocked.Release();
-  EXPECT_TRUE(ended) << "the wait did not give up on a blocked report thread";
-  EXPECT_FALSE(wait.get()) << "the wait did not give up, yet the report was never written";
+  EXPECT_FALSE(written) << "the wait did not give up, yet the report was never written";
   manager_.StopFlushing();
   report_thread.join();
   std::cout.rdbuf(previous);
