@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Minimisers/Children/ADOLC/BoundedPoint.h"
@@ -25,66 +26,69 @@ adouble Rosenbrock(const Candidates& c) {
 
 class BoundedSearchTest : public testing::ModelFixture {
  protected:
-  BoundedSearchTest() { ::testing::internal::CaptureStdout(); }
-  ~BoundedSearchTest() override { ::testing::internal::GetCapturedStdout(); }
+  BoundedSearchTest() {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+  }
+  ~BoundedSearchTest() override {
+    ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+  }
+
+  // A search of Rosenbrock's function from its standard start, run until it ends or is stopped to start afresh
+  // after fresh_start_after iterations.
+  std::unique_ptr<BoundedSearch> RunSearch(FunctionCallBack& callback, int max_evaluations, int fresh_start_after) {
+    auto search = std::make_unique<BoundedSearch>(callback, trace_, lower_, upper_, 1000, max_evaluations, 1e-10,
+                                                  fresh_start_after);
+    search->MapStartValues(start_);
+    search->Run();
+    return search;
+  }
 
   const Candidates lower_ = {-5.0, -5.0};
   const Candidates upper_ = {5.0, 5.0};
   const Candidates start_ = {-1.2, 1.0};
+  Trace trace_;
 };
 
 TEST_F(BoundedSearchTest, ASearchStoppedToStartAfreshGoesOnAsIfNeverStoppedWithinWhatTheFitHasLeft) {
-  ::testing::internal::CaptureStderr();
-  Trace trace;
   FunctionCallBack whole_callback(Rosenbrock);
-  BoundedSearch whole(whole_callback, trace, lower_, upper_, 1000, 4000, 1e-10, 0);
-  whole.MapStartValues(start_);
-  whole.Run();
-  ASSERT_TRUE(whole.outcome().converged());
+  const std::unique_ptr<BoundedSearch> whole = RunSearch(whole_callback, 4000, 0);
+  ASSERT_TRUE(whole->outcome().converged());
 
   // Stopped after 5 iterations and set going again at once, it takes the very steps of the search never stopped.
   FunctionCallBack stopped_callback(Rosenbrock);
-  BoundedSearch stopped(stopped_callback, trace, lower_, upper_, 1000, 4000, 1e-10, 5);
-  stopped.MapStartValues(start_);
-  stopped.Run();
-  EXPECT_EQ(SearchOutcome::Reason::kCrawled, stopped.outcome().reason);
-  EXPECT_EQ(5, stopped.search().iterations());
-  stopped.GoOn(0, 0);
-  stopped.Run();
-  EXPECT_TRUE(stopped.outcome().converged());
-  EXPECT_EQ(whole.search().evaluations(), stopped.search().evaluations());
-  EXPECT_EQ(whole.search().iterations(), stopped.search().iterations());
-  EXPECT_EQ(whole.candidates()[0].value(), stopped.candidates()[0].value());
-  EXPECT_EQ(whole.candidates()[1].value(), stopped.candidates()[1].value());
+  const std::unique_ptr<BoundedSearch> stopped = RunSearch(stopped_callback, 4000, 5);
+  EXPECT_EQ(SearchOutcome::Reason::kCrawled, stopped->outcome().reason);
+  EXPECT_EQ(5, stopped->search().iterations());
+  stopped->GoOn(0, 0);
+  stopped->Run();
+  EXPECT_TRUE(stopped->outcome().converged());
+  EXPECT_EQ(whole->search().evaluations(), stopped->search().evaluations());
+  EXPECT_EQ(whole->search().iterations(), stopped->search().iterations());
+  EXPECT_EQ(whole->candidates()[0].value(), stopped->candidates()[0].value());
+  EXPECT_EQ(whole->candidates()[1].value(), stopped->candidates()[1].value());
 
   // The evaluations other searches took meanwhile count against its limit: of 40, with 3 left when it goes on, it
   // stops at that limit, at the 4th value past its stop (the search's count ends one past the limit).
   FunctionCallBack limited_callback(Rosenbrock);
-  BoundedSearch limited(limited_callback, trace, lower_, upper_, 1000, 40, 1e-10, 5);
-  limited.MapStartValues(start_);
-  limited.Run();
-  const int taken = limited.search().evaluations();
-  limited.GoOn(40 - taken - 3, 0);
-  limited.Run();
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(SearchOutcome::Reason::kLimit, limited.outcome().reason);
-  EXPECT_EQ(taken + 4, limited.search().evaluations());
+  const std::unique_ptr<BoundedSearch> limited = RunSearch(limited_callback, 40, 5);
+  const int taken = limited->search().evaluations();
+  limited->GoOn(40 - taken - 3, 0);
+  limited->Run();
+  EXPECT_EQ(SearchOutcome::Reason::kLimit, limited->outcome().reason);
+  EXPECT_EQ(taken + 4, limited->search().evaluations());
 }
 
 TEST_F(BoundedSearchTest, ASearchThatGoesOnWithAnotherSearchsApproximationCountsItsUpdates) {
-  ::testing::internal::CaptureStderr();
-  Trace trace;
   FunctionCallBack callback(Rosenbrock);
-  BoundedSearch first(callback, trace, lower_, upper_, 1000, 4000, 1e-10, 0);
-  first.MapStartValues(start_);
-  first.Run();
-  ::testing::internal::GetCapturedStderr();
-  ASSERT_GT(first.updates(), 2);
+  const std::unique_ptr<BoundedSearch> first = RunSearch(callback, 4000, 0);
+  ASSERT_GT(first->updates(), 2);
   // What shaped the approximation it begins with is learned already, so that its Hessian is that approximation,
   // not the curvature at a point, however few updates it makes itself.
-  BoundedSearch next(callback, trace, lower_, upper_, 1000, 4000, 1e-10, 0);
-  next.TakeCurvature(first);
-  EXPECT_EQ(first.updates(), next.updates());
+  BoundedSearch next(callback, trace_, lower_, upper_, 1000, 4000, 1e-10, 0);
+  next.TakeCurvature(*first);
+  EXPECT_EQ(first->updates(), next.updates());
   EXPECT_EQ(0, next.search().updates());
 }
 
