@@ -37,7 +37,6 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   // One trace for every search of the fit, in the order they run.
   Trace trace;
   const BoundedSearch::Limits limits{max_iterations, max_evaluations};
-  const int n = static_cast<int>(parameter_count);
   std::vector<adouble> start = start_values;
   double tolerance = gradient_tolerance;
   iterations_ = 0;
@@ -60,22 +59,10 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
       evaluations_before = search->search().evaluations();
       iterations_before = search->search().iterations();
     } else {
-      // A search that goes on runs to the limits; a fresh one may be stopped to start afresh.
-      const bool going_on = decision.next == RestartRule::Next::kGoOn;
-      const int iterations_before_a_fresh_start = iterations_before_a_fresh_start_ > 0
-                                                      ? iterations_before_a_fresh_start_
-                                                      : RestartRule::IterationsBeforeAFreshStart(n);
-      const int fresh_start_after =
-          !going_on && RestartRule::MayStopToStartAfresh(searches_) ? iterations_before_a_fresh_start : 0;
-      auto next =
-          std::make_unique<BoundedSearch>(callback, trace, lower_bounds, upper_bounds, max_iterations - iterations_,
-                                          max_evaluations - evaluations_, tolerance, fresh_start_after);
-      if (going_on)
-        next->TakeCurvature(*earlier);
-      else if (earlier)
-        next->TakeCurvaturesOf(*earlier);
-      next->MapStartValues(start);
-      search = std::move(next);
+      search = NewSearch(callback, trace, lower_bounds, upper_bounds,
+                         {max_iterations - iterations_, max_evaluations - evaluations_}, tolerance,
+                         decision.next == RestartRule::Next::kGoOn, earlier.get());
+      search->MapStartValues(start);
     }
     const bool fresh = decision.next != RestartRule::Next::kGoOn && searches_ > 1;
     if (!fresh) earlier.reset();
@@ -107,6 +94,24 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     earlier = std::move(search);
   }
   return Finish(*search, decision.end, limits, hessian, scale_hessian);
+}
+
+std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trace, const std::vector<adouble>& lower,
+                                                 const std::vector<adouble>& upper, const BoundedSearch::Limits& left,
+                                                 double tolerance, bool going_on, const BoundedSearch* earlier) const {
+  // A search that goes on runs to the limits; a fresh one may be stopped to start afresh.
+  const int iterations_before_a_fresh_start =
+      iterations_before_a_fresh_start_ > 0 ? iterations_before_a_fresh_start_
+                                           : RestartRule::IterationsBeforeAFreshStart(static_cast<int>(lower.size()));
+  const int fresh_start_after =
+      !going_on && RestartRule::MayStopToStartAfresh(searches_) ? iterations_before_a_fresh_start : 0;
+  auto search = std::make_unique<BoundedSearch>(callback, trace, lower, upper, left.iterations, left.evaluations,
+                                                tolerance, fresh_start_after);
+  if (going_on)
+    search->TakeCurvature(*earlier);
+  else if (earlier != nullptr)
+    search->TakeCurvaturesOf(*earlier);
+  return search;
 }
 
 adouble Engine::Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,

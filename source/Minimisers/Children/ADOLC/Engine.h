@@ -6,6 +6,7 @@
 
 #include "Utilities/Types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace minimisers {
 namespace adolc {
 
 class CallBack;
+class Trace;
 
 class Engine {
  public:
@@ -61,6 +63,12 @@ class Engine {
   const TapeBuffers::Statistics& last_tape() const { return last_tape_; }
 
  private:
+  // The searches_-th search of the fit, within what the fit has left of its limits: one that goes on from the best
+  // point of the fresh one before it with the approximation that earlier had learned, or a fresh one, which begins
+  // with each estimate's own curvature where earlier's check took it.
+  std::unique_ptr<BoundedSearch> NewSearch(CallBack& callback, Trace& trace, const std::vector<adouble>& lower,
+                                           const std::vector<adouble>& upper, const BoundedSearch::Limits& left,
+                                           double tolerance, bool going_on, const BoundedSearch* earlier) const;
   // The ending of the fit, told by its last search, the final run at its best point, the Hessian and the record.
   adouble Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
                  std::vector<std::vector<double>>* hessian, bool scale_hessian);
