@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -390,21 +391,29 @@ TEST_F(LikelihoodSimulationTest, DrawsMatchTheReferenceWordForWord) {
 // sqrt(0.629686 / 20000) = 0.0056; the share at or below 1 is (Phi(0) - Phi(-1)) / Phi(1) = 0.405713, with the
 // error sqrt(p (1 - p) / 20000) = 0.0035. Draws of 0 or below written as they fall would have the mean 1, and
 // draws raised to a floor near 0 the mean E[max(X, 0)] = Phi(1) + phi(1) = 1.0833, both some 40 errors away.
+// The entries are drawn a hundred at a time, the stream going on from batch to batch: the differentiation
+// library's store of live values never shrinks, and one grown for the 60000 adoubles of all the entries at once
+// would make every sweep of every later tape in the process allocate and clear all of it.
 TEST_F(LikelihoodSimulationTest, NormalDrawsFollowTheNormalTruncatedAtZero) {
   const std::size_t count = 20000;
+  const std::size_t batch = 100;
   utilities::RandomNumberGenerator::Instance().Reset();
+  const std::shared_ptr<Likelihood> likelihood = MakeLikelihood("normal");
+  const std::vector<std::string> keys(batch, "a");
+  const std::vector<adouble> ones(batch, adouble(1.0));
+  const std::vector<adouble> zeros(batch, adouble(0.0));
   std::vector<adouble> observed;
-  const std::vector<adouble> ones(count, adouble(1.0));
-  const std::vector<adouble> zeros(count, adouble(0.0));
-  MakeLikelihood("normal")->SimulateObserved(std::vector<std::string>(count, "a"), observed, ones, ones, zeros, 1e-10);
-  ASSERT_EQ(count, observed.size());
   double sum = 0.0;
   double at_most_one = 0.0;
-  double smallest = observed[0].value();
-  for (const adouble& value : observed) {
-    sum += value.value();
-    at_most_one += value.value() <= 1.0 ? 1.0 : 0.0;
-    smallest = std::min(smallest, value.value());
+  double smallest = std::numeric_limits<double>::infinity();
+  for (std::size_t drawn = 0; drawn < count; drawn += batch) {
+    likelihood->SimulateObserved(keys, observed, ones, ones, zeros, 1e-10);
+    ASSERT_EQ(batch, observed.size());
+    for (const adouble& value : observed) {
+      sum += value.value();
+      at_most_one += value.value() <= 1.0 ? 1.0 : 0.0;
+      smallest = std::min(smallest, value.value());
+    }
   }
   EXPECT_GT(smallest, 0.0);
   EXPECT_NEAR(1.287600, sum / count, 4 * 0.0056);
