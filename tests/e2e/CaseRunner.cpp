@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -339,6 +340,26 @@ std::vector<fs::path> AbsentFiles(const fs::path& case_dir) {
   return files;
 }
 
+// The names listed in named_pipes, made as named pipes (FIFOs) in the case folder for the run: git keeps no such file.
+std::vector<fs::path> NamedPipes(const fs::path& case_dir) {
+  std::vector<fs::path> pipes;
+  if (std::optional<std::string> listed = ReadFile(case_dir / "named_pipes")) {
+    for (const std::string& name : SplitWords(*listed)) pipes.push_back(name);
+  }
+  return pipes;
+}
+
+bool MakeNamedPipes(const fs::path& case_dir, const std::vector<fs::path>& pipes) {
+  for (const fs::path& pipe : pipes) {
+    if (mkfifo((case_dir / pipe).c_str(), 0600) != 0) {
+      std::cerr << "korvel_case_runner: cannot make the named pipe " << (case_dir / pipe) << ": "
+                << std::strerror(errno) << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 void RemoveProducedFiles(const fs::path& case_dir, const std::vector<fs::path>& files) {
   for (const fs::path& file : files) {
     std::error_code error;
@@ -510,6 +531,7 @@ struct Case {
   std::vector<LinePattern> expected_error;
   std::vector<fs::path> files;
   std::vector<fs::path> absent_files;
+  std::vector<fs::path> named_pipes;
   std::optional<std::string> output_file;
   // The output file is a file of the case folder, read back as korvel's standard output.
   bool output_file_read_back = false;
@@ -586,6 +608,7 @@ std::optional<Case> ReadCase(const fs::path& case_dir) {
   run_case.expected_error = ReadPatterns(case_dir / "expected_error");
   run_case.files = ExpectedFiles(case_dir);
   run_case.absent_files = AbsentFiles(case_dir);
+  run_case.named_pipes = NamedPipes(case_dir);
   if (!ReadOutputFile(case_dir, run_case.output_file, run_case.output_file_read_back)) return std::nullopt;
   return run_case;
 }
@@ -720,8 +743,9 @@ int main(int argc, char** argv) {
 
   RemoveProducedFiles(case_dir, run_case->files);
   RemoveProducedFiles(case_dir, run_case->absent_files);
+  RemoveProducedFiles(case_dir, run_case->named_pipes);
   std::vector<KeptFile> kept;
-  if (!ReadKeptFiles(case_dir, kept)) return kUsageError;
+  if (!ReadKeptFiles(case_dir, kept) || !MakeNamedPipes(case_dir, run_case->named_pipes)) return kUsageError;
 
   // Made afresh, so that korvel writes into an empty file, as a shell's ">" leaves it.
   if (run_case->output_file_read_back) std::ofstream(*run_case->output_file, std::ios::binary | std::ios::trunc);
@@ -740,6 +764,7 @@ int main(int argc, char** argv) {
   CheckProducedFiles(case_dir, run_case->files, problems);
   RemoveProducedFiles(case_dir, run_case->files);
   CheckAbsentFiles(case_dir, run_case->absent_files, problems);
+  RemoveProducedFiles(case_dir, run_case->named_pipes);
   CheckKeptFiles(case_dir, kept, problems);
   CheckWithAwk(case_dir, run.stdout_text, problems);
   return Report(korvel, case_dir, *run_case, run, problems);
