@@ -255,28 +255,36 @@ void MCMC::AdjustCovarianceMatrix() {
   }
 }
 
+void MCMC::WriteChangedVariances(std::ostream& text) const {
+  text << "covariance_adjustment_method " << covariance_adjustment_method_ << " changed " << floored_.count
+       << " of the " << covariance_matrix_.size1() << " variances of the fit's covariance matrix";
+}
+
+void MCMC::WriteChangedDeviations(std::ostream& text) const {
+  text << "the proposals' standard deviations for those estimates are " << floored_.least_ratio;
+  if (floored_.greatest_ratio != floored_.least_ratio) text << " to " << floored_.greatest_ratio;
+  text << " times the fit's";
+}
+
 void MCMC::ReportFlooredVariances() const {
   if (floored_.count == 0) return;
   std::ostringstream line;
-  line << "The MCMC's covariance_adjustment_method " << covariance_adjustment_method_ << " changed " << floored_.count
-       << " of the " << covariance_matrix_.size1()
-       << " variances of the fit's covariance matrix: those below correlation_adjustment_diff ("
-       << correlation_adjustment_diff_ << ") times their estimate's range (upper minus lower bound) became "
+  line << "The MCMC's ";
+  WriteChangedVariances(line);
+  line << ": those below correlation_adjustment_diff (" << correlation_adjustment_diff_
+       << ") times their estimate's range (upper minus lower bound) became "
        << (covariance_adjustment_method_ == "covariance" ? "correlation_adjustment_diff times the range squared"
                                                          : "correlation_adjustment_diff times the range")
-       << ", so that the proposals' standard deviations for those estimates are " << floored_.least_ratio;
-  if (floored_.greatest_ratio != floored_.least_ratio) line << " to " << floored_.greatest_ratio;
-  line << " times the fit's";
+       << ", so that ";
+  WriteChangedDeviations(line);
   utilities::Logging::Instance().LogAlways(line.str());
 }
 
 void MCMC::WriteFlooredVariancesAdvice(std::ostream& text) const {
-  text << "covariance_adjustment_method " << covariance_adjustment_method_ << " changed " << floored_.count
-       << " of the " << covariance_matrix_.size1()
-       << " variances of the fit's covariance matrix (the proposals' standard deviations "
-       << "for those estimates are " << floored_.least_ratio;
-  if (floored_.greatest_ratio != floored_.least_ratio) text << " to " << floored_.greatest_ratio;
-  text << " times the fit's, see the line before the chain), so its proposals are no longer scaled to the posterior: "
+  WriteChangedVariances(text);
+  text << " (";
+  WriteChangedDeviations(text);
+  text << ", see the line before the chain), so its proposals are no longer scaled to the posterior: "
           "set covariance_adjustment_method to none to use the covariance of the fit, or lower "
           "correlation_adjustment_diff (now "
        << correlation_adjustment_diff_ << "; at 0 it changes no variance). Otherwise ";

@@ -167,6 +167,10 @@ class MCMC : public base::Object {
   void ReportFlooredVariances() const;
   // The same in a few words, with what to do, for the warning of a chain that accepts too few of its proposals.
   void WriteFlooredVariancesAdvice(std::ostream& text) const;
+  // The two parts of those texts: "covariance_adjustment_method covariance changed 3 of the 3 variances of the fit's
+  // covariance matrix", and "the proposals' standard deviations for those estimates are 100 times the fit's".
+  void WriteChangedVariances(std::ostream& text) const;
+  void WriteChangedDeviations(std::ostream& text) const;
   // What to do about proposals too large to be accepted, and about proposals too small to explore.
   void WriteLargeProposalsAdvice(std::ostream& text) const;
   void WriteSmallProposalsAdvice(std::ostream& text) const;

@@ -179,9 +179,9 @@ void Report::CloseTextForStandardOutput() {
 void Report::WriteToFile(const std::string& text) {
   reports::Manager& manager = reports::Manager::Instance();
   const std::string full_name = file_name_ + manager.report_suffix();
+  RefuseFile(full_name, FileCheck::kWithoutOpening, KORVEL_CALLER());
   // Only the run's first write-out to a file may start it afresh: every other one, of this report or of another
   // sharing the file, appends, so that no report's text replaces another's.
-  RefuseFile(full_name, FileCheck::kWithoutOpening, KORVEL_CALLER());
   const bool truncate = manager.FirstWriteOutTo(full_name) && overwrite_;
   std::ofstream file = OpenFile(full_name, truncate ? std::ios::trunc : std::ios::app, KORVEL_CALLER());
   errno = 0;

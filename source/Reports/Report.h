@@ -117,7 +117,7 @@ class Report : public base::Object {
   // Set by a report type that keeps its text for standard output back and makes it ready only at the run's end: a
   // run that ends early writes it all the same.
   bool holds_text_to_end_ = false;
-  // Set at Build when file_name_ reaches the run's standard output.
+  // Set by SettleOutput, before Build, when file_name_ reaches the run's standard output.
   bool file_is_standard_output_ = false;
   // How much of cache_ has been closed by CloseTextForStandardOutput since the last write-out.
   std::streamoff closed_length_ = 0;

@@ -238,10 +238,10 @@ void RecruitmentBevertonHolt::RequireSsbRecordedBeforeRecruitment(unsigned recru
   const std::string& ssb_step_label = time_steps.ordered_time_steps()[ssb_step]->label();
   LOG_FATAL_P_FOR(caller, "ssb_offset")
       << " (" << ssb_offset_ << ") must be at least " << least << ": the SSB (" << ssb_label_ << ") is recorded "
-      << (recorded_before                ? "in the time step " + ssb_step_label + " before the recruitment"
-          : recruitment_step == ssb_step ? "in the time step " + ssb_step_label + " after the recruitment"
-                                         : "in the time step " + ssb_step_label +
-                                               ", later in the year than the recruitment's time step " + step->label())
+      << "in the time step " << ssb_step_label
+      << (recorded_before                ? " before the recruitment"
+          : recruitment_step == ssb_step ? " after the recruitment"
+                                         : ", later in the year than the recruitment's time step " + step->label())
       << ", so ssb_offset counts one year more than the lag, and " << ssb_offset_ << " would take the SSB of "
       << (ssb_offset_ == 1 ? "the recruitment year" : "the year after the recruitment")
       << ", which is not recorded when the recruits enter. Write ssb_offset " << least << " for the SSB of "

@@ -172,7 +172,6 @@ void BoundedSearch::TakeCurvature(const BoundedSearch& earlier) {
   for (int i = 0; i < n_; ++i) factor[i] = earlier.search_.factor_row(i);
   search_.StartWithFactor(factor);
   inherited_updates_ = earlier.updates();
-  began_with_guess_ = false;
 }
 
 void BoundedSearch::TakeCurvaturesOf(const BoundedSearch& earlier) {
@@ -183,7 +182,6 @@ void BoundedSearch::TakeCurvaturesOf(const BoundedSearch& earlier) {
   for (int i = 0; i < n_; ++i)
     factor[i][i] = std::sqrt(std::max(1.0L, std::fabs(static_cast<long double>(earlier.search_scale_curvatures_[i]))));
   search_.StartWithFactor(factor);
-  began_with_guess_ = false;
 }
 
 bool BoundedSearch::Crawled() const {
@@ -204,7 +202,7 @@ void BoundedSearch::Conclude() {
   outcome_.best_score = best_score_;
   outcome_.tolerance = tolerance_;
   outcome_.moved = search_.iterations() > 1;
-  outcome_.began_with_guess = began_with_guess_;
+  outcome_.began_with_guess = !search_.factor_given();
   if (crawled_) {
     outcome_.reason = Reason::kCrawled;
     return;
@@ -348,8 +346,8 @@ SearchWarnings::Candidate BoundedSearch::CandidateAt(int i, int side) const {
           point_.scaled(i)};
 }
 
-void BoundedSearch::WarnAtBounds(bool converged) const {
-  if (converged) {
+void BoundedSearch::WarnAtBounds() const {
+  if (outcome_.converged()) {
     for (const HeldAtBound& at : outcome_.held_at_bound)
       LOG_WARNING() << SearchWarnings::HeldAtItsBound(CandidateAt(at.estimate, at.side), at);
   }
@@ -405,7 +403,7 @@ void BoundedSearch::WriteEnding(RestartRule::End end, const Limits& limits) {
     LOG_WARNING() << SearchWarnings::LimitReached(search_.limit(),
                                                   evaluations ? limits.evaluations : limits.iterations);
   }
-  WarnAtBounds(outcome_.converged());
+  WarnAtBounds();
   if (outcome_.converged()) {
     for (const MinimumCheck::HeldByBound& held : outcome_.verdict.held_by_bound)
       LOG_WARNING() << SearchWarnings::HeldByBound(CandidateAt(static_cast<int>(held.estimate), held.bound), held);

@@ -28,7 +28,8 @@ class Trace;
 
 class BoundedSearch {
  public:
-  // The limits the user set for the whole fit, which the warnings name.
+  // Limits of iterations and evaluations: those the user set for the whole fit, which the warnings name, or those a
+  // search has left.
   struct Limits {
     int iterations;
     int evaluations;
@@ -120,7 +121,7 @@ class BoundedSearch {
   std::string Why() const;
   // The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that
   // holds a fit says nothing of a point that is no fit.
-  void WarnAtBounds(bool converged) const;
+  void WarnAtBounds() const;
   // The warnings of what the curvature shows at a best point that is no fit, and what to do.
   void WarnNoFit(RestartRule::End end) const;
   SearchWarnings::Candidate CandidateAt(int i, int side) const;
@@ -132,9 +133,6 @@ class BoundedSearch {
   int fresh_start_after_;
   // The search was stopped after fresh_start_after_ iterations.
   bool crawled_ = false;
-  // It began with the quasi-Newton search's own guess of the curvature, or with the approximation of another search,
-  // which that one's updates shaped.
-  bool began_with_guess_ = true;
   int inherited_updates_ = 0;
   FMM search_;
   KeptTape tape_;

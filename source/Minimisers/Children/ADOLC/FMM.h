@@ -50,6 +50,8 @@ class FMM {
   void ShortenLimits(int evaluations, int iterations);
 
   int status() const { return status_; }
+  // It began with a factor given by StartWithFactor, not with its own guess max(|f|, 1) I.
+  bool factor_given() const { return factor_given_; }
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
   Limit limit() const { return limit_; }

@@ -7,6 +7,7 @@
 
 #include "Minimisers/BoundTexts.h"
 #include "Utilities/Math/BoundedTransform.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace minimisers {
@@ -114,7 +115,7 @@ std::string Bounded(std::string text) {
 }  // namespace
 
 std::string SearchWarnings::WhatToDo(const Remedies& remedies) {
-  std::vector<std::string> remedy = {"start the search elsewhere"};
+  std::vector<std::string> remedy = {"Start the search elsewhere"};
   if (remedies.more_evaluations || remedies.more_iterations) {
     remedy.push_back(std::string("allow it more ") + (remedies.more_evaluations && remedies.more_iterations
                                                           ? "evaluations and iterations"
@@ -123,9 +124,7 @@ std::string SearchWarnings::WhatToDo(const Remedies& remedies) {
   }
   if (remedies.tighter_tolerance) remedy.push_back("give it a tighter tolerance");
   std::string text = remedies.searched_no_further.empty() ? "" : remedies.searched_no_further + ". ";
-  text += "S" + remedy[0].substr(1);
-  for (std::size_t k = 1; k < remedy.size(); ++k) text += (k + 1 == remedy.size() ? " or " : ", ") + remedy[k];
-  return text;
+  return text + utilities::JoinAsAlternatives(remedy);
 }
 
 std::string SearchWarnings::LimitReached(FMM::Limit limit, int maximum) {

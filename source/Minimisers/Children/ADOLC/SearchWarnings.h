@@ -1,5 +1,6 @@
 // The texts of the warnings a search ends with: a limit that stopped it, an estimate it left at a bound or that a
-// bound holds, and a converged point whose curvature shows no minimum. The engine decides when each applies.
+// bound holds, and a converged point whose curvature shows no minimum. The bounded search decides when each
+// applies, from how it ended.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHWARNINGS_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHWARNINGS_H_
 
