@@ -58,7 +58,6 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < argc; ++i) global.command_line_parameters().push_back(argv[i]);
 
   utilities::Logging& logging = utilities::Logging::Instance();
-  int status = 0;
   RunGuarded([&]() {
     utilities::CommandLineParser parser;
     parser.Parse(argc, argv);
@@ -76,8 +75,6 @@ int main(int argc, char* argv[]) {
         break;
       case RunMode::kHelp:
         std::cout << parser.options_text() << std::endl;
-        // A mistyped option must not look like success.
-        if (parser.had_unknown_option()) status = 255;
         break;
       case RunMode::kQuery:
         Query::Answer(parser.query(), std::cout);
@@ -112,12 +109,10 @@ int main(int argc, char* argv[]) {
       }
     }
   });
-  if (status == 0) {
-    LOG_INFO() << "Done";
-  }
+  LOG_INFO() << "Done";
   // Output that could not be written ends the run as an error, not as a success.
   logging.FlushStandardOutput();
   // A signal from here on ends the process with nothing more to write.
   utilities::EarlyEnd::MarkNormalEnd();
-  return status;
+  return 0;
 }

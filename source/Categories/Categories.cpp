@@ -11,6 +11,7 @@
 #include "AgeSizes/Manager.h"
 #include "Model/Model.h"
 #include "Model/RunMode.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -102,7 +103,9 @@ void Categories::Validate() {
 void Categories::Build() {
   for (const auto& entry : category_age_size_labels_) {
     std::shared_ptr<AgeSize> found = agesizes::Manager::Instance().GetAgeSize(entry.second);
-    if (!found) LOG_FATAL_P("age_sizes") << "(" << entry.second << ") could not be found. Have you defined it?";
+    if (!found)
+      LOG_FATAL_P("age_sizes") << ObjectsFinder::NamesNo("age size", entry.second,
+                                                         agesizes::Manager::Instance().labels());
     categories_[entry.first].age_size_ = found;
   }
 }

@@ -280,6 +280,9 @@ Loader::Block Loader::ReadHeader(const std::vector<FileLine>& lines, const utili
 
 void Loader::CreateObject(Block& block) {
   const FileLine& header = *block.header;
+  // A label already taken is the likelier fault of a block that its type then refuses: lines meant for the earlier
+  // block, given a header of their own.
+  if (!block.label.empty()) ClaimLabel(block.type, block.label, header);
   block.object = object_creator_ ? object_creator_(block.type, block.sub_type)
                                  : Factory::CreateForBlock(block.type, block.sub_type, block.type_location);
   if (!block.object) {
@@ -304,7 +307,6 @@ void Loader::CreateObject(Block& block) {
   if (!block.label.empty()) {
     if (!parameters.Add("label", block.label, header.file_name_, header.line_number_))
       LOG_FATAL_FOR(block.origin) << At(header) << "The block @" << block.type << " does not support having a label";
-    ClaimLabel(block.type, block.label, header);
   }
 
   block.object->set_block_type(block.type);

@@ -4,6 +4,7 @@
 #include "Categories/Categories.h"
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Selectivities/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -37,7 +38,7 @@ void DerivedQuantity::Validate() {
   parameters_.Populate();
   // Each label is one category of the partition, which is looked up only when the quantity builds.
   if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
-    LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";
+    LOG_FATAL_P("categories") << ObjectsFinder::NamesNo("category", *invalid, Categories::Instance()->category_names());
   if (selectivity_labels_.size() != category_labels_.size()) {
     LOG_FATAL_P("selectivities") << " count (" << selectivity_labels_.size() << ") "
                                  << " is not the same as the categories count (" << category_labels_.size() << ")";
@@ -52,7 +53,8 @@ void DerivedQuantity::Build() {
   selectivities_.clear();
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
-    LOG_FATAL_P("selectivities") << " (" << *missing << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("selectivities") << ObjectsFinder::NamesNo("selectivity", *missing,
+                                                           selectivities::Manager::Instance().labels());
   selectivity_is_one_.clear();
   for (const std::shared_ptr<Selectivity>& selectivity : selectivities_)
     selectivity_is_one_.push_back(selectivity->IsOneAtEveryAge());
@@ -60,14 +62,14 @@ void DerivedQuantity::Build() {
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
   std::shared_ptr<TimeStep> time_step = time_steps.GetTimeStep(time_step_label_);
   if (!time_step) {
-    LOG_FATAL_P("time_step") << " (" << time_step_label_ << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("time_step") << ObjectsFinder::NamesNo("time step", time_step_label_, time_steps.labels());
   }
   time_step->SubscribeToBlock(shared_from_this());
 
   for (const std::string& label : initialisation_time_step_labels_) {
     std::shared_ptr<TimeStep> initialisation_time_step = time_steps.GetTimeStep(label);
     if (!initialisation_time_step) {
-      LOG_FATAL_P("initialisation_time_steps") << " (" << label << ") could not be found. Have you defined it?";
+      LOG_FATAL_P("initialisation_time_steps") << ObjectsFinder::NamesNo("time step", label, time_steps.labels());
     }
     initialisation_time_step->SubscribeToInitialisationBlock(shared_from_this());
   }
@@ -222,6 +224,13 @@ std::map<unsigned, adouble> DerivedQuantity::values() const {
 std::vector<std::vector<adouble>> DerivedQuantity::initialisation_values() const {
   return std::vector<std::vector<adouble>>(initialisation_values_.begin(),
                                            initialisation_values_.begin() + initialisation_list_count_);
+}
+
+std::vector<double> DerivedQuantity::InitialisationValuesOf(unsigned phase) const {
+  std::vector<double> result;
+  if (phase >= initialisation_list_count_) return result;
+  for (const adouble& value : initialisation_values_[phase]) result.push_back(value.value());
+  return result;
 }
 
 }  // namespace korvel

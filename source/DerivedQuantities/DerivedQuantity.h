@@ -47,6 +47,8 @@ class DerivedQuantity : public base::Executor {
   std::map<unsigned, adouble> values() const;
   // One list per initialisation phase up to the last one that recorded, each in the order recorded.
   std::vector<std::vector<adouble>> initialisation_values() const;
+  // The values recorded so far in the phase at this position among the ordered phases, as plain numbers.
+  std::vector<double> InitialisationValuesOf(unsigned phase) const;
   const std::string& time_step_label() const { return time_step_label_; }
   // Whether it records values during the initialisation phases (it names time steps to record after there).
   bool RecordsInInitialisation() const { return !initialisation_time_step_labels_.empty(); }

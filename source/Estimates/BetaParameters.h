@@ -27,7 +27,7 @@ struct BetaParameters {
     bind("b", &b, "The upper end of the beta distribution's range, above a");
   }
   // Ends the run at the first failure, located at the owner's keyword and raised for caller: sigma not above 0, b
-  // not above a, then sigma too large for both shape parameters to be positive.
+  // not above a, mu not strictly between a and b, then sigma too large for both shape parameters to be positive.
   void Validate(const base::Object& owner, const utilities::logging::Origin& caller) const;
 
   // On the values: the count n = (mu - a)(b - mu) / sigma^2 - 1 and the two shape parameters, m n at a and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -164,6 +165,12 @@ void MCMC::Validate() {
   if (step_size_ < 0.0) LOG_FATAL_P("step_size") << "(" << step_size_ << ") cannot be less than 0.0";
   // Links are stored at every keep_-th proposal, which needs a divisor of at least 1.
   if (keep_ == 0) LOG_FATAL_P("keep") << "(" << keep_ << ") cannot be less than 1";
+  // Legal, but a chain that keeps no proposal holds its start alone, which samples nothing.
+  if (keep_ > length_) {
+    LOG_WARNING() << parameters_.location("keep") << ": keep (" << keep_ << ") is more than length (" << length_
+                  << "), so the chain keeps none of its proposals and holds its starting point alone: give keep at "
+                     "most length (length / 1000 keeps 1000 links)";
+  }
 
   t_proposal_ = proposal_distribution_ == "t";
 }
@@ -247,7 +254,8 @@ void MCMC::AdjustCovarianceMatrix() {
     }
     // The floor replaces a variance whatever the fit gave it, so it can reshape the proposals far from the posterior;
     // a variance only just below the floor keeps its standard deviation within rounding, which is no change to tell.
-    const double ratio = std::sqrt(s(f, f) / source(f, f));
+    // Square roots first: a floor from bounds such as 1e-300 to 1e300 over a small variance overflows as a quotient.
+    const double ratio = std::sqrt(s(f, f)) / std::sqrt(source(f, f));
     if (std::fabs(ratio - 1.0) <= kUnnoticedChange) continue;
     if (floored_.count == 0 || ratio < floored_.least_ratio) floored_.least_ratio = ratio;
     if (floored_.count == 0 || ratio > floored_.greatest_ratio) floored_.greatest_ratio = ratio;
@@ -261,8 +269,17 @@ void MCMC::WriteChangedVariances(std::ostream& text) const {
 }
 
 void MCMC::WriteChangedDeviations(std::ostream& text) const {
-  text << "the proposals' standard deviations for those estimates are " << floored_.least_ratio;
-  if (floored_.greatest_ratio != floored_.least_ratio) text << " to " << floored_.greatest_ratio;
+  // A ratio past the largest double stands for a floor that overflowed, which no number says.
+  auto ratio_text = [](double ratio) {
+    std::ostringstream words;
+    if (std::isfinite(ratio))
+      words << ratio;
+    else
+      words << "more than " << std::numeric_limits<double>::max();
+    return words.str();
+  };
+  text << "the proposals' standard deviations for those estimates are " << ratio_text(floored_.least_ratio);
+  if (floored_.greatest_ratio != floored_.least_ratio) text << " to " << ratio_text(floored_.greatest_ratio);
   text << " times the fit's";
 }
 

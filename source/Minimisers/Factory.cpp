@@ -21,7 +21,8 @@ const base::Keyword<Minimiser> kKeywords[] = {
 std::shared_ptr<Minimiser> Factory::Create(const std::string& object_type, const std::string& sub_type,
                                            const std::string& type_location) {
   std::shared_ptr<Minimiser> result = base::CreateFromTable<Manager>(kKeywords, sub_type);
-  if (!result)
+  // A block without a type line is refused by the loader, in the words that ask for one.
+  if (!result && !sub_type.empty())
     LOG_FATAL() << type_location << "The minimiser " << object_type << "." << sub_type
                 << " is not supported in the current configuration. " << Query::SubTypesSentence(object_type);
   return result;

@@ -13,6 +13,7 @@
 #include "MCMC/MCMC.h"
 #include "Minimisers/Manager.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Observations/Manager.h"
 #include "Partition/Partition.h"
 #include "Processes/Manager.h"
@@ -184,11 +185,11 @@ void Model::Validate() {
   for (const std::string& label : initialisation_phases_) {
     if (!initialisationphases::Manager::Instance().IsPhaseDefined(label))
       LOG_FATAL_P("initialisation_phases")
-          << "(" << label << ") has not been defined. Please ensure you have defined it";
+          << ObjectsFinder::NamesNo("initialisation phase", label, initialisationphases::Manager::Instance().labels());
   }
   for (const std::string& label : time_steps_) {
     if (!timesteps::Manager::Instance().GetTimeStep(label))
-      LOG_FATAL_P("time_steps") << "(" << label << ") has not been defined. Please ensure you have defined it";
+      LOG_FATAL_P("time_steps") << ObjectsFinder::NamesNo("time step", label, timesteps::Manager::Instance().labels());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ObjectsFinder/ObjectsFinder.h"
 
+#include <algorithm>
 #include <boost/algorithm/string/join.hpp>
 #include <map>
 #include <vector>
@@ -147,11 +148,19 @@ void RequireObject(const base::Object& owner, const Target& target, const std::s
                           << ", whose values cannot be named: the object types whose values can are "
                           << boost::algorithm::join(Families::SearchedTypes(), ", ");
   }
-  const std::vector<std::string> labels = family->labels();
-  LOG_FATAL_FOR(caller) << location << " names no " << target.type << " labelled " << target.label << ": "
-                        << (labels.empty()
-                                ? "the model has no " + target.type + " at all"
-                                : "the " + target.type + " labels are " + boost::algorithm::join(labels, ", "));
+  LOG_FATAL_FOR(caller) << location << NamesNo(target.type, target.label, family->labels());
+}
+
+std::string NamesNo(const std::string& kind, const std::string& label, const std::vector<std::string>& labels) {
+  // Enough to show the labels of any hand-written model; a generated one with thousands is not listed whole.
+  constexpr std::size_t kMostListed = 30;
+  std::string text = " names no " + kind + " labelled " + label + ": ";
+  if (labels.empty()) return text + "the model has no " + kind + " at all";
+  text += "the " + kind + " labels are ";
+  const std::size_t listed = std::min(labels.size(), kMostListed);
+  for (std::size_t i = 0; i < listed; ++i) text += (i == 0 ? "" : ", ") + labels[i];
+  if (listed < labels.size()) text += " and " + std::to_string(labels.size() - listed) + " more";
+  return text;
 }
 
 void RequireRegistered(const base::Object& owner, const Target& target, const utilities::logging::Origin& caller) {

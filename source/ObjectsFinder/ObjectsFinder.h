@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BaseClasses/Object.h"
 #include "Utilities/Logging/Logging.h"
@@ -49,6 +50,12 @@ enum class Naming {
   // Kept as written.
   kAsWritten,
 };
+
+// The end of every message that refuses a label no object of its kind has, with the labels that objects of the kind
+// do have, so that a misspelt label shows its right spelling: " names no selectivity labelled trawl_sell: the
+// selectivity labels are trawl_sel, survey_sel", or "...: the model has no selectivity at all". A long list gives its
+// first labels and the count of the rest.
+std::string NamesNo(const std::string& kind, const std::string& label, const std::vector<std::string>& labels);
 
 // Ends the run, located at the owner's "parameter" line and raised for caller, when the target names no object,
 // saying which part of name is wrong and what it may be instead: a name of the wrong shape, an object type that the

@@ -10,6 +10,7 @@
 #include "Likelihoods/Likelihood.h"
 #include "Model/Model.h"
 #include "Model/YearsOutsideRun.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
@@ -167,7 +168,8 @@ void Observation::Build() {
   selectivities_.clear();
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
-    LOG_FATAL_P("selectivities") << ": Selectivity " << *missing << " does not exist. Have you defined it?";
+    LOG_FATAL_P("selectivities") << ObjectsFinder::NamesNo("selectivity", *missing,
+                                                           selectivities::Manager::Instance().labels());
 
   likelihood_ = likelihoods::Factory::Create(likelihood_type_);
   if (!likelihood_)

@@ -22,6 +22,13 @@ std::shared_ptr<penalties::Process> Manager::GetProcessPenalty(const std::string
   return std::shared_ptr<penalties::Process>();
 }
 
+std::vector<std::string> Manager::ProcessPenaltyLabels() const {
+  std::vector<std::string> labels;
+  for (const auto& penalty : objects_)
+    if (std::dynamic_pointer_cast<penalties::Process>(penalty)) labels.push_back(penalty->label());
+  return labels;
+}
+
 std::shared_ptr<Penalty> Manager::GetPenalty(const std::string& label) const { return FindByLabel(label); }
 
 void Manager::FlagPenalty(const std::string& label, const adouble& value, bool listed) {

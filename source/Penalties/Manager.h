@@ -32,6 +32,8 @@ class Manager : public oldbase::Manager<penalties::Manager, Penalty> {
   // The first penalty, in definition order, of type "process" with exactly this label; an empty pointer when
   // there is none, which the caller reports in its own words.
   std::shared_ptr<penalties::Process> GetProcessPenalty(const std::string& label) const;
+  // The labels of the process penalties, the only ones a process may name.
+  std::vector<std::string> ProcessPenaltyLabels() const;
   // The first penalty, in definition order, with exactly this label, or an empty pointer.
   std::shared_ptr<Penalty> GetPenalty(const std::string& label) const;
   // Appends the amount under the label; an amount not listed is carried in the objective's total alone.

@@ -8,6 +8,7 @@
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
 #include "Model/YearsOutsideRun.h"
+#include "Reports/Children/SimulatedObservation.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -89,6 +90,15 @@ void Manager::Build() {
       LOG_INFO() << "Adding report " << report->label() << " to state reports";
       state_reports_[report->model_state()].push_back(report);
     }
+  }
+
+  // The observations a simulation draws are written by simulated_observation reports alone.
+  if (candidates > 0 && std::none_of(objects_.begin(), objects_.end(), [](const ReportPtr& report) {
+        return dynamic_cast<const SimulatedObservation*>(report.get()) != nullptr;
+      })) {
+    LOG_WARNING() << "The simulation run (-s " << candidates
+                  << ") has no @report of type simulated_observation, so it writes none of the observations it "
+                     "simulates: add one such report for each observation whose simulated values are wanted";
   }
 
   // The time steps are ordered before the reports build; the year's loop then finds each step's

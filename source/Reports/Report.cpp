@@ -27,21 +27,13 @@ std::string FailureReason() {
 
 thread_local bool holds_report_mutex = false;
 
-// report_mutex for one scope, marked as held by the calling thread.
-class ReportLock {
- public:
-  ReportLock() : lock_(Report::report_mutex) { holds_report_mutex = true; }
-  ~ReportLock() { holds_report_mutex = false; }
-  ReportLock(const ReportLock&) = delete;
-  ReportLock& operator=(const ReportLock&) = delete;
-
- private:
-  std::lock_guard<std::mutex> lock_;
-};
-
 }  // namespace
 
 std::mutex Report::report_mutex;
+
+Report::Lock::Lock() : lock_(report_mutex) { holds_report_mutex = true; }
+
+Report::Lock::~Lock() { holds_report_mutex = false; }
 
 bool Report::HeldByThisThread() { return holds_report_mutex; }
 
@@ -113,7 +105,7 @@ void Report::RunLocked(const std::function<void()>& step) {
   utilities::EarlyEnd::WaitIfEndingElsewhere();
   bool queued = false;
   {
-    ReportLock lock;
+    Lock lock;
     bool was_ready = ready_for_writing_;
     step();
     CloseTextForStandardOutput();
@@ -126,7 +118,7 @@ void Report::RunLocked(const std::function<void()>& step) {
 bool Report::HasYear(unsigned year) const { return std::find(years_.begin(), years_.end(), year) != years_.end(); }
 
 void Report::FlushCache() {
-  ReportLock lock;
+  Lock lock;
 
   if (!writes_to_standard_output()) {
     WriteToFile(cache_.str());
@@ -199,11 +191,15 @@ void Report::CheckFile(const std::string& suffix, FileCheck check) const {
   RefuseFile(full_name, check, KORVEL_CALLER());
   if (check != FileCheck::kOpening) return;
   std::error_code ignored;
-  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(full_name, ignored));
+  // Links followed: a symbolic link whose target does not exist makes the target, not the link.
+  const bool existed = std::filesystem::exists(std::filesystem::status(full_name, ignored));
   // Opened to append, so an existing file keeps what it holds; a file made here is removed again, so that a report
-  // that writes nothing in this run leaves no file behind.
+  // that writes nothing in this run leaves no file behind, and a link is left as it was.
   OpenFile(full_name, std::ios::app, KORVEL_CALLER()).close();
-  if (!existed) std::filesystem::remove(full_name, ignored);
+  if (existed) return;
+  std::error_code unresolved;
+  const std::filesystem::path made = std::filesystem::canonical(full_name, unresolved);
+  if (!unresolved) std::filesystem::remove(made, ignored);
 }
 
 std::ofstream Report::OpenFile(const std::string& full_name, std::ios::openmode mode,

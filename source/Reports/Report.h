@@ -31,6 +31,18 @@ class Report : public base::Object {
   // True while the calling thread holds report_mutex for a report's step or a write-out: a thread that ends the
   // run from there must not wait for the report thread, which would need the mutex.
   static bool HeldByThisThread();
+  // report_mutex for one scope, marked as held by the calling thread, so that a warning or an error raised within
+  // the scope writes out what is held back without waiting for the mutex, which would never come free.
+  class Lock {
+   public:
+    Lock();
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+   private:
+    std::lock_guard<std::mutex> lock_;
+  };
   // The run is ending early: takes report_mutex for good, trying for at most limit, so that nothing more of a report
   // or of the estimation's trace is written but what the ending writes. True when the calling thread holds it.
   static bool LockForEnding(std::chrono::milliseconds limit);

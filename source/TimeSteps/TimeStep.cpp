@@ -1,6 +1,7 @@
 #include "TimeSteps/TimeStep.h"
 
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Processes/Manager.h"
 #include "TimeSteps/FiniteValuesCheck.h"
 #include "Utilities/Logging/Logging.h"
@@ -23,7 +24,7 @@ void TimeStep::Build() {
   processes::Manager& manager = processes::Manager::Instance();
   for (const std::string& label : process_labels_) {
     std::shared_ptr<Process> process = manager.GetProcess(label);
-    if (!process) LOG_FATAL_P("processes") << ": process " << label << " does not exist. Have you defined it?";
+    if (!process) LOG_FATAL_P("processes") << ObjectsFinder::NamesNo("process", label, manager.labels());
     processes_.push_back(process);
     process_subscribers_.push_back(process->SubscribersFor(label_));
   }
@@ -119,8 +120,8 @@ void TimeStep::BuildInitialisationProcesses() {
     for (const std::string& label : entry.second) {
       std::shared_ptr<Process> process = manager.GetProcess(label);
       if (!process)
-        LOG_FATAL() << "The process " << label << " in the initialisation phase " << phase_label
-                    << " for the time step " << label_ << " does not exist. Have you defined it?";
+        LOG_FATAL() << "The initialisation phase " << phase_label << " for the time step " << label_
+                    << ObjectsFinder::NamesNo("process", label, manager.labels());
       list.processes.push_back(process);
     }
     list.block_end = static_cast<unsigned>(entry.second.size()) - 1;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "SizeWeights/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -88,7 +89,8 @@ void Data::DoValidate() {
 void Data::DoBuild() {
   size_weight_ = sizeweights::Manager::Instance().GetSizeWeight(size_weight_label_);
   if (!size_weight_) {
-    LOG_FATAL_P("size_weight") << "(" << size_weight_label_ << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("size_weight") << ObjectsFinder::NamesNo("size weight", size_weight_label_,
+                                                         sizeweights::Manager::Instance().labels());
   }
   spread_ = SizeWeight::SpreadOf(distribution_);
 

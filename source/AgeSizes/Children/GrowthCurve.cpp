@@ -1,6 +1,7 @@
 #include "AgeSizes/Children/GrowthCurve.h"
 
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "SizeWeights/Manager.h"
 #include "TimeSteps/Manager.h"
 
@@ -26,7 +27,7 @@ void GrowthCurve::DoBuild() {
   size_weight_ = sizeweights::Manager::Instance().GetSizeWeight(size_weight_label_);
   if (!size_weight_) {
     LOG_FATAL_P_FOR(origin_, "size_weight")
-        << "(" << size_weight_label_ << ") could not be found. Have you defined it?";
+        << ObjectsFinder::NamesNo("size weight", size_weight_label_, sizeweights::Manager::Instance().labels());
   }
   spread_ = SizeWeight::SpreadOf(distribution_);
   CacheByTimeStep();

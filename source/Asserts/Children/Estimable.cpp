@@ -49,15 +49,14 @@ void Estimable::DoValidate() {
 void Estimable::DoBuild() {
   std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(time_step_label_);
   if (!time_step) {
-    LOG_FATAL_P("time_step") << "(" << time_step_label_ << ") does not exist. Have you defined it?";
+    LOG_FATAL_P("time_step") << ObjectsFinder::NamesNo("time step", time_step_label_,
+                                                       timesteps::Manager::Instance().labels());
   }
   // A year listed twice subscribes twice, so its check runs twice.
   for (unsigned year : years_) time_step->Subscribe(shared_from_this(), year);
 
   ObjectsFinder::Target found = ObjectsFinder::Find(parameter_);
-  if (!found.object) {
-    LOG_FATAL_P("parameter") << "(" << parameter_ << ") could not be found. Have you defined it properly?";
-  }
+  ObjectsFinder::RequireObject(*this, found, parameter_, KORVEL_CALLER());
   target_ = ObjectsFinder::SingleValue(*this, found, KORVEL_CALLER());
 }
 

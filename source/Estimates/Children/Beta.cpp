@@ -28,6 +28,11 @@ std::string FallingEndWords(const char* end, double at, const char* shape, const
   return words.str();
 }
 
+// An exponent of 1 at an end, up to the rounding of the arithmetic that gives it: a sigma worked out to make it 1
+// gives 0.9999999999999996, say. Short of 1 by so little, (1 - shape) log(distance) stays above -1e-9 down to a
+// distance of 1e-300.
+bool ReachesOne(double shape) { return shape >= 1.0 - 1e-12; }
+
 }  // namespace
 
 base::Range Beta::ScoredValues() const {
@@ -38,7 +43,7 @@ base::Range Beta::ScoredValues() const {
   std::ostringstream words;
   words << "is outside the values its beta prior can score: log(x - a) and log(b - x) need x between a (" << a
         << ") and b (" << b << ")";
-  return base::Range::Spanning(a, shape_at_a >= 1.0, b, shape_at_b >= 1.0, words.str())
+  return base::Range::Spanning(a, ReachesOne(shape_at_a), b, ReachesOne(shape_at_b), words.str())
       .WithWordsAtLowerEnd(FallingEndWords("a", a, "m n", "(mu - a) / (b - a)", shape_at_a))
       .WithWordsAtUpperEnd(FallingEndWords("b", b, "(1 - m) n", "(b - mu) / (b - a)", shape_at_b));
 }

@@ -90,13 +90,15 @@ void Creator::CreateEstimates() {
     LOG_CODE_ERROR() << "This type of estimable is not supported: " << kind;
 
   // One target: a single value, whatever the index says, or the one value a single index names.
+  // An index that names no value is refused first: it may be why the counts of the other lines differ from it.
   if (indexes.size() == 1 || kind == Estimable::kSingle) {
-    CheckCounts(1, false, KORVEL_CALLER());
     parameter_per_target_ = false;
     if (kind == Estimable::kSingle) {
+      CheckCounts(1, false, KORVEL_CALLER());
       CreateEstimate(label_, 0, object.GetEstimable(estimable), base_name, object, range);
     } else {
       adouble* value = ObjectsFinder::Element(*this, object, estimable, kind, indexes[0], KORVEL_CALLER());
+      CheckCounts(1, false, KORVEL_CALLER());
       CreateEstimate(label_, 0, value, base_name + "(" + indexes[0] + ")", object, range);
     }
     return;
@@ -122,13 +124,15 @@ void Creator::CreateEstimates() {
     return;
   }
 
-  // The listed values, each made as soon as it is found.
+  // The listed values, all found before any is made.
+  std::vector<adouble*> values;
+  for (const std::string& index : indexes)
+    values.push_back(ObjectsFinder::Element(*this, object, estimable, kind, index, KORVEL_CALLER()));
   CheckCounts(indexes.size(), true, KORVEL_CALLER());
   if (kind == Estimable::kVector) label_per_target_ = true;
   for (unsigned position = 0; position < indexes.size(); ++position) {
-    adouble* value = ObjectsFinder::Element(*this, object, estimable, kind, indexes[position], KORVEL_CALLER());
     const std::string name = base_name + "(" + indexes[position] + ")";
-    CreateEstimate(name, position, value, name, object, range);
+    CreateEstimate(name, position, values[position], name, object, range);
   }
 }
 

@@ -4,8 +4,14 @@
 #include <boost/algorithm/string/split.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
+#include "DerivedQuantities/Manager.h"
+#include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
+#include "Processes/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -19,6 +25,13 @@ std::vector<std::string> SplitInsertion(const std::string& value) {
   std::vector<std::string> pieces;
   boost::split(pieces, value, boost::is_any_of("()="), boost::token_compress_on);
   return pieces;
+}
+
+// The size of a share as a percentage with one decimal, "22.3%".
+std::string Percent(double share) {
+  std::ostringstream text;
+  text << std::round(std::fabs(share) * 1000.0) / 10.0 << "%";
+  return text.str();
 }
 
 }  // namespace
@@ -37,7 +50,46 @@ Iterative::Iterative() {
                                 parameterlist::Presence::kOptional);
 }
 
-void Iterative::Execute() { timesteps::Manager::Instance().ExecuteInitialisation(lists_, years_); }
+void Iterative::Execute() {
+  timesteps::Manager::Instance().ExecuteInitialisation(lists_, years_);
+  if (ran_) return;
+  ran_ = true;
+  WarnIfOffEquilibrium();
+}
+
+void Iterative::WarnIfOffEquilibrium() const {
+  // Off by less than this is the settling of any finite phase, not a mistake.
+  constexpr double kTolerance = 0.01;
+  const unsigned phase = initialisationphases::Manager::Instance().current_phase_index();
+  for (const std::shared_ptr<DerivedQuantity>& quantity : derivedquantities::Manager::Instance().objects()) {
+    const std::vector<double> values = quantity->InitialisationValuesOf(phase);
+    // One value a year, or several where the quantity records after several time steps: the last of each year.
+    if (years_ < 3 || values.size() < 3 || values.size() % years_ != 0) continue;
+    const std::size_t per_year = values.size() / years_;
+    const double last = values.back();
+    const double year_before = values[values.size() - 1 - per_year];
+    const double two_before = values[values.size() - 1 - 2 * per_year];
+    const double change = last - year_before;
+    const double earlier_change = year_before - two_before;
+    if (!(std::fabs(change) > kTolerance * 1e-3 * std::fabs(last))) continue;
+    const double ratio = change / earlier_change;
+    std::ostringstream words;
+    words << parameters_.location("years") << ": the initialisation phase " << label_ << " runs " << years_
+          << " years, too few for the stock to settle: the derived quantity " << quantity->label() << " is ";
+    if (ratio > 0.0 && ratio < 1.0) {
+      // Changes falling by the ratio each year add up to change x ratio / (1 - ratio) more.
+      const double equilibrium = last + change * ratio / (1.0 - ratio);
+      const double off = (last - equilibrium) / equilibrium;
+      if (!(equilibrium > 0.0) || !(std::fabs(off) > kTolerance)) continue;
+      words << last << " at its end, " << Percent(off) << " " << (off < 0.0 ? "below" : "above") << " the "
+            << equilibrium << " that it heads for, so a B0 taken there is that far off";
+    } else {
+      words << "still changing by " << Percent(change / last) << " a year at its end, where it should have settled";
+    }
+    words << ". Give years enough for the oldest ages to fill, several times the span of ages";
+    LOG_WARNING() << words.str();
+  }
+}
 
 unsigned Iterative::RunsPerYear(const std::string& process_label) const {
   unsigned count = 0;
@@ -72,6 +124,7 @@ void Iterative::DoValidate() {
 }
 
 void Iterative::DoBuild() {
+  ran_ = false;
   // By default the phase runs every process of every time step.
   time_steps_ = timesteps::Manager::Instance().ordered_time_steps();
   lists_.clear();
@@ -86,12 +139,14 @@ void Iterative::DoBuild() {
     const std::string& new_process = pieces.back();
     std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(time_step_label);
     if (!time_step) {
-      LOG_FATAL_P("insert_processes") << " value " << value << ": the time step " << time_step_label
-                                      << " could not be found. Have you defined it?";
+      LOG_FATAL_P("insert_processes") << " value " << value
+                                      << ObjectsFinder::NamesNo("time step", time_step_label,
+                                                                timesteps::Manager::Instance().labels());
     }
     if (!TimeStep::IsProcessDefined(new_process)) {
-      LOG_FATAL_P("insert_processes") << " value " << value << ": the process " << new_process
-                                      << " could not be found. Have you defined it?";
+      LOG_FATAL_P("insert_processes") << " value " << value
+                                      << ObjectsFinder::NamesNo("process", new_process,
+                                                                processes::Manager::Instance().labels());
     }
 
     std::vector<std::string> labels = time_step->GetInitialisationProcessLabels(label_);

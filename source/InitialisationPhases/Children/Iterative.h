@@ -37,6 +37,14 @@ class Iterative : public InitialisationPhase {
   std::vector<std::shared_ptr<TimeStep>> time_steps_;
   // This phase's list of each of time_steps_, found while building and resolved by the time steps later.
   std::vector<const TimeStep::InitialisationList*> lists_;
+  // Whether the phase has run since it built; its first run is checked for an end off its equilibrium.
+  bool ran_ = false;
+
+  // Warns, at the years line, where a derived quantity that records in this phase is still heading for an
+  // equilibrium it is well short of at the phase's end: too few years for the stock to settle, so that a B0 taken
+  // there is off. The equilibrium is extrapolated from the last three years, whose changes shrink geometrically as
+  // the oldest ages fill.
+  void WarnIfOffEquilibrium() const;
 };
 
 }  // namespace initialisationphases

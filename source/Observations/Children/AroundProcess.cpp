@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Observations/Children/Abundance/Abundance.h"
 #include "Observations/Children/Biomass/Biomass.h"
 #include "Observations/Children/ProportionsAtAge/ProportionsAtAge.h"
@@ -35,7 +36,8 @@ void AroundProcess<Parent>::DoBuild() {
 
   std::shared_ptr<Process> process = processes::Manager::Instance().GetProcess(process_label_);
   if (!process)
-    LOG_FATAL_P_FOR(origin_, "process") << " " << process_label_ << " could not be found. Have you defined it?";
+    LOG_FATAL_P_FOR(origin_, "process") << ObjectsFinder::NamesNo("process", process_label_,
+                                                                  processes::Manager::Instance().labels());
   // The process calls the observation only from the time step it names, so in a step that does not run the process
   // the observation would never be made.
   const timesteps::Manager& time_steps = timesteps::Manager::Instance();

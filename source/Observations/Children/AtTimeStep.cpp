@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Observations/Children/Abundance/Abundance.h"
 #include "Observations/Children/Biomass/Biomass.h"
 #include "Observations/Children/ProportionsAtAge/ProportionsAtAge.h"
@@ -33,7 +34,7 @@ void AtTimeStep<Parent>::DoBuild() {
   std::shared_ptr<TimeStep> time_step = timesteps::Manager::Instance().GetTimeStep(this->time_step_label_);
   if (!time_step) {
     LOG_FATAL_P_FOR(origin_, "time_step")
-        << " " << this->time_step_label_ << " could not be found. Have you defined it?";
+        << ObjectsFinder::NamesNo("time step", this->time_step_label_, timesteps::Manager::Instance().labels());
   }
   for (unsigned year : this->ObservedYears()) time_step->SubscribeToBlock(this->shared_from_this(), year);
 }

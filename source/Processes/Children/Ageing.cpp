@@ -7,6 +7,7 @@
 #include "Categories/Categories.h"
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -27,7 +28,7 @@ Ageing::Ageing() {
 
 void Ageing::DoValidate() {
   if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
-    LOG_FATAL_P("categories") << ": category " << *invalid << " is not a valid category";
+    LOG_FATAL_P("categories") << ObjectsFinder::NamesNo("category", *invalid, Categories::Instance()->category_names());
 }
 
 void Ageing::DoBuild() {

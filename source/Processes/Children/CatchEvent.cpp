@@ -1,10 +1,15 @@
 #include "Processes/Children/CatchEvent.h"
 
+#include <algorithm>
 #include <sstream>
+
+#include <boost/algorithm/string/join.hpp>
 
 #include "Categories/Categories.h"
 #include "Model/Model.h"
 #include "Model/YearsOutsideRun.h"
+#include "ObjectsFinder/ObjectsFinder.h"
+#include "Partition/Partition.h"
 #include "Penalties/Children/Process.h"
 #include "Penalties/Manager.h"
 #include "Processes/Shares.h"
@@ -55,7 +60,7 @@ void CatchEvent::FillCatchesByYear() {
 
 void CatchEvent::CheckCategories() {
   if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
-    LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";
+    LOG_FATAL_P("categories") << ObjectsFinder::NamesNo("category", *invalid, Categories::Instance()->category_names());
 }
 
 void CatchEvent::DoBuild() {
@@ -64,11 +69,15 @@ void CatchEvent::DoBuild() {
 
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
-    LOG_FATAL_P("selectivities") << ": selectivity " << *missing << " does not exist. Have you defined it?";
+    LOG_FATAL_P("selectivities") << ObjectsFinder::NamesNo("selectivity", *missing,
+                                                           selectivities::Manager::Instance().labels());
 
   if (!penalty_label_.empty()) {
     penalty_ = penalties::Manager::Instance().GetProcessPenalty(penalty_label_);
-    if (!penalty_) LOG_FATAL_P("penalty") << ": penalty " << penalty_label_ << " does not exist. Have you defined it?";
+    if (!penalty_) {
+      LOG_FATAL_P("penalty") << ObjectsFinder::NamesNo("process penalty", penalty_label_,
+                                                       penalties::Manager::Instance().ProcessPenaltyLabels());
+    }
   }
 
   model::WarnOfYearsOutsideRun(*this, years_, KORVEL_CALLER());
@@ -79,6 +88,29 @@ void CatchEvent::DoBuild() {
   first_catch_year_ = model_->start_year();
   catch_by_year_index_.assign(model_->years().size(), nullptr);
   IndexCatchesByYear();
+}
+
+void CatchEvent::DoVerify() {
+  selects_no_fish_ = false;
+  bool any_catch = false;
+  for (const auto& entry : catches_by_year_) any_catch = any_catch || entry.second.value() > 0.0;
+  if (!any_catch) return;
+  for (std::size_t k = 0; k < category_labels_.size() && k < selectivities_.size(); ++k) {
+    if (MostSelectedAge(*selectivities_[k], Partition::Instance().category(category_labels_[k])).value > 0.0) return;
+  }
+  selects_no_fish_ = true;
+  std::vector<std::string> labels;
+  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) {
+    if (std::find(labels.begin(), labels.end(), selectivity->label()) == labels.end())
+      labels.push_back(selectivity->label());
+  }
+  const bool one = labels.size() == 1;
+  LOG_WARNING() << parameters_.location("selectivities") << ": the selectivit" << (one ? "y " : "ies ")
+                << boost::algorithm::join(labels, ", ") << (one ? " is" : " are")
+                << " 0 at every age of the categories " << boost::algorithm::join(category_labels_, ", ") << ", so "
+                << label_ << " catches no fish and none of its catches can be taken, in any year. Is "
+                << (one ? "it" : "one") << " a knife-edge beyond max_age (" << model_->max_age()
+                << "), or shifted the wrong way?";
 }
 
 void CatchEvent::IndexCatchesByYear() {
@@ -137,6 +169,8 @@ void CatchEvent::WarnIfCatchCapped(const adouble& catch_amount, const adouble& v
   const double asked = catch_amount.value();
   const double taken = vulnerable.value() * u_max_.value();
   if (exploitation.value() != u_max_.value() || !(taken < asked)) return;
+  // No fish to catch at all is said once, for every year, where the process verifies.
+  if (selects_no_fish_ && vulnerable.value() <= 0.0) return;
 
   // Six digits as a rule; a catch short by less than they show is written whole, so that the two catches differ.
   std::string asked_text = MessageText(asked);

@@ -54,6 +54,9 @@ class CatchEvent : public Process {
   // Refuses a category the partition does not hold, before any accessor meets it.
   void CheckCategories();
   void DoBuild() override;
+  // Warns, once and at the selectivities line, when the selectivities select no fish at any age of the categories,
+  // so that no catch can be taken in any year: a knife-edge beyond max_age, say.
+  void DoVerify() override;
   // The selectivities reset too, so their largest values are found again.
   void DoReset() override { most_selected_.clear(); }
 
@@ -94,6 +97,8 @@ class CatchEvent : public Process {
   // year without one. Map nodes keep their addresses, so estimates writing the map are seen.
   std::vector<adouble*> catch_by_year_index_;
   unsigned first_catch_year_ = 0;
+  // Set by DoVerify where the selectivities select no fish; the warning there stands for every year's capped catch.
+  bool selects_no_fish_ = false;
 
   // Points each year of catch_by_year_index_ at its entry of catches_by_year_.
   void IndexCatchesByYear();

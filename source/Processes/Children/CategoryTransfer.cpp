@@ -1,6 +1,7 @@
 #include "Processes/Children/CategoryTransfer.h"
 
 #include "Categories/Categories.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Selectivities/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -14,9 +15,9 @@ void CategoryTransfer::RepeatSingleSelectivity() {
 void CategoryTransfer::CheckCategoriesExist() {
   const std::shared_ptr<Categories>& categories = Categories::Instance();
   if (const std::string* invalid = categories->FirstInvalid(from_))
-    LOG_FATAL_P("from") << ": category " << *invalid << " does not exist. Have you defined it?";
+    LOG_FATAL_P("from") << ObjectsFinder::NamesNo("category", *invalid, categories->category_names());
   if (const std::string* invalid = categories->FirstInvalid(to_))
-    LOG_FATAL_P("to") << ": category " << *invalid << " does not exist. Have you defined it?";
+    LOG_FATAL_P("to") << ObjectsFinder::NamesNo("category", *invalid, categories->category_names());
 }
 
 void CategoryTransfer::CheckSameCount() {
@@ -46,7 +47,8 @@ void CategoryTransfer::DoBuild() {
 
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
-    LOG_FATAL_P("selectivities") << ": Selectivity " << *missing << " does not exist. Have you defined it?";
+    LOG_FATAL_P("selectivities") << ObjectsFinder::NamesNo("selectivity", *missing,
+                                                           selectivities::Manager::Instance().labels());
 }
 
 }  // namespace processes

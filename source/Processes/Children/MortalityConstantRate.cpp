@@ -7,6 +7,7 @@
 #include "Categories/Categories.h"
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Selectivities/Manager.h"
 #include "Selectivities/Selectivity.h"
 #include "TimeSteps/Manager.h"
@@ -62,7 +63,7 @@ void MortalityConstantRate::DoValidate() {
       LOG_FATAL_P("m") << ": m value " << m.value() << " " << *refusal;
   }
   if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
-    LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";
+    LOG_FATAL_P("categories") << ObjectsFinder::NamesNo("category", *invalid, Categories::Instance()->category_names());
 
   // The ratios are divided by their sum when the model builds, and a negative one would make mortality add fish.
   adouble ratio_sum = 0.0;
@@ -83,7 +84,8 @@ void MortalityConstantRate::DoBuild() {
 
   if (const std::string* missing =
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
-    LOG_FATAL_P("selectivities") << ": selectivity " << *missing << " does not exist. Have you defined it?";
+    LOG_FATAL_P("selectivities") << ObjectsFinder::NamesNo("selectivity", *missing,
+                                                           selectivities::Manager::Instance().labels());
   for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) selectivity->AddCachingUser(*this);
 
   std::vector<unsigned> time_steps = timesteps_manager_->GetTimeStepIndexesForProcess(label_);

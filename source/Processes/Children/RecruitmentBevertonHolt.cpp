@@ -9,8 +9,10 @@
 #include "DerivedQuantities/Manager.h"
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace processes {
@@ -21,7 +23,9 @@ RecruitmentBevertonHolt::RecruitmentBevertonHolt()
                                 double total = 0.0;
                                 for (const adouble& proportion : proportions_) total += proportion.value();
                                 std::ostringstream words;
-                                words << " sum total is " << total << " when it should be 1.0";
+                                // Digits enough that a sum just off 1 does not read as 1.
+                                words << " sum total is " << utilities::DistinctTexts(total, 1.0).first
+                                      << " when it should be 1.0";
                                 return words.str();
                               }),
       standardised_ycs_not_all_zero_("ycs_values", base::Range::Closed(0.0, 0.0, ""), base::Rule::Side::kOutside, [] {
@@ -97,7 +101,7 @@ void RecruitmentBevertonHolt::DoValidate() {
   if (age_ == 0) age_ = model_->min_age();
 
   if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
-    LOG_FATAL_P("categories") << ": category " << *invalid << " is not a valid category";
+    LOG_FATAL_P("categories") << ObjectsFinder::NamesNo("category", *invalid, Categories::Instance()->category_names());
   if (age_ < model_->min_age()) {
     LOG_FATAL_P("age") << " (" << age_ << ") cannot be less than the model's min_age (" << model_->min_age() << ")";
   }
@@ -120,8 +124,6 @@ void RecruitmentBevertonHolt::DoValidate() {
   proportions_sum_to_one_.set_constant(-1.0);
   if (!proportions_sum_to_one_.Holds()) LOG_FATAL() << proportions_sum_to_one_.Statement();
 
-  const unsigned first_ycs_year = model_->start_year() - ssb_offset_;
-  const unsigned last_ycs_year = model_->final_year() - ssb_offset_;
   if (standardise_ycs_.empty()) {
     for (unsigned year = model_->start_year(); year <= model_->final_year(); ++year)
       standardise_ycs_.push_back(year - ssb_offset_);
@@ -132,16 +134,6 @@ void RecruitmentBevertonHolt::DoValidate() {
                                              << standardise_ycs_[i] << " is not less than " << standardise_ycs_[i + 1];
       }
     }
-  }
-  if (standardise_ycs_.front() < first_ycs_year) {
-    LOG_FATAL_P("standardise_ycs_years") << " first value (" << standardise_ycs_.front()
-                                         << ") is less than the model's start_year - ssb_offset (" << first_ycs_year
-                                         << ")";
-  }
-  if (standardise_ycs_.back() > last_ycs_year) {
-    LOG_FATAL_P("standardise_ycs_years") << " final value (" << standardise_ycs_.back()
-                                         << ") is greater than the model's final year - ssb_offset (" << last_ycs_year
-                                         << ")";
   }
 
   const unsigned model_year_count = model_->final_year() - model_->start_year() + 1;
@@ -180,10 +172,7 @@ void RecruitmentBevertonHolt::DoBuild() {
   const derivedquantities::Manager& derived_quantities = derivedquantities::Manager::Instance();
   derived_quantity_ = derived_quantities.GetDerivedQuantity(ssb_label_);
   if (!derived_quantity_) {
-    const std::vector<std::string> labels = derived_quantities.labels();
-    LOG_FATAL_P("ssb") << " (" << ssb_label_ << ") names no derived quantity: "
-                       << (labels.empty() ? "the model has none"
-                                          : "the derived quantity labels are " + boost::algorithm::join(labels, ", "));
+    LOG_FATAL_P("ssb") << ObjectsFinder::NamesNo("derived quantity", ssb_label_, derived_quantities.labels());
   }
   // B0 is the SSB at the end of an initialisation phase, which only a derived quantity that records there holds.
   if (!derived_quantity_->RecordsInInitialisation()) {
@@ -202,6 +191,20 @@ void RecruitmentBevertonHolt::DoBuild() {
   } else {
     RequireSsbRecordedBeforeRecruitment(recruitment_step, ssb_step, KORVEL_CALLER());
     actual_ssb_offset_ = ssb_offset_ - 1;
+  }
+  // The years follow from ssb_offset, so they are checked once it is known to be right: an ssb_offset too small
+  // for the time steps would otherwise be blamed on years given for the right one.
+  const unsigned first_ycs_year = model_->start_year() - ssb_offset_;
+  const unsigned last_ycs_year = model_->final_year() - ssb_offset_;
+  if (standardise_ycs_.front() < first_ycs_year) {
+    LOG_FATAL_P("standardise_ycs_years") << " first value (" << standardise_ycs_.front()
+                                         << ") is less than the model's start_year - ssb_offset (" << first_ycs_year
+                                         << ")";
+  }
+  if (standardise_ycs_.back() > last_ycs_year) {
+    LOG_FATAL_P("standardise_ycs_years") << " final value (" << standardise_ycs_.back()
+                                         << ") is greater than the model's final year - ssb_offset (" << last_ycs_year
+                                         << ")";
   }
 
   ycs_years_.clear();

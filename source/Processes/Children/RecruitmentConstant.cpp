@@ -2,6 +2,7 @@
 
 #include "Categories/Categories.h"
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Utilities/Logging/Logging.h"
 
 namespace korvel {
@@ -29,7 +30,7 @@ RecruitmentConstant::RecruitmentConstant()
 
 void RecruitmentConstant::DoValidate() {
   if (const std::string* invalid = Categories::Instance()->FirstInvalid(category_labels_))
-    LOG_FATAL_P("categories") << ": category " << *invalid << " does not exist. Have you defined it?";
+    LOG_FATAL_P("categories") << ObjectsFinder::NamesNo("category", *invalid, Categories::Instance()->category_names());
 
   const std::shared_ptr<Model>& model = Model::Instance();
   if (age_ < model->min_age()) {

@@ -1,5 +1,6 @@
 #include "Reports/Children/Observation.h"
 
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Observations/Manager.h"
 #include "Observations/Observation.h"
 #include "Utilities/Logging/Logging.h"
@@ -19,7 +20,8 @@ Observation::Observation() {
 void Observation::DoBuild() {
   observation_ = observations::Manager::Instance().GetObservation(observation_label_);
   if (!observation_) {
-    LOG_FATAL_P("observation") << " (" << observation_label_ << ") could not be found. Have you defined it?";
+    LOG_FATAL_P("observation") << ObjectsFinder::NamesNo("observation", observation_label_,
+                                                         observations::Manager::Instance().labels());
   }
 }
 

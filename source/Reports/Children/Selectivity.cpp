@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Selectivities/Manager.h"
 #include "Selectivities/Selectivity.h"
 #include "Utilities/Logging/Logging.h"
@@ -20,7 +21,8 @@ Selectivity::Selectivity() {
 void Selectivity::DoBuild() {
   selectivity_ = selectivities::Manager::Instance().GetSelectivity(selectivity_label_);
   if (!selectivity_) {
-    LOG_FATAL_P("selectivity") << " " << selectivity_label_ << " does not exist. Have you defined it?";
+    LOG_FATAL_P("selectivity") << ObjectsFinder::NamesNo("selectivity", selectivity_label_,
+                                                         selectivities::Manager::Instance().labels());
   }
 }
 

@@ -43,8 +43,10 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
   try {
     options::store(options::parse_command_line(argc, argv, description), parameters);
   } catch (const options::unknown_option& error) {
-    std::cout << "An error occurred while processing the command line. " << error.what() << std::endl;
-    had_unknown_option_ = true;
+    // The options it could have been come first, and the error block that ends the run names the one given.
+    std::cout << options_text_ << std::endl;
+    LOG_FATAL() << "An error occurred while processing the command line. " << error.what()
+                << ". The options korvel takes are listed above";
   } catch (const options::error_with_option_name& error) {
     // A value an option cannot take, or an option without its value, ends the run as every other error does.
     LOG_FATAL() << error.what() << WhatTheOptionTakes(error.get_option_name());

@@ -22,8 +22,6 @@ class CommandLineParser {
   // The text of -q, which the caller answers in the query run mode.
   const std::string& query() const { return query_; }
   const std::string& options_text() const { return options_text_; }
-  // True when an option was not recognised; the help is shown and the run fails.
-  bool had_unknown_option() const { return had_unknown_option_; }
   const std::map<std::string, std::string>& override_values() const { return override_values_; }
 
  private:
@@ -34,7 +32,6 @@ class CommandLineParser {
   RunMode::Type run_mode_ = RunMode::kInvalid;
   std::string options_text_;
   std::string query_;
-  bool had_unknown_option_ = false;
   std::map<std::string, std::string> override_values_;
 };
 

@@ -42,10 +42,14 @@ TEST_F(BetaTest, ParametersAreCheckedBeforeTheMethod) {
       {"0.5", "0.1", "1", "1", "mean", "At line 6 of file t.txt: b: b (1) cannot be less than or equal to a (1)"},
       {"0.5", "0.1", "2", "1.5", "mean", "At line 6 of file t.txt: b: b (1.5) cannot be less than or equal to a (2)"},
       // (0.5 - 0)(1 - 0.5) / 0.5^2 - 1 = 0: too large; with 0.49, 0.25 / 0.2401 - 1 > 0.
-      {"0.5", "0.5", "0", "1", "mean", "At line 4 of file t.txt: sigma sigma (0.5) is too large"},
+      {"0.5", "0.5", "0", "1", "mean",
+       "At line 4 of file t.txt: sigma: sigma (0.5) is too large: a beta distribution of mean mu (0.5) on a (0) to b "
+       "(1) needs sigma below sqrt((mu - a) (b - mu)) = 0.5"},
       {"0.5", "0.49", "0", "1", "mean", "no error"},
       // mu outside a to b: (1.5)(-0.5) / 0.01 - 1 < 0.
-      {"1.5", "0.1", "0", "1", "mean", "At line 4 of file t.txt: sigma sigma (0.1) is too large"},
+      {"1.5", "0.1", "0", "1", "mean",
+       "At line 3 of file t.txt: mu: mu (1.5) must lie between a (0) and b (1), both excluded: it is the mean of a "
+       "beta distribution on a to b"},
       {"0.5", "0.1", "0", "1", "Ratio",
        "At line 7 of file t.txt: method must be either ratio, difference or mean.Ratio is not supported"},
       // Both sigma and the method are wrong: sigma is reported.

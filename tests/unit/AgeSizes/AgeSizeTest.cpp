@@ -130,7 +130,8 @@ TEST_F(AgeSizeTest, ValidationAndBuildMessages) {
       {Curve("von_bertalanffy", {"linf 100", "k -0.1", "t0 0", "size_weight unit"}), kOneStep,
        "At line 4 of file t.txt: k(-0.1) cannot be less than or equal to 0.0"},
       {Curve("von_bertalanffy", {"linf 100", "k 0.3", "t0 0", "size_weight nope"}), kOneStep,
-       "At line 6 of file t.txt: size_weight(nope) could not be found. Have you defined it?"},
+       "At line 6 of file t.txt: size_weight names no size weight labelled nope: the size weight labels are unit, "
+       "square"},
       {Curve("schnute", with(with(with(sch, "a 0"), "b 1"), "size_weight unit")), kOneStep,
        "At line 7 of file t.txt: a(0) cannot be less than or equal to 0.0"},
       {Curve("schnute", with(with(with(sch, "a 1"), "b 0.5"), "size_weight unit")), kOneStep,
@@ -144,7 +145,8 @@ TEST_F(AgeSizeTest, ValidationAndBuildMessages) {
       {Curve("schnute", {"y1 10", "y2 -0.5", "tau1 1", "tau2 10", "a 1", "b 1.5", "size_weight unit"}), kOneStep,
        "At line 4 of file t.txt: y2 (-0.5) cannot be less than 0.0"},
       {Curve("schnute", with(with(with(sch, "a 1"), "b 1"), "size_weight Unit")), kOneStep,
-       "At line 9 of file t.txt: size_weight(Unit) could not be found. Have you defined it?"},
+       "At line 9 of file t.txt: size_weight names no size weight labelled Unit: the size weight labels are unit, "
+       "square"},
       // The count is checked before any value.
       {Curve("von_bertalanffy", with(vb, "time_step_proportions 0.0 1.5")), kThreeSteps,
        "At line 7 of file t.txt: time_step_proportions: 2 values are given, one per time step of the model, but the "

@@ -149,7 +149,9 @@ TEST_F(DataTest, ValidationAndBuildMessages) {
       {DataBlock("mean", "linear", kTwoRows),
        "At line 5 of file t.txt: internal_gaps value (linear) is not valid. Please use mean, nearest_neighbour or "
        "interpolate"},
-      {missing_size_weight, "At line 3 of file t.txt: size_weight(nope) could not be found. Have you defined it?"},
+      {missing_size_weight,
+       "At line 3 of file t.txt: size_weight names no size weight labelled nope: the size weight labels are unit, "
+       "square"},
       {DataBlock("mean", "mean", {"2000 10 20 30 40"}, "year 1 2 3 4"),
        "At line 6 of file t.txt:data column count (5) must be <year> <ages> for a total of 4 columns"},
       {DataBlock("mean", "mean", kTwoRows, "years 1 2 3"),

@@ -149,16 +149,18 @@ TEST_F(AssertTest, TheEstimableAssertsConfigurationErrors) {
       {"no time step",
        "@assert a",
        {"type estimable", "parameter process[counter].value", "years 2000", "time_step step2", "values 1"},
-       "At line 17 of file t.txt: time_step(step2) does not exist. Have you defined it?"},
+       "At line 17 of file t.txt: time_step names no time step labelled step2: the time step labels are step1"},
       {"no estimable",
        "@assert a",
        {"type estimable", "parameter process[nobody].value", "years 2000", "time_step step1", "values 1"},
-       "At line 15 of file t.txt: parameter(process[nobody].value) could not be found. Have you defined it properly?"},
+       "At line 15 of file t.txt: parameter process[nobody].value names no process labelled nobody: the process labels "
+       "are counter"},
       // The label's line locates a name taken from the label.
       {"label names nothing",
        "@assert nothing_here",
        {"type estimable", "years 2000", "time_step step1", "values 1"},
-       "At line 13 of file t.txt: parameter(nothing_here) could not be found. Have you defined it properly?"},
+       "At line 13 of file t.txt: parameter nothing_here is not in the correct format. Correct format is "
+       "object_type[label].estimable(array index)"},
       // A list is not one value.
       {"list without index",
        "@assert a",

@@ -98,8 +98,9 @@ TEST_F(CategoriesTest, BuildAssignsAgeSizesByPosition) {
 
 TEST_F(CategoriesTest, BuildStopsAtAnUndefinedAgeSize) {
   LoadCategories("sex", {"male"}, {"missing"});
-  EXPECT_EQ("At line 12 of file korvel.txt: age_sizes(missing) could not be found. Have you defined it?",
-            FatalMessage([] { Categories::Instance()->Build(); }));
+  EXPECT_EQ(
+      "At line 12 of file korvel.txt: age_sizes names no age size labelled missing: the model has no age size at all",
+      FatalMessage([] { Categories::Instance()->Build(); }));
 }
 
 TEST_F(CategoriesTest, QueriesOfAnUnknownCategoryOrAMissingAgeSizeAreCodingErrors) {

@@ -279,15 +279,19 @@ TEST_F(DerivedQuantityTest, ValidationAndBuildMessages) {
       {"selectivities", "all",
        "At line 6 of file t.txt: selectivities count (1)  is not the same as the categories count (2)"},
       {"selectivities", "all hlaf",
-       "At line 6 of file t.txt: selectivities (hlaf) could not be found. Have you defined it?"},
-      {"time_step", "three", "At line 6 of file t.txt: time_step (three) could not be found. Have you defined it?"},
+       "At line 6 of file t.txt: selectivities names no selectivity labelled hlaf: the selectivity labels are all, "
+       "half, from_two"},
+      {"time_step", "three",
+       "At line 6 of file t.txt: time_step names no time step labelled three: the time step labels are one"},
       {"initialisation_time_steps", "one three",
-       "At line 6 of file t.txt: initialisation_time_steps (three) could not be found. Have you defined it?"},
+       "At line 6 of file t.txt: initialisation_time_steps names no time step labelled three: the time step labels are "
+       "one"},
       // Every label is one category, checked exactly when the quantity validates.
       {"categories", "male Female",
-       "At line 6 of file t.txt: categories: category Female does not exist. Have you defined it?"},
+       "At line 6 of file t.txt: categories names no category labelled Female: the category labels are male, female"},
       {"categories", "male+female female",
-       "At line 6 of file t.txt: categories: category male+female does not exist. Have you defined it?"},
+       "At line 6 of file t.txt: categories names no category labelled male+female: the category labels are male, "
+       "female"},
   };
   const std::vector<std::pair<std::string, std::string>> usual = {
       {"time_step", "one"}, {"categories", "*"}, {"selectivities", "all half"}};

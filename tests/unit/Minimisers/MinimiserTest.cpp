@@ -86,11 +86,17 @@ TEST_F(MinimiserTest, AnUnknownTypeIsRefusedAtItsTypeLineAndAMissingOneAtTheBloc
         Load({"@minimiser a", "active true", "type Bogus"});
       }));
   minimisers::Manager::Instance().RemoveAllObjects();
+  EXPECT_EQ("At line 1 of t.txt: The @minimiser block needs a type line. The sub-types of minimiser are adolc",
+            FatalMessage([] {
+              Load({"@minimiser a", "active true"});
+            }));
+  minimisers::Manager::Instance().RemoveAllObjects();
+  // A second block of a label already taken, most likely lines meant for the first, is refused for its label.
   EXPECT_EQ(
-      "At line 1 of t.txt: The minimiser minimiser. is not supported in the current configuration. The "
-      "sub-types of minimiser are adolc",
+      "At line 3 of t.txt: Label 'a' was already given to the @minimiser block at line 1 of t.txt. Two blocks of one "
+      "kind cannot share a label",
       FatalMessage([] {
-        Load({"@minimiser a", "active true"});
+        Load({"@minimiser a", "type adolc", "@minimiser a", "evaluations 5"});
       }));
 }
 

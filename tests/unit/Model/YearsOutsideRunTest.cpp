@@ -93,10 +93,12 @@ TEST_F(YearsOutsideRunTest, OneWarningPerBlockNamesTheYearsTheRunDoesNotModel) {
       EXPECT_EQ(0u, output.rfind("[WARNING]\nSource: " + source + " (Line: ", 0)) << output;
       // A report's years are placed at their own line, a block's data at the block.
       const std::string at = kind == "partition" ? "At line 14 of file t.txt: years: " : "At line 11 in file t.txt: ";
-      const std::string warning = "Warning: " + at + c.warning + "\n";
-      ASSERT_GE(output.size(), warning.size()) << output;
-      EXPECT_EQ(warning, output.substr(output.size() - warning.size())) << output;
-      EXPECT_EQ(1u, std::count(output.begin(), output.end(), '['));
+      const std::string warning = "[WARNING]\nSource: " + source;
+      const std::size_t found = output.find("Warning: " + at + c.warning + "\n");
+      EXPECT_NE(std::string::npos, found) << output;
+      // One such warning; a simulation without a simulated_observation report also says it writes nothing.
+      EXPECT_EQ(std::string::npos, output.find(warning, found)) << output;
+      EXPECT_EQ(c.run_mode == RunMode::kSimulation ? 2 : 1, std::count(output.begin(), output.end(), '['));
     }
   }
 }

@@ -132,7 +132,7 @@ TEST_F(ObservationTest, WithoutCategoriesOrSelectivitiesTheConcreteClassDecides)
 }
 
 TEST_F(ObservationTest, AnUnknownSelectivityEndsTheBuild) {
-  EXPECT_EQ(Location("selectivities") + ": Selectivity nope does not exist. Have you defined it?",
+  EXPECT_EQ(Location("selectivities") + " names no selectivity labelled nope: the selectivity labels are flat, half",
             BuildError(Abundance({"likelihood none"}, "male female", "flat nope", "1 1")));
 }
 

@@ -70,7 +70,7 @@ void Trace::WritePending(bool ending) {
   if (current != nullptr) current->WriteOut(false);
 }
 
-Trace::Line::Line(std::ostream& text, bool end_line) : lock_(Report::report_mutex), text_(text), end_line_(end_line) {}
+Trace::Line::Line(std::ostream& text, bool end_line) : text_(text), end_line_(end_line) {}
 
 Trace::Line::~Line() {
   if (end_line_) text_ << '\n';

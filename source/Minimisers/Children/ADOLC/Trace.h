@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "Reports/Report.h"
+
 namespace korvel {
 namespace minimisers {
 namespace adolc {
@@ -41,7 +43,8 @@ class Trace {
    private:
     friend class Trace;
     Line(std::ostream& text, bool end_line);
-    std::lock_guard<std::mutex> lock_;
+    // Marked as held, so that a warning logged while the line is built writes the trace out instead of waiting.
+    Report::Lock lock_;
     std::ostream& text_;
     const bool end_line_;
   };

@@ -9,6 +9,7 @@
 #include "Categories/Categories.h"
 #include "Likelihoods/Likelihood.h"
 #include "Model/Model.h"
+#include "ObjectsFinder/ObjectsFinder.h"
 #include "Partition/Accessors/Cached/CombinedCategories.h"
 #include "Partition/Accessors/CombinedCategories.h"
 #include "Partition/Category.h"
@@ -108,7 +109,7 @@ void IndexObservation::DoBuild() {
   catchability_ = catchabilities::Manager::Instance().GetCatchability(catchability_label_);
   if (!catchability_) {
     LOG_FATAL_P_FOR(origin_, "catchability")
-        << ": catchability " << catchability_label_ << " could not be found. Have you defined it?";
+        << ObjectsFinder::NamesNo("catchability", catchability_label_, catchabilities::Manager::Instance().labels());
   }
 
   partition_ = std::make_shared<partition::accessors::CombinedCategories>(category_labels_);

@@ -103,13 +103,16 @@ TEST_F(PriorTest, ChecksOfThePriorsOwnValues) {
        "At line 8 of file t.txt: b: b (1) cannot be less than or equal to a (1)"},
       {"beta, mu at a",
        {"type beta", "mu 0", "sigma 0.1", "a 0", "b 1"},
-       "At line 6 of file t.txt: sigma sigma (0.1) is too large"},
+       "At line 5 of file t.txt: mu: mu (0) must lie between a (0) and b (1), both excluded: it is the mean of a beta "
+       "distribution on a to b"},
       {"beta, mu beyond b",
        {"type beta", "mu 2", "sigma 0.1", "a 0", "b 1"},
-       "At line 6 of file t.txt: sigma sigma (0.1) is too large"},
+       "At line 5 of file t.txt: mu: mu (2) must lie between a (0) and b (1), both excluded: it is the mean of a beta "
+       "distribution on a to b"},
       {"beta, variance equal to (mu - a)(b - mu)",
        {"type beta", "mu 0.5", "sigma 0.5", "a 0", "b 1"},
-       "At line 6 of file t.txt: sigma sigma (0.5) is too large"},
+       "At line 6 of file t.txt: sigma: sigma (0.5) is too large: a beta distribution of mean mu (0.5) on a (0) to b "
+       "(1) needs sigma below sqrt((mu - a) (b - mu)) = 0.5"},
       {"lognormal, mu and cv both 0: mu only",
        {"type lognormal", "mu 0", "cv 0"},
        "At line 5 of file t.txt: mu: mu (0) cannot be less than or equal to 0.0"},

@@ -263,13 +263,25 @@ TEST_F(CreatorTest, MessagesOfTargetsAndCounts) {
   }
 }
 
-TEST_F(CreatorTest, ListedTargetsBeforeAFailingOneAreAlreadyMade) {
-  LoadWithModel(
-      {"@estimate", "type uniform", "parameter selectivity[shape].v(2,9,3)", "lower_bound 0 0 0", "upper_bound 1 1 1"});
-  EXPECT_EQ("At line 3 of file t.txt: parameter index 9 is out of range 1-5", FatalMessage([] { ValidateAndBuild(); }));
-  // It has not validated, so its name is still only in its parameter list.
-  ASSERT_EQ(1u, Estimates().size());
-  EXPECT_EQ(std::vector<std::string>{"selectivity[shape].v(2)"}, Estimates()[0]->parameters().Get("label")->values());
+TEST_F(CreatorTest, AListedIndexPastTheEndIsRefusedBeforeTheCountsAndBeforeAnyTargetIsMade) {
+  // Every index is found first: an index past the end is why a count of bounds written for the list meant would
+  // not match, so it is named, and no estimate is left half made.
+  const std::vector<std::vector<std::string>> blocks = {
+      {"@estimate", "type uniform", "parameter selectivity[shape].v(2,9,3)", "lower_bound 0 0 0", "upper_bound 1 1 1"},
+      {"@estimate", "type uniform", "parameter selectivity[shape].v(2:6)", "lower_bound 0 0 0 0",
+       "upper_bound 1 1 1 1"},
+      {"@estimate", "type uniform", "parameter selectivity[shape].v(6)", "lower_bound 0 0", "upper_bound 1 1"},
+  };
+  const char* const indexes[] = {"9", "6", "6"};
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    SCOPED_TRACE(blocks[i][2]);
+    SetUp();
+    LoadWithModel(blocks[i]);
+    EXPECT_EQ(std::string("At line 3 of file t.txt: parameter index ") + indexes[i] + " is out of range 1-5",
+              FatalMessage([] { ValidateAndBuild(); }));
+    EXPECT_EQ(0u, Estimates().size());
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ TEST_F(IterativeTest, InsertionsAndExclusionsThatDoNotFitAreErrors) {
       // The target is looked for in the phase's list, which the earlier insertion has already changed.
       {{"insert_processes one=tag one(tag)=spawn"}, "no error"},
       {{"insert_processes three=spawn"},
-       "At line 3 of file t.txt: insert_processes value three=spawn: the time step "
-       "three could not be found. Have you defined it?"},
+       "At line 3 of file t.txt: insert_processes value three=spawn names no time step labelled three: the time "
+       "step labels are one, two"},
       {{"exclude_processes tga"},
        "At line 3 of file t.txt: exclude_processes process tga does not exist in any "
        "time steps to be excluded. Please check your spelling"},
@@ -144,8 +144,8 @@ TEST_F(IterativeTest, InsertionsAndExclusionsThatDoNotFitAreErrors) {
        "At line 4 of file t.txt: exclude_processes process tag does not exist in any time steps to be excluded. "
        "Please check your spelling"},
       {{"insert_processes one=nothing"},
-       "At line 3 of file t.txt: insert_processes value one=nothing: the process nothing could not be found. Have "
-       "you defined it?"},
+       "At line 3 of file t.txt: insert_processes value one=nothing names no process labelled nothing: the process "
+       "labels are grow, catch, spawn, tag"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase_lines.front());

@@ -290,7 +290,7 @@ TEST_F(IndexObservationTest, ValidationAndBuildMessages) {
       {"unknown catchability", "abundance",
        Texts{"time_step one", "likelihood none", "categories male female", "selectivities flat flat",
              "catchability nope", "years 2000", "obs 1 1", "error_value 0.2", "time_step_proportion 1.5"},
-       "catchability", "catchability nope could not be found. Have you defined it?"},
+       "catchability", "names no catchability labelled nope: the catchability labels are q"},
       {"one selectivity for a collection of two", "biomass",
        Texts{"time_step one", "likelihood none", "categories male+female", "selectivities flat", "catchability q",
              "years 2000", "obs 1", "error_value 0.2"},
@@ -311,7 +311,7 @@ TEST_F(IndexObservationTest, ValidationAndBuildMessages) {
     ObservationFixture::Clear();
     ClearObservations();
     std::string message = BuildError(Block(c.type, c.lines));
-    EXPECT_EQ(Location(c.keyword) + ": " + c.message, message);
+    EXPECT_EQ(Location(c.keyword) + (c.message.rfind("names no ", 0) == 0 ? " " : ": ") + c.message, message);
   }
 }
 
@@ -321,13 +321,15 @@ TEST_F(IndexObservationTest, LabelsThatNameNothingAreReportedAfterTheLocationAnd
     std::string line;
     std::string keyword;
     std::string label;
+    std::string kind_and_labels;
   };
   const Case cases[] = {
-      {"abundance", "time_step two", "time_step", "two"},
-      {"biomass", "time_step two", "time_step", "two"},
+      {"abundance", "time_step two", "time_step", "two", "time step labelled two: the time step labels are one"},
+      {"biomass", "time_step two", "time_step", "two", "time step labelled two: the time step labels are one"},
       // The process label must match exactly, letter case included.
-      {"process_abundance", "process Halve", "process", "Halve"},
-      {"process_biomass", "process nope", "process", "nope"},
+      {"process_abundance", "process Halve", "process", "Halve",
+       "process labelled Halve: the process labels are halve"},
+      {"process_biomass", "process nope", "process", "nope", "process labelled nope: the process labels are halve"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type + " " + c.line);
@@ -335,7 +337,7 @@ TEST_F(IndexObservationTest, LabelsThatNameNothingAreReportedAfterTheLocationAnd
     ClearObservations();
     const bool names_the_step = c.keyword == "time_step";
     std::string message = BuildError(names_the_step ? Standard(c.type, {}, c.line) : Standard(c.type, {c.line}));
-    EXPECT_EQ(Location(c.keyword) + " " + c.label + " could not be found. Have you defined it?", message);
+    EXPECT_EQ(Location(c.keyword) + " names no " + c.kind_and_labels, message);
   }
 }
 

@@ -144,12 +144,12 @@ TEST_F(ProportionsAtAgeTest, ValidationAndBuildRefuseBadValuesWithLocatedMessage
     EXPECT_EQ(Location(c.keyword) + ": " + c.message, error);
   }
 
-  // The missing time step or process is named after the location and one blank.
+  // The missing time step or process is named after the location, with the labels of its kind.
   StartAgain();
-  EXPECT_EQ(Location("time_step") + " two could not be found. Have you defined it?",
+  EXPECT_EQ(Location("time_step") + " names no time step labelled two: the time step labels are one",
             BuildError(Block({"time_step two"})));
   StartAgain();
-  EXPECT_EQ(Location("process") + " Halve could not be found. Have you defined it?",
+  EXPECT_EQ(Location("process") + " names no process labelled Halve: the process labels are halve",
             BuildError(Block({"type process_proportions_at_age", "process Halve"})));
 
   // Any ageing error ends the build with a coding error.

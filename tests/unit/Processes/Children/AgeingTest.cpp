@@ -90,7 +90,8 @@ TEST_F(AgeingTest, RefusesWhatItCannotRun) {
       {"unknown category",
        {{"ageing"}},
        {{"categories", {"male", "juvenile"}}},
-       "At line 21 of file korvel.txt: categories: category juvenile is not a valid category"},
+       "At line 21 of file korvel.txt: categories names no category labelled juvenile: the category labels are male, "
+       "female"},
       {"one proportion by default, two steps",
        {{"ageing"}, {"ageing"}},
        {{"categories", {"male"}}},

@@ -351,17 +351,20 @@ TEST_F(CatchEventTest, RefusesUnknownCategoriesSelectivitiesAndPenaltiesWithThei
         {"years", {"2000"}},
         {"catches", {"1"}},
         {"selectivities", {"flat", "flat"}}},
-       "At line 21 of file korvel.txt: categories: category juvenile does not exist. Have you defined it?"},
+       "At line 21 of file korvel.txt: categories names no category labelled juvenile: the category labels are male, "
+       "female"},
       {"selectivity",
        {{"categories", {"male"}}, {"years", {"2000"}}, {"catches", {"1"}}, {"selectivities", {"Flat"}}},
-       "At line 24 of file korvel.txt: selectivities: selectivity Flat does not exist. Have you defined it?"},
+       "At line 24 of file korvel.txt: selectivities names no selectivity labelled Flat: the selectivity labels are "
+       "by_age, none, flat"},
       {"penalty",
        {{"categories", {"male"}},
         {"years", {"2000"}},
         {"catches", {"1"}},
         {"selectivities", {"flat"}},
         {"penalty", {"capped"}}},
-       "At line 25 of file korvel.txt: penalty: penalty capped does not exist. Have you defined it?"},
+       "At line 25 of file korvel.txt: penalty names no process penalty labelled capped: the process penalty labels "
+       "are cap"},
   };
   for (const std::string& type : kTypes) {
     for (const Case& c : cases) {

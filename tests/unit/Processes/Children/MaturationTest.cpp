@@ -190,11 +190,11 @@ TEST_F(MaturationTest, RefusesWhatItCannotMove) {
       {"maturation: unknown from",
        "",
        {{"from", {"male", "juvenile"}}, {"to", {"female", "male"}}, flat, one_rate[0], one_rate[1]},
-       "At line 21 of file korvel.txt: from: category juvenile does not exist. Have you defined it?"},
+       "At line 21 of file korvel.txt: from names no category labelled juvenile: the category labels are male, female"},
       {"maturation: unknown to",
        "",
        {from_male, {"to", {"adult"}}, flat, one_rate[0], one_rate[1]},
-       "At line 22 of file korvel.txt: to: category adult does not exist. Have you defined it?"},
+       "At line 22 of file korvel.txt: to names no category labelled adult: the category labels are male, female"},
       {"maturation: three from, two to",
        "",
        {{"from", {"male", "female", "male"}}, {"to", {"female", "male"}}, flat, one_rate[0], one_rate[1]},
@@ -216,7 +216,8 @@ TEST_F(MaturationTest, RefusesWhatItCannotMove) {
       {"maturation: unknown selectivity",
        "",
        {from_male, to_female, {"selectivities", {"Flat"}}, one_rate[0], one_rate[1]},
-       "At line 23 of file korvel.txt: selectivities: Selectivity Flat does not exist. Have you defined it?"},
+       "At line 23 of file korvel.txt: selectivities names no selectivity labelled Flat: the selectivity labels are "
+       "by_age, flat"},
       {"rate: proportions count",
        "rate",
        {from_male, to_female, {"proportions", {"0.1", "0.2"}}, flat},
@@ -238,7 +239,7 @@ TEST_F(MaturationTest, RefusesWhatItCannotMove) {
       {"rate: unknown to",
        "rate",
        {from_male, {"to", {"adult"}}, {"proportions", {"1"}}, flat},
-       "At line 22 of file korvel.txt: to: category adult does not exist. Have you defined it?"},
+       "At line 22 of file korvel.txt: to names no category labelled adult: the category labels are male, female"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -202,7 +202,8 @@ TEST_F(MortalityConstantRateTest, RefusesWhatItCannotApply) {
       {"unknown category",
        one_step,
        {{"categories", {"male", "juvenile"}}, {"m", {"0.2"}}, {"selectivities", {"flat"}}},
-       "At line 21 of file korvel.txt: categories: category juvenile does not exist. Have you defined it?"},
+       "At line 21 of file korvel.txt: categories names no category labelled juvenile: the category labels are male, "
+       "female"},
       {"negative ratio",
        two_steps,
        {{"categories", both}, {"m", {"0.2"}}, {"selectivities", {"flat"}}, {"time_step_ratio", {"2", "-1"}}},
@@ -214,7 +215,8 @@ TEST_F(MortalityConstantRateTest, RefusesWhatItCannotApply) {
       {"unknown selectivity",
        one_step,
        {{"categories", both}, {"m", {"0.2"}}, {"selectivities", {"flat", "Flat"}}},
-       "At line 23 of file korvel.txt: selectivities: selectivity Flat does not exist. Have you defined it?"},
+       "At line 23 of file korvel.txt: selectivities names no selectivity labelled Flat: the selectivity labels are "
+       "by_age, flat"},
       {"ratio count",
        two_steps,
        {{"categories", both}, {"m", {"0.2"}}, {"selectivities", {"flat"}}, {"time_step_ratio", {"1", "1", "1"}}},

@@ -247,7 +247,7 @@ TEST_F(RecruitmentBevertonHoltTest, RefusesWhatItCannotCalculate) {
       {"category",
        {{"categories", "female juvenile"}},
        "one",
-       "At line 3 of file t.txt: categories: category juvenile is not a valid category"},
+       "At line 3 of file t.txt: categories names no category labelled juvenile: the category labels are male, female"},
       {"age above max_age",
        {{"age", "4"}},
        "one",
@@ -305,7 +305,7 @@ TEST_F(RecruitmentBevertonHoltTest, RefusesWhatItCannotCalculate) {
       {"missing derived quantity",
        {{"ssb", "spawning"}},
        "one",
-       "At line 6 of file t.txt: ssb (spawning) names no derived quantity: the derived quantity labels are ssb"},
+       "At line 6 of file t.txt: ssb names no derived quantity labelled spawning: the derived quantity labels are ssb"},
       // B0 comes from a phase the model runs: "q" is defined but not among the model's phases.
       {"b0 phase unknown",
        {{"b0", "P"}},

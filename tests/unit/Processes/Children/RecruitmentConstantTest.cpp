@@ -113,7 +113,8 @@ TEST_F(RecruitmentConstantTest, RefusesWhatItCannotShare) {
   const Case cases[] = {
       {"unknown category",
        {{"categories", {"male", "juvenile"}}, {"age", {"1"}}, {"r0", {"1"}}},
-       "At line 21 of file korvel.txt: categories: category juvenile does not exist. Have you defined it?"},
+       "At line 21 of file korvel.txt: categories names no category labelled juvenile: the category labels are male, "
+       "female"},
       {"age below min_age",
        {{"categories", {"male"}}, {"age", {"0"}}, {"r0", {"1"}}},
        "At line 22 of file korvel.txt: age (0) cannot be less than the model's min_age (1)"},

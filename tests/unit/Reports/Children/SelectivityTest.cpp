@@ -56,7 +56,7 @@ TEST_F(SelectivityReportTest, AMissingOrUnknownCurveStopsTheRun) {
   };
   const std::vector<Case> cases = {
       {{"@report curve", "type selectivity", "selectivity Flat"},
-       "At line 17 of file t.txt: selectivity Flat does not exist. Have you defined it?"},
+       "At line 17 of file t.txt: selectivity names no selectivity labelled Flat: the selectivity labels are flat"},
       {{"@report curve", "type selectivity"},
        "At line 15 of file t.txt the following parameters are required but have not been defined: selectivity "}};
   for (const Case& c : cases) {
