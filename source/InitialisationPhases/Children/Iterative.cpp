@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "DerivedQuantities/Manager.h"
@@ -32,6 +33,26 @@ std::string Percent(double share) {
   std::ostringstream text;
   text << std::round(std::fabs(share) * 1000.0) / 10.0 << "%";
   return text.str();
+}
+
+// Where a sequence heads, from its last values (three to five), by Wynn's epsilon algorithm: exact for a sequence
+// that settles as one or two geometric series, and close for one still filling its oldest ages, whose changes shrink
+// less than geometrically at first. Not a number where the values do not settle so.
+double Extrapolated(const std::vector<double>& values) {
+  // Column k of the table from column k - 1 and k - 2: e_k[i] = e_(k-2)[i + 1] + 1 / (e_(k-1)[i + 1] - e_(k-1)[i]).
+  std::vector<double> before(values.size() + 1, 0.0);
+  std::vector<double> column = values;
+  double result = std::numeric_limits<double>::quiet_NaN();
+  for (std::size_t k = 1; column.size() > 1; ++k) {
+    std::vector<double> next;
+    for (std::size_t i = 0; i + 1 < column.size(); ++i)
+      next.push_back(before[i + 1] + 1.0 / (column[i + 1] - column[i]));
+    before = column;
+    column = next;
+    // The even columns hold the estimates; an odd column is a working one.
+    if (k % 2 == 0 && std::isfinite(column.back())) result = column.back();
+  }
+  return result;
 }
 
 }  // namespace
@@ -64,24 +85,28 @@ void Iterative::WarnIfOffEquilibrium() const {
   for (const std::shared_ptr<DerivedQuantity>& quantity : derivedquantities::Manager::Instance().objects()) {
     const std::vector<double> values = quantity->InitialisationValuesOf(phase);
     // One value a year, or several where the quantity records after several time steps: the last of each year.
-    if (years_ < 3 || values.size() < 3 || values.size() % years_ != 0) continue;
+    if (years_ < 3 || values.empty() || values.size() % years_ != 0) continue;
     const std::size_t per_year = values.size() / years_;
-    const double last = values.back();
-    const double year_before = values[values.size() - 1 - per_year];
-    const double two_before = values[values.size() - 1 - 2 * per_year];
-    const double change = last - year_before;
-    const double earlier_change = year_before - two_before;
+    std::vector<double> yearly;
+    for (std::size_t year = std::min<std::size_t>(years_, 5); year > 0; --year)
+      yearly.push_back(values[values.size() - 1 - (year - 1) * per_year]);
+    const double last = yearly.back();
+    const double change = last - yearly[yearly.size() - 2];
     if (!(std::fabs(change) > kTolerance * 1e-3 * std::fabs(last))) continue;
-    const double ratio = change / earlier_change;
+
     std::ostringstream words;
     words << parameters_.location("years") << ": the initialisation phase " << label_ << " runs " << years_
           << " years, too few for the stock to settle: the derived quantity " << quantity->label() << " is ";
-    if (ratio > 0.0 && ratio < 1.0) {
-      // Changes falling by the ratio each year add up to change x ratio / (1 - ratio) more.
-      const double equilibrium = last + change * ratio / (1.0 - ratio);
+    // Only changes that shrink head for an equilibrium; a stock that no mortality holds back grows without end.
+    const double change_before = yearly[yearly.size() - 2] - yearly[yearly.size() - 3];
+    const bool shrinking = change * change_before > 0.0 && std::fabs(change) < 0.999 * std::fabs(change_before);
+    const double equilibrium = Extrapolated(yearly);
+    const bool heads_there =
+        shrinking && std::isfinite(equilibrium) && equilibrium > 0.0 && (equilibrium - last) * change > 0.0;
+    if (heads_there) {
       const double off = (last - equilibrium) / equilibrium;
-      if (!(equilibrium > 0.0) || !(std::fabs(off) > kTolerance)) continue;
-      words << last << " at its end, " << Percent(off) << " " << (off < 0.0 ? "below" : "above") << " the "
+      if (!(std::fabs(off) > kTolerance)) continue;
+      words << last << " at its end, some " << Percent(off) << " " << (off < 0.0 ? "below" : "above") << " the "
             << equilibrium << " that it heads for, so a B0 taken there is that far off";
     } else {
       words << "still changing by " << Percent(change / last) << " a year at its end, where it should have settled";

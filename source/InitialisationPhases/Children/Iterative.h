@@ -42,8 +42,7 @@ class Iterative : public InitialisationPhase {
 
   // Warns, at the years line, where a derived quantity that records in this phase is still heading for an
   // equilibrium it is well short of at the phase's end: too few years for the stock to settle, so that a B0 taken
-  // there is off. The equilibrium is extrapolated from the last three years, whose changes shrink geometrically as
-  // the oldest ages fill.
+  // there is off. The equilibrium is extrapolated from the phase's last five years, or as many as it has.
   void WarnIfOffEquilibrium() const;
 };
 

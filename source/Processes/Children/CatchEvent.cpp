@@ -106,11 +106,11 @@ void CatchEvent::DoVerify() {
   }
   const bool one = labels.size() == 1;
   LOG_WARNING() << parameters_.location("selectivities") << ": the selectivit" << (one ? "y " : "ies ")
-                << boost::algorithm::join(labels, ", ") << (one ? " is" : " are")
-                << " 0 at every age of the categories " << boost::algorithm::join(category_labels_, ", ") << ", so "
-                << label_ << " catches no fish and none of its catches can be taken, in any year. Is "
-                << (one ? "it" : "one") << " a knife-edge beyond max_age (" << model_->max_age()
-                << "), or shifted the wrong way?";
+                << boost::algorithm::join(labels, ", ") << (one ? " is" : " are") << " 0 at every age of the "
+                << (category_labels_.size() == 1 ? "category " : "categories ")
+                << boost::algorithm::join(category_labels_, ", ") << ", so " << label_
+                << " catches no fish and none of its catches can be taken, in any year. Is " << (one ? "it" : "one")
+                << " a knife-edge beyond max_age (" << model_->max_age() << "), or shifted the wrong way?";
 }
 
 void CatchEvent::IndexCatchesByYear() {

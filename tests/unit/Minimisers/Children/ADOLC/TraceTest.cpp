@@ -92,6 +92,24 @@ class WarningCallBack : public CallBack {
   int calls_ = 0;
 };
 
+// A warning logged while a line of the trace is being built (by whatever works out one of its values) holds the
+// report lock already: it writes out the whole lines before it instead of waiting for the lock, which would never
+// come free, and the line goes on after it.
+TEST_F(TraceTest, AWarningLoggedWhileALineIsBuiltWaitsForNothingAndComesAfterTheWholeLines) {
+  CapturedStandardOutput output;
+  {
+    Trace trace;
+    trace.Write() << "whole";
+    Trace::Line line = trace.Write();
+    line << "being ";
+    LOG_WARNING() << "raised in the line";
+    line << "built";
+  }
+  const std::string text = output.text();
+  EXPECT_EQ(0u, text.find("whole\n[WARNING]\nSource: ")) << text;
+  EXPECT_NE(std::string::npos, text.find("\nWarning: raised in the line\nbeing built\n")) << text;
+}
+
 // Standard output and standard error shown together, as on a terminal, keep the order of their lines: a warning
 // from a model run stands whole before the line that the trace finishes after the run, and the search's own message
 // on standard error between the trace lines around it.
