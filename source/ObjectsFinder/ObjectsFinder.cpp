@@ -176,6 +176,19 @@ void RequireRegistered(const base::Object& owner, const Target& target, const ut
 
 namespace {
 
+// The keys of a map estimable that holds at least one value, for the messages that name one: each key of a map by
+// text, the first to the last year of a map by year.
+std::string KeysOf(base::Object& object, const std::string& estimable, Estimable::Type kind) {
+  std::string keys;
+  if (kind == Estimable::kStringMap) {
+    for (const auto& entry : *object.GetEstimableSMap(estimable)) keys += (keys.empty() ? "" : ", ") + entry.first;
+    return keys;
+  }
+  const std::map<unsigned, adouble>& values = *object.GetEstimableUMap(estimable);
+  keys = std::to_string(values.begin()->first);
+  return values.size() > 1 ? keys + " to " + std::to_string(values.rbegin()->first) : keys;
+}
+
 // What a list or map named without an index should have added, for the message that asks for it.
 std::string NameOneOf(base::Object& object, const std::string& estimable, Estimable::Type kind,
                       const std::string& name) {
@@ -185,17 +198,26 @@ std::string NameOneOf(base::Object& object, const std::string& estimable, Estima
     return " is a list of values, and only one can be named here: add the position of one, from 1 to " +
            std::to_string(size) + ", as in " + name + "(1)";
   }
-  std::string keys, first;
+  const std::string first = kind == Estimable::kStringMap
+                                ? object.GetEstimableSMap(estimable)->begin()->first
+                                : std::to_string(object.GetEstimableUMap(estimable)->begin()->first);
+  return " is a map of values by key (" + KeysOf(object, estimable, kind) +
+         "), and only one can be named here: add the key of one, as in " + name + "(" + first + ")";
+}
+
+// The words that refuse a key the map does not hold, with the keys it does: every one, since a year missing
+// between the first and the last may be the one named.
+std::string NoSuchKey(base::Object& object, const std::string& estimable, Estimable::Type kind,
+                      const std::string& index) {
+  if (object.GetEstimableSize(estimable) == 0) return " index " + index + " names no value: " + estimable + " is empty";
+  std::string keys;
   if (kind == Estimable::kStringMap) {
-    for (const auto& entry : *object.GetEstimableSMap(estimable)) keys += (keys.empty() ? "" : ", ") + entry.first;
-    first = object.GetEstimableSMap(estimable)->begin()->first;
+    keys = KeysOf(object, estimable, kind);
   } else {
-    const std::map<unsigned, adouble>& values = *object.GetEstimableUMap(estimable);
-    first = std::to_string(values.begin()->first);
-    keys = first + (size > 1 ? " to " + std::to_string(values.rbegin()->first) : "");
+    for (const auto& entry : *object.GetEstimableUMap(estimable))
+      keys += (keys.empty() ? "" : ", ") + std::to_string(entry.first);
   }
-  return " is a map of values by key (" + keys + "), and only one can be named here: add the key of one, as in " +
-         name + "(" + first + ")";
+  return " index " + index + " is no key of " + estimable + ", whose keys are " + keys;
 }
 
 }  // namespace
@@ -226,8 +248,7 @@ adouble* Element(const base::Object& owner, base::Object& object, const std::str
   if (kind == Estimable::kStringMap) {
     utilities::OrderedMap& values = *object.GetEstimableSMap(estimable);
     auto found = values.find(index);
-    if (found == values.end())
-      LOG_FATAL_FOR(caller) << location << " value " << index << " could not be found in the objects registered";
+    if (found == values.end()) LOG_FATAL_FOR(caller) << location << NoSuchKey(object, estimable, kind, index);
     return &found->second;
   }
 
@@ -242,8 +263,7 @@ adouble* Element(const base::Object& owner, base::Object& object, const std::str
   if (kind == Estimable::kUnsignedMap) {
     std::map<unsigned, adouble>& values = *object.GetEstimableUMap(estimable);
     auto found = values.find(number);
-    if (found == values.end())
-      LOG_FATAL_FOR(caller) << location << " value " << index << " could not be found in the objects registered";
+    if (found == values.end()) LOG_FATAL_FOR(caller) << location << NoSuchKey(object, estimable, kind, index);
     return &found->second;
   }
 

@@ -1,6 +1,7 @@
 #include "InitialisationPhases/Children/Iterative.h"
 
 #include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/join.hpp>
 #include <boost/algorithm/string/split.hpp>
 
 #include <algorithm>
@@ -180,7 +181,10 @@ void Iterative::DoBuild() {
       const std::string& target = pieces[1];
       position = std::find(labels.begin(), labels.end(), target);
       if (position == labels.end()) {
-        LOG_FATAL_P("insert_processes") << " process " << target << " does not exist in time step " << time_step_label;
+        LOG_FATAL_P("insert_processes") << " process " << target << " does not exist in time step " << time_step_label
+                                        << ", which runs "
+                                        << (labels.empty() ? "none" : boost::algorithm::join(labels, ", "))
+                                        << " in this phase";
       }
     }
     labels.insert(position, new_process);
@@ -197,8 +201,15 @@ void Iterative::DoBuild() {
       time_step->SetInitialisationProcessLabels(label_, labels);
     }
     if (removed == 0) {
+      std::vector<std::string> run;
+      for (const auto& time_step : time_steps_) {
+        for (const std::string& label : time_step->GetInitialisationProcessLabels(label_))
+          if (std::find(run.begin(), run.end(), label) == run.end()) run.push_back(label);
+      }
       LOG_FATAL_P("exclude_processes")
-          << " process " << excluded << " does not exist in any time steps to be excluded. Please check your spelling";
+          << " process " << excluded << " does not exist in any time steps to be excluded. Please check your spelling: "
+          << (run.empty() ? "the phase runs no process"
+                          : "the processes the phase runs are " + boost::algorithm::join(run, ", "));
     }
   }
 }

@@ -154,9 +154,10 @@ TEST(ObjectsFinderTest, OneValueIsASingleValueOrOneElementOfAListOrAMap) {
                                   "one can be named here: add the key of one, as in process[x].catches(2000)"},
       {"process[x].v(0)", at + " index 0 is out of range 1-3"},
       {"process[x].v(2:3)", at + " index 2:3 names a range or a list of values, and only one value can be named here"},
-      {"process[x].catches(2001)", at + " value 2001 could not be found in the objects registered"},
+      {"process[x].catches(2001)", at + " index 2001 is no key of catches, whose keys are 2000, 2002"},
       {"process[x].catches(y2000)", at + " index y2000 is not a whole number, as the keys of this map are"},
-      {"process[x].proportions(immature)", at + " value immature could not be found in the objects registered"},
+      {"process[x].proportions(immature)",
+       at + " index immature is no key of proportions, whose keys are male, female"},
       {"process[x].r1", at + ": the estimable r1 is not one of process[x]'s estimables (catches, proportions, r0, v)"},
   };
   for (const auto& error : errors) {
@@ -168,6 +169,27 @@ TEST(ObjectsFinderTest, OneValueIsASingleValueOrOneElementOfAListOrAMap) {
     }
     EXPECT_EQ(error.second, message) << error.first;
   }
+}
+
+// Every refusal of a label that names nothing ends with the labels of its kind: none, a few, or so many (a generated
+// model's thousands of categories) that only the first 30 are listed with a count of the rest.
+TEST(ObjectsFinderTest, ALabelThatNamesNothingIsToldTheLabelsOfItsKind) {
+  EXPECT_EQ(" names no time step labelled two: the model has no time step at all",
+            ObjectsFinder::NamesNo("time step", "two", {}));
+  EXPECT_EQ(" names no selectivity labelled trawl_sell: the selectivity labels are trawl_sel, survey_sel",
+            ObjectsFinder::NamesNo("selectivity", "trawl_sell", {"trawl_sel", "survey_sel"}));
+  std::vector<std::string> many;
+  std::string first_thirty;
+  for (int i = 1; i <= 32; ++i) {
+    many.push_back("c" + std::to_string(i));
+    if (i <= 30) first_thirty += (i == 1 ? "" : ", ") + many.back();
+  }
+  EXPECT_EQ(" names no category labelled x: the category labels are " + first_thirty + " and 2 more",
+            ObjectsFinder::NamesNo("category", "x", many));
+  many.pop_back();
+  many.pop_back();
+  EXPECT_EQ(" names no category labelled x: the category labels are " + first_thirty,
+            ObjectsFinder::NamesNo("category", "x", many));
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST_F(ProfileTest, ABlockWhoseValueOrBoundsCannotBeProfiledEndsTheRunWhereItIsW
       {profile("selectivity[shape].v(1,2)"),
        at + " index 1,2 names a range or a list of values, and only one value can be named here"},
       {profile("process[recruitment].proportions(female)"),
-       at + " value female could not be found in the objects registered"},
+       at + " index female is no key of proportions, whose keys are male"},
       // An estimated value's profile may go only where its estimate may: q = -0.5 is no catchability.
       {estimated("process[recruitment].r0", "-0.5", "150",
                  {"@estimate process[recruitment].r0", "type uniform", "lower_bound 1", "upper_bound 200"}),

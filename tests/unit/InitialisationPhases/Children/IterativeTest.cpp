@@ -130,7 +130,7 @@ TEST_F(IterativeTest, InsertionsAndExclusionsThatDoNotFitAreErrors) {
            ": the time step and the new process must both be given"},
       {{"insert_processes one(tag)=spawn"},
        "At line 3 of file t.txt: insert_processes process tag does not exist in "
-       "time step one"},
+       "time step one, which runs grow, catch in this phase"},
       // The target is looked for in the phase's list, which the earlier insertion has already changed.
       {{"insert_processes one=tag one(tag)=spawn"}, "no error"},
       {{"insert_processes three=spawn"},
@@ -138,11 +138,11 @@ TEST_F(IterativeTest, InsertionsAndExclusionsThatDoNotFitAreErrors) {
        "step labels are one, two"},
       {{"exclude_processes tga"},
        "At line 3 of file t.txt: exclude_processes process tga does not exist in any "
-       "time steps to be excluded. Please check your spelling"},
+       "time steps to be excluded. Please check your spelling: the processes the phase runs are grow, catch"},
       // An inserted process counts for the exclusions; the label that matches nothing is the one named.
       {{"insert_processes one(grow)=spawn", "exclude_processes grow spawn tag"},
        "At line 4 of file t.txt: exclude_processes process tag does not exist in any time steps to be excluded. "
-       "Please check your spelling"},
+       "Please check your spelling: the processes the phase runs are catch"},
       {{"insert_processes one=nothing"},
        "At line 3 of file t.txt: insert_processes value one=nothing names no process labelled nothing: the process "
        "labels are grow, catch, spawn, tag"},
@@ -157,7 +157,7 @@ TEST_F(IterativeTest, InsertionsAndExclusionsThatDoNotFitAreErrors) {
   SetUp();
   EXPECT_EQ(
       "At line 3 of file t.txt: exclude_processes process tga does not exist in any time steps to be "
-      "excluded. Please check your spelling",
+      "excluded. Please check your spelling: the processes the phase runs are grow, catch",
       BuildError(Configuration({"exclude_processes tga"}, "")));
 }
 
