@@ -100,9 +100,10 @@ void Observation::Validate() {
     boost::split(names, collection, boost::is_any_of("+"));
     for (const std::string& name : names) {
       if (categories->IsValid(name)) continue;
-      if (names.size() == 1) LOG_FATAL_P("categories") << ": The category " << name << " is not a valid category.";
-      LOG_FATAL_P("categories") << ": The category " << name << " is not a valid category."
-                                << " It was defined in the category collection " << collection;
+      if (names.size() == 1)
+        LOG_FATAL_P("categories") << ObjectsFinder::NamesNo("category", name, categories->category_names());
+      LOG_FATAL_P("categories") << " collection " << collection
+                                << ObjectsFinder::NamesNo("category", name, categories->category_names());
     }
   }
 

@@ -115,12 +115,12 @@ TEST_F(ObservationTest, SelectivitiesCountEitherTheCollectionsOrTheCategories) {
 }
 
 TEST_F(ObservationTest, AnUnknownCategoryIsNamedWithTheCollectionItCameIn) {
-  EXPECT_EQ(Location("categories") + ": The category males is not a valid category.",
+  EXPECT_EQ(Location("categories") + " names no category labelled males: the category labels are male, female",
             BuildError(Abundance({"likelihood none"}, "males female", "flat flat", "1 1")));
   ObservationFixture::Clear();
   ClearObservations();
   EXPECT_EQ(Location("categories") +
-                ": The category males is not a valid category. It was defined in the category collection male+males",
+                " collection male+males names no category labelled males: the category labels are male, female",
             BuildError(Abundance({"likelihood none"}, "female male+males", "flat flat flat", "1 1")));
 }
 
