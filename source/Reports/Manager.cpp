@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include <boost/algorithm/string/join.hpp>
+
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
 #include "Model/YearsOutsideRun.h"
@@ -21,14 +23,18 @@ bool HoldsRunMode(const Report& report, RunMode::Type run_mode) { return (report
 // A report that runs after a time step is filed under its label, so one that names no step of the model would
 // never run.
 void RequireModelTimeStep(const Report& report) {
-  for (const auto& time_step : timesteps::Manager::Instance().ordered_time_steps())
+  std::vector<std::string> labels;
+  for (const auto& time_step : timesteps::Manager::Instance().ordered_time_steps()) {
     if (time_step->label() == report.time_step()) return;
+    labels.push_back(time_step->label());
+  }
   if (report.time_step().empty()) {
     LOG_FATAL() << report.location() << ": a report of type " << report.type()
                 << " runs after a time step. Please give the time_step it runs after";
   }
   LOG_FATAL() << report.parameters().location("time_step") << " (" << report.time_step()
-              << ") is not one of the model's time_steps, so the report would never run";
+              << ") is not one of the model's time_steps, so the report would never run: the model's time_steps are "
+              << boost::algorithm::join(labels, ", ");
 }
 
 // Every file that the report may write in this run, each before the first is written: its one file, or in a

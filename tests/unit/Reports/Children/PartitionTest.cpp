@@ -134,7 +134,8 @@ TEST_F(PartitionReportTest, NamesATimeStepOfTheModel) {
   const std::vector<Case> cases = {
       {{"@report numbers", "type partition", "time_step three"},
        "At line " + std::to_string(model.size() + 3) +
-           " of file t.txt: time_step (three) is not one of the model's time_steps, so the report would never run"},
+           " of file t.txt: time_step (three) is not one of the model's time_steps, so the report would never run: "
+           "the model's time_steps are one, two"},
       {{"@report numbers", "type partition", "years 2000"},
        "At line " + header +
            " in file t.txt: numbers: a report of type partition runs after a time step. Please give the time_step "
