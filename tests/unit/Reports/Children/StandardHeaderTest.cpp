@@ -94,15 +94,11 @@ class ScopedVariable {
   std::string old_value_;
 };
 
-TEST(StandardHeader, OpeningLines) {
+// The opening lines of a header prepared with these arguments, the environment set as it is.
+std::string OpeningText(const std::vector<std::string>& call, reports::StandardHeader& header) {
   std::vector<std::string>& arguments = GlobalConfiguration::Instance()->command_line_parameters();
   std::vector<std::string> saved_arguments = arguments;
-  arguments = {"./korvel", "-r", "-c", "model.txt"};
-  ScopedVariable machine("COMPUTERNAME", "boat");
-  ScopedVariable user("USERNAME", "skipper");
-  ScopedVariable os("OS", "Harbour_NT");
-
-  reports::StandardHeader header;
+  arguments = call;
   std::string text;
   {
     CapturedStandardOutput output;
@@ -110,6 +106,16 @@ TEST(StandardHeader, OpeningLines) {
     text = output.text();
   }
   arguments = saved_arguments;
+  return text;
+}
+
+TEST(StandardHeader, OpeningLines) {
+  ScopedVariable machine("COMPUTERNAME", "boat");
+  ScopedVariable user("USERNAME", "skipper");
+  ScopedVariable os("OS", "Harbour_NT");
+
+  reports::StandardHeader header;
+  const std::string text = OpeningText({"./korvel", "-r", "-c", "model.txt"}, header);
 
   std::vector<std::string> lines = Lines(text);
   ASSERT_EQ(7u, lines.size()) << text;
@@ -122,6 +128,26 @@ TEST(StandardHeader, OpeningLines) {
   EXPECT_EQ("Environment: machine:boat, user:skipper, os:Harbour_NT, pid:" + std::to_string(getpid()), lines[5]);
   EXPECT_EQ("", lines[6]);
   EXPECT_FALSE(header.ready_for_writing());
+}
+
+// Arguments and variables that hold line breaks or other control characters stay on their own lines, escaped, so
+// that no report's opening can be put into the output through them.
+TEST(StandardHeader, ControlCharactersOfTheCallAndTheEnvironmentAreEscaped) {
+  ScopedVariable machine("COMPUTERNAME", "bo\x1b[2Jat");
+  ScopedVariable user("USERNAME", "x\n[estimate_values]\nprocess[recruitment].r0\n1\n*end");
+  ScopedVariable os("OS", "Harbour\r\tNT");
+
+  reports::StandardHeader header;
+  const std::string text = OpeningText({"./korvel", "-r", "-c", "model\n*end.txt"}, header);
+
+  std::vector<std::string> lines = Lines(text);
+  ASSERT_EQ(7u, lines.size()) << text;
+  EXPECT_EQ("Call: ./korvel -r -c model\\n*end.txt ", lines[1]);
+  EXPECT_EQ(
+      "Environment: machine:bo\\x1b[2Jat, user:x\\n[estimate_values]\\nprocess[recruitment].r0\\n1\\n*end, "
+      "os:Harbour\\r\\tNT, pid:" +
+          std::to_string(getpid()),
+      lines[5]);
 }
 
 }  // namespace
