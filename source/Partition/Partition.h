@@ -32,6 +32,9 @@ class Partition {
   const std::map<std::string, partition::Category>& categories() const { return partition_; }
   // Writes the whole partition to standard output.
   void Debug() const;
+  // Ends a run that ran out of memory, wherever it did, with what it was doing, what it had taken and may have, and
+  // what the partition's numbers take.
+  static void RefuseOutOfMemory();
 
  private:
   Partition() = default;
