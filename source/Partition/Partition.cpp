@@ -88,6 +88,16 @@ std::string Activity(State::Type state) {
 
 void Partition::RefuseOutOfMemory() {
   utilities::Memory::Release();
+  try {
+    // Made before the error's record, which would end the run as it unwound from a text that could not be made.
+    const std::string text = OutOfMemoryText();
+    LOG_FATAL() << text;
+  } catch (const std::bad_alloc&) {
+    utilities::Memory::EndWithoutRoom();
+  }
+}
+
+std::string Partition::OutOfMemoryText() {
   std::ostringstream text;
   text << "The run ran out of memory " << Activity(Model::Instance()->state());
   if (isTaping()) text << ", recording the automatic-differentiation tape of the model for the search's gradients";
@@ -95,23 +105,25 @@ void Partition::RefuseOutOfMemory() {
   const Partition& partition = Instance();
   std::size_t numbers = 0;
   for (const auto& entry : partition.partition_) numbers += entry.second.data_.size();
-  if (numbers > 0) {
-    const std::size_t ages = partition.partition_.begin()->second.data_.size();
-    // The library's store of active numbers has a size of a power of two, at least the numbers it holds, and when it
-    // grows it doubles, with the old store beside the new one until its values are copied.
-    std::size_t store = 1;
-    while (store < numbers) store *= 2;
-    const double partition_bytes = static_cast<double>(numbers) * sizeof(adouble);
-    const double store_bytes = static_cast<double>(store) * sizeof(double);
+  // The library's store of active numbers has a size of a power of two, at least the numbers it holds, and when it
+  // grows it doubles, with the old store beside the new one until its values are copied.
+  std::size_t store = 1;
+  while (store < numbers) store *= 2;
+  const double partition_bytes = static_cast<double>(numbers) * sizeof(adouble);
+  const double store_bytes = static_cast<double>(store) * sizeof(double);
+  const double growing = partition_bytes + 3.0 * store_bytes;
+  // Only a partition that takes a good part of what the run had is worth its account.
+  if (numbers > 0 && growing >= static_cast<double>(utilities::Memory::HeapInUse()) / 4.0) {
     text << " The partition holds " << numbers << " numbers at age (" << partition.partition_.size()
-         << " categories of " << ages << " ages) as active numbers of the automatic-differentiation library, "
+         << " categories of " << partition.partition_.begin()->second.data_.size()
+         << " ages) as active numbers of the automatic-differentiation library, "
          << utilities::Memory::Megabytes(partition_bytes) << " in the partition and "
          << utilities::Memory::Megabytes(store_bytes) << " in the library's store of active numbers (" << store
          << " of them), which doubles when it fills and keeps the old store beside the new one while it grows: "
-         << utilities::Memory::Megabytes(partition_bytes + 3.0 * store_bytes) << " at that moment.";
+         << utilities::Memory::Megabytes(growing) << " at that moment.";
   }
   text << " Give the run more memory, or the model fewer categories, ages or years";
-  LOG_FATAL() << text.str();
+  return text.str();
 }
 
 void Partition::BuildRecords(std::size_t& built) {

@@ -38,6 +38,8 @@ class Partition {
 
  private:
   Partition() = default;
+  // What the run was doing when it ran out of memory, what it had and may have, and what the partition takes.
+  static std::string OutOfMemoryText();
   // The records, counting them into built as they are made.
   void BuildRecords(std::size_t& built);
   // Ends the run on a partition that ran out of memory after built records had taken that many bytes.

@@ -3,9 +3,11 @@
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace korvel {
@@ -49,6 +51,17 @@ std::string Memory::Shortage() {
     text << ", and this run may have at most " << Megabytes(static_cast<double>(limit.rlim_cur))
          << " (the limit of its address space)";
   return text.str();
+}
+
+void Memory::EndWithoutRoom() {
+  static const char kBlock[] =
+      "\n\n\n[ERROR] - An error has been encountered that prevents the program from continuing\n"
+      "Error: The run ran out of memory, and even the message of where it did could not be written. Give the run more "
+      "memory\n";
+  // One write, of text that is there already; what it returns changes nothing now.
+  const ssize_t written = write(STDOUT_FILENO, kBlock, sizeof(kBlock) - 1);
+  (void)written;
+  std::_Exit(255);
 }
 
 }  // namespace utilities

@@ -24,6 +24,9 @@ class Memory {
   // "the program had taken 612 MB when it asked for more, and this run may have at most 977 MB (the limit of its
   // address space)".
   static std::string Shortage();
+  // Ends the process (exit status 255) with an error block that needs no memory, where not even the text of the
+  // message of a run out of memory could be had.
+  [[noreturn]] static void EndWithoutRoom();
 };
 
 }  // namespace utilities
