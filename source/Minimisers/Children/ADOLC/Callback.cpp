@@ -40,7 +40,8 @@ void CallBack::RefuseNotFinite(const std::vector<adouble>& candidates) const {
     lines << enabled_estimates_[i]->location() << " would be " << utilities::NonFiniteText(value);
   }
   if (lines.tellp() == 0) return;
-  // Only a step of the search makes such a point, from an accepted point whose values and gradient were finite.
+  // Only a step of the search makes such a point, from an accepted point whose values and gradient were finite. A
+  // kept tape evaluated there gives values that are not finite, on which the tape is recorded anew, through here.
   LOG_FATAL() << "The search reached a trial point whose estimates are not finite, which no run of the model can "
                  "score: its step from the point it last accepted went beyond the largest number, as it does where "
                  "the objective or its gradient there is too large to step from (an error_value, a multiplier or a "
