@@ -122,7 +122,7 @@ std::string Partition::OutOfMemoryText() {
          << " of them), which doubles when it fills and keeps the old store beside the new one while it grows: "
          << utilities::Memory::Megabytes(growing) << " at that moment.";
   }
-  text << " Give the run more memory, or the model fewer categories, ages or years";
+  text << " " << utilities::Memory::kRemedy;
   return text.str();
 }
 

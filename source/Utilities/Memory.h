@@ -24,6 +24,8 @@ class Memory {
   // "the program had taken 612 MB when it asked for more, and this run may have at most 977 MB (the limit of its
   // address space)".
   static std::string Shortage();
+  // The remedy that every message of a run out of memory ends with.
+  static constexpr const char* kRemedy = "Give the run more memory, or the model fewer categories, ages or years";
   // Ends the process (exit status 255) with an error block that needs no memory, where not even the text of the
   // message of a run out of memory could be had.
   [[noreturn]] static void EndWithoutRoom();

@@ -1,6 +1,7 @@
 #include "Minimisers/Children/ADOLC/Engine.h"
 
 #include <adolc/adolc_fatalerror.h>
+#include <adolc/taping.h>
 
 #include <functional>
 #include <memory>
@@ -30,13 +31,12 @@ void WithLibraryErrors(const std::function<void()>& work) {
     Memory::Release();
     const double held = static_cast<double>(shortage.held);
     const double wanted = static_cast<double>(shortage.wanted);
-    LOG_FATAL() << "The run ran out of memory while it recorded the automatic-differentiation tape of the model for "
-                   "the search's gradients: the tape outgrew its buffers, and the part of it that the library keeps "
-                   "beyond them "
+    LOG_FATAL() << "The run ran out of memory while it " << (isTaping() ? "recorded" : "evaluated")
+                << " the automatic-differentiation tape of the model for the search's gradients: the tape outgrew its "
+                   "buffers, and the part of it that the library keeps beyond them "
                 << (held > 0 ? "could not grow from " + Memory::Megabytes(held) + " to " + Memory::Megabytes(wanted)
                              : "could not be given its first " + Memory::Megabytes(wanted))
-                << "; " << Memory::Shortage()
-                << ". Give the run more memory, or the model fewer categories, ages or years";
+                << "; " << Memory::Shortage() << ". " << Memory::kRemedy;
   }
 }
 
