@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Utilities/ControlCharacters.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -43,7 +44,9 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
   try {
     options::store(options::parse_command_line(argc, argv, description), parameters);
   } catch (const options::unknown_option& error) {
-    std::cout << "An error occurred while processing the command line. " << error.what() << std::endl;
+    // The option is echoed as given: its control characters as escapes, so that it keeps to this line.
+    std::cout << "An error occurred while processing the command line. " << EscapeControlCharacters(error.what())
+              << std::endl;
     had_unknown_option_ = true;
   } catch (const options::error_with_option_name& error) {
     // A value an option cannot take, or an option without its value, ends the run as every other error does.
