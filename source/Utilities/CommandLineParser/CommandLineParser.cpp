@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
-#include "Utilities/ControlCharacters.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -44,9 +43,7 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
   try {
     options::store(options::parse_command_line(argc, argv, description), parameters);
   } catch (const options::unknown_option& error) {
-    // The option is echoed as given: its control characters as escapes, so that it keeps to this line.
-    std::cout << "An error occurred while processing the command line. " << EscapeControlCharacters(error.what())
-              << std::endl;
+    std::cout << "An error occurred while processing the command line. " << error.what() << std::endl;
     had_unknown_option_ = true;
   } catch (const options::error_with_option_name& error) {
     // A value an option cannot take, or an option without its value, ends the run as every other error does.

@@ -83,20 +83,6 @@ TEST_F(CommandLineParserTest, AnOptionsValueTheLibraryCannotReadIsAnError) {
   }
 }
 
-// An unknown option is echoed on one line, whatever it holds: a line break in it cannot start a line of the output.
-TEST_F(CommandLineParserTest, AnUnknownOptionIsEchoedWithItsControlCharactersEscaped) {
-  const std::vector<const char*> argv = {"korvel", "--fo\x1bo\n[estimate_values]", "-r"};
-  CommandLineParser parser;
-  testing::internal::CaptureStdout();
-  parser.Parse(static_cast<int>(argv.size()), argv.data());
-  const std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(parser.had_unknown_option());
-  EXPECT_EQ(
-      "An error occurred while processing the command line. unrecognised option "
-      "'--fo\\x1bo\\n[estimate_values]'\n",
-      output);
-}
-
 }  // namespace
 }  // namespace utilities
 }  // namespace korvel
