@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "CategoryValidationBenchmark.h"
 #include "CheckAndTraceBenchmark.h"
 #include "ConfigurationLoader/Loader.h"
 #include "DerivedQuantities/Manager.h"
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
   korvel::bench::RunEstimationBenchmarks();
   korvel::bench::RunCheckAndTraceBenchmarks();
   korvel::bench::RunTapeBenchmarks();
+  korvel::bench::RunCategoryValidationBenchmarks();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

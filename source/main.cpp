@@ -2,12 +2,14 @@
 // for a model run loads the configuration and runs the model and report threads.
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <thread>
 
 #include "ConfigurationLoader/Loader.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Model/Model.h"
+#include "Partition/Partition.h"
 #include "Query/Query.h"
 #include "Reports/Children/StandardHeader.h"
 #include "Reports/Manager.h"
@@ -35,6 +37,8 @@ template <typename Body>
 void RunGuarded(Body body) {
   try {
     body();
+  } catch (const std::bad_alloc&) {
+    korvel::Partition::RefuseOutOfMemory();
   } catch (const std::exception& error) {
     EndUnhandled(error.what());
   } catch (...) {

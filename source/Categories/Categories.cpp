@@ -123,7 +123,9 @@ void Categories::Clear() {
 }
 
 bool Categories::IsValid(const std::string& label) const {
-  return std::find(category_names_.begin(), category_names_.end(), label) != category_names_.end();
+  // By the map of names, not the list: every category label of every block is checked, so a search of the list
+  // would make a model of many categories quadratic to validate.
+  return categories_.count(label) != 0;
 }
 
 const std::string* Categories::FirstInvalid(const std::vector<std::string>& labels) const {

@@ -1,7 +1,7 @@
 #include "Partition/Partition.h"
 
 #include <adolc/adolc_fatalerror.h>
-#include <malloc.h>
+#include <adolc/taping.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,9 @@
 #include "AgeSizes/AgeSize.h"
 #include "AgeSizes/Factory.h"
 #include "Categories/Categories.h"
+#include "Model/Model.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/Memory.h"
 
 namespace korvel {
 
@@ -23,33 +25,11 @@ Partition& Partition::Instance() {
   return instance;
 }
 
-namespace {
-
-constexpr std::size_t kReserveBlocks = 256;
-constexpr std::size_t kReserveBlock = 16 * 1024;
-
-// The bytes the program has taken from the allocator and not given back, in every thread's heap.
-std::size_t HeapInUse() {
-  const struct mallinfo2 heap = mallinfo2();
-  return heap.uordblks + heap.hblkhd;
-}
-
-std::string Megabytes(double bytes) {
-  std::ostringstream text;
-  text << std::ceil(bytes / (1024.0 * 1024.0)) << " MB";
-  return text.str();
-}
-
-}  // namespace
-
 void Partition::Build() {
   const Categories& categories = *Categories::Instance();
-  // Room kept for the message of a partition that takes all the memory there is, in blocks small enough to come
-  // from the heap the message's own text will come from. The records are not given back instead: the library needs
-  // memory to let go of an active number.
-  std::vector<std::unique_ptr<char[]>> reserve(kReserveBlocks);
-  for (std::unique_ptr<char[]>& block : reserve) block.reset(new char[kReserveBlock]);
-  const std::size_t before = HeapInUse();
+  // Room kept for the message of a run that takes all the memory there is, from here to its end.
+  utilities::Memory::Reserve();
+  const std::size_t before = utilities::Memory::HeapInUse();
   std::size_t built = 0;
   bool out_of_memory = false;
   try {
@@ -61,8 +41,10 @@ void Partition::Build() {
     out_of_memory = true;
   }
   if (!out_of_memory) return;
-  const std::size_t taken = HeapInUse() - std::min(before, HeapInUse());
-  reserve.clear();
+  const std::size_t in_use = utilities::Memory::HeapInUse();
+  const std::size_t taken = in_use - std::min(before, in_use);
+  // The records are not given back instead: the library needs memory to let go of an active number.
+  utilities::Memory::Release();
   RefuseTooLarge(categories, built, taken);
 }
 
@@ -71,9 +53,77 @@ void Partition::RefuseTooLarge(const Categories& categories, std::size_t built, 
   const double each = static_cast<double>(taken) / static_cast<double>(std::max<std::size_t>(built, 1));
   LOG_FATAL() << categories.parameters().location("names") << ": the partition of the " << total
               << " categories needs more memory than this run can have: it ran out after " << built
-              << " categories, which took " << Megabytes(static_cast<double>(taken))
-              << ", so all of them would take about " << Megabytes(each * static_cast<double>(total))
+              << " categories, which took " << utilities::Memory::Megabytes(static_cast<double>(taken))
+              << ", so all of them would take about " << utilities::Memory::Megabytes(each * static_cast<double>(total))
               << " before any model run";
+}
+
+namespace {
+
+// What the run was doing, by the model's state, for the message of a run that ran out of memory.
+std::string Activity(State::Type state) {
+  switch (state) {
+    case State::kStartUp:
+      return "while it started";
+    case State::kValidate:
+      return "while it validated the configuration";
+    case State::kBuild:
+      return "while it built the model";
+    case State::kVerify:
+      return "while it verified the model";
+    case State::kInitialise:
+      return "while the model ran its initialisation phases";
+    case State::kPreExecute:
+    case State::kExecute:
+    case State::kPostExecute:
+      return "while the model ran its years";
+    case State::kIterationComplete:
+    case State::kFinalise:
+      return "while it finished the run and wrote its reports";
+  }
+  return "";
+}
+
+}  // namespace
+
+void Partition::RefuseOutOfMemory() {
+  utilities::Memory::Release();
+  try {
+    // Made before the error's record, which would end the run as it unwound from a text that could not be made.
+    const std::string text = OutOfMemoryText();
+    LOG_FATAL() << text;
+  } catch (const std::bad_alloc&) {
+    utilities::Memory::EndWithoutRoom();
+  }
+}
+
+std::string Partition::OutOfMemoryText() {
+  std::ostringstream text;
+  text << "The run ran out of memory " << Activity(Model::Instance()->state());
+  if (isTaping()) text << ", recording the automatic-differentiation tape of the model for the search's gradients";
+  text << ": " << utilities::Memory::Shortage() << ".";
+  const Partition& partition = Instance();
+  std::size_t numbers = 0;
+  for (const auto& entry : partition.partition_) numbers += entry.second.data_.size();
+  // The library's store of active numbers has a size of a power of two, at least the numbers it holds, and when it
+  // grows it doubles, with the old store beside the new one until its values are copied.
+  std::size_t store = 1;
+  while (store < numbers) store *= 2;
+  const double partition_bytes = static_cast<double>(numbers) * sizeof(adouble);
+  const double store_bytes = static_cast<double>(store) * sizeof(double);
+  const double growing = partition_bytes + 3.0 * store_bytes;
+  // Only a partition that takes a good part of what the run had is worth its account.
+  if (numbers > 0 && growing >= static_cast<double>(utilities::Memory::HeapInUse()) / 4.0) {
+    text << " The partition holds " << numbers << " numbers at age (" << partition.partition_.size()
+         << " categories of " << partition.partition_.begin()->second.data_.size()
+         << " ages) as active numbers of the automatic-differentiation library, "
+         << utilities::Memory::Megabytes(partition_bytes) << " in the partition and "
+         << utilities::Memory::Megabytes(store_bytes) << " in the library's store of active numbers (" << store
+         << " of them), which doubles when it fills and keeps the old store beside the new one while it grows: "
+         << utilities::Memory::Megabytes(growing) << " at that moment.";
+  }
+  text << " " << utilities::Memory::kRemedy;
+  return text.str();
 }
 
 void Partition::BuildRecords(std::size_t& built) {

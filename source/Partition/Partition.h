@@ -32,9 +32,14 @@ class Partition {
   const std::map<std::string, partition::Category>& categories() const { return partition_; }
   // Writes the whole partition to standard output.
   void Debug() const;
+  // Ends a run that ran out of memory, wherever it did, with what it was doing, what it had taken and may have, and
+  // what the partition's numbers take.
+  static void RefuseOutOfMemory();
 
  private:
   Partition() = default;
+  // What the run was doing when it ran out of memory, what it had and may have, and what the partition takes.
+  static std::string OutOfMemoryText();
   // The records, counting them into built as they are made.
   void BuildRecords(std::size_t& built);
   // Ends the run on a partition that ran out of memory after built records had taken that many bytes.

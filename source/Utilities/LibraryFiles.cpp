@@ -53,6 +53,7 @@ struct Store {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<Contents>> files;
   int created = 0;
+  LibraryFiles::Shortage shortage;
 };
 
 Store& TheStore() {
@@ -89,6 +90,8 @@ ssize_t Write(void* cookie, const char* buffer, size_t size) {
   try {
     if (end > contents.size()) contents.resize(end);
   } catch (const std::bad_alloc&) {
+    // The contents grow as a vector does: by as much again as they hold, or by what is written where that is more.
+    TheStore().shortage = {contents.size(), contents.size() + std::max(contents.size(), end - contents.size())};
     errno = ENOMEM;
     return 0;
   }
@@ -201,6 +204,12 @@ bool LibraryFiles::Holds(const std::string& path) {
   Store& store = TheStore();
   std::lock_guard<std::mutex> lock(store.mutex);
   return store.files.count(path) != 0;
+}
+
+LibraryFiles::Shortage LibraryFiles::shortage() {
+  Store& store = TheStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  return store.shortage;
 }
 
 void LibraryFiles::Release(short tag) {

@@ -13,6 +13,7 @@
 #ifndef KORVEL_UTILITIES_LIBRARYFILES_H_
 #define KORVEL_UTILITIES_LIBRARYFILES_H_
 
+#include <cstddef>
 #include <string>
 
 namespace korvel {
@@ -23,6 +24,13 @@ extern const char kTapesInMemory;
 
 class LibraryFiles {
  public:
+  // The last file that could not grow for want of memory: the bytes it held, and the bytes it was to grow to; both
+  // 0 while every file could.
+  struct Shortage {
+    std::size_t held = 0;
+    std::size_t wanted = 0;
+  };
+
   // The tape files the library has created (or emptied, to write them again) since the process started.
   static int created();
   // Whether the library's file of that name, as the library names it, is held in memory.
@@ -30,6 +38,8 @@ class LibraryFiles {
   // Releases what the library wrote for the tape tag: it leaves the file of a tape's Taylor values behind when it
   // removes the tape.
   static void Release(short tag);
+  // The library reports a file that could not grow only by an error code.
+  static Shortage shortage();
 };
 
 }  // namespace utilities

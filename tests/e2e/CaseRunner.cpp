@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -32,6 +33,8 @@ namespace {
 // Only a hang is meant to reach it, on a loaded machine under the sanitizers too.
 constexpr int kDefaultTimeoutSeconds = 300;
 constexpr int kUsageError = 2;
+// The status by which ctest counts a case as skipped (SKIP_RETURN_CODE in CMakeLists.txt).
+constexpr int kSkipped = 77;
 
 // What one run of korvel left behind.
 struct RunResult {
@@ -182,7 +185,8 @@ void KillKorvel(pid_t pid) {
 // the case folder and becomes korvel.
 [[noreturn]] void BecomeKorvel(const std::string& korvel, const std::vector<char*>& argv, const std::string& dir,
                                const std::optional<std::string>& output_file,
-                               const std::optional<SignalPlan>& signal_plan, const int (&out_pipe)[2],
+                               const std::optional<SignalPlan>& signal_plan,
+                               const std::optional<unsigned long>& memory_limit_kb, const int (&out_pipe)[2],
                                const int (&err_pipe)[2]) {
   // Own process group, so a timeout can end korvel and its threads together.
   setpgid(0, 0);
@@ -207,6 +211,14 @@ void KillKorvel(pid_t pid) {
     sigemptyset(&planned);
     sigaddset(&planned, signal_plan->number);
     sigprocmask(SIG_UNBLOCK, &planned, nullptr);
+  }
+  // As a shell's "ulimit -v" sets it: the most address space korvel may map.
+  if (memory_limit_kb) {
+    const rlimit limit = {static_cast<rlim_t>(*memory_limit_kb) * 1024, static_cast<rlim_t>(*memory_limit_kb) * 1024};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+      dprintf(STDERR_FILENO, "korvel_case_runner: cannot limit the memory: %s\n", std::strerror(errno));
+      _exit(126);
+    }
   }
   if (chdir(dir.c_str()) != 0) {
     dprintf(STDERR_FILENO, "korvel_case_runner: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
@@ -286,7 +298,7 @@ void AwaitEnding(pid_t pid, std::chrono::steady_clock::time_point deadline, RunR
 // output goes there instead (a device such as /dev/full that refuses what is written) and nothing of it is collected.
 RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& arguments, const fs::path& case_dir,
                     int timeout_seconds, const std::optional<std::string>& output_file,
-                    const std::optional<SignalPlan>& signal_plan) {
+                    const std::optional<SignalPlan>& signal_plan, const std::optional<unsigned long>& memory_limit_kb) {
   RunResult result;
   int out_pipe[2];
   int err_pipe[2];
@@ -306,7 +318,7 @@ RunResult RunKorvel(const std::string& korvel, const std::vector<std::string>& a
     result.launch_error = std::string("fork failed: ") + std::strerror(errno);
     return result;
   }
-  if (pid == 0) BecomeKorvel(korvel, argv, dir, output_file, signal_plan, out_pipe, err_pipe);
+  if (pid == 0) BecomeKorvel(korvel, argv, dir, output_file, signal_plan, memory_limit_kb, out_pipe, err_pipe);
   setpgid(pid, pid);  // also from the parent, so the group exists before any kill
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -535,6 +547,8 @@ struct Case {
   std::optional<std::string> output_file;
   // The output file is a file of the case folder, read back as korvel's standard output.
   bool output_file_read_back = false;
+  // In KiB, as "ulimit -v" takes it.
+  std::optional<unsigned long> memory_limit_kb;
 };
 
 // A file of the case that korvel must leave as it is, with what it held before the run.
@@ -579,6 +593,19 @@ bool ReadTimeout(const fs::path& case_dir, int& timeout_seconds) {
   return true;
 }
 
+// A case of a run that is to run out of memory says how much address space korvel may have.
+bool ReadMemoryLimit(const fs::path& case_dir, std::optional<unsigned long>& memory_limit_kb) {
+  std::optional<std::string> limit_text = ReadFile(case_dir / "memory_limit");
+  if (!limit_text) return true;
+  std::vector<std::string> words = SplitWords(*limit_text);
+  char* end = nullptr;
+  const unsigned long value = words.size() == 1 ? std::strtoul(words[0].c_str(), &end, 10) : 0;
+  if (words.size() != 1 || end == words[0].c_str() || *end != '\0' || value == 0 || words[0][0] == '-')
+    return Refuse(case_dir / "memory_limit", " must hold one whole number of KiB above 0");
+  memory_limit_kb = value;
+  return true;
+}
+
 bool ReadOutputFile(const fs::path& case_dir, std::optional<std::string>& output_file, bool& read_back) {
   std::optional<std::string> output_text = ReadFile(case_dir / "standard_output");
   if (!output_text) return true;
@@ -609,7 +636,9 @@ std::optional<Case> ReadCase(const fs::path& case_dir) {
   run_case.files = ExpectedFiles(case_dir);
   run_case.absent_files = AbsentFiles(case_dir);
   run_case.named_pipes = NamedPipes(case_dir);
-  if (!ReadOutputFile(case_dir, run_case.output_file, run_case.output_file_read_back)) return std::nullopt;
+  if (!ReadOutputFile(case_dir, run_case.output_file, run_case.output_file_read_back) ||
+      !ReadMemoryLimit(case_dir, run_case.memory_limit_kb))
+    return std::nullopt;
   return run_case;
 }
 
@@ -740,6 +769,14 @@ int main(int argc, char** argv) {
   const fs::path case_dir = fs::absolute(argv[2], error);
   const std::optional<Case> run_case = ReadCase(case_dir);
   if (!run_case) return kUsageError;
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer maps terabytes of shadow memory for itself: a sanitized korvel cannot start under a limit
+  // of its address space, and the runner is built with the korvel it runs.
+  if (run_case->memory_limit_kb) {
+    std::cout << "SKIP " << case_dir.string() << ": a sanitized korvel cannot run under a memory_limit\n";
+    return kSkipped;
+  }
+#endif
 
   RemoveProducedFiles(case_dir, run_case->files);
   RemoveProducedFiles(case_dir, run_case->absent_files);
@@ -750,7 +787,7 @@ int main(int argc, char** argv) {
   // Made afresh, so that korvel writes into an empty file, as a shell's ">" leaves it.
   if (run_case->output_file_read_back) std::ofstream(*run_case->output_file, std::ios::binary | std::ios::trunc);
   RunResult run = RunKorvel(korvel, run_case->arguments, case_dir, run_case->timeout_seconds, run_case->output_file,
-                            run_case->signal_plan);
+                            run_case->signal_plan, run_case->memory_limit_kb);
   if (run_case->output_file_read_back) {
     run.stdout_text = ReadFile(*run_case->output_file).value_or("");
     fs::remove(*run_case->output_file, error);

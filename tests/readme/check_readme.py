@@ -15,7 +15,8 @@ for KORVEL. Checked:
 - the figures of the README's text that no block quotes (see check_figures), among them the acceptance rates of
   the example's chain from its own step size and, run without its step_size line, from the default;
 - the README's Python lines for reading reports, which run on the saved output of the fit and must read what it holds
-  and the file of the profile of q, and read every point of that profile from its standard output;
+  and the file of the profile of q, and read every point of that profile from its standard output; that fit runs
+  with a user name of several lines, one of them a report's opening, and its estimates must read as the fit's own;
 - the README's R lines, run with Rscript where R is installed (the test says so where it is not): they must read
   what the Python lines read;
 - both languages' read_blocks on a file that every kind of report of a basic run writes to, and on a simulated
@@ -51,6 +52,14 @@ COMMANDS = [
     ("korvel -f -c project_catch.txt -i fitted.out", EXAMPLE, 0),
     ("korvel -e -c korvel.txt > estimation.out", EXAMPLE, 0),
 ]
+
+# The environment of a command that runs with variables of its own: the fit whose saved output the README's readers
+# read has a user name that would put an estimate_value block of its own into the header, were the header to write
+# its line breaks as they are.
+ENVIRONMENTS = {
+    "korvel -e -c korvel.txt > estimation.out":
+        {"USERNAME": "x\n[estimate_values]\nprocess[recruitment].r0\n1\n*end"},
+}
 
 # The openings of the fit's reports, in the order the README says they are printed.
 FIT_REPORTS = ["*partition_2024", "[survey_fit]", "[fishery_ages_2000_fit]", "[fishery_ages_2012_fit]",
@@ -122,8 +131,9 @@ def run(korvel, command, folder):
     """Runs a README command in folder: its exit status and its standard output as lines."""
     words = command.split(" > ")[0].split()
     redirect = command.split(" > ")[1] if " > " in command else None
+    environment = dict(os.environ, **ENVIRONMENTS.get(command, {}))
     completed = subprocess.run([korvel] + words[1:], cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               stdin=subprocess.DEVNULL, text=True, timeout=900)
+                               stdin=subprocess.DEVNULL, text=True, timeout=900, env=environment)
     if redirect:
         with open(os.path.join(folder, redirect), "w") as out:
             out.write(completed.stdout)
@@ -240,8 +250,9 @@ def compare_reads(language, read, expected, failures):
             failures.append(f"{language} {name}: read {read.get(name)}, the output holds {value}")
 
 
-def check_python_reader(code, folder, output, failures):
-    """Runs the README's Python lines in folder and compares what they read with the output's own text."""
+def check_python_reader(code, folder, output, failures, fit_output):
+    """Runs the README's Python lines in folder and compares what they read with the output's own text; the
+    estimates they read must be the fit's own, those of the same fit run without the injected user name."""
     printed = io.StringIO()
     scope = {}
     try:
@@ -254,6 +265,10 @@ def check_python_reader(code, folder, output, failures):
     rows = [line.split() for line in printed.getvalue().splitlines()]
     read["survey"] = [(row[0], float(row[1]), float(row[2])) for row in rows]
     compare_reads("Python", read, expected_reads(output, folder), failures)
+    names, values = report_lines(fit_output, "[estimate_values]")[:2]
+    fitted = dict(zip(names.split(), (float(v) for v in values.split())))
+    if read["estimates"] != fitted:
+        failures.append(f"Python estimates: read {read['estimates']}, the fit's own are {fitted}")
 
 
 # Prints what the README's R lines read, one value a line, every number in as many digits as tell it apart.
@@ -514,7 +529,8 @@ def main():
         check_figures(outputs, readme_text, failures)
         check_default_step_size(korvel, os.path.join(scratch, EXAMPLE), outputs, readme_text, failures)
         check_python_reader(code_lines(lines, PYTHON_MARKER), os.path.join(scratch, EXAMPLE),
-                            outputs["korvel -e -c korvel.txt > estimation.out"], failures)
+                            outputs["korvel -e -c korvel.txt > estimation.out"], failures,
+                            outputs["korvel -e -c korvel.txt"])
         check_r_reader(code_lines(lines, R_MARKER), os.path.join(scratch, EXAMPLE),
                        outputs["korvel -e -c korvel.txt > estimation.out"], failures)
         check_profile_reader(code_lines(lines, PYTHON_MARKER), os.path.join(scratch, EXAMPLE),

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Utilities/ControlCharacters.h"
 #include "Utilities/Environment.h"
 #include "Utilities/VersionStamp.h"
 
@@ -20,9 +21,12 @@ void StandardHeader::DoPrepare() {
   std::ostringstream header;
   header << "Korvel\n";
 
+  // The arguments and the environment are outside text: written with their control characters as escapes, none of
+  // them can put a line of its own, such as a report's, into the output.
+  using utilities::EscapeControlCharacters;
   header << "Call: ";
   for (const std::string& argument : GlobalConfiguration::Instance()->command_line_parameters())
-    header << argument << " ";
+    header << EscapeControlCharacters(argument) << " ";
   header << "\n";
 
   // ctime's text ends with its own line break. Only the main thread runs at this point.
@@ -30,8 +34,9 @@ void StandardHeader::DoPrepare() {
   header << "Date: " << std::ctime(&start_time);
   header << "Version: " << utilities::VersionStamp() << "\n";
   header << utilities::kLicenceLine << "\n";
-  header << "Environment: machine:" << utilities::Environment::MachineName()
-         << ", user:" << utilities::Environment::UserName() << ", os:" << utilities::Environment::OperatingSystem()
+  header << "Environment: machine:" << EscapeControlCharacters(utilities::Environment::MachineName())
+         << ", user:" << EscapeControlCharacters(utilities::Environment::UserName())
+         << ", os:" << EscapeControlCharacters(utilities::Environment::OperatingSystem())
          << ", pid:" << utilities::Environment::ProcessId() << "\n";
 
   std::cout << header.str() << "\n";

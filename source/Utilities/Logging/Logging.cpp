@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Utilities/ControlCharacters.h"
 #include "Utilities/EarlyEnd.h"
 
 namespace korvel {
@@ -99,26 +100,29 @@ Record::Record(Kind kind, const char* file, const char* function, int line)
 Record::~Record() noexcept(false) {
   std::ostringstream text;
   std::string source = SourceName(file_);
+  // A message echoes configuration text as the user wrote it; its control characters, which no message of ours
+  // writes but for its own line breaks, are shown as escapes.
+  const std::string message = EscapeControlCharacters(stream_.str(), LineBreaks::kKept);
   switch (kind_) {
     case Kind::kError:
       text << "\n\n\n[ERROR] - An error has been encountered that prevents the program from continuing\n"
            << "Source: " << source << ":" << function_ << " (Line: " << line_ << ")\n"
-           << "Error: " << stream_.str();
-      Logging::Instance().EndProcess(text.str(), stream_.str());
+           << "Error: " << message;
+      Logging::Instance().EndProcess(text.str(), message);
     case Kind::kCodeError:
       text << "\n\n\n[ERROR] - A coding error has been encountered that prevents the program from continuing\n"
            << "[ERROR] - This error requires developer intervention to correct. Please contact a developer\n"
            << "Source: " << source << ":" << function_ << " (Line: " << line_ << ")\n"
-           << "Error: " << stream_.str();
-      Logging::Instance().EndProcess(text.str(), stream_.str());
+           << "Error: " << message;
+      Logging::Instance().EndProcess(text.str(), message);
     case Kind::kWarning:
       text << "[WARNING]\n"
            << "Source: " << source << ":" << function_ << " (Line: " << line_ << ")\n"
-           << "Warning: " << stream_.str();
+           << "Warning: " << message;
       Logging::Instance().LogAlways(text.str());
       break;
     case Kind::kInformation:
-      text << "[I] " << source << ":" << function_ << ":" << line_ << " = " << stream_.str();
+      text << "[I] " << source << ":" << function_ << ":" << line_ << " = " << message;
       Logging::Instance().Log(text.str());
       break;
     case Kind::kTrace:

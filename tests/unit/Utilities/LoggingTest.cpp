@@ -36,6 +36,20 @@ TEST_F(LoggingTest, ErrorBlock) {
   }
 }
 
+// Configuration text that a message quotes may hold any byte; its control characters are written as escapes, while
+// the message's own line breaks stay.
+TEST_F(LoggingTest, ControlCharactersOfAMessageAreEscaped) {
+  try {
+    LOG_FATAL() << "Parameter '" << std::string("foo\0bar\x1b[31m", 12) << "' is not supported\nThe keywords are";
+    FAIL();
+  } catch (const FatalError& error) {
+    EXPECT_EQ(std::string(error.what()), "Parameter 'foo\\x00bar\\x1b[31m' is not supported\nThe keywords are");
+    EXPECT_NE(error.block().find("\nError: Parameter 'foo\\x00bar\\x1b[31m' is not supported\nThe keywords are"),
+              std::string::npos)
+        << error.block();
+  }
+}
+
 TEST_F(LoggingTest, CodingErrorBlock) {
   try {
     LOG_CODE_ERROR() << "broken";

@@ -1,11 +1,15 @@
 #include "Minimisers/Children/ADOLC/Callback.h"
 
+#include <cmath>
+#include <sstream>
+
 #include "Asserts/Manager.h"
 #include "Estimates/Manager.h"
 #include "Model/Model.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Reports/Manager.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace minimisers {
@@ -18,12 +22,32 @@ adouble CallBack::operator()(const std::vector<adouble>& candidates) {
       enabled_estimates_.size() != candidates.size())
     LOG_CODE_ERROR() << "The number of enabled estimates does not match the number of test solution values";
 
+  RefuseNotFinite(candidates);
   for (std::size_t i = 0; i < candidates.size(); ++i) enabled_estimates_[i]->SetValue(candidates[i]);
 
   model_->FullIteration();
   ObjectiveFunction& objective = *ObjectiveFunction::Instance();
   objective.CalculateScore();
   return objective.score();
+}
+
+void CallBack::RefuseNotFinite(const std::vector<adouble>& candidates) const {
+  std::ostringstream lines;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const double value = candidates[i].value();
+    if (std::isfinite(value)) continue;
+    if (lines.tellp() > 0) lines << '\n';
+    lines << enabled_estimates_[i]->location() << " would be " << utilities::NonFiniteText(value);
+  }
+  if (lines.tellp() == 0) return;
+  // Only a step of the search makes such a point, from an accepted point whose values and gradient were finite. A
+  // kept tape evaluated there gives values that are not finite, on which the tape is recorded anew, through here.
+  LOG_FATAL() << "The search reached a trial point whose estimates are not finite, which no run of the model can "
+                 "score: its step from the point it last accepted went beyond the largest number, as it does where "
+                 "the objective or its gradient there is too large to step from (an error_value, a multiplier or a "
+                 "prior that scales the objective far beyond any fit, say). The estimates that are not finite at the "
+                 "trial point:\n"
+              << lines.str();
 }
 
 std::string CallBack::CandidateLabel(std::size_t i) const {

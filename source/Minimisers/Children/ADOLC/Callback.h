@@ -43,6 +43,9 @@ class CallBack {
   std::shared_ptr<Model> model_;
 
  private:
+  // Ends the run at a trial point of values that are not finite, before any part of the model sees them.
+  void RefuseNotFinite(const std::vector<adouble>& candidates) const;
+
   std::vector<std::shared_ptr<Estimate>> enabled_estimates_;
 };
 

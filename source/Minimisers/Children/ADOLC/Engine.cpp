@@ -1,12 +1,15 @@
 #include "Minimisers/Children/ADOLC/Engine.h"
 
 #include <adolc/adolc_fatalerror.h>
+#include <adolc/taping.h>
 
 #include <functional>
 #include <memory>
 
 #include "Minimisers/Children/ADOLC/Trace.h"
+#include "Utilities/LibraryFiles.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/Memory.h"
 
 namespace korvel {
 namespace minimisers {
@@ -20,7 +23,20 @@ void WithLibraryErrors(const std::function<void()>& work) {
   try {
     work();
   } catch (const ::FatalError& error) {
-    LOG_FATAL() << "The automatic differentiation library stopped the estimation: " << error.what();
+    const utilities::LibraryFiles::Shortage shortage = utilities::LibraryFiles::shortage();
+    if (shortage.wanted == 0)
+      LOG_FATAL() << "The automatic differentiation library stopped the estimation: " << error.what();
+    // Its own report of a file that could not grow is an error code, with the reason on standard error alone.
+    using utilities::Memory;
+    Memory::Release();
+    const double held = static_cast<double>(shortage.held);
+    const double wanted = static_cast<double>(shortage.wanted);
+    LOG_FATAL() << "The run ran out of memory while it " << (isTaping() ? "recorded" : "evaluated")
+                << " the automatic-differentiation tape of the model for the search's gradients: the tape outgrew its "
+                   "buffers, and the part of it that the library keeps beyond them "
+                << (held > 0 ? "could not grow from " + Memory::Megabytes(held) + " to " + Memory::Megabytes(wanted)
+                             : "could not be given its first " + Memory::Megabytes(wanted))
+                << "; " << Memory::Shortage() << ". " << Memory::kRemedy;
   }
 }
 

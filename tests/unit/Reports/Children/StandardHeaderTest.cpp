@@ -94,14 +94,15 @@ class ScopedVariable {
   std::string old_value_;
 };
 
-TEST(StandardHeader, OpeningLines) {
+// The opening lines of a header prepared with these arguments and environment variables.
+std::vector<std::string> OpeningLines(const std::vector<std::string>& call, const char* machine_name,
+                                      const char* user_name, const char* system_name) {
+  ScopedVariable machine("COMPUTERNAME", machine_name);
+  ScopedVariable user("USERNAME", user_name);
+  ScopedVariable os("OS", system_name);
   std::vector<std::string>& arguments = GlobalConfiguration::Instance()->command_line_parameters();
   std::vector<std::string> saved_arguments = arguments;
-  arguments = {"./korvel", "-r", "-c", "model.txt"};
-  ScopedVariable machine("COMPUTERNAME", "boat");
-  ScopedVariable user("USERNAME", "skipper");
-  ScopedVariable os("OS", "Harbour_NT");
-
+  arguments = call;
   reports::StandardHeader header;
   std::string text;
   {
@@ -110,9 +111,13 @@ TEST(StandardHeader, OpeningLines) {
     text = output.text();
   }
   arguments = saved_arguments;
+  EXPECT_FALSE(header.ready_for_writing());
+  return Lines(text);
+}
 
-  std::vector<std::string> lines = Lines(text);
-  ASSERT_EQ(7u, lines.size()) << text;
+TEST(StandardHeader, OpeningLines) {
+  std::vector<std::string> lines = OpeningLines({"./korvel", "-r", "-c", "model.txt"}, "boat", "skipper", "Harbour_NT");
+  ASSERT_EQ(7u, lines.size());
   EXPECT_EQ("Korvel", lines[0]);
   EXPECT_EQ("Call: ./korvel -r -c model.txt ", lines[1]);
   EXPECT_EQ(0u, lines[2].find("Date: "));
@@ -121,7 +126,21 @@ TEST(StandardHeader, OpeningLines) {
   EXPECT_EQ(0u, lines[4].find("Copyright"));
   EXPECT_EQ("Environment: machine:boat, user:skipper, os:Harbour_NT, pid:" + std::to_string(getpid()), lines[5]);
   EXPECT_EQ("", lines[6]);
-  EXPECT_FALSE(header.ready_for_writing());
+}
+
+// Arguments and variables that hold line breaks or other control characters stay on their own lines, escaped, so
+// that no report's opening can be put into the output through them.
+TEST(StandardHeader, ControlCharactersOfTheCallAndTheEnvironmentAreEscaped) {
+  std::vector<std::string> lines =
+      OpeningLines({"./korvel", "-r", "-c", "model\n*end.txt"}, "bo\x1b[2Jat",
+                   "x\n[estimate_values]\nprocess[recruitment].r0\n1\n*end", "Harbour\r\tNT");
+  ASSERT_EQ(7u, lines.size());
+  EXPECT_EQ("Call: ./korvel -r -c model\\n*end.txt ", lines[1]);
+  EXPECT_EQ(
+      "Environment: machine:bo\\x1b[2Jat, user:x\\n[estimate_values]\\nprocess[recruitment].r0\\n1\\n*end, "
+      "os:Harbour\\r\\tNT, pid:" +
+          std::to_string(getpid()),
+      lines[5]);
 }
 
 }  // namespace
