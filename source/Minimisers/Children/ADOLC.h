@@ -10,6 +10,10 @@
 namespace korvel {
 namespace minimisers {
 
+namespace adolc {
+class Engine;
+}
+
 class ADOLC : public Minimiser {
  public:
   ADOLC();
@@ -29,6 +33,9 @@ class ADOLC : public Minimiser {
   void DoReset() override {}
 
  private:
+  // Says where the Hessian the engine wrote came from, and why it is not the curvature at the fit where it is not.
+  void TakeHessianSource(const adolc::Engine& engine);
+
   int max_iterations_ = 1000;
   int max_evaluations_ = 4000;
   double tolerance_ = 0.02;

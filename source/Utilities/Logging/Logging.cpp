@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Utilities/EarlyEnd.h"
@@ -13,6 +14,9 @@ namespace {
 std::atomic<bool> throw_on_fatal_{false};
 std::atomic<void (*)()> before_ending_{nullptr};
 std::atomic<void (*)(bool)> pending_output_{nullptr};
+
+// The innermost error context of this thread; empty outside any.
+thread_local std::string error_context_;
 
 const char* const kLostOutput = "[ERROR] - Standard output could not be written: the output of this run is incomplete";
 
@@ -93,6 +97,10 @@ std::string SourceName(const char* file) {
   return name;
 }
 
+ErrorContext::ErrorContext(std::string where) : outer_(std::move(error_context_)) { error_context_ = std::move(where); }
+
+ErrorContext::~ErrorContext() { error_context_ = std::move(outer_); }
+
 Record::Record(Kind kind, const char* file, const char* function, int line)
     : kind_(kind), file_(file), function_(function), line_(line) {}
 
@@ -100,11 +108,13 @@ Record::~Record() noexcept(false) {
   std::ostringstream text;
   std::string source = SourceName(file_);
   switch (kind_) {
-    case Kind::kError:
+    case Kind::kError: {
+      if (!error_context_.empty()) stream_ << "\nThe error arose at " << error_context_;
       text << "\n\n\n[ERROR] - An error has been encountered that prevents the program from continuing\n"
            << "Source: " << source << ":" << function_ << " (Line: " << line_ << ")\n"
            << "Error: " << stream_.str();
       Logging::Instance().EndProcess(text.str(), stream_.str());
+    }
     case Kind::kCodeError:
       text << "\n\n\n[ERROR] - A coding error has been encountered that prevents the program from continuing\n"
            << "[ERROR] - This error requires developer intervention to correct. Please contact a developer\n"

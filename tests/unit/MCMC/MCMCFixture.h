@@ -36,7 +36,7 @@ class GivenCovarianceMinimiser : public Minimiser {
     hessian_ = hessian;
     hessian_size_ = static_cast<unsigned>(hessian.size());
     hessian_allocated_ = true;
-    ending_ = {converged, words};
+    ending_ = {converged, words, 0, 0, {}};
   }
 
  protected:
