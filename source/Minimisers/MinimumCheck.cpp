@@ -248,11 +248,23 @@ bool IsFlat(double curvature, double largest, const ScaledHessian& scaled, const
 }
 
 // Whether the Hessian over scaled.estimates is positive beyond a flat direction (see IsFlat); factor receives its
-// lower-triangular factor.
+// lower-triangular factor. Besides the flattest direction, each estimate alone is asked whether the bounds leave it
+// undetermined: one that the objective does not read at all has a curvature of rounding, which the unit diagonal
+// makes 1 beside the others.
 bool CurvesUp(const ScaledHessian& scaled, const Room& room, Matrix& factor) {
   if (scaled.plainly_not_positive || !Factorise(scaled.matrix, factor)) return false;
+  const std::size_t size = scaled.estimates.size();
+  if (size == 0) return true;
+  if (room.values != nullptr) {
+    std::vector<double> alone(size, 0.0);
+    for (std::size_t a = 0; a < size; ++a) {
+      alone[a] = 1.0;
+      if (IsFlat(1.0, 1.0, scaled, alone, room)) return false;
+      alone[a] = 0.0;
+    }
+  }
   const Extremes extremes = ExtremesOf(scaled.matrix, factor);
-  return scaled.estimates.empty() || !IsFlat(extremes.smallest, extremes.largest, scaled, extremes.flattest, room);
+  return !IsFlat(extremes.smallest, extremes.largest, scaled, extremes.flattest, room);
 }
 
 // Every direction whose curvature is not above 0 or is flat, most negative first, with the estimates that make it
