@@ -5,11 +5,11 @@
 # standard deviation sqrt(28), so that over about 3000 differences its mean lies within 0.1 of 14 (standard error);
 # and each estimate's mean square difference / 0.001^2 is its variance C_ii in H^-1, within 2.6 percent.
 #
-# H below is that curvature from central differences of the objective (korvel -r from the fitted values with an
-# objective assert of value 0, whose failure prints the objective whole) at the fit from start.txt, one of random
-# starts within the bounds; C_ii is its inverse's diagonal. From that start the search hands a quasi-Newton
-# approximation whose smallest eigenvalues beside H are far below 1: a chain with its inverse gives a mean of 8.5
-# and variances down to 0.04 of C_ii. The margins, 1 for the mean and 20 percent for each variance, are ten and
+# H below is that curvature from central differences of the objective (hessian.py: korvel -r from the fitted values
+# with an objective assert of value 0, whose failure prints the objective whole) at the fit from start.txt, one of
+# random starts within the bounds; C_ii is its inverse's diagonal. From that start the search's own quasi-Newton
+# approximation holds some directions at a small part of their curvature: a chain with its inverse gives a mean of
+# 8.5 and variances down to 0.04 of C_ii. The margins, 1 for the mean and 20 percent for each variance, are ten and
 # eight standard errors wide.
 BEGIN {
   n = 14
