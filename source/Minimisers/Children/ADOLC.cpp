@@ -64,17 +64,24 @@ void ADOLC::Execute() {
   engine.set_curvature_wanted(Model::Instance()->run_mode() == RunMode::kMCMC);
   engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
                   &hessian_, true);
-  ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks(), {}};
+  ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks(),
+             FlatEstimates(engine.verdict())};
+  RefuseAFitItsBlocksRefuse();
+  TakeHessianSource(engine);
+}
+
+std::vector<const Estimate*> ADOLC::FlatEstimates(const MinimumCheck::Verdict& verdict) {
+  // The verdict's estimates are the search's candidates, the enabled estimates in order.
   const std::vector<std::shared_ptr<Estimate>> enabled = estimates::Manager::Instance().GetEnabled();
-  for (const MinimumCheck::Direction& direction : engine.verdict().not_positive) {
+  std::vector<const Estimate*> flat;
+  for (const MinimumCheck::Direction& direction : verdict.not_positive) {
     if (!direction.flat) continue;
     for (const std::pair<std::size_t, double>& weight : direction.weights) {
-      if (weight.first < enabled.size()) ending_.flat_estimates.push_back(enabled[weight.first].get());
+      if (weight.first < enabled.size()) flat.push_back(enabled[weight.first].get());
     }
     break;
   }
-  RefuseAFitItsBlocksRefuse();
-  TakeHessianSource(engine);
+  return flat;
 }
 
 void ADOLC::TakeHessianSource(const adolc::Engine& engine) {
