@@ -55,9 +55,6 @@ void DerivedQuantity::Build() {
           selectivities::Manager::Instance().GetSelectivities(selectivity_labels_, &selectivities_))
     LOG_FATAL_P("selectivities") << ObjectsFinder::NamesNo("selectivity", *missing,
                                                            selectivities::Manager::Instance().labels());
-  selectivity_is_one_.clear();
-  for (const std::shared_ptr<Selectivity>& selectivity : selectivities_)
-    selectivity_is_one_.push_back(selectivity->IsOneAtEveryAge());
 
   timesteps::Manager& time_steps = timesteps::Manager::Instance();
   std::shared_ptr<TimeStep> time_step = time_steps.GetTimeStep(time_step_label_);
@@ -107,7 +104,7 @@ void DerivedQuantity::SumOverPartition(bool weigh, adouble& total) {
   unsigned position = 0;
   for (partition::Category* record : partition_) {
     Selectivity& selectivity = *selectivities_[position];
-    const bool unit = selectivity_is_one_[position];
+    const bool unit = selectivity.IsOneAtEveryAge();
     // The weights themselves stand for the products where the selectivity is 1.
     const adouble* weights = nullptr;
     if (weigh) {

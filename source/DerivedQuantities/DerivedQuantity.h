@@ -56,8 +56,8 @@ class DerivedQuantity : public base::Executor {
  protected:
   // The sum over the listed categories of the current year and their ages of N x S, or of N x (S x W) when weigh
   // is set, into total: N the number at age, S the category's selectivity at that age and W the mean weight at that
-  // age of the category's age size. A selectivity that is 1 at every age and that no estimate changes is left out,
-  // since N x S is then N exactly. Each number costs the tape one operation, which multiplies and adds at once.
+  // age of the category's age size. A selectivity that is 1 at every age and that nothing writes in the run is left
+  // out, since N x S is then N exactly. Each number costs the tape one operation, which multiplies and adds at once.
   void SumOverPartition(bool weigh, adouble& total);
   // Where the latest Execute records its value: a new one of the running phase during initialisation, else the
   // current year's.
@@ -84,8 +84,6 @@ class DerivedQuantity : public base::Executor {
   adouble zero_ = 0.0;
   std::vector<std::string> selectivity_labels_;
   std::vector<std::shared_ptr<Selectivity>> selectivities_;
-  // By position in selectivities_: the selectivity is 1 at every age and no estimate changes it.
-  std::vector<char> selectivity_is_one_;
   // By position in selectivities_, for a biomass: the selectivity times the mean weights.
   std::vector<SelectedWeights> selected_weights_;
   std::vector<std::string> category_labels_;

@@ -6,12 +6,14 @@
 #include <sstream>
 #include <string>
 
+#include "Estimates/BlockRules.h"
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
 #include "MCMC/ChainObjective.h"
 #include "MCMC/Mixing.h"
 #include "Minimisers/Manager.h"
 #include "Minimisers/Minimiser.h"
+#include "Minimisers/MinimumCheck.h"
 #include "Model/Model.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "Reports/Manager.h"
@@ -454,6 +456,13 @@ void MCMC::WarnOfMixing() const {
 }
 
 void MCMC::WriteLargeProposalsAdvice(std::ostream& text) const {
+  // Along a direction that the fit leaves flat the covariance has no true scale, and no step size mends that.
+  const std::vector<const Estimate*>* flat = minimiser_ ? &minimiser_->ending().flat_estimates : nullptr;
+  if (flat != nullptr && !flat->empty()) {
+    text << "The fit the chain starts from is flat along " << estimates::EstimatesOf(*flat)
+         << ", which neither the data nor the priors determine, so the covariance matrix shapes the proposals "
+            "along it by rounding alone: fix one of them or give it a prior, and fit again. ";
+  }
   text << "Its proposals are too large, or shaped badly by the covariance matrix: ";
   if (floored_.count > 0) WriteFlooredVariancesAdvice(text);
   text << "lower step_size (the chain ended "
@@ -624,18 +633,27 @@ void MCMC::WarnOfStartingFit() const {
   // Without a minimiser the covariance matrix cannot be taken either, which AdjustCovarianceMatrix reports.
   if (!minimiser_) return;
   const Minimiser::Ending& ending = minimiser_->ending();
+  const std::vector<const Estimate*>& flat = ending.flat_estimates;
   if (!ending.words.empty() && !ending.converged) {
-    LOG_WARNING() << "The MCMC chain starts from a fit whose search ended \"" << ending.words
-                  << "\" instead of converging at a minimum: the chain's start may be no minimum, and the covariance "
-                     "matrix that shapes its proposals, made from the Hessian there, not that of a minimum. See the "
-                     "end of the search above, and fit the model until its search converges before taking the chain "
-                     "for a sample of the posterior";
+    std::ostringstream text;
+    text << "The MCMC chain starts from a fit whose search ended \"" << ending.words
+         << "\" instead of converging at a minimum: the chain's start may be no minimum, and the covariance matrix "
+            "that shapes its proposals, made from the Hessian there, not that of a minimum. ";
+    if (!flat.empty()) {
+      text << "The objective is flat there along " << estimates::EstimatesOf(flat)
+           << ", which neither the data nor the priors determine, and a chain cannot sample a posterior that has no "
+              "bounds in that direction: fix one of them or give it a prior. ";
+    }
+    text << "See the end of the search above, and fit the model until its search converges before taking the chain "
+            "for a sample of the posterior";
+    LOG_WARNING() << text.str();
   }
-  if (!minimiser_->HessianPositiveDefinite()) {
-    LOG_WARNING() << "The Hessian of minimiser " << minimiser_->label()
-                  << " at the fit the MCMC chain starts from is not positive definite: it is not the curvature of a "
-                     "minimum, and the covariance matrix made from it, which shapes the chain's proposals, is not "
-                     "that of a minimum. "
+  const std::string fault = minimiser_->HessianFault();
+  if (!fault.empty()) {
+    LOG_WARNING() << "The Hessian of minimiser " << minimiser_->label() << " at the fit the MCMC chain starts from "
+                  << fault
+                  << ": it is not the curvature of a minimum, and the covariance matrix made from it, which shapes "
+                     "the chain's proposals, is not that of a minimum. "
                   << kRefitAtAMinimum;
   }
 }
@@ -644,7 +662,8 @@ void MCMC::StopForCovarianceWithoutFactor() const {
   // The cap on the correlations scales every variance by max_correlation too, which can leave a matrix that is
   // not positive definite even though the fit's was: then the adjustment is what to change.
   Matrix factor;
-  const bool fit_has_factor = Factorise(minimiser_->covariance_matrix(), factor);
+  const Matrix& fit = minimiser_->covariance_matrix();
+  const bool fit_has_factor = Factorise(fit, factor);
   if (covariance_adjustment_method_ != "none" && fit_has_factor) {
     LOG_FATAL() << parameters_.location("max_correlation")
                 << ": Cholesky decomposition failed. The covariance matrix of the fit is positive definite, but not "
@@ -653,17 +672,26 @@ void MCMC::StopForCovarianceWithoutFactor() const {
                 << ", which scales every variance by max_correlation too. Set max_correlation to 1, or "
                    "covariance_adjustment_method to none, to use the covariance of the fit. Cannot continue MCMC";
   }
-  // Otherwise the fit's own matrix has no factor: method none hands it to the proposals as it is.
+  // Otherwise the fit's own matrix has no factor: method none hands it to the proposals as it is. Its eigenvalues
+  // tell a matrix that is not positive definite from one that is, but too near singular to factorise.
+  minimisers::MinimumCheck::Matrix rows(fit.size1(), std::vector<double>(fit.size2(), 0.0));
+  for (std::size_t i = 0; i < fit.size1(); ++i) {
+    for (std::size_t j = 0; j < fit.size2(); ++j) rows[i][j] = fit(i, j);
+  }
+  std::string fault = minimisers::MinimumCheck::Fault(rows, std::vector<bool>(rows.size(), true));
+  if (fault.empty()) fault = "is not positive definite";
   if (covariance_adjustment_method_ == "none") {
     LOG_FATAL() << parameters_.location("covariance_adjustment_method")
-                << ": Cholesky decomposition failed. The covariance matrix of the fit is not positive definite, and "
+                << ": Cholesky decomposition failed. The covariance matrix of the fit " << fault
+                << ", and "
                    "covariance_adjustment_method none uses it for the proposals as it is. "
                 << kRefitAtAMinimum
                 << "; or set covariance_adjustment_method to covariance with a max_correlation below 1, whose cap on "
                    "the correlations can make the matrix positive definite. Cannot continue MCMC";
   }
   LOG_FATAL() << parameters_.location("covariance_adjustment_method")
-              << ": Cholesky decomposition failed. The covariance matrix of the fit is not positive definite, nor "
+              << ": Cholesky decomposition failed. The covariance matrix of the fit " << fault
+              << ", nor "
                  "once covariance_adjustment_method "
               << covariance_adjustment_method_ << " has capped its correlations at " << max_correlation_ << ". "
               << kRefitAtAMinimum << ". Cannot continue MCMC";

@@ -61,7 +61,7 @@ bool Minimiser::BuildCovarianceMatrix() {
     LOG_CODE_ERROR() << "Cannot build the covariance matrix as the hessian has not been allocated";
   covariance_matrix_.resize(0, 0);
   correlation_matrix_.resize(0, 0);
-  if (!hessian_note_.empty()) utilities::Logging::Instance().LogAlways(hessian_note_);
+  if (hessian_source_.approximation) WarnOfApproximation();
 
   const unsigned n = hessian_size_;
   ublas::matrix<double> factored(n, n);
@@ -173,11 +173,21 @@ void Minimiser::RefuseAPointThatMetARule(const estimates::BrokenRule& broken) co
                  "values the block accepts";
 }
 
-bool Minimiser::HessianPositiveDefinite() const {
+std::string Minimiser::HessianFault() const {
   // The rows of 0 belong to estimates the search does not move; the inversion gives them a variance of 1.
   std::vector<bool> moved(hessian_size_);
   for (unsigned i = 0; i < hessian_size_; ++i) moved[i] = !IsZeroRow(hessian_[i]);
-  return minimisers::MinimumCheck::PositiveDefinite(hessian_, moved);
+  return minimisers::MinimumCheck::Fault(hessian_, moved);
+}
+
+void Minimiser::WarnOfApproximation() const {
+  std::ostringstream text;
+  text << "The Hessian of minimiser " << label_
+       << " is its search's quasi-Newton approximation, not the curvature of the objective at the fit, which "
+       << hessian_source_.fault;
+  text << ": the covariance matrix made from the approximation is not that of a minimum, and the approximation "
+          "need not hold the curvature in every direction";
+  LOG_WARNING() << text.str();
 }
 
 std::vector<unsigned> Minimiser::DegenerateRows(const boost::numeric::ublas::matrix<double>& factored,

@@ -12,6 +12,7 @@
 
 namespace korvel {
 
+class Estimate;
 namespace estimates {
 struct BrokenRule;
 }
@@ -36,23 +37,36 @@ class Minimiser : public base::Object {
   // Ends the run when the search left the estimates at values that a rule between values of a block refuses
   // (x0 past x1, proportions that do not sum to 1): the model refuses such a point, so it is no fit.
   void RefuseAFitItsBlocksRefuse() const;
-  // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it, first saying where a
-  // Hessian that is not the search's approximation came from. A Hessian that
-  // cannot be inverted is warned about, naming the estimates of its degenerate rows, and leaves both matrices empty:
-  // the result is then false.
+  // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it, first warning where
+  // the Hessian is not the curvature of the objective at the fit (see HessianSource). A Hessian that cannot be
+  // inverted is warned about, naming the estimates of its degenerate rows, and leaves both matrices empty: the result
+  // is then false.
   bool BuildCovarianceMatrix();
-  // Whether the Hessian over the estimates the search moved (its rows that are not 0) is positive definite, as the
-  // curvature of a minimum is; only then is the covariance matrix made from it one.
-  bool HessianPositiveDefinite() const;
+  // Whether the Hessian over the estimates the search moved (its rows that are not 0) is positive definite beyond
+  // rounding, as the curvature of a minimum is; only then is the covariance matrix made from it one. HessianFault
+  // says why it is not (see MinimumCheck::Fault), empty where it is.
+  bool HessianPositiveDefinite() const { return HessianFault().empty(); }
+  std::string HessianFault() const;
+
+  // Where the Hessian came from: the curvature of the objective at the fit, by automatic differentiation, wherever
+  // that is positive definite; else the search's quasi-Newton approximation, with why the curvature would not do
+  // (MinimumCheck::Fault, or "was not taken").
+  struct HessianSource {
+    bool approximation = false;
+    std::string fault;
+  };
+  const HessianSource& hessian_source() const { return hessian_source_; }
 
   // How the last fit ended: the words its trace ends with ("VUZ CONVERGENCE", "Max Evaluations", "Convergence
   // Unclear"), whether that was convergence at a minimum, how many searches it made and at how many of their ends
-  // it took the curvature. Empty words before any fit.
+  // it took the curvature, and the estimates of a direction in which the objective is flat at its best point (the
+  // first such the check found, largest weight first). Empty words before any fit.
   struct Ending {
     bool converged = false;
     std::string words;
     int searches = 0;
     int hessian_checks = 0;
+    std::vector<const Estimate*> flat_estimates;
   };
   const Ending& ending() const { return ending_; }
 
@@ -76,6 +90,8 @@ class Minimiser : public base::Object {
   static std::vector<unsigned> DegenerateRows(const boost::numeric::ublas::matrix<double>& factored,
                                               const boost::numeric::ublas::permutation_matrix<std::size_t>& pivots);
   void WarnNotInvertible(const std::string& fault, const std::vector<unsigned>& rows) const;
+  // Warns that the Hessian is the search's approximation, and why the curvature at the fit is not.
+  void WarnOfApproximation() const;
   // Ends the run on a rule that the search's point broke where every value within the bounds keeps it: the point
   // met the rule, through the rounding of the map onto the bounds, at the estimate it names.
   void RefuseAPointThatMetARule(const estimates::BrokenRule& broken) const;
@@ -87,8 +103,8 @@ class Minimiser : public base::Object {
   unsigned hessian_size_ = 0;
   // Accepted and stored; the covariance matrix is built whenever the MCMC run asks for it.
   bool covariance_ = true;
-  // Set by a search whose Hessian is not its own approximation: says where it came from.
-  std::string hessian_note_;
+  // Set by every search.
+  HessianSource hessian_source_;
   // Set by every search.
   Ending ending_;
   boost::numeric::ublas::matrix<double> covariance_matrix_;

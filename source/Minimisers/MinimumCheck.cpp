@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace korvel {
@@ -11,9 +14,10 @@ namespace {
 
 using Matrix = MinimumCheck::Matrix;
 
-// A pivot or an eigenvalue of the unit-diagonal Hessian at or below this is no curvature: with every estimate's
-// own curvature 1, the direction is flat to within the rounding of the Hessian's entries.
-constexpr double kFlat = 1e-12;
+// Power iterations that estimate the largest curvature and the smallest of a factorised Hessian, each ended once
+// its estimate changes by less than kSpectrumTolerance of itself: the decisions they serve need few digits.
+constexpr int kMaxPowerIterations = 200;
+constexpr double kSpectrumTolerance = 1e-6;
 // A direction names the estimates whose weight in it is at least this; the weights of a direction square to 1.
 constexpr double kNamedWeight = 0.25;
 // A Jacobi sweep ends the eigen-decomposition once the off-diagonal entries square to this share of the whole.
@@ -51,14 +55,16 @@ ScaledHessian Scale(const Matrix& hessian, const std::vector<std::size_t>& estim
   return scaled;
 }
 
-// The lower-triangular factor L of s = L L'; false when a pivot is not above kFlat (or not a number).
+// The lower-triangular factor L of s = L L'; false when a pivot is not above kFlatShare (or not a number). With a
+// unit diagonal the largest curvature is at least 1 and the smallest at most every pivot, so such a pivot shows a
+// direction within rounding of flat, whatever its sign.
 bool Factorise(const Matrix& s, Matrix& factor) {
   const std::size_t size = s.size();
   factor.assign(size, std::vector<double>(size, 0.0));
   for (std::size_t j = 0; j < size; ++j) {
     double pivot = s[j][j];
     for (std::size_t k = 0; k < j; ++k) pivot -= factor[j][k] * factor[j][k];
-    if (!(pivot > kFlat)) return false;
+    if (!(pivot > MinimumCheck::kFlatShare)) return false;
     factor[j][j] = std::sqrt(pivot);
     for (std::size_t i = j + 1; i < size; ++i) {
       double sum = s[i][j];
@@ -82,6 +88,66 @@ std::vector<double> SolveFactored(const Matrix& factor, const std::vector<double
     x[i] /= factor[i][i];
   }
   return x;
+}
+
+// Scales x to unit length and returns the length it had.
+double Normalise(std::vector<double>& x) {
+  double length = 0.0;
+  for (double entry : x) length += entry * entry;
+  length = std::sqrt(length);
+  if (length > 0.0) {
+    for (double& entry : x) entry /= length;
+  }
+  return length;
+}
+
+// The largest eigenvalue of a positive definite matrix by power iteration, apply(x) multiplying x by it, and its
+// eigenvector in x. The start has a share in every direction: equal entries can be orthogonal to the one sought,
+// as (1, -1) is where two estimates enter only as their product.
+template <typename Apply>
+double LargestEigenvalue(std::size_t size, Apply apply, std::vector<double>& x) {
+  x.resize(size);
+  for (std::size_t i = 0; i < size; ++i) x[i] = 1.0 + 0.5 * std::sin(1.0 + 2.3 * static_cast<double>(i));
+  Normalise(x);
+  double estimate = 0.0;
+  for (int iteration = 0; iteration < kMaxPowerIterations; ++iteration) {
+    x = apply(x);
+    const double next = Normalise(x);
+    const bool settled = std::fabs(next - estimate) <= kSpectrumTolerance * next;
+    estimate = next;
+    if (settled || !(next > 0.0)) break;
+  }
+  return estimate;
+}
+
+// The largest and the smallest curvature of the factorised unit-diagonal Hessian s = L L', with the direction of the
+// smallest: its pivots can all stand well above that curvature, as where two estimates enter the objective only
+// together. The smallest is the inverse of the largest eigenvalue of s^-1.
+struct Extremes {
+  double largest = 0.0;
+  double smallest = 0.0;
+  std::vector<double> flattest;
+};
+
+Extremes ExtremesOf(const Matrix& s, const Matrix& factor) {
+  Extremes extremes;
+  const std::size_t size = s.size();
+  if (size == 0) return extremes;
+  std::vector<double> x;
+  extremes.largest = LargestEigenvalue(
+      size,
+      [&s, size](const std::vector<double>& v) {
+        std::vector<double> product(size, 0.0);
+        for (std::size_t i = 0; i < size; ++i) {
+          for (std::size_t j = 0; j < size; ++j) product[i] += s[i][j] * v[j];
+        }
+        return product;
+      },
+      x);
+  extremes.smallest =
+      1.0 / LargestEigenvalue(
+                size, [&factor](const std::vector<double>& v) { return SolveFactored(factor, v); }, extremes.flattest);
+  return extremes;
 }
 
 // The eigenvalues of the symmetric matrix s and its eigenvectors (the columns of vectors), by cyclic Jacobi
@@ -141,13 +207,70 @@ void SortByWeight(MinimumCheck::Direction& direction) {
                    });
 }
 
-// Every direction whose curvature is not above kFlat, most negative first, with the estimates that make it up, and
-// in largest the largest curvature of all. A curvature whose size is at most kFlatShare of the largest is flat:
-// neither the data nor a prior determine that direction. The Hessian is exact to rounding, but its entries are sums
-// of terms far larger than they are, so a curvature below the square root of the double's precision (1.5e-8)
-// beside the largest one holds nothing but rounding, and its sign means nothing; a standard error along it would be
-// ten thousand times the best determined one's.
-std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& scaled, double& largest) {
+// Where the point stands and the bounds it may move within, in estimate units, indexed as the Hessian; null where a
+// matrix is judged without them.
+struct Room {
+  const std::vector<double>* values = nullptr;
+  const std::vector<double>* lower = nullptr;
+  const std::vector<double>* upper = nullptr;
+};
+
+// How far the point may move within the bounds along a direction of unit length on the unit-diagonal scale (one
+// weight for each of scaled.estimates), the farther of its two ways.
+double Reach(const ScaledHessian& scaled, const std::vector<double>& direction, const Room& room) {
+  double forward = std::numeric_limits<double>::infinity();
+  double backward = std::numeric_limits<double>::infinity();
+  for (std::size_t a = 0; a < scaled.estimates.size(); ++a) {
+    const double step = scaled.scale[a] * direction[a];
+    if (step == 0.0) continue;
+    const std::size_t i = scaled.estimates[a];
+    const double to_upper = ((*room.upper)[i] - (*room.values)[i]) / step;
+    const double to_lower = ((*room.lower)[i] - (*room.values)[i]) / step;
+    forward = std::min(forward, std::max(to_upper, to_lower));
+    backward = std::min(backward, -std::min(to_upper, to_lower));
+  }
+  return std::max(forward, backward);
+}
+
+// A curvature is flat when its size is at most kFlatShare of the largest, or when, with the bounds known, the
+// objective along its direction changes by at most kMargin all the way to the farther bound: neither the data nor
+// a prior determine that direction. The Hessian is exact to rounding, but its entries are sums of terms far larger
+// than they are, so a curvature below the square root of the double's precision (1.5e-8) beside the largest one
+// holds nothing but rounding, and its sign means nothing. Two estimates that enter the objective only as their
+// product leave it flat along a curve, where the curvature along the straight line is no rounding but the slope
+// that the search leaves, too small to tell a minimum from a valley floor.
+bool IsFlat(double curvature, double largest, const ScaledHessian& scaled, const std::vector<double>& direction,
+            const Room& room) {
+  if (std::fabs(curvature) <= MinimumCheck::kFlatShare * largest) return true;
+  if (room.values == nullptr) return false;
+  const double reach = Reach(scaled, direction, room);
+  return 0.5 * std::fabs(curvature) * reach * reach <= MinimumCheck::kMargin;
+}
+
+// Whether the Hessian over scaled.estimates is positive beyond a flat direction (see IsFlat); factor receives its
+// lower-triangular factor. Besides the flattest direction, each estimate alone is asked whether the bounds leave it
+// undetermined: one that the objective does not read at all has a curvature of rounding, which the unit diagonal
+// makes 1 beside the others.
+bool CurvesUp(const ScaledHessian& scaled, const Room& room, Matrix& factor) {
+  if (scaled.plainly_not_positive || !Factorise(scaled.matrix, factor)) return false;
+  const std::size_t size = scaled.estimates.size();
+  if (size == 0) return true;
+  if (room.values != nullptr) {
+    std::vector<double> alone(size, 0.0);
+    for (std::size_t a = 0; a < size; ++a) {
+      alone[a] = 1.0;
+      if (IsFlat(1.0, 1.0, scaled, alone, room)) return false;
+      alone[a] = 0.0;
+    }
+  }
+  const Extremes extremes = ExtremesOf(scaled.matrix, factor);
+  return !IsFlat(extremes.smallest, extremes.largest, scaled, extremes.flattest, room);
+}
+
+// Every direction whose curvature is not above 0 or is flat, most negative first, with the estimates that make it
+// up, and in largest the largest curvature of all.
+std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& scaled, const Room& room,
+                                                           double& largest) {
   std::vector<MinimumCheck::Direction> directions;
   const std::size_t size = scaled.estimates.size();
   std::vector<double> values;
@@ -158,24 +281,28 @@ std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& 
   std::vector<std::size_t> order(size);
   for (std::size_t i = 0; i < size; ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&values](std::size_t x, std::size_t y) { return values[x] < values[y]; });
-  for (std::size_t k : order) {
-    if (values[k] > kFlat) break;
-    MinimumCheck::Direction direction{values[k], {}, std::fabs(values[k]) <= MinimumCheck::kFlatShare * largest};
+  auto direction_of = [&](std::size_t k, bool flat) {
+    MinimumCheck::Direction direction{values[k], {}, flat};
+    std::size_t heaviest = 0;
     for (std::size_t a = 0; a < size; ++a) {
       if (std::fabs(vectors[a][k]) >= kNamedWeight) direction.weights.push_back({scaled.estimates[a], vectors[a][k]});
+      if (std::fabs(vectors[a][k]) > std::fabs(vectors[heaviest][k])) heaviest = a;
     }
+    // Spread over many estimates, no weight may reach kNamedWeight; the heaviest still names the direction.
+    if (direction.weights.empty()) direction.weights.push_back({scaled.estimates[heaviest], vectors[heaviest][k]});
     SortByWeight(direction);
-    directions.push_back(direction);
+    return direction;
+  };
+  std::vector<double> column(size);
+  for (std::size_t k : order) {
+    for (std::size_t a = 0; a < size; ++a) column[a] = vectors[a][k];
+    const bool flat = IsFlat(values[k], largest, scaled, column, room);
+    if (values[k] > 0.0 && !flat) continue;
+    directions.push_back(direction_of(k, flat));
   }
-  // Rounding can leave the factorisation failing by a hair while every eigenvalue is just above kFlat: the
-  // flattest direction is then the one to name, as flat.
-  if (directions.empty() && !order.empty()) {
-    MinimumCheck::Direction direction{values[order[0]], {}, true};
-    for (std::size_t a = 0; a < size; ++a) direction.weights.push_back({scaled.estimates[a], vectors[a][order[0]]});
-    SortByWeight(direction);
-    direction.weights.resize(1);
-    directions.push_back(direction);
-  }
+  // The power iterations that judged the curvature flat may have judged one just beyond the line: the flattest
+  // direction is then the one to name, as flat.
+  if (directions.empty() && !order.empty()) directions.push_back(direction_of(order[0], true));
   return directions;
 }
 
@@ -222,6 +349,14 @@ std::pair<std::size_t, double> FirstBoundMet(const std::vector<std::size_t>& fre
   return {first, first_fraction};
 }
 
+std::vector<std::size_t> Flagged(const std::vector<bool>& flagged) {
+  std::vector<std::size_t> estimates;
+  for (std::size_t i = 0; i < flagged.size(); ++i) {
+    if (flagged[i]) estimates.push_back(i);
+  }
+  return estimates;
+}
+
 }  // namespace
 
 bool MinimumCheck::Verdict::Passed() const {
@@ -245,11 +380,12 @@ MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vect
   verdict.not_finite = RowsNotFinite(hessian, free);
   if (!verdict.not_finite.empty()) return verdict;
 
+  const Room room{&values, &lower_bounds, &upper_bounds};
   while (!free.empty()) {
     const ScaledHessian scaled = Scale(hessian, free);
     Matrix factor;
-    if (scaled.plainly_not_positive || !Factorise(scaled.matrix, factor)) {
-      verdict.not_positive = DirectionsNotPositive(scaled, verdict.largest_curvature);
+    if (!CurvesUp(scaled, room, factor)) {
+      verdict.not_positive = DirectionsNotPositive(scaled, room, verdict.largest_curvature);
       verdict.steepest = Steepest(scaled, gradient);
       return verdict;
     }
@@ -286,13 +422,24 @@ MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vect
 }
 
 bool MinimumCheck::PositiveDefinite(const Matrix& hessian, const std::vector<bool>& flagged) {
-  std::vector<std::size_t> estimates;
-  for (std::size_t i = 0; i < flagged.size(); ++i) {
-    if (flagged[i]) estimates.push_back(i);
-  }
-  const ScaledHessian scaled = Scale(hessian, estimates);
   Matrix factor;
-  return !scaled.plainly_not_positive && Factorise(scaled.matrix, factor);
+  return CurvesUp(Scale(hessian, Flagged(flagged)), Room(), factor);
+}
+
+std::string MinimumCheck::Fault(const Matrix& matrix, const std::vector<bool>& flagged) {
+  const std::vector<std::size_t> estimates = Flagged(flagged);
+  if (!RowsNotFinite(matrix, estimates).empty()) return "holds values that are not finite";
+  const ScaledHessian scaled = Scale(matrix, estimates);
+  Matrix factor;
+  if (CurvesUp(scaled, Room(), factor)) return "";
+  double largest = 0.0;
+  // The directions come most negative first.
+  const double smallest = DirectionsNotPositive(scaled, Room(), largest).front().curvature;
+  if (!(smallest > 0.0) || scaled.plainly_not_positive) return "is not positive definite";
+  std::ostringstream text;
+  text.precision(3);
+  text << "is numerically singular, condition " << largest / smallest;
+  return text.str();
 }
 
 }  // namespace minimisers

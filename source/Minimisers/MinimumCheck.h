@@ -5,6 +5,7 @@
 #define KORVEL_MINIMISERS_MINIMUMCHECK_H_
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace korvel {
@@ -19,7 +20,8 @@ class MinimumCheck {
   // bound that holds an estimate back from more has not been shown to hold it.
   static constexpr double kMargin = 0.01;
 
-  // A curvature whose size is at most this share of the largest is flat: see DirectionsNotPositive.
+  // A curvature whose size is at most this share of the largest is flat, as is one along which the objective changes
+  // by at most kMargin all the way to the farther bound (see IsFlat).
   static constexpr double kFlatShare = 1e-8;
 
   // An estimate that a Newton step would carry past one of its bounds: the objective still falls beyond it.
@@ -83,8 +85,15 @@ class MinimumCheck {
                        const std::vector<double>& lower_bounds, const std::vector<double>& upper_bounds,
                        const std::vector<bool>& judged);
 
-  // True when the Hessian, restricted to the flagged estimates and scaled to a unit diagonal, is positive definite.
+  // True when the Hessian, restricted to the flagged estimates and scaled to a unit diagonal, is positive definite
+  // beyond rounding: no curvature is at most kFlatShare of the largest.
   static bool PositiveDefinite(const Matrix& hessian, const std::vector<bool>& flagged);
+
+  // Why a symmetric matrix, restricted to the flagged rows and scaled to a unit diagonal, cannot be factorised as
+  // the curvature of a minimum, or its inverse, can: empty where PositiveDefinite holds; "holds values that are not
+  // finite"; "is numerically singular, condition c" where every eigenvalue is positive but the smallest is within
+  // rounding of 0 beside the largest, c their ratio; else "is not positive definite".
+  static std::string Fault(const Matrix& matrix, const std::vector<bool>& flagged);
 };
 
 }  // namespace minimisers

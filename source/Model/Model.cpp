@@ -344,6 +344,8 @@ void Model::RunProfilePoints(Profile& profile, Minimiser& minimiser) {
   // The bounds and the steps between them; counted in 64 bits, so that no step count wraps round.
   for (std::uint64_t point = 0; point < profile.points(); ++point) {
     profile.MoveToPoint(point);
+    // An error in the point's search or its reports comes from code that knows nothing of the profile.
+    const utilities::logging::ErrorContext at_point(profile.PointText(point));
     LOG_INFO() << "Calling minimiser to begin the estimation (profling)";
     minimiser.Execute();
     LOG_INFO() << "Model: State change to Iteration Complete";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,11 @@ void Profile::MoveToPoint(std::uint64_t k) {
                          << (refusal != nullptr ? *refusal : std::string("is not finite"));
   }
   *target_ = point;
+}
+
+std::string Profile::PointText(std::uint64_t k) const {
+  return "point " + std::to_string(k + 1) + " of " + std::to_string(points()) + " of the profile " + label_ +
+         ", with " + parameter_ + " held at " + utilities::ExactText(target_->value());
 }
 
 void Profile::RestoreOriginalValue() {

@@ -43,6 +43,9 @@ class Profile : public base::Object {
   // The points of the profile: steps + 2, the bounds and the steps between them.
   std::uint64_t points() const { return std::uint64_t(steps_) + 2; }
   void RestoreOriginalValue();
+  // Point k where the profile now stands, for a message: "point 5 of 5 of the profile h, with
+  // process[recruitment].steepness held at 1".
+  std::string PointText(std::uint64_t k) const;
 
   // The profiled value's name, in canonical form once built.
   const std::string& parameter() const { return parameter_; }

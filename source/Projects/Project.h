@@ -35,6 +35,8 @@ class Project : public base::Object {
   void RefuseValueThatBreaksARule() const;
 
   const std::string& parameter() const { return parameter_; }
+  // True when the project's target, once built, is the single value given.
+  bool Writes(const adouble* value) const { return estimable_ != nullptr && estimable_ == value; }
   // The object that owns the target, once built.
   base::Object* target() const { return target_; }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "Estimates/Manager.h"
 #include "Model/Model.h"
+#include "Profiles/Manager.h"
+#include "Projects/Manager.h"
 
 namespace korvel {
 
@@ -17,6 +20,22 @@ Selectivity::Selectivity(std::shared_ptr<Model> model) : model_(std::move(model)
 void Selectivity::Validate() {
   parameters_.Populate();
   DoValidate();
+}
+
+void Selectivity::Build() {
+  Reset();
+  one_at_every_age_ = StaysOneAtEveryAge();
+}
+
+bool Selectivity::WrittenDuringRun(const adouble* value) {
+  if (estimates::Manager::Instance().EstimateOf(value)) return true;
+  for (const std::shared_ptr<Profile>& profile : profiles::Manager::Instance().objects()) {
+    if (profile->target() == value) return true;
+  }
+  for (const std::shared_ptr<Project>& project : projects::Manager::Instance().objects()) {
+    if (project->Writes(value)) return true;
+  }
+  return false;
 }
 
 void Selectivity::Reset() {

@@ -22,17 +22,19 @@ class Selectivity : public base::Object {
 
   // Populates the parameters, then runs the curve's own checks.
   void Validate();
-  // Fills the cache for the first time.
-  virtual void Build() { Reset(); }
+  // Fills the cache for the first time and decides whether the curve is 1 at every age for the whole run. The
+  // selectivities build after the estimates, the profiles and the projects, every object that may write a value of
+  // the curve (a value file writes estimates alone), and after the objects that use them.
+  void Build();
   // Recomputes the cached value of every model age from the current parameter values.
   virtual void Reset();
   // The cached value at age. An age the cache does not hold (outside the model's ages, or before the first build)
   // gains an entry of 0, which stays until a reset computes that age. The reference stays valid while the model's
   // ages stay as they were at the first build.
   virtual const adouble& GetResult(unsigned age);
-  // True when the curve is 1 at every age and no estimate or project can change that, so that a caller may leave out a
-  // multiplication by it; the estimates must have been made (the model has validated).
-  virtual bool IsOneAtEveryAge() const { return false; }
+  // True when the curve is 1 at every age and nothing writes a value of it during the run, so that a caller may leave
+  // out a multiplication by it; false until the curve has built, so that a user reads it as it runs, not as it builds.
+  bool IsOneAtEveryAge() const { return one_at_every_age_; }
   // Recomputes the cache, then has every user that keeps values worked out from the curve work them out again.
   void RefreshDerivedValues() override;
   // A user that keeps values worked out from the curve between resets, to be refreshed with it; each user once.
@@ -40,6 +42,10 @@ class Selectivity : public base::Object {
 
  protected:
   virtual void DoValidate() = 0;
+  // True when the curve's values stay 1 at every age whatever the run does; asked once, when the curve builds.
+  virtual bool StaysOneAtEveryAge() const { return false; }
+  // True when an estimate, a profile or a project writes the value during the run.
+  static bool WrittenDuringRun(const adouble* value);
   // Stores the curve's values through value_at for the ages it computes; ages it leaves alone keep their entry.
   virtual void DoReset() = 0;
 
@@ -63,6 +69,7 @@ class Selectivity : public base::Object {
   // Entries of the ages read outside the model's range (or before the cache was sized), each 0.
   std::map<unsigned, adouble> values_outside_range_;
   unsigned first_age_ = 0;
+  bool one_at_every_age_ = false;
   // Owned by their managers, which outlive every run.
   std::vector<base::Object*> caching_users_;
 };

@@ -7,6 +7,8 @@
 #include "Minimisers/BoundTexts.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Engine.h"
+#include "Minimisers/MinimumCheck.h"
+#include "Model/Model.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -58,18 +60,40 @@ void ADOLC::Execute() {
 
   // The final model run inside the search has already left the estimates at the result.
   adolc::Engine engine;
+  // Only the MCMC run reads the Hessian, as the covariance of its proposals.
+  engine.set_curvature_wanted(Model::Instance()->run_mode() == RunMode::kMCMC);
   engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
                   &hessian_, true);
-  ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks()};
+  ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks(),
+             FlatEstimates(engine.verdict())};
   RefuseAFitItsBlocksRefuse();
-  hessian_note_.clear();
-  if (engine.hessian_from_curvature()) {
-    hessian_note_ = "The Hessian of minimiser " + label_ +
-                    " is the curvature of the objective at the fit, by automatic differentiation: its search "
-                    "updated its own approximation " +
-                    std::to_string(engine.updates()) + " times for " + std::to_string(engine.moving_estimates()) +
-                    " moving estimates, too few for that approximation to hold their curvature";
+  TakeHessianSource(engine);
+}
+
+std::vector<const Estimate*> ADOLC::FlatEstimates(const MinimumCheck::Verdict& verdict) {
+  // The verdict's estimates are the search's candidates, the enabled estimates in order.
+  const std::vector<std::shared_ptr<Estimate>> enabled = estimates::Manager::Instance().GetEnabled();
+  std::vector<const Estimate*> flat;
+  for (const MinimumCheck::Direction& direction : verdict.not_positive) {
+    if (!direction.flat) continue;
+    for (const std::pair<std::size_t, double>& weight : direction.weights) {
+      if (weight.first < enabled.size()) flat.push_back(enabled[weight.first].get());
+    }
+    break;
   }
+  return flat;
+}
+
+void ADOLC::TakeHessianSource(const adolc::Engine& engine) {
+  hessian_source_ = HessianSource();
+  hessian_source_.approximation = !engine.hessian_from_curvature();
+  if (!hessian_source_.approximation) return;
+  const adolc::FitCurvature& curvature = engine.curvature();
+  if (!curvature.known()) {
+    hessian_source_.fault = "was not taken";
+    return;
+  }
+  hessian_source_.fault = MinimumCheck::Fault(curvature.curvature(), curvature.movable());
 }
 
 }  // namespace minimisers

@@ -5,10 +5,17 @@
 
 #include "Utilities/Types.h"
 
+#include <vector>
+
 #include "Minimisers/Minimiser.h"
+#include "Minimisers/MinimumCheck.h"
 
 namespace korvel {
 namespace minimisers {
+
+namespace adolc {
+class Engine;
+}
 
 class ADOLC : public Minimiser {
  public:
@@ -29,6 +36,11 @@ class ADOLC : public Minimiser {
   void DoReset() override {}
 
  private:
+  // Says where the Hessian the engine wrote came from, and why it is not the curvature at the fit where it is not.
+  void TakeHessianSource(const adolc::Engine& engine);
+  // The estimates of the first flat direction that the check of the fit's last search found, largest weight first.
+  static std::vector<const Estimate*> FlatEstimates(const MinimumCheck::Verdict& verdict);
+
   int max_iterations_ = 1000;
   int max_evaluations_ = 4000;
   double tolerance_ = 0.02;

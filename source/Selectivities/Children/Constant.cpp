@@ -1,6 +1,5 @@
 #include "Selectivities/Children/Constant.h"
 
-#include "Estimates/Manager.h"
 #include "Model/Model.h"
 
 namespace korvel {
@@ -17,10 +16,7 @@ void Constant::DoValidate() {}
 
 void Constant::DoReset() {}
 
-// In a projection run a project may set c in some years, after the users have asked.
-bool Constant::IsOneAtEveryAge() const {
-  return c_ == 1.0 && !estimates::Manager::Instance().EstimateOf(&c_) && model_->run_mode() != RunMode::kProjection;
-}
+bool Constant::StaysOneAtEveryAge() const { return c_ == 1.0 && !WrittenDuringRun(&c_); }
 
 }  // namespace selectivities
 }  // namespace korvel

@@ -20,9 +20,9 @@ class Constant : public Selectivity {
   // Nothing to cache: the value is c at every age.
   void Reset() override {}
   const adouble& GetResult(unsigned) override { return c_; }
-  bool IsOneAtEveryAge() const override;
 
  protected:
+  bool StaysOneAtEveryAge() const override;
   void DoValidate() override;
   void DoReset() override;
 

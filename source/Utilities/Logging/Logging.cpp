@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Utilities/ControlCharacters.h"
@@ -14,6 +15,9 @@ namespace {
 std::atomic<bool> throw_on_fatal_{false};
 std::atomic<void (*)()> before_ending_{nullptr};
 std::atomic<void (*)(bool)> pending_output_{nullptr};
+
+// The innermost error context of this thread; empty outside any.
+thread_local std::string error_context_;
 
 const char* const kLostOutput = "[ERROR] - Standard output could not be written: the output of this run is incomplete";
 
@@ -94,12 +98,18 @@ std::string SourceName(const char* file) {
   return name;
 }
 
+ErrorContext::ErrorContext(std::string where) : outer_(std::move(error_context_)) { error_context_ = std::move(where); }
+
+ErrorContext::~ErrorContext() { error_context_ = std::move(outer_); }
+
 Record::Record(Kind kind, const char* file, const char* function, int line)
     : kind_(kind), file_(file), function_(function), line_(line) {}
 
 Record::~Record() noexcept(false) {
   std::ostringstream text;
   std::string source = SourceName(file_);
+  // An error met within a named piece of work (a profile's point, say) says which.
+  if (kind_ == Kind::kError && !error_context_.empty()) stream_ << "\nThe error arose at " << error_context_;
   // A message echoes configuration text as the user wrote it; its control characters, which no message of ours
   // writes but for its own line breaks, are shown as escapes.
   const std::string message = EscapeControlCharacters(stream_.str(), LineBreaks::kKept);

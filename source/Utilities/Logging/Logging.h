@@ -87,6 +87,20 @@ struct Origin {
   int line = 0;
 };
 
+// While it lives, every error raised on its thread ends with a sentence that says where in the run it arose (a point
+// of a profile), which the code that finds the fault cannot know. Contexts nest; the innermost is said.
+class ErrorContext {
+ public:
+  // where: what follows "The error arose at ", e.g. "point 5 of 5 of the profile h, with ... held at 1".
+  explicit ErrorContext(std::string where);
+  ErrorContext(const ErrorContext&) = delete;
+  ErrorContext& operator=(const ErrorContext&) = delete;
+  ~ErrorContext();
+
+ private:
+  std::string outer_;
+};
+
 // Collects one message and hands it to the logger when it goes out of scope.
 class Record {
  public:

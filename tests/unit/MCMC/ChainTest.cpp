@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Doubles/TestReport.h"
+#include "Estimates/Manager.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "MCMC/ActiveForm.h"
 #include "MCMC/MCMC.h"
@@ -687,6 +688,34 @@ TEST_F(ChainTest, BeforeItRunsTheChainSaysWhenItsFitIsNoMinimum) {
     EXPECT_EQ(expected, warnings);
     TearDown();
   }
+}
+
+// A fit that ends flat along some estimates has them named before the chain, and first in what a chain that accepts
+// too few proposals is told to do; a Hessian whose eigenvalues are all positive but 2 and 1e-10 is named as
+// numerically singular, not as not positive definite.
+TEST_F(ChainTest, AFlatFitIsNamedBeforeTheStepSize) {
+  BuildModel(Join(Estimated("a", "0.5", "0", "1", {"mcmc false"}), Estimated("b", "0.5", "0", "1", {"mcmc false"})));
+  std::shared_ptr<testing::MCMCAccess> mcmc = BuiltSampler({"length 200", "step_size 100", "adapt_stepsize_at 200"}, {});
+  auto minimiser = std::make_shared<testing::GivenCovarianceMinimiser>(Rows{{0.01, 0}, {0, 0.01}});
+  std::vector<const Estimate*> flat;
+  for (const std::shared_ptr<Estimate>& estimate : estimates::Manager::Instance().GetEnabled())
+    flat.push_back(estimate.get());
+  minimiser->SetSearch({{1.0, 1.0 - 1e-10}, {1.0 - 1e-10, 1.0}}, false, "Convergence Unclear", flat);
+  mcmc->UseMinimiser(minimiser);
+  std::string output;
+  {
+    testsupport::CapturedStandardOutput captured;
+    mcmc->Execute();
+    mcmc->WriteSummary();
+    output = captured.text();
+  }
+  const std::string along =
+      "flat there along the estimates of " + flat[0]->parameter() + " and " + flat[1]->parameter();
+  EXPECT_NE(std::string::npos, output.find(along)) << output;
+  EXPECT_NE(std::string::npos, output.find("starts from is numerically singular, condition 2e+10: it")) << output;
+  const std::size_t advice = output.find("The fit the chain starts from is flat along the estimates of");
+  ASSERT_NE(std::string::npos, advice) << output;
+  EXPECT_LT(advice, output.find("lower step_size", advice)) << output;
 }
 
 // A normal prior with mean 0.5 and standard deviation 0.1 is the whole posterior (the bounds 0 and 1 lie five

@@ -31,12 +31,13 @@ class GivenCovarianceMinimiser : public Minimiser {
   }
   void Execute() override {}
   // The Hessian and the ending of the search the covariance matrix would have come from.
-  void SetSearch(const Hessian& hessian, bool converged, const std::string& words) {
+  void SetSearch(const Hessian& hessian, bool converged, const std::string& words,
+                 const std::vector<const Estimate*>& flat = {}) {
     label_ = "search";
     hessian_ = hessian;
     hessian_size_ = static_cast<unsigned>(hessian.size());
     hessian_allocated_ = true;
-    ending_ = {converged, words};
+    ending_ = {converged, words, 0, 0, flat};
   }
 
  protected:

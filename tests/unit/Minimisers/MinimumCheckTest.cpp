@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace korvel {
@@ -130,19 +131,99 @@ TEST(MinimumCheck, FindsTheSpectrumOfAMatrixThatOneSweepDoesNotDiagonalise) {
 
 TEST(MinimumCheck, TellsAFlatDirectionFromOneThatCurvesDown) {
   // [[1, r], [r, 1]] has the eigenvalues 1 + r and 1 - r: with r = 1 + 1e-9 the second is -1e-9, 5e-10 of the
-  // largest and so flat; with r = 1 + 1e-6 it is -1e-6, 5e-7 of the largest, which curves down.
+  // largest and so flat; with r = 1 + 1e-6 it is -1e-6, 5e-7 of the largest, which curves down. The bounds lie so
+  // far off that the objective falls by 1/2 x 1e-6 x 1e12 along it before one.
   struct Case {
     double r;
     bool flat;
   };
   for (const Case& c : {Case{1.0 + 1e-9, true}, Case{1.0 + 1e-6, false}}) {
     const MinimumCheck::Verdict verdict =
-        MinimumCheck::Judge({{1.0, c.r}, {c.r, 1.0}}, {0.0, 0.0}, {1.0, 1.0}, {0.0, 0.0}, {2.0, 2.0}, {true, true});
+        MinimumCheck::Judge({{1.0, c.r}, {c.r, 1.0}}, {0.0, 0.0}, {1e6, 1e6}, {0.0, 0.0}, {2e6, 2e6}, {true, true});
     ASSERT_EQ(1u, verdict.not_positive.size()) << c.r;
     EXPECT_NEAR(1.0 - c.r, verdict.not_positive[0].curvature, 1e-14) << c.r;
     EXPECT_EQ(c.flat, verdict.not_positive[0].flat) << c.r;
     EXPECT_FALSE(verdict.Passed());
   }
+}
+
+// I - (1 - e) v v' with v = (1, ..., 1) / sqrt(n): the eigenvalue e along v, 1 along every direction across it. Its
+// pivots lie far above e (the last is about n e), so a factorisation alone takes e for curvature.
+Matrix FlatAlongTheDiagonal(std::size_t n, double e) {
+  Matrix matrix(n, std::vector<double>(n, 0.0));
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) matrix[i][j] = (i == j ? 1.0 : 0.0) - (1.0 - e) / static_cast<double>(n);
+  }
+  return matrix;
+}
+
+TEST(MinimumCheck, ACurvatureWithinRoundingOfZeroIsFlatThoughEveryPivotIsAboveIt) {
+  // Ten estimates that enter the objective only together, as a product would: the curvature along v is e, at most
+  // 1e-8 of the largest, 1, and so flat, whatever the pivots; at e = 1e-6 it is curvature, the bounds so far off that
+  // the objective rises by 1/2 x 1e-6 x 1e12 along it before one.
+  struct Case {
+    double e;
+    bool flat;
+  };
+  const std::size_t n = 10;
+  const std::vector<double> zero(n, 0.0);
+  for (const Case& c : {Case{5e-9, true}, Case{-5e-9, true}, Case{1e-6, false}}) {
+    const Matrix hessian = FlatAlongTheDiagonal(n, c.e);
+    const MinimumCheck::Verdict verdict = MinimumCheck::Judge(hessian, zero, std::vector<double>(n, 1e6), zero,
+                                                              std::vector<double>(n, 2e6), std::vector<bool>(n, true));
+    EXPECT_EQ(!c.flat, verdict.Passed()) << c.e;
+    EXPECT_EQ(!c.flat, MinimumCheck::PositiveDefinite(hessian, std::vector<bool>(n, true))) << c.e;
+    if (!c.flat) continue;
+    ASSERT_EQ(1u, verdict.not_positive.size()) << c.e;
+    EXPECT_TRUE(verdict.not_positive[0].flat);
+    // Every estimate has the weight 1 / sqrt(10) in it, above the quarter that names one.
+    EXPECT_EQ(n, verdict.not_positive[0].weights.size());
+  }
+}
+
+TEST(MinimumCheck, ADirectionThatTheBoundsLeaveUndeterminedIsFlat) {
+  // [[1, r], [r, 1]] with r = 1 - 2e-6 curves by 2e-6 along (1, -1) / sqrt(2), 1e-6 of the largest, 2: no rounding.
+  // From (5, 5), with bounds 0 to 10, the point may move 5 sqrt(2) along it before a bound, where the objective has
+  // risen by 1/2 x 2e-6 x 50 = 5e-5, within the margin: the data leave that direction open, and it is flat. From
+  // (500, 500) within 0 to 1000 it rises by 1/2 x 2e-6 x 500000 = 0.5 before one: curvature.
+  const double r = 1.0 - 2e-6;
+  const Matrix hessian = {{1.0, r}, {r, 1.0}};
+  struct Case {
+    double upper;
+    bool flat;
+  };
+  for (const Case& c : {Case{10.0, true}, Case{1000.0, false}}) {
+    const MinimumCheck::Verdict verdict = MinimumCheck::Judge(hessian, {0.0, 0.0}, {c.upper / 2, c.upper / 2},
+                                                              {0.0, 0.0}, {c.upper, c.upper}, {true, true});
+    EXPECT_EQ(!c.flat, verdict.Passed()) << c.upper;
+    if (!c.flat) continue;
+    ASSERT_EQ(1u, verdict.not_positive.size());
+    EXPECT_TRUE(verdict.not_positive[0].flat);
+    EXPECT_NEAR(2e-6, verdict.not_positive[0].curvature, 1e-12);
+    EXPECT_EQ(2u, verdict.not_positive[0].weights.size());
+  }
+  // Without bounds only rounding makes a curvature flat.
+  EXPECT_TRUE(MinimumCheck::PositiveDefinite(hessian, {true, true}));
+}
+
+TEST(MinimumCheck, SaysWhyAMatrixCannotBeFactorised) {
+  // After scaling to a unit diagonal, FlatAlongTheDiagonal(10, 5e-9) has the eigenvalues 1 / 0.9 and 5e-9 / 0.9:
+  // condition 2e8. [[1, 2], [2, 1]] has the eigenvalue -1.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    Matrix matrix;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {{{4.0, 1.0}, {1.0, 1e-6}}, "is not positive definite"},
+      {{{1.0, 2.0}, {2.0, 1.0}}, "is not positive definite"},
+      {FlatAlongTheDiagonal(10, 5e-9), "is numerically singular, condition 2e+08"},
+      {{{1.0, nan}, {nan, 1.0}}, "holds values that are not finite"},
+      {{{4.0, 1.0}, {1.0, 1.0}}, ""},
+      {{{1e12, 0.0}, {0.0, 1e-12}}, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.fault, MinimumCheck::Fault(c.matrix, std::vector<bool>(c.matrix.size(), true)));
 }
 
 TEST(MinimumCheck, ACurvatureThatIsNotFiniteIsNamedByItsRowsAndJudgesNothing) {

@@ -50,6 +50,27 @@ TEST_F(LoggingTest, ControlCharactersOfAMessageAreEscaped) {
   }
 }
 
+// An error within a context ends with where it arose, the innermost context's; outside every context with nothing.
+TEST_F(LoggingTest, AnErrorEndsWithTheContextItAroseIn) {
+  auto message = [] {
+    try {
+      LOG_FATAL() << "bad";
+    } catch (const FatalError& error) {
+      return std::string(error.what());
+    }
+    return std::string();
+  };
+  {
+    const logging::ErrorContext outer("point 1 of 3 of the profile p");
+    {
+      const logging::ErrorContext inner("point 2 of 3 of the profile p");
+      EXPECT_EQ("bad\nThe error arose at point 2 of 3 of the profile p", message());
+    }
+    EXPECT_EQ("bad\nThe error arose at point 1 of 3 of the profile p", message());
+  }
+  EXPECT_EQ("bad", message());
+}
+
 TEST_F(LoggingTest, CodingErrorBlock) {
   try {
     LOG_CODE_ERROR() << "broken";

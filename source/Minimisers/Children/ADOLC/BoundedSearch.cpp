@@ -425,6 +425,19 @@ int BoundedSearch::moving() const { return curvature_.moving(); }
 
 void BoundedSearch::WriteFinalCandidates() { (trace_.Write() << "final: ").List(point_.values(), ", "); }
 
+void BoundedSearch::TakeCurvatureAtBestPoint() {
+  if (curvature_.known() || n_ == 0) return;
+  // The search released its tape when it ended; one recorded at the best point gives its gradient and curvature.
+  const std::vector<double> best = search_.accepted_point();
+  tape_.Evaluate(best, tape_values_);
+  std::vector<double> gradient;
+  tape_.Gradient(gradient);
+  MinimumCheck::Matrix on_search_scale;
+  tape_.Hessian(best, on_search_scale);
+  curvature_.Take(on_search_scale, gradient, point_);
+  tape_.Release();
+}
+
 void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) {
   const std::size_t size = static_cast<std::size_t>(n_);
   if (hessian.size() < size)
@@ -433,8 +446,8 @@ void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool
     if (hessian[i].size() < size)
       LOG_CODE_ERROR() << "The hessian has " << hessian[i].size() << " columns for " << size << " parameters";
   }
-  hessian_from_curvature_ = scale && curvature_.known() && updates() < curvature_.moving() &&
-                            MinimumCheck::PositiveDefinite(curvature_.curvature(), curvature_.movable());
+  hessian_from_curvature_ =
+      scale && curvature_.known() && MinimumCheck::PositiveDefinite(curvature_.curvature(), curvature_.movable());
   if (hessian_from_curvature_) {
     for (int i = 0; i < n_; ++i) {
       for (int j = 0; j < n_; ++j) hessian[i][j] = curvature_.curvature()[i][j];

@@ -80,12 +80,17 @@ class BoundedSearch {
 
   // Runs the model at the search's best point, outside any tape.
   adouble FinalRun();
-  // The first rows and columns of hessian receive L L^T of the search's factor, in estimate units when scale is set.
-  // A factor that fewer BFGS updates than moving estimates shaped still holds much of its starting guess: then, in
-  // estimate units, the curvature of the objective at the best point takes its place where it was taken and is
-  // positive definite.
+  // Takes the curvature of the objective at the best point where no check took it there, on a tape recorded there
+  // (the model runs once).
+  void TakeCurvatureAtBestPoint();
+  // The first rows and columns of hessian receive, in estimate units when scale is set, the curvature of the
+  // objective at the best point where it was taken and is positive definite beyond rounding; otherwise L L^T of the
+  // search's factor, its quasi-Newton approximation, which after a few updates still holds much of its starting
+  // guess and need not hold the curvature in every direction even after many.
   void WriteHessian(std::vector<std::vector<double>>& hessian, bool scale);
   bool hessian_from_curvature() const { return hessian_from_curvature_; }
+  // The curvature at the best point, where it was taken.
+  const FitCurvature& curvature() const { return curvature_; }
   int moving() const;
   void WriteFinalCandidates();
 

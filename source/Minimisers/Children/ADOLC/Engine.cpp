@@ -133,11 +133,15 @@ std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trac
 adouble Engine::Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
                        std::vector<std::vector<double>>* hessian, bool scale_hessian) {
   search.WriteEnding(end, limits);
+  if (hessian && scale_hessian && curvature_wanted_)
+    WithLibraryErrors([&search] { search.TakeCurvatureAtBestPoint(); });
   adouble result = 0.0;
   WithLibraryErrors([&] { result = search.FinalRun(); });
   last_tape_ = search.last_tape();
   if (hessian) search.WriteHessian(*hessian, scale_hessian);
   hessian_from_curvature_ = search.hessian_from_curvature();
+  curvature_ = search.curvature();
+  verdict_ = search.outcome().verdict;
   moving_estimates_ = search.moving();
   search.WriteFinalCandidates();
 

@@ -39,6 +39,9 @@ class Engine {
   // Stops a search to start afresh after the given iterations in place of the restart rule's, so that tests can show
   // the fit's searches on small functions; 0 keeps the rule's.
   void set_iterations_before_a_fresh_start(int iterations) { iterations_before_a_fresh_start_ = iterations; }
+  // Takes the curvature at the fit's best point where no check took it, before the final run, so that the Hessian
+  // written in estimate units is that curvature wherever it is positive definite: for a run that reads the Hessian.
+  void set_curvature_wanted(bool wanted) { curvature_wanted_ = wanted; }
 
   // 1 converged, 0 a limit reached, -1 no fit shown (the search failed, or its best point is no minimum).
   int result_code() const { return result_code_; }
@@ -54,9 +57,12 @@ class Engine {
   // The BFGS updates that shaped the last search's approximation of the Hessian, with those of the search whose
   // approximation it went on with.
   int updates() const { return updates_; }
-  // Whether the Hessian written is the curvature of the objective at the converged point, in estimate units, in
-  // place of the search's approximation, which fewer updates than moving estimates shaped.
+  // Whether the Hessian written is the curvature of the objective at the best point, in estimate units, in place of
+  // the search's approximation; and that curvature, where it was taken.
   bool hessian_from_curvature() const { return hessian_from_curvature_; }
+  const FitCurvature& curvature() const { return curvature_; }
+  // What the check found at the last search's best point, where it took the curvature.
+  const MinimumCheck::Verdict& verdict() const { return verdict_; }
   int moving_estimates() const { return moving_estimates_; }
   const std::vector<adouble>& final_candidates() const { return final_candidates_; }
   // What the search's last tape held: its operations, locations and values.
@@ -74,6 +80,9 @@ class Engine {
                  std::vector<std::vector<double>>* hessian, bool scale_hessian);
 
   int iterations_before_a_fresh_start_ = 0;
+  bool curvature_wanted_ = false;
+  FitCurvature curvature_;
+  MinimumCheck::Verdict verdict_;
   int result_code_ = 0;
   std::string ending_;
   int iterations_ = 0;

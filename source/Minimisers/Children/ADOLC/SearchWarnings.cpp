@@ -89,7 +89,8 @@ std::string Steepest(const Verdict& verdict, const SearchWarnings::Labels& label
 std::string FlatNote(double largest_curvature) {
   if (largest_curvature == 0.0) return " (its curvature is 0 in every direction)";
   return " (a curvature whose size is at most " + Number(MinimumCheck::kFlatShare) + " times the largest, " +
-         Number(largest_curvature) + ", is flat)";
+         Number(largest_curvature) + ", or along which the objective changes by at most " +
+         Number(MinimumCheck::kMargin) + " up to a bound, is flat)";
 }
 
 // What to do about a point that is no minimum. A gradient component above 1 on the scale of unit curvatures means

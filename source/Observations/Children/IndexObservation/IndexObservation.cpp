@@ -130,10 +130,8 @@ void IndexObservation::DoBuild() {
     offset += categories->GetCollectionSize(collection);
   }
   category_selectivities_.clear();
-  selectivity_is_one_.clear();
   for (const std::shared_ptr<Selectivity>& selectivity : selectivities_) {
     category_selectivities_.push_back(selectivity.get());
-    selectivity_is_one_.push_back(selectivity->IsOneAtEveryAge() ? 1 : 0);
     selectivity->AddCachingUser(*this);
   }
   selected_weights_.assign(selectivities_.size(), SelectedWeights());
@@ -204,7 +202,7 @@ void IndexObservation::SumSeen(std::size_t c, unsigned year,
     const partition::Category& after = *live[j];
     const std::size_t k = selectivity_offsets_[c] + j;
     Selectivity& selectivity = *category_selectivities_[k];
-    const bool unit = selectivity_is_one_[k] != 0;
+    const bool unit = selectivity.IsOneAtEveryAge();
     // For biomass each number is weighed: by the weight itself where the selectivity is 1.
     const adouble* weights = nullptr;
     if (weigh_by_mean_weight_) {

@@ -87,9 +87,8 @@ class IndexObservation : public Observation {
   bool weigh_by_mean_weight_;
   // Category j of collection c takes category_selectivities_[selectivity_offsets_[c] + j].
   std::vector<unsigned> selectivity_offsets_;
+  // By category; numbers are not multiplied by one that is 1 at every age (Selectivity::IsOneAtEveryAge).
   std::vector<Selectivity*> category_selectivities_;
-  // By category: the selectivity is 1 at every age and no estimate changes it, so numbers are not multiplied by it.
-  std::vector<char> selectivity_is_one_;
   // By category, for biomass: the selectivity times the mean weights.
   std::vector<SelectedWeights> selected_weights_;
   // year_indexes_[year - first_model_year_] is the position of the year in years_, or kNoData.

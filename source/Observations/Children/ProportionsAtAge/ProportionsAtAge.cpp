@@ -145,7 +145,6 @@ void ProportionsAtAge::DoBuild() {
   const bool one_per_collection = selectivities_.size() == category_labels_.size();
   const std::shared_ptr<Categories>& categories = Categories::Instance();
   category_selectivities_.assign(category_labels_.size(), std::vector<Selectivity*>());
-  selectivity_is_one_.assign(category_labels_.size(), std::vector<char>());
   std::size_t category_index = 0;
   for (std::size_t c = 0; c < category_labels_.size(); ++c) {
     const unsigned size = categories->GetCollectionSize(category_labels_[c]);
@@ -153,7 +152,6 @@ void ProportionsAtAge::DoBuild() {
       const std::size_t selectivity_index = one_per_collection ? c : category_index;
       Selectivity* selectivity = selectivities_[selectivity_index].get();
       category_selectivities_[c].push_back(selectivity);
-      selectivity_is_one_[c].push_back(selectivity->IsOneAtEveryAge() ? 1 : 0);
     }
   }
 
@@ -197,7 +195,7 @@ void ProportionsAtAge::AddSeenNumbers(std::size_t c, CellOf cell_of,
   for (std::size_t k = 0; k < live.size(); ++k) {
     const partition::Category& after = *live[k];
     Selectivity& selectivity = *category_selectivities_[c][k];
-    const bool unit = selectivity_is_one_[c][k] != 0;
+    const bool unit = selectivity.IsOneAtEveryAge();
     for (std::size_t i = 0; i < after.data_.size(); ++i) {
       const unsigned age = after.min_age_ + static_cast<unsigned>(i);
       if (age < min_age_) continue;

@@ -81,7 +81,6 @@ class ProportionsAtAge : public Observation {
   // Category k of collection c is weighted by category_selectivities_[c][k], or by nothing where that
   // selectivity is 1 at every age.
   std::vector<std::vector<Selectivity*>> category_selectivities_;
-  std::vector<std::vector<char>> selectivity_is_one_;
   // At a time step: the cells of every collection before the block, in the order of the comparisons.
   std::vector<adouble> before_;
   // Which cells of a collection a pass over its numbers has written so far.

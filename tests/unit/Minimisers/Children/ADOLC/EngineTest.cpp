@@ -54,9 +54,9 @@ TEST_F(EngineTest, FindsTheMinimumWithinTheBoundsAndTheHessianInEstimateUnits) {
   EXPECT_EQ(1, engine.result_code());
   EXPECT_EQ("VUZ CONVERGENCE", engine.ending());
   EXPECT_NE(std::string::npos, run.trace.find("VUZ CONVERGENCE\n"));
-  // The search's curvature on its own scale, carried back through the bounded mapping; the secant estimate of a
-  // one-parameter search is close to, not exactly, the true curvature.
-  EXPECT_NEAR(10.0, hessian[0][0], 0.1);
+  // The curvature at the converged point, where the check took it, in estimate units.
+  EXPECT_NEAR(10.0, hessian[0][0], 1e-9);
+  EXPECT_TRUE(engine.hessian_from_curvature());
   // The last tape held the model and the mapping, in memory.
   EXPECT_GT(engine.last_tape().operations, 0u);
   EXPECT_FALSE(engine.last_tape().written_to_file);
@@ -419,11 +419,29 @@ TEST_F(EngineTest, ASearchThatConvergesAtItsStartTakesTheHessianFromTheCurvature
   // The estimation's trace says nothing of it: only a covariance matrix built from the Hessian does.
   EXPECT_EQ(std::string::npos, run.trace.find("Hessian")) << run.trace;
 
-  // A search that updated its approximation once for its one estimate keeps it.
+  // A search that updated its approximation hands the curvature all the same: an approximation need not hold it.
   Engine longer;
   Optimise(longer, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, &hessian);
   EXPECT_GE(longer.updates(), 1);
-  EXPECT_FALSE(longer.hessian_from_curvature());
+  EXPECT_TRUE(longer.hessian_from_curvature());
+  EXPECT_NEAR(10.0, hessian[0][0], 1e-9);
+}
+
+TEST_F(EngineTest, ARunThatReadsTheHessianTakesTheCurvatureWhereNoCheckDid) {
+  // Stopped by its evaluations before it converged, the search's best point was never checked: only a run that
+  // wants the curvature has it taken there, 10 at any point of the parabola; the others keep the approximation.
+  FunctionCallBack callback(Parabola);
+  for (const bool wanted : {true, false}) {
+    Engine engine;
+    engine.set_curvature_wanted(wanted);
+    std::vector<std::vector<double>> hessian(1, std::vector<double>(1, 0.0));
+    Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 3, 1e-10, &hessian);
+    EXPECT_EQ(0, engine.result_code()) << wanted;
+    EXPECT_EQ(wanted, engine.hessian_from_curvature());
+    if (wanted) {
+      EXPECT_NEAR(10.0, hessian[0][0], 1e-9);
+    }
+  }
 }
 
 // Rosenbrock's function in the candidates, from its standard start: a search of a few dozen iterations.
