@@ -7,6 +7,7 @@
 #include "Minimisers/BoundTexts.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Engine.h"
+#include "Model/StateChecks.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -58,8 +59,13 @@ void ADOLC::Execute() {
 
   // The final model run inside the search has already left the estimates at the result.
   adolc::Engine engine;
+  model::StateChecks& state_checks = model::StateChecks::Instance();
+  state_checks.TakeRefusedPoints();
   engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
                   &hessian_, true);
+  // The final run inside the search was at the best point.
+  const std::string limit_pressed = state_checks.LimitPressed(state_checks.TakeRefusedPoints());
+  if (!limit_pressed.empty()) LOG_WARNING() << limit_pressed;
   ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks()};
   RefuseAFitItsBlocksRefuse();
   hessian_note_.clear();

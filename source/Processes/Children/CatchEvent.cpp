@@ -118,14 +118,13 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
 }
 
 void CatchEvent::RefuseSharesAboveOne(const adouble& exploitation) {
-  const double rate = exploitation.value();
   std::size_t k = 0;
   for (partition::Category* category : partition_) {
     // Found again after a reset, and for a year whose k-th category is another one.
     if (k >= most_selected_.size()) most_selected_.resize(k + 1);
     MostSelectedOf& most = most_selected_[k];
     if (most.record != category) most = {category, MostSelectedAge(*selectivities_[k], *category)};
-    Shares("exploitation rate", rate, *selectivities_[k], *category, most.most).RefuseAboveOne(*this);
+    Shares("exploitation rate", exploitation, *selectivities_[k], *category, most.most).RefuseAboveOne(*this);
     ++k;
   }
 }
