@@ -4,8 +4,10 @@
 
 #include "Utilities/Types.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BaseClasses/Object.h"
@@ -40,6 +42,10 @@ class Selectivity : public base::Object {
 
  protected:
   virtual void DoValidate() = 0;
+  // The refusal of the first of the values of the estimable keyword outside its range, with its position; null when
+  // all are within it.
+  const std::string* FirstRefusal(const std::string& keyword, const std::vector<adouble>& values,
+                                  std::size_t* position) const;
   // Stores the curve's values through value_at for the ages it computes; ages it leaves alone keep their entry.
   virtual void DoReset() = 0;
 
