@@ -182,27 +182,27 @@ TEST_F(MaturationTest, MaturationRateRefusesAShareAboveOneBeforeTheFirstRunAndAs
 TEST_F(MaturationTest, AKeptTapeFindsAShareAboveOneByAnyMarginWhereTheModelWouldRefuseIt) {
   // "double" is 1, 2 and 1 at ages 1 to 3: a proportion p moves 2p of the fish at age 2. The tape's value is the
   // fish that mature from 10 at each age, 4p x 10, and infinity where the run refuses the share.
-  Maturing("rate",
-           {{"from", {"male"}}, {"to", {"female"}}, {"proportions", {"0.25"}}, {"selectivities", {"double"}}});
+  Maturing("rate", {{"from", {"male"}}, {"to", {"female"}}, {"proportions", {"0.25"}}, {"selectivities", {"double"}}});
   AddSelectivity("double", {{1, 1.0}, {2, 2.0}, {3, 1.0}});
   Build();
-  adouble& proportion = (*processes::Manager::Instance().GetProcess("maturation")->GetEstimableSMap("proportions"))["male"];
+  adouble& proportion =
+      (*processes::Manager::Instance().GetProcess("maturation")->GetEstimableSMap("proportions"))["male"];
   adouble independent;
-  minimisers::adolc::KeptTape tape(
-      7, 1, 1, minimisers::adolc::KeptTape::Derivatives::kNone, false,
-      [&](const std::vector<double>& point, std::vector<double>& values) {
-        const model::StateChecks::Watch watch(true);
-        independent <<= point[0];
-        proportion = independent;
-        processes::Manager::Instance().Reset();
-        SetNumbers("male", {10, 10, 10});
-        SetNumbers("female", {0, 0, 0});
-        RunYear(2000);
-        adouble matured = 0.0;
-        for (const adouble& number : Partition::Instance().category("female").data_) matured += number;
-        if (watch.Failed()) matured = std::numeric_limits<double>::infinity();
-        matured >>= values[0];
-      });
+  minimisers::adolc::KeptTape tape(7, 1, 1, minimisers::adolc::KeptTape::Derivatives::kNone, false,
+                                   [&](const std::vector<double>& point, std::vector<double>& values) {
+                                     const model::StateChecks::Watch watch(true);
+                                     independent <<= point[0];
+                                     proportion = independent;
+                                     processes::Manager::Instance().Reset();
+                                     SetNumbers("male", {10, 10, 10});
+                                     SetNumbers("female", {0, 0, 0});
+                                     RunYear(2000);
+                                     adouble matured = 0.0;
+                                     for (const adouble& number : Partition::Instance().category("female").data_)
+                                       matured += number;
+                                     if (watch.Failed()) matured = std::numeric_limits<double>::infinity();
+                                     matured >>= values[0];
+                                   });
   struct Step {
     double proportion;
     bool records;
