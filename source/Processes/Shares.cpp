@@ -59,9 +59,12 @@ MostSelected MostSelectedAge(Selectivity& selectivity, const partition::Category
 
 bool Shares::AboveOne() const { return model::StateChecks::Exceeds(rate_ * most_.largest, 1.0); }
 
+void Shares::Note(const Process& process) const {
+  model::StateChecks::Instance().NoteShare(rate_.value() * most_.value, process);
+}
+
 void Shares::RefuseAboveOne(const Process& process) const {
-  model::StateChecks& checks = model::StateChecks::Instance();
-  checks.NoteShare(rate_.value() * most_.value, process);
+  Note(process);
   if (AboveOne()) Refuse(process);
 }
 

@@ -48,6 +48,8 @@ class Shares {
   // Ends the run, at the process and where the model stands in its run, when the largest share is more than 1; at a
   // point a search or a chain tries, keeps the refusal for it instead.
   void RefuseAboveOne(const Process& process) const;
+  // Notes the largest share, from the values alone, where no comparison is needed: a fit's warning reads it.
+  void Note(const Process& process) const;
 
  private:
   void Refuse(const Process& process) const;
