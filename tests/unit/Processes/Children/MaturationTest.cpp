@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Minimisers/Children/ADOLC/KeptTape.h"
 #include "Model/StateChecks.h"
-#include "Partition/Partition.h"
 #include "Processes/ProcessFixture.h"
 
 namespace korvel {
@@ -180,50 +178,34 @@ TEST_F(MaturationTest, MaturationRateRefusesAShareAboveOneBeforeTheFirstRunAndAs
 }
 
 TEST_F(MaturationTest, AKeptTapeFindsAShareAboveOneByAnyMarginWhereTheModelWouldRefuseIt) {
-  // "double" is 1, 2 and 1 at ages 1 to 3: a proportion p moves 2p of the fish at age 2. The tape's value is the
-  // fish that mature from 10 at each age, 4p x 10, and infinity where the run refuses the share.
+  // "double" is 1, 2 and 1 at ages 1 to 3: a proportion p moves 2p of the fish at age 2. The value is the fish that
+  // mature from 10 at each age, 4p x 10.
   Maturing("rate", {{"from", {"male"}}, {"to", {"female"}}, {"proportions", {"0.25"}}, {"selectivities", {"double"}}});
   AddSelectivity("double", {{1, 1.0}, {2, 2.0}, {3, 1.0}});
   Build();
   adouble& proportion =
       (*processes::Manager::Instance().GetProcess("maturation")->GetEstimableSMap("proportions"))["male"];
-  adouble independent;
-  minimisers::adolc::KeptTape tape(7, 1, 1, minimisers::adolc::KeptTape::Derivatives::kNone, false,
-                                   [&](const std::vector<double>& point, std::vector<double>& values) {
-                                     const model::StateChecks::Watch watch(true);
-                                     independent <<= point[0];
-                                     proportion = independent;
-                                     processes::Manager::Instance().Reset();
-                                     SetNumbers("male", {10, 10, 10});
-                                     SetNumbers("female", {0, 0, 0});
-                                     RunYear(2000);
-                                     adouble matured = 0.0;
-                                     for (const adouble& number : Partition::Instance().category("female").data_)
-                                       matured += number;
-                                     if (watch.Failed()) matured = std::numeric_limits<double>::infinity();
-                                     matured >>= values[0];
-                                   });
-  struct Step {
-    double proportion;
-    bool records;
-    double matured;
+  const auto matured = [&proportion](const adouble& p) {
+    proportion = p;
+    processes::Manager::Instance().Reset();
+    SetNumbers("male", {10, 10, 10});
+    SetNumbers("female", {0, 0, 0});
+    RunYear(2000);
+    adouble sum = 0.0;
+    for (const adouble& number : PartitionNumbers("female")) sum += number;
+    return sum;
   };
-  // Each point after the first is replayed on the tape before it; the share 1.0005 turns the tape's comparison,
-  // and the tape recorded there, infinite, serves no point after it.
-  const Step steps[] = {{0.25, true, 10.0}, {0.5, false, 20.0}, {0.50025, true, INFINITY}, {0.25, true, 10.0}};
-  std::vector<double> values(1, 0.0);
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.proportion);
-    EXPECT_EQ(step.records, tape.Evaluate({step.proportion}, values));
-    EXPECT_DOUBLE_EQ(step.matured, values[0]);
-  }
-  tape.Release();
+  // A share of exactly 1 is replayed on the tape before it; the share 1.0005 turns the tape's comparison, and the
+  // tape recorded there, infinite, serves no point after it.
+  testing::ExpectKeptTapeSteps(matured, {{0.25, true, 10.0},
+                                         {0.5, false, 20.0},
+                                         {0.50025, true, INFINITY},
+                                         {0.25, true, 10.0},
+                                         {0.50025, true, INFINITY}});
   // The run at 0.50025 kept its refusal, in the words of a run that ends.
-  tape.Evaluate({0.50025}, values);
-  EXPECT_NE(std::string::npos, model::StateChecks::Instance().failure().find(": in year 2000, time step one, the "
-                                                                             "share 1.0005 of the fish at age 2"))
+  EXPECT_NE(std::string::npos, model::StateChecks::Instance().failure().find(
+                                   ": in year 2000, time step one, the share 1.0005 of the fish at age 2"))
       << model::StateChecks::Instance().failure();
-  tape.Release();
 }
 
 TEST_F(MaturationTest, RefusesWhatItCannotMove) {
