@@ -17,8 +17,8 @@ class Catchability : public base::Object {
 
   // Populates the parameters, then runs the kind's own checks.
   void Validate();
-  // A catchability has nothing to build or reset.
-  void Build() {}
+  // A catchability has nothing to reset; a kind may check at the build what only the estimates tell.
+  virtual void Build() {}
   void Reset() {}
 
   virtual adouble GetQ() const = 0;

@@ -1,8 +1,11 @@
 #include "MCMC/ChainObjective.h"
 
+#include <limits>
+
 #include "Asserts/Manager.h"
 #include "Estimates/Estimate.h"
 #include "Model/Model.h"
+#include "Model/StateChecks.h"
 #include "Reports/Manager.h"
 
 namespace korvel {
@@ -40,7 +43,11 @@ ChainObjective::ChainObjective(const std::vector<std::shared_ptr<Estimate>>& est
 
 bool ChainObjective::Evaluate(const std::vector<double>& candidates) {
   for (std::size_t k = 0; k < free_.size(); ++k) point_[k] = candidates[free_[k]];
-  return tape_.Evaluate(point_, values_);
+  // A tape recorded at a refused state scores infinity, so that every point it is replayed at is recorded anew.
+  refused_ = false;
+  const bool model_ran = tape_.Evaluate(point_, values_);
+  started_ = true;
+  return model_ran;
 }
 
 void ChainObjective::Record(const std::vector<double>& point, std::vector<double>& values) {
@@ -48,10 +55,16 @@ void ChainObjective::Record(const std::vector<double>& point, std::vector<double
     independents_[k] <<= point[k];
     estimates_[free_[k]]->SetValue(independents_[k]);
   }
+  const model::StateChecks::Watch watch(started_);
   Model::Instance()->FullIteration();
   objective_.CalculateScore();
   adouble totals[kValueCount] = {objective_.score(), objective_.likelihoods(), objective_.priors(),
                                  objective_.penalties(), objective_.additional_priors()};
+  refused_ = watch.Failed();
+  if (refused_) {
+    if (refusal_.empty()) refusal_ = model::StateChecks::Instance().failure();
+    totals[kScore] = std::numeric_limits<double>::infinity();
+  }
   for (int value = 0; value < kValueCount; ++value) totals[value] >>= values[value];
 }
 

@@ -5,6 +5,7 @@
 #define KORVEL_MCMC_CHAINOBJECTIVE_H_
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Minimisers/Children/ADOLC/KeptTape.h"
@@ -22,8 +23,12 @@ class ChainObjective {
   ChainObjective(const std::vector<std::shared_ptr<Estimate>>& estimates, const std::vector<bool>& free);
 
   // The objective at candidates, one value for each of the chain's estimates on its own scale, which the model's
-  // estimates already hold. Returns true when the model ran there.
+  // estimates already hold. Returns true when the model ran there. After the first point, the chain's start, whose
+  // refused state ends the run, a point where a check of the model's state fails scores infinity.
   bool Evaluate(const std::vector<double>& candidates);
+  // Whether the last point evaluated was refused for the model's state there, and the first refusal's words.
+  bool refused() const { return refused_; }
+  const std::string& refusal() const { return refusal_; }
 
   double score() const { return values_[kScore]; }
   double likelihoods() const { return values_[kLikelihoods]; }
@@ -47,6 +52,9 @@ class ChainObjective {
   std::vector<double> point_;
   std::vector<double> values_;
   std::vector<adouble> independents_;
+  bool started_ = false;
+  bool refused_ = false;
+  std::string refusal_;
 };
 
 }  // namespace mcmc

@@ -363,6 +363,8 @@ void MCMC::Execute() {
     if (within_bounds) {
       WriteCandidatesToModel();
       const bool model_ran = objective.Evaluate(candidates_);
+      // Its score is infinite, which the rule refuses without a draw.
+      if (objective.refused()) ++proposals_at_refused_states_;
       const double proposal_target = Target(objective.score());
       accepted = AcceptJump(target, proposal_target);
       // Where the tape alone gave the score, the model still stands where it last ran.
@@ -392,6 +394,7 @@ void MCMC::Execute() {
     if (proposals_out_of_bounds_ == kMaxProposalsOutOfBounds) StopForProposalsOutOfBounds();
   } while (jumps_ < length_);
 
+  first_state_refusal_ = objective.refusal();
   // What runs after the chain sees the model at the chain's last point, not at a proposal it rejected.
   ReturnModelToChainPoint();
 }
@@ -412,6 +415,13 @@ void MCMC::WriteSummary() const {
   line << "The MCMC chain made " << Proposals(jumps_) << " and accepted " << successful_jumps_
        << " of them, an acceptance rate of " << rate << ". Its final step size is " << step_size_;
   logging.LogAlways(line.str());
+  if (proposals_at_refused_states_ > 0) {
+    std::ostringstream refused;
+    refused << "The MCMC chain rejected " << Proposals(proposals_at_refused_states_)
+            << " at states the model refuses, as it rejects those outside the bounds; the first: "
+            << first_state_refusal_;
+    logging.LogAlways(refused.str());
+  }
 
   WarnOfMixing();
 }

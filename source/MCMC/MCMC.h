@@ -144,6 +144,9 @@ class MCMC : public base::Object {
   std::vector<double> attempt_start_;
   // Proposals in a row that fell outside the bounds, or where a block refuses the values.
   unsigned proposals_out_of_bounds_ = 0;
+  // Proposals rejected at a state the model refuses, and the words of the first refusal.
+  unsigned proposals_at_refused_states_ = 0;
+  std::string first_state_refusal_;
   // Whether a rule between values of a block reads a value the chain moves; the model's values of each candidate
   // point, one for each free estimate in order, tried while the rules are asked.
   bool rules_read_ = false;

@@ -4,10 +4,12 @@
 
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
+#include "Model/StateChecks.h"
 #include "Processes/Process.h"
 #include "Selectivities/Selectivity.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/Math/Recorded.h"
 #include "Utilities/To.h"
 
 namespace korvel {
@@ -40,23 +42,46 @@ MostSelected MostSelectedAge(Selectivity& selectivity, const partition::Category
   MostSelected most;
   unsigned age = record.min_age_;
   for (std::size_t i = 0; i < record.data_.size(); ++i, ++age) {
-    const double value = selectivity.GetResult(age).value();
-    if (i == 0 || value > most.value) most = {age, value};
+    const adouble& result = selectivity.GetResult(age);
+    const double value = result.value();
+    if (i == 0 || value > most.value) {
+      most.age = age;
+      most.value = value;
+    }
+    // Chosen with both sides recorded: the library's maximum has no Hessian.
+    if (i == 0)
+      most.largest = result;
+    else
+      most.largest = utilities::math::WherePositive(most.largest - result, most.largest, result);
   }
   return most;
 }
 
+bool Shares::AboveOne() const { return model::StateChecks::Exceeds(rate_ * most_.largest, 1.0); }
+
+void Shares::Note(const Process& process) const {
+  model::StateChecks::Instance().NoteShare(rate_.value() * most_.value, process);
+}
+
+void Shares::RefuseAboveOne(const Process& process) const {
+  Note(process);
+  if (AboveOne()) Refuse(process);
+}
+
 std::string Shares::Words() const {
   std::ostringstream words;
-  words << "the share " << utilities::ExactText(rate_ * most_.value) << " of the fish at age " << most_.age
-        << " of the category " << record_.name_ << " (" << rate_name_ << " " << utilities::ExactText(rate_) << " x "
+  const double rate = rate_.value();
+  words << "the share " << utilities::ExactText(rate * most_.value) << " of the fish at age " << most_.age
+        << " of the category " << record_.name_ << " (" << rate_name_ << " " << utilities::ExactText(rate) << " x "
         << utilities::ExactText(most_.value) << ", the selectivity " << selectivity_.label()
         << " at that age) is more than 1: it would take more fish than there are, and leave a number at age below 0";
   return words.str();
 }
 
 void Shares::Refuse(const Process& process) const {
-  LOG_FATAL() << process.location() << ": " << WhereTheModelStands() << ", " << Words();
+  model::StateChecks& checks = model::StateChecks::Instance();
+  if (!checks.trying()) LOG_FATAL() << process.location() << ": " << WhereTheModelStands() << ", " << Words();
+  if (checks.failure().empty()) checks.Keep(process.location() + ": " + WhereTheModelStands() + ", " + Words());
 }
 
 }  // namespace processes

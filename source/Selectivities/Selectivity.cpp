@@ -38,6 +38,17 @@ bool Selectivity::WrittenDuringRun(const adouble* value) {
   return false;
 }
 
+const std::string* Selectivity::FirstRefusal(const std::string& keyword, const std::vector<adouble>& values,
+                                             std::size_t* position) const {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (const std::string* refusal = RangeRefusal(keyword, values[i].value())) {
+      *position = i;
+      return refusal;
+    }
+  }
+  return nullptr;
+}
+
 void Selectivity::Reset() {
   PrepareCache();
   DoReset();

@@ -4,8 +4,10 @@
 
 #include "Utilities/Types.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BaseClasses/Object.h"
@@ -46,6 +48,10 @@ class Selectivity : public base::Object {
   virtual bool StaysOneAtEveryAge() const { return false; }
   // True when an estimate, a profile or a project writes the value during the run.
   static bool WrittenDuringRun(const adouble* value);
+  // The refusal of the first of the values of the estimable keyword outside its range, with its position; null when
+  // all are within it.
+  const std::string* FirstRefusal(const std::string& keyword, const std::vector<adouble>& values,
+                                  std::size_t* position) const;
   // Stores the curve's values through value_at for the ages it computes; ages it leaves alone keep their entry.
   virtual void DoReset() = 0;
 

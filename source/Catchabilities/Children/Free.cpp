@@ -1,5 +1,8 @@
 #include "Catchabilities/Children/Free.h"
 
+#include "Estimates/Manager.h"
+#include "Utilities/Logging/Logging.h"
+
 namespace korvel {
 namespace catchabilities {
 
@@ -8,6 +11,14 @@ Free::Free() {
                             "The catchability q: an abundance or biomass observation's expected index is q x the fish "
                             "(or the biomass) it sees");
   RegisterAsEstimable("q", &q_);
+}
+
+void Free::Build() {
+  if (!(q_.value() > 0.0) && !estimates::Manager::Instance().EstimateOf(&q_))
+    LOG_FATAL_P("q") << ": q (" << q_.value()
+                     << ") cannot be less than or equal to 0.0 where no estimate moves it: every expected index of "
+                        "the observations that use it would be "
+                     << (q_.value() == 0.0 ? "0" : "below 0");
 }
 
 }  // namespace catchabilities

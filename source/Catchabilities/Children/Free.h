@@ -15,9 +15,11 @@ class Free : public Catchability {
 
   // A copy of q, so that a taped evaluation carries the dependence on it.
   adouble GetQ() const override { return q_; }
+  // Refuses a q of 0 or below that no estimate moves (the estimates are known once the model has validated). An
+  // estimate may move q from such a value, as from any start within its bounds.
+  void Build() override;
 
  protected:
-  // Any value of q is accepted, zero and negative ones included.
   void DoValidate() override {}
 
  private:

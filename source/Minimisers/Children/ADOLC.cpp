@@ -9,6 +9,7 @@
 #include "Minimisers/Children/ADOLC/Engine.h"
 #include "Minimisers/MinimumCheck.h"
 #include "Model/Model.h"
+#include "Model/StateChecks.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -60,10 +61,15 @@ void ADOLC::Execute() {
 
   // The final model run inside the search has already left the estimates at the result.
   adolc::Engine engine;
+  model::StateChecks& state_checks = model::StateChecks::Instance();
+  state_checks.TakeRefusedPoints();
   // Only the MCMC run reads the Hessian, as the covariance of its proposals.
   engine.set_curvature_wanted(Model::Instance()->run_mode() == RunMode::kMCMC);
   engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
                   &hessian_, true);
+  // The final run inside the search was at the best point.
+  const std::string limit_pressed = state_checks.LimitPressed(state_checks.TakeRefusedPoints());
+  if (!limit_pressed.empty()) LOG_WARNING() << limit_pressed;
   ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks(),
              FlatEstimates(engine.verdict())};
   RefuseAFitItsBlocksRefuse();

@@ -7,6 +7,7 @@
 
 #include "Categories/Categories.h"
 #include "Model/Model.h"
+#include "Model/StateChecks.h"
 #include "Model/YearsOutsideRun.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Partition/Partition.h"
@@ -150,14 +151,20 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
 }
 
 void CatchEvent::RefuseSharesAboveOne(const adouble& exploitation) {
-  const double rate = exploitation.value();
   std::size_t k = 0;
   for (partition::Category* category : partition_) {
     // Found again after a reset, and for a year whose k-th category is another one.
     if (k >= most_selected_.size()) most_selected_.resize(k + 1);
     MostSelectedOf& most = most_selected_[k];
-    if (most.record != category) most = {category, MostSelectedAge(*selectivities_[k], *category)};
-    Shares("exploitation rate", rate, *selectivities_[k], *category, most.most).RefuseAboveOne(*this);
+    if (most.record != category) {
+      most = {category, MostSelectedAge(*selectivities_[k], *category), false};
+      most.may_take_too_many = model::StateChecks::Exceeds(u_max_ * most.most.largest, 1.0);
+    }
+    const Shares shares("exploitation rate", exploitation, *selectivities_[k], *category, most.most);
+    if (most.may_take_too_many)
+      shares.RefuseAboveOne(*this);
+    else
+      shares.Note(*this);
     ++k;
   }
 }

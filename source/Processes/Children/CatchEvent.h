@@ -69,7 +69,8 @@ class CatchEvent : public Process {
   // was given.
   adouble Exploitation(const adouble& catch_amount, const adouble& vulnerable);
   // Ends the run when the share of the fish an age loses, the exploitation rate x its selectivity, is above 1 in any
-  // category: a selectivity above 1 / u_max can take more fish than there are.
+  // category (or refuses the point a search or a chain tries): a selectivity above 1 / u_max can take more fish than
+  // there are.
   void RefuseSharesAboveOne(const adouble& exploitation);
 
   std::shared_ptr<Model> model_;
@@ -91,6 +92,10 @@ class CatchEvent : public Process {
   struct MostSelectedOf {
     const partition::Category* record = nullptr;
     MostSelected most;
+    // Whether u_max x the largest value is more than 1, so that a year's rate, at most u_max, could take more fish
+    // than there are: only then is each year's share compared with 1. The comparison is recorded, so that a point
+    // where it turns records a new tape, with the years' comparisons.
+    bool may_take_too_many = false;
   };
   std::vector<MostSelectedOf> most_selected_;
   // The entry of catches_by_year_ of each model and projection year, by year - first_catch_year_; null for a

@@ -73,8 +73,8 @@ void MaturationRate::DoBuild() {
 void MaturationRate::DoVerify() {
   for (std::size_t b = 0; b < from_.size(); ++b) {
     const partition::Category& record = Partition::Instance().category(from_[b]);
-    const Shares shares("proportion", category_proportions_[b]->value(), *selectivities_[b], record,
-                        MostSelectedAge(*selectivities_[b], record));
+    const MostSelected most = MostSelectedAge(*selectivities_[b], record);
+    const Shares shares("proportion", *category_proportions_[b], *selectivities_[b], record, most);
     if (shares.AboveOne()) LOG_FATAL_P("selectivities") << ": " << shares.Words();
   }
 }
@@ -89,7 +89,7 @@ void MaturationRate::DoExecute() {
       unsigned age = category->min_age_;
       for (std::size_t i = 0; i < row.size(); ++i, ++age)
         row[i] = *category_proportions_[b] * selectivities_[b]->GetResult(age);
-      Shares("proportion", category_proportions_[b]->value(), *selectivities_[b], *category,
+      Shares("proportion", *category_proportions_[b], *selectivities_[b], *category,
              MostSelectedAge(*selectivities_[b], *category))
           .RefuseAboveOne(*this);
       ++b;

@@ -24,7 +24,9 @@ RecruitmentConstant::RecruitmentConstant()
                             "the categories by proportions");
 
   RegisterAsEstimable("r0", &r0_);
-  RegisterAsEstimable("proportions", &proportions_by_category_);
+  // Each run shares the recruits by the proportions over their total: one below 0 would recruit fewer fish than
+  // none into its category, and make another's share more than all the recruits.
+  RegisterAsEstimable("proportions", &proportions_by_category_, base::Range::AtLeast(0.0, "cannot be less than 0.0"));
   RegisterRule(&proportions_sum_not_zero_);
 }
 
@@ -55,7 +57,12 @@ void RecruitmentConstant::DoValidate() {
         << category_count << " but got " << proportions_.size();
   }
 
-  for (std::size_t i = 0; i < category_count; ++i) proportions_by_category_[category_labels_[i]] = proportions_[i];
+  for (std::size_t i = 0; i < category_count; ++i) {
+    if (const std::string* refusal = RangeRefusal("proportions", proportions_[i].value()))
+      LOG_FATAL_P("proportions") << ": proportion " << proportions_[i].value() << " of the category "
+                                 << category_labels_[i] << " " << *refusal;
+    proportions_by_category_[category_labels_[i]] = proportions_[i];
+  }
   SetRuleValues();
   // Scaling divides by the sum.
   if (!proportions_sum_not_zero_.Holds()) LOG_FATAL() << proportions_sum_not_zero_.Statement();

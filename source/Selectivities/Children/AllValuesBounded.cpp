@@ -11,8 +11,9 @@ AllValuesBounded::AllValuesBounded() : AllValuesBounded(Model::Instance()) {}
 AllValuesBounded::AllValuesBounded(std::shared_ptr<Model> model)
     : AgeRangeValues(
           model, "The first age with a value of its own, at least min_age; below it the curve is 0",
-          "One more than the last age with a value of its own, above l and at most max_age; from h on the curve is 0") {
-}
+          "One more than the last age with a value of its own, above l and at most max_age; from h on the curve is 0",
+          // A process or an observation multiplies fish by the curve: below 0 it would leave fewer fish than none.
+          base::Range::AtLeast(0.0, "cannot be less than 0.0")) {}
 
 void AllValuesBounded::DoValidate() {
   unsigned min_age = model_->min_age();
@@ -29,6 +30,9 @@ void AllValuesBounded::DoValidate() {
   if (v_.size() != h_ - l_)
     LOG_FATAL_P("v") << ": Parameter 'v' does not have the right amount of elements n = h - l\n"
                      << "Expected " << h_ - l_ << " but got " << v_.size();
+  std::size_t position = 0;
+  if (const std::string* refusal = FirstRefusal("v", v_, &position))
+    LOG_FATAL_P("v") << ": v element " << position + 1 << " (" << v_[position].value() << ") " << *refusal;
 }
 
 // Ages from h up are never stored, so they keep the cache's 0.

@@ -1,6 +1,7 @@
 #include "Selectivities/Children/Constant.h"
 
 #include "Model/Model.h"
+#include "Utilities/Logging/Logging.h"
 
 namespace korvel {
 namespace selectivities {
@@ -9,10 +10,14 @@ Constant::Constant() : Constant(Model::Instance()) {}
 
 Constant::Constant(std::shared_ptr<Model> model) : Selectivity(model) {
   parameters_.Bind<adouble>("c", &c_, "The curve's value at every age");
-  RegisterAsEstimable("c", &c_);
+  // A process or an observation multiplies fish by the curve: below 0 it would leave fewer fish than none.
+  RegisterAsEstimable("c", &c_, base::Range::AtLeast(0.0, "cannot be less than 0.0"));
 }
 
-void Constant::DoValidate() {}
+void Constant::DoValidate() {
+  if (const std::string* refusal = RangeRefusal("c", c_.value()))
+    LOG_FATAL_P("c") << ": c (" << c_.value() << ") " << *refusal;
+}
 
 void Constant::DoReset() {}
 

@@ -30,10 +30,9 @@ void Increasing::DoValidate() {
   if (v_.size() != h_ - l_ + 1)
     LOG_FATAL_P("v") << " 'v' has incorrect amount of elements\n"
                      << "Expected: " << h_ - l_ + 1 << " but got " << v_.size();
-  for (unsigned i = 0; i < v_.size(); ++i) {
-    if (const std::string* refusal = RangeRefusal("v", v_[i].value()))
-      LOG_FATAL_P("v") << " 'v' element " << i + 1 << " (" << v_[i].value() << ") " << *refusal;
-  }
+  std::size_t position = 0;
+  if (const std::string* refusal = FirstRefusal("v", v_, &position))
+    LOG_FATAL_P("v") << " 'v' element " << position + 1 << " (" << v_[position].value() << ") " << *refusal;
 }
 
 // The climb is carried from one age to the next: the value at an age is the value at the age before plus the

@@ -8,13 +8,16 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Categories/Categories.h"
+#include "Minimisers/Children/ADOLC/KeptTape.h"
 #include "Model/Model.h"
+#include "Model/StateChecks.h"
 #include "ModelFixture.h"
 #include "Partition/Partition.h"
 #include "Processes/Manager.h"
@@ -146,6 +149,38 @@ class ProcessFixture : public ModelFixture {
     return values;
   }
 };
+
+// One point of a function of one value kept on a tape: whether the model runs there, recording a new tape, and the
+// function's value there.
+struct TapeStep {
+  double point;
+  bool records;
+  double value;
+};
+
+// Evaluates, point by point on one kept tape, the value that run returns after setting the model from its argument,
+// with the model's state watched as at a point a search tries: infinity where a check refuses the state.
+inline void ExpectKeptTapeSteps(const std::function<adouble(const adouble&)>& run, const std::vector<TapeStep>& steps) {
+  adouble independent;
+  minimisers::adolc::KeptTape tape(7, 1, 1, minimisers::adolc::KeptTape::Derivatives::kNone, false,
+                                   [&](const std::vector<double>& point, std::vector<double>& values) {
+                                     const model::StateChecks::Watch watch(true);
+                                     independent <<= point[0];
+                                     adouble value = run(independent);
+                                     if (watch.Failed()) value = std::numeric_limits<double>::infinity();
+                                     value >>= values[0];
+                                   });
+  std::vector<double> values(1, 0.0);
+  for (const TapeStep& step : steps) {
+    SCOPED_TRACE(step.point);
+    EXPECT_EQ(step.records, tape.Evaluate({step.point}, values));
+    if (std::isinf(step.value))
+      EXPECT_EQ(step.value, values[0]);
+    else
+      EXPECT_NEAR(step.value, values[0], 1e-9 * (1.0 + std::abs(step.value)));
+  }
+  tape.Release();
+}
 
 // Each number equals the expected one to 1e-9 relative.
 inline void ExpectNumbers(const std::vector<double>& expected, const std::vector<double>& actual) {

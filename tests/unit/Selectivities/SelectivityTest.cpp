@@ -302,6 +302,17 @@ TEST_F(SelectivityTest, ValidationMessages) {
       {{"type increasing", "l 2", "h 4", "v 0.5 1.5 -1"},
        "Increasing",
        "At line 5 of file t.txt: v 'v' element 2 (1.5) is not between 0.0 and 1.0"},
+      // Processes and observations multiply fish by a curve: no value may be below 0, though any may be above 1.
+      {{"type constant", "c -0.01"}, "Constant", "At line 3 of file t.txt: c: c (-0.01) cannot be less than 0.0"},
+      {{"type knife_edge", "e -1", "alpha -2"},
+       "KnifeEdge",
+       "At line 4 of file t.txt: alpha: alpha (-2) cannot be less than 0.0"},
+      {{"type all_values", "v 0 1 2 3 -0.1 5 6 -7 8 9"},
+       "AllValues",
+       "At line 3 of file t.txt: v: v element 5 (-0.1) cannot be less than 0.0"},
+      {{"type all_values_bounded", "l 3", "h 6", "v 0.2 -0.4 0.6"},
+       "AllValuesBounded",
+       "At line 5 of file t.txt: v: v element 2 (-0.4) cannot be less than 0.0"},
   };
   for (const ErrorCase& test : cases) {
     SCOPED_TRACE(test.message);
@@ -318,10 +329,12 @@ TEST_F(SelectivityTest, ValidationMessages) {
 }
 
 TEST_F(SelectivityTest, AcceptedWithoutChecks) {
-  // No bound on a constant, a knife edge's alpha, a logistic-producing curve's ages or a double normal's mu.
+  // No bound on a value above 0, a knife edge's edge, a logistic-producing curve's ages or a double normal's mu.
   for (const std::vector<std::string>& lines : std::vector<std::vector<std::string>>{
-           {"type constant", "c -3"},
-           {"type knife_edge", "e -1", "alpha -2"},
+           {"type constant", "c 0"},
+           {"type constant", "c 3"},
+           {"type all_values", "v 0 1 2 3 4 5 6 7 8 9"},
+           {"type knife_edge", "e -1", "alpha 0"},
            {"type logistic_producing", "l 0", "h 40", "a50 -3", "ato95 1"},
            {"type double_normal", "mu -4", "sigma_l 1", "sigma_r 1"},
            {"type double_exponential", "x0 5", "x1 9", "x2 9", "y0 0.5", "y1 0.25", "y2 1"},

@@ -25,7 +25,8 @@ class CallBack {
   virtual ~CallBack() = default;
 
   // The total objective score after one full model iteration with the i-th enabled estimate set to the i-th
-  // candidate. Virtual so that the search can be driven by other functions.
+  // candidate; infinite, after the first call, where a check of the model's state fails (the first call's check
+  // ends the run). Virtual so that the search can be driven by other functions.
   virtual adouble operator()(const std::vector<adouble>& candidates);
   // The label of the estimate that the i-th candidate sets, for messages; "candidate " and i + 1 past the enabled
   // estimates, as for a function that stands in for the model.
@@ -47,6 +48,7 @@ class CallBack {
   void RefuseNotFinite(const std::vector<adouble>& candidates) const;
 
   std::vector<std::shared_ptr<Estimate>> enabled_estimates_;
+  int evaluations_ = 0;
 };
 
 }  // namespace adolc

@@ -10,6 +10,15 @@ namespace korvel {
 namespace minimisers {
 namespace adolc {
 
+namespace {
+bool AllFinite(const std::vector<double>& values) {
+  for (double value : values) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+}  // namespace
+
 KeptTape::KeptTape(short tag, int independents, int dependents, Derivatives derivatives, bool record_always,
                    Recorder record)
     : tape_(tag, derivatives == Derivatives::kGradientAndHessian ? independents : 0),
@@ -38,6 +47,7 @@ void KeptTape::Record(const std::vector<double>& point, std::vector<double>& val
   if (gradients_ && !tape_.taylors_kept())
     tape_.Evaluate(independents_, point.data(), dependents_, values.data(), true);
   recorded_ = true;
+  recorded_finite_ = AllFinite(values);
   ++recordings_;
 }
 
@@ -49,9 +59,7 @@ bool KeptTape::Evaluate(const std::vector<double>& point, std::vector<double>& v
   if (recorded_ && !record_always_) {
     // A status of 0 is a tie at a recorded comparison, which the tape still computes right.
     const int status = tape_.Evaluate(independents_, point.data(), dependents_, values.data(), gradients_);
-    bool finite = true;
-    for (double value : values) finite = finite && std::isfinite(value);
-    if (status >= 0 && finite) return false;
+    if (status >= 0 && AllFinite(values)) return false;
   }
   Record(point, values);
   return true;
@@ -65,6 +73,8 @@ int KeptTape::Gradient(std::vector<double>& result) const {
 int KeptTape::Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result) {
   if (!recorded_) LOG_CODE_ERROR() << "The Hessian of a kept tape was asked for before any tape was recorded";
   std::vector<double> values(dependents_, 0.0);
+  // A tape recorded where the values are not finite (a state the model refuses scores infinity) holds no curvature.
+  if (!recorded_finite_) Record(point, values);
   // The Hessian's sweeps take several directions at once where the Taylor buffer holds them: the first tape's
   // buffer, a guess, may hold fewer than a tape recorded at the point now would, and one that grew past the room of
   // the tapes before it may hold none. A tape recorded again at the same point learns its own size.

@@ -54,6 +54,8 @@ class KeptTape {
   const bool record_always_;
   Recorder record_;
   bool recorded_ = false;
+  // Whether the values at the point of the last recording were all finite.
+  bool recorded_finite_ = false;
   int evaluations_ = 0;
   int recordings_ = 0;
 };

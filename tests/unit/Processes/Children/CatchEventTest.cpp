@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,31 @@ class CatchEventTest : public testing::ProcessFixture {
       if (info.listed_) flagged[info.label_] = info.score_.value();
     }
     return flagged;
+  }
+
+  // A catch of 1000 in 2000 from both sexes, which asks more than the stock can give, so that the rate is u_max,
+  // 0.9, through the all_values curve "moving", 0.5, 1 and 1 at ages 1 to 3. Returns the curve's value at age 3.
+  static adouble& CappedCatchWithAMovingCurve(const std::string& type) {
+    Clear();
+    Fishing(type, {{"categories", {"male", "female"}},
+                   {"years", {"2000"}},
+                   {"catches", {"1000"}},
+                   {"selectivities", {"moving", "moving"}},
+                   {"u_max", {"0.9"}}});
+    std::shared_ptr<base::Object> moving = MakeBlock("selectivity", "all_values");
+    moving->parameters().Add("label", "moving", "korvel.txt", 60);
+    moving->parameters().Add("type", "all_values", "korvel.txt", 61);
+    moving->parameters().Add("v", std::vector<std::string>{"0.5", "1", "1"}, "korvel.txt", 62);
+    Build();
+    return (*moving->GetEstimableVector("v"))[2];
+  }
+  // Runs 2000 from 100 fish at each age of both sexes, beginning as a model run does, with a reset.
+  static void RunCappedCatch() {
+    processes::Manager::Instance().Reset();
+    selectivities::Manager::Instance().Reset();
+    SetNumbers("male", {100, 100, 100});
+    SetNumbers("female", {100, 100, 100});
+    RunYear(2000);
   }
 
   const Texts kTypes = {"event", "event_biomass"};
@@ -227,28 +253,26 @@ TEST_F(CatchEventTest, TheLargestShareFollowsASelectivityThatMovesBetweenRuns) {
   // the largest share 0.9 x 1. Once an estimate sets the curve at age 3 to 2, the next run takes 0.9 x 2 there.
   for (const std::string& type : kTypes) {
     SCOPED_TRACE(type);
-    Clear();
-    Fishing(type, {{"categories", {"male", "female"}},
-                   {"years", {"2000"}},
-                   {"catches", {"1000"}},
-                   {"selectivities", {"moving", "moving"}},
-                   {"u_max", {"0.9"}}});
-    std::shared_ptr<base::Object> moving = MakeBlock("selectivity", "all_values");
-    moving->parameters().Add("label", "moving", "korvel.txt", 60);
-    moving->parameters().Add("type", "all_values", "korvel.txt", 61);
-    moving->parameters().Add("v", std::vector<std::string>{"0.5", "1", "1"}, "korvel.txt", 62);
-    Build();
-    // Each run begins as a model run does, with a reset.
-    const auto run = [] {
-      processes::Manager::Instance().Reset();
-      selectivities::Manager::Instance().Reset();
-      SetNumbers("male", {100, 100, 100});
-      SetNumbers("female", {100, 100, 100});
-      RunYear(2000);
+    adouble& at_age_3 = CappedCatchWithAMovingCurve(type);
+    EXPECT_EQ("no error", FatalMessage([] { RunCappedCatch(); }));
+    at_age_3 = 2.0;
+    EXPECT_NE(std::string::npos,
+              FatalMessage([] { RunCappedCatch(); }).find("the share 1.8 of the fish at age 3 of the category male"));
+  }
+}
+
+TEST_F(CatchEventTest, AKeptTapeFindsAShareAboveOneWhereTheSelectivityComesToExceedOneOverUMax) {
+  // Below 1 / 0.9 no year's share can pass 1 and none is compared; the comparison of 0.9 x the largest value with 1
+  // turns the tape where the curve passes 1 / 0.9. The value is the males left at age 3 of 100, 100 x (1 - 0.9 s).
+  for (const std::string& type : kTypes) {
+    SCOPED_TRACE(type);
+    adouble& at_age_3 = CappedCatchWithAMovingCurve(type);
+    const auto left = [&at_age_3](const adouble& s) {
+      at_age_3 = s;
+      RunCappedCatch();
+      return adouble(PartitionNumbers("male")[2]);
     };
-    EXPECT_EQ("no error", FatalMessage(run));
-    (*moving->GetEstimableVector("v"))[2] = 2.0;
-    EXPECT_NE(std::string::npos, FatalMessage(run).find("the share 1.8 of the fish at age 3 of the category male"));
+    testing::ExpectKeptTapeSteps(left, {{1.0, true, 10.0}, {1.1, false, 1.0}, {1.2, true, INFINITY}, {1.1, true, 1.0}});
   }
 }
 

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Model/StateChecks.h"
 #include "Processes/ProcessFixture.h"
 
 namespace korvel {
@@ -173,6 +175,37 @@ TEST_F(MaturationTest, MaturationRateRefusesAShareAboveOneBeforeTheFirstRunAndAs
   EXPECT_EQ(processes::Manager::Instance().GetProcess("maturation")->location() +
                 ": in year 2001, time step one, the share 1.5" + share_words,
             FatalMessage([] { RunYear(2001); }));
+}
+
+TEST_F(MaturationTest, AKeptTapeFindsAShareAboveOneByAnyMarginWhereTheModelWouldRefuseIt) {
+  // "double" is 1, 2 and 1 at ages 1 to 3: a proportion p moves 2p of the fish at age 2. The value is the fish that
+  // mature from 10 at each age, 4p x 10.
+  Maturing("rate", {{"from", {"male"}}, {"to", {"female"}}, {"proportions", {"0.25"}}, {"selectivities", {"double"}}});
+  AddSelectivity("double", {{1, 1.0}, {2, 2.0}, {3, 1.0}});
+  Build();
+  adouble& proportion =
+      (*processes::Manager::Instance().GetProcess("maturation")->GetEstimableSMap("proportions"))["male"];
+  const auto matured = [&proportion](const adouble& p) {
+    proportion = p;
+    processes::Manager::Instance().Reset();
+    SetNumbers("male", {10, 10, 10});
+    SetNumbers("female", {0, 0, 0});
+    RunYear(2000);
+    adouble sum = 0.0;
+    for (const adouble& number : PartitionNumbers("female")) sum += number;
+    return sum;
+  };
+  // A share of exactly 1 is replayed on the tape before it; the share 1.0005 turns the tape's comparison, and the
+  // tape recorded there, infinite, serves no point after it.
+  testing::ExpectKeptTapeSteps(matured, {{0.25, true, 10.0},
+                                         {0.5, false, 20.0},
+                                         {0.50025, true, INFINITY},
+                                         {0.25, true, 10.0},
+                                         {0.50025, true, INFINITY}});
+  // The run at 0.50025 kept its refusal, in the words of a run that ends.
+  EXPECT_NE(std::string::npos, model::StateChecks::Instance().failure().find(
+                                   ": in year 2000, time step one, the share 1.0005 of the fish at age 2"))
+      << model::StateChecks::Instance().failure();
 }
 
 TEST_F(MaturationTest, RefusesWhatItCannotMove) {
