@@ -19,23 +19,33 @@ namespace adolc {
 
 namespace {
 // 2^25 entries: room for a model of several million operations before any statistics are known. The Taylor buffer
-// is allocated anew for every sweep, so its first guess, 2^21 entries (16 MB), stays small enough for the allocator
-// to keep from sweep to sweep; the first tape keeps no Taylor values, and one whose sweeps they would outgrow is
-// recorded again at its size.
+// of a tape whose Hessian is not taken is allocated anew for every sweep, so its first guess, 2^21 entries (16 MB),
+// stays small enough for the allocator to keep from sweep to sweep; the first tape keeps no Taylor values, and one
+// whose sweeps they would outgrow is recorded again at its size.
 constexpr std::size_t kFirstGuess = std::size_t(1) << 25;
 constexpr std::size_t kFirstTaylorGuess = std::size_t(1) << 21;
 // The library counts buffer entries in 32 bits.
 constexpr std::size_t kLargest = 0xffffffffu;
-// The Hessian's second-order sweeps take this many directions at once where the Taylor buffer holds them: each
-// sweep walks the tape once whatever its directions, so more of them take fewer walks (on the 44-estimate model
-// 8 at once take 13% fewer instructions than 4, 16 at once 21% fewer, with the same Hessian), and a Taylor buffer of
-// the size below holds no more than about 16 for that model.
-constexpr int kHessianBlock = 16;
+// The Hessian's second-order sweeps take several directions at once. Each sweep walks the whole tape once whatever
+// its directions, so more of them take fewer walks; but each direction keeps as many Taylor entries again as the
+// tape's own, and adjoints of every live location besides, and that memory is first touched at the check (a page
+// fault apiece) and outgrows the processor's caches. Measured by processor time with the page faults (fits of the
+// example, of a 44-estimate model of its kind and of the models of bench/models, 14 to 204 estimates): 4 at once
+// take 0.85-0.93 of the time of 16 on the small and medium models, at a third to a half less peak memory, and more
+// gain nothing there; on the largest, 204 estimates, 5 at once are faster than 4 and than 8, at three quarters of
+// the memory of 8.
+constexpr int kHessianDirections = 4;
+// So a Hessian of many estimates takes more directions at a time, as many as keep its sweeps to this many.
+constexpr int kMostHessianSweeps = 48;
+// Directions beyond this gain nothing on any model measured.
+constexpr int kMostHessianDirections = 16;
 // The Taylor buffer of a tape whose Hessian may be taken holds this many entries for those sweeps (56 MB) where
 // that takes one direction at a time or more. The library allocates the buffer anew for every sweep; up to this size
 // it comes from one of the model thread's heaps, which the allocator keeps from sweep to sweep, while a larger block
 // is mapped from the system, and every page of it faulted in, at every sweep. A large model sweeps fewer directions
-// at a time instead, and the largest one at a time in a buffer of whatever size that takes.
+// at a time instead, and the largest one at a time in a buffer of whatever size that takes. The first tape of such a
+// tape gets this buffer too, before its size is known: a sweep touches only the entries it keeps, so the room costs
+// address space alone, and the tape recorded for the search's gradients serves its check as well.
 constexpr std::size_t kHessianTaylors = std::size_t(7) << 20;
 // Entries of a Taylor buffer kept free beyond what a sweep keeps: a second-order sweep that fills its buffer to the
 // last entry fails.
@@ -104,11 +114,17 @@ void TapeBuffers::Start() {
   }
 }
 
+int TapeBuffers::HessianWidth() const {
+  const int spread = (hessian_size_ + kMostHessianSweeps - 1) / kMostHessianSweeps;
+  return std::min({hessian_size_, kMostHessianDirections, std::max(kHessianDirections, spread)});
+}
+
 std::size_t TapeBuffers::TaylorBuffer() const {
-  if (hessian_size_ == 0 || !learned_) return sizes_.taylors;
+  if (hessian_size_ == 0) return sizes_.taylors;
+  if (!learned_) return kHessianTaylors;
   // The Hessian's sweeps keep, for each direction they take at once, as many Taylor entries as the tape's own, and
   // those entries once more: as many directions as a heap's buffer holds, or one in a buffer of its own size.
-  const std::size_t directions = static_cast<std::size_t>(std::min(hessian_size_, kHessianBlock));
+  const std::size_t directions = static_cast<std::size_t>(HessianWidth());
   const std::size_t one_direction = 2 * sizes_.taylors + kTaylorMargin;
   if (one_direction > kHessianTaylors) return std::min(kLargest, one_direction);
   return std::min(kHessianTaylors, (directions + 1) * sizes_.taylors + kTaylorMargin);
@@ -171,7 +187,7 @@ int TapeBuffers::HessianDirections(std::size_t taylor_buffer) const {
   const std::size_t room = taylor_buffer > kTaylorMargin ? taylor_buffer - kTaylorMargin : 0;
   // A sweep of d directions keeps the tape's Taylor entries d + 1 times.
   const std::size_t directions = room / tape_taylors > 1 ? room / tape_taylors - 1 : 0;
-  return static_cast<int>(std::min<std::size_t>(directions, kHessianBlock));
+  return static_cast<int>(std::min<std::size_t>(directions, static_cast<std::size_t>(HessianWidth())));
 }
 
 bool TapeBuffers::HessianWantsNewTape() const {

@@ -186,6 +186,43 @@ TEST_F(KeptTapeTest, ALargeTapeKeepsEveryValueOfItsSweepsInItsBuffers) {
   EXPECT_EQ((std::vector<std::vector<double>>{{0.0, kSquare}, {kSquare, 0.0}}), hessian);
 }
 
+// The check takes the Hessian on the tape that the search's gradients were taken on: a tape of half a million Taylor
+// values, whose Hessian sweeps of four directions at once keep five times as many (more than 2^21, a buffer sized
+// for the gradient alone), is not recorded again for them. a, b, c and d add up K copies of x0 to x3;
+// f = a b + c d = K^2 (x0 x1 + x2 x3), so the Hessian is K^2 between x0 and x1 and between x2 and x3 and 0
+// elsewhere; halves keep every sum exact.
+TEST_F(KeptTapeTest, TheHessianIsTakenOnTheTapeOfTheGradients) {
+  constexpr int kTerms = 140000;
+  constexpr double kSquare = double(kTerms) * kTerms;
+  KeptTape tape(7, 4, 1, KeptTape::Derivatives::kGradientAndHessian, false,
+                [](const std::vector<double>& point, std::vector<double>& values) {
+                  adouble x[4], sums[4];
+                  for (int i = 0; i < 4; ++i) {
+                    x[i] <<= point[i];
+                    sums[i] = 0.0;
+                  }
+                  for (int k = 0; k < kTerms; ++k) {
+                    for (int i = 0; i < 4; ++i) sums[i] += x[i];
+                  }
+                  adouble f = sums[0] * sums[1] + sums[2] * sums[3];
+                  f >>= values[0];
+                });
+  const std::vector<double> point = {0.5, 1.5, 2.5, 3.5};
+  std::vector<double> values(1, 0.0);
+  std::vector<double> gradient;
+  std::vector<std::vector<double>> hessian;
+  tape.Evaluate(point, values);
+  EXPECT_GE(tape.Gradient(gradient), 0);
+  EXPECT_GE(tape.Hessian(point, hessian), 0);
+  EXPECT_EQ(1, tape.recordings());
+  tape.Release();
+  EXPECT_GT(5 * tape.last_tape().taylors, std::size_t(1) << 21);
+  EXPECT_EQ(
+      (std::vector<std::vector<double>>{
+          {0.0, kSquare, 0.0, 0.0}, {kSquare, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, kSquare}, {0.0, 0.0, kSquare, 0.0}}),
+      hessian);
+}
+
 }  // namespace
 }  // namespace adolc
 }  // namespace minimisers
