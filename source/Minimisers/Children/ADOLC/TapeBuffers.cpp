@@ -93,11 +93,10 @@ void TapeBuffers::Start() {
   taylor_buffer_ = TaylorBuffer();
   // Keeping the values costs the recording a few per cent; the gradient then skips the forward sweep that would
   // compute them again, which costs about as much as the reverse sweep itself. The first tape's values could
-  // outgrow the buffer guessed for them, but for a tape whose Hessian may be taken, whose first buffer holds the
-  // values of all but the largest models: one that outgrows it shows so (written_to_file) and is recorded again.
-  taylors_kept_ = learned_ || hessian_size_ > 0;
+  // outgrow the buffer guessed for them.
+  taylors_kept_ = learned_;
   try {
-    trace_on(tag_, taylors_kept_ ? 1 : 0, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
+    trace_on(tag_, learned_ ? 1 : 0, static_cast<uint>(sizes_.operations), static_cast<uint>(sizes_.locations),
              static_cast<uint>(sizes_.values), static_cast<uint>(taylor_buffer_));
   } catch (const ::FatalError&) {
     // The library allocates the buffers as the recording starts; its own report is only an error code.

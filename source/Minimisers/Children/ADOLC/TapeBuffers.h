@@ -44,7 +44,7 @@ class TapeBuffers {
 
   // Starts recording with the current sizes. Once the sizes are learned, the recording keeps the values it computes,
   // so that the gradient needs no forward sweep of its own; the first tape, whose Taylor values could outgrow a
-  // buffer of a guessed size, keeps none, but for a tape whose Hessian may be taken, whose first buffer is large.
+  // buffer of a guessed size, keeps none.
   void Start();
   // Stops recording and sizes later tapes to what this one needed, with room to spare.
   void Finish();
