@@ -67,8 +67,8 @@ int KeptTape::Hessian(const std::vector<double>& point, std::vector<std::vector<
   std::vector<double> values(dependents_, 0.0);
   // The Hessian's sweeps take several directions at once where the Taylor buffer holds them. The tape of the
   // search's gradients serves as it is but where its buffer holds fewer than a tape recorded at the point now would:
-  // a model so large that one direction outgrows the first tape's buffer, or a tape that grew past the room of the
-  // tapes before it. A tape recorded again at the same point learns its own size.
+  // the largest models, whose sweeps of those directions outgrow the first tape's buffer, or a tape that grew past
+  // the room of the tapes before it. A tape recorded again at the same point learns its own size.
   while (tape_.HessianWantsNewTape()) Record(point, values);
   const int status = tape_.Hessian(point, result);
   if (status >= 0) return status;

@@ -19,9 +19,12 @@ namespace adolc {
 
 namespace {
 // 2^25 entries: room for a model of several million operations before any statistics are known. The Taylor buffer
-// of a tape whose Hessian is not taken is allocated anew for every sweep, so its first guess, 2^21 entries (16 MB),
-// stays small enough for the allocator to keep from sweep to sweep; the first tape keeps no Taylor values, and one
-// whose sweeps they would outgrow is recorded again at its size.
+// is allocated anew for every sweep, so its first guess, 2^21 entries (16 MB), stays small enough for the allocator
+// to keep from sweep to sweep; the first tape keeps no Taylor values, and one whose sweeps they would outgrow is
+// recorded again at its size. The guess holds the Hessian's sweeps of 4 directions for a tape of up to 400 000
+// Taylor values, so that the tape of a search's gradients serves its check on all but the largest models. (A first
+// buffer as large as a Hessian's, though only the entries a sweep keeps are touched, raised the peak memory of the
+// 50x100x2 fit by a quarter where other mappings of the process moved the model thread's heaps.)
 constexpr std::size_t kFirstGuess = std::size_t(1) << 25;
 constexpr std::size_t kFirstTaylorGuess = std::size_t(1) << 21;
 // The library counts buffer entries in 32 bits.
@@ -43,9 +46,7 @@ constexpr int kMostHessianDirections = 16;
 // that takes one direction at a time or more. The library allocates the buffer anew for every sweep; up to this size
 // it comes from one of the model thread's heaps, which the allocator keeps from sweep to sweep, while a larger block
 // is mapped from the system, and every page of it faulted in, at every sweep. A large model sweeps fewer directions
-// at a time instead, and the largest one at a time in a buffer of whatever size that takes. The first tape of such a
-// tape gets this buffer too, before its size is known: a sweep touches only the entries it keeps, so the room costs
-// address space alone, and the tape recorded for the search's gradients serves its check as well.
+// at a time instead, and the largest one at a time in a buffer of whatever size that takes.
 constexpr std::size_t kHessianTaylors = std::size_t(7) << 20;
 // Entries of a Taylor buffer kept free beyond what a sweep keeps: a second-order sweep that fills its buffer to the
 // last entry fails.
@@ -120,8 +121,7 @@ int TapeBuffers::HessianWidth() const {
 }
 
 std::size_t TapeBuffers::TaylorBuffer() const {
-  if (hessian_size_ == 0) return sizes_.taylors;
-  if (!learned_) return kHessianTaylors;
+  if (hessian_size_ == 0 || !learned_) return sizes_.taylors;
   // The Hessian's sweeps keep, for each direction they take at once, as many Taylor entries as the tape's own, and
   // those entries once more: as many directions as a heap's buffer holds, or one in a buffer of its own size.
   const std::size_t directions = static_cast<std::size_t>(HessianWidth());
