@@ -1,7 +1,8 @@
 // What estimation costs: one objective plus gradient of a model fitted to data (a new tape of the objective, then
 // the gradient from it, as the minimiser does for every accepted point), once through korvel and once through the
 // same dynamics and likelihoods written by hand and taped the same way; and whole estimations through korvel, of the
-// example and of the three models of bench/models, as korvel -e runs them.
+// example and of the three models of bench/models, as korvel -e runs them, judged by the processor time with the
+// page faults and the peak memory, which an instruction count does not see.
 //
 // Every measurement runs in a child process of its own. The automatic-differentiation library copies the value of
 // every live adouble of the process onto each new tape, and its sweeps are sized by the most adoubles ever alive,
@@ -43,6 +44,10 @@ namespace bench {
 namespace {
 
 using minimisers::adolc::TapeBuffers;
+
+// Each whole fit runs this many times, in turn with the others: the machine's other work lengthens a run and never
+// shortens one.
+constexpr int kFitRounds = 3;
 
 // ---------------------------------------------------------------------------------------------------------------
 // The configuration
@@ -591,6 +596,8 @@ struct EstimationFigures {
   int searches = 0;
   int hessian_checks = 0;
   int converged = 0;
+  // What the fit cost the process it ran in, from loading on.
+  ProcessCost cost;
 };
 
 // One whole estimation as korvel -e runs it, from loading the configuration: its trace counted from a file in place
@@ -602,8 +609,10 @@ EstimationFigures Estimation(const std::string& path) {
   const int standard_output = dup(1);
   dup2(fileno(trace), 1);
   const auto start = std::chrono::steady_clock::now();
+  ProcessCostMeter meter;
   LoadKorvel(path);
   Model::Instance()->Start(RunMode::kEstimation);
+  figures.cost = meter.Stop();
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout.flush();
   dup2(standard_output, 1);
@@ -641,11 +650,14 @@ void Read(std::istream& in, GradientFigures& figures) {
 }
 void Write(std::ostream& out, const EstimationFigures& figures) {
   out << figures.seconds << ' ' << figures.function_evaluations << ' ' << figures.gradient_evaluations << ' '
-      << figures.objective << ' ' << figures.searches << ' ' << figures.hessian_checks << ' ' << figures.converged;
+      << figures.objective << ' ' << figures.searches << ' ' << figures.hessian_checks << ' ' << figures.converged
+      << ' ' << figures.cost.cpu_seconds << ' ' << figures.cost.page_faults << ' ' << figures.cost.peak_rss_mb << ' '
+      << figures.cost.instructions;
 }
 void Read(std::istream& in, EstimationFigures& figures) {
   in >> figures.seconds >> figures.function_evaluations >> figures.gradient_evaluations >> figures.objective >>
-      figures.searches >> figures.hessian_checks >> figures.converged;
+      figures.searches >> figures.hessian_checks >> figures.converged >> figures.cost.cpu_seconds >>
+      figures.cost.page_faults >> figures.cost.peak_rss_mb >> figures.cost.instructions;
 }
 
 // Runs work in a child process and reads back the figures it wrote; false when it wrote none.
@@ -728,23 +740,46 @@ void RunEstimationBenchmarks() {
                 korvel_ran ? "ran" : "failed");
   }
 
-  std::printf("Whole fits as korvel -e runs them (from loading, with every search of the fit and its check):\n");
+  std::printf(
+      "Whole fits as korvel -e runs them (from loading, with every search of the fit and its check), each in a "
+      "process of its own, %d times in turn; the best processor time, with its page faults and instructions, "
+      "and the highest peak resident memory:\n",
+      kFitRounds);
   const std::string models = KORVEL_BENCH_MODELS;
-  for (const std::string& fitted :
-       {path, models + "/ages_20_years_40_categories_1.txt", models + "/ages_50_years_100_categories_2.txt",
-        models + "/ages_100_years_200_categories_4.txt"}) {
-    EstimationFigures estimation;
-    if (InChild<EstimationFigures>([&] { return Estimation(fitted); }, estimation)) {
-      std::printf(
-          "  %s: %.3f s wall, %d search%s, %d Hessian check%s, %d function evaluations, %d gradients, %s, final "
-          "objective %.10g\n",
-          fitted.c_str(), estimation.seconds, estimation.searches, estimation.searches == 1 ? "" : "es",
-          estimation.hessian_checks, estimation.hessian_checks == 1 ? "" : "s", estimation.function_evaluations,
-          estimation.gradient_evaluations, estimation.converged ? "VUZ CONVERGENCE" : "not converged",
-          estimation.objective);
-    } else {
-      std::printf("  %s: the fit failed\n", fitted.c_str());
+  const std::vector<std::string> fits = {path, models + "/ages_20_years_40_categories_1.txt",
+                                         models + "/ages_50_years_100_categories_2.txt",
+                                         models + "/ages_100_years_200_categories_4.txt"};
+  std::vector<EstimationFigures> best(fits.size());
+  std::vector<bool> ran(fits.size(), true);
+  std::vector<double> peak_rss_mb(fits.size(), 0.0);
+  for (int round = 0; round < kFitRounds; ++round) {
+    for (std::size_t i = 0; i < fits.size(); ++i) {
+      EstimationFigures estimation;
+      if (!ran[i] || !InChild<EstimationFigures>([&] { return Estimation(fits[i]); }, estimation)) {
+        ran[i] = false;
+        continue;
+      }
+      peak_rss_mb[i] = std::max(peak_rss_mb[i], estimation.cost.peak_rss_mb);
+      if (round == 0 || estimation.cost.cpu_seconds < best[i].cost.cpu_seconds) best[i] = estimation;
     }
+  }
+  for (std::size_t i = 0; i < fits.size(); ++i) {
+    if (!ran[i]) {
+      std::printf("  %s: the fit failed\n", fits[i].c_str());
+      continue;
+    }
+    const EstimationFigures& estimation = best[i];
+    std::printf(
+        "  %s: %d search%s, %d Hessian check%s, %d function evaluations, %d gradients, %s, final objective %.10g\n",
+        fits[i].c_str(), estimation.searches, estimation.searches == 1 ? "" : "es", estimation.hessian_checks,
+        estimation.hessian_checks == 1 ? "" : "s", estimation.function_evaluations, estimation.gradient_evaluations,
+        estimation.converged ? "VUZ CONVERGENCE" : "not converged", estimation.objective);
+    char instructions[64] = "not counted (no counter on this machine)";
+    if (estimation.cost.instructions >= 0.0)
+      std::snprintf(instructions, sizeof(instructions), "%.1f million", estimation.cost.instructions * 1e-6);
+    std::printf("    cpu %.4f s (%.3f s wall), %.0f page faults, peak RSS %.1f MB, instructions %s\n",
+                estimation.cost.cpu_seconds, estimation.seconds, estimation.cost.page_faults, peak_rss_mb[i],
+                instructions);
     std::fflush(stdout);
   }
   std::printf("\n");

@@ -6,8 +6,9 @@ namespace korvel {
 namespace bench {
 
 // One objective plus gradient through korvel and through the same model written by hand, with both tapes'
-// statistics, then whole estimations of the example and of the three models of bench/models from their starts;
-// printed to standard output.
+// statistics, then whole estimations of the example and of the three models of bench/models from their starts, each
+// with the processor time, page faults and peak memory that a user waits for beside its instructions; printed to
+// standard output.
 void RunEstimationBenchmarks();
 
 }  // namespace bench

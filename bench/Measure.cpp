@@ -1,12 +1,18 @@
 #include "Measure.h"
 
 #include <fcntl.h>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <iostream>
 #include <thread>
 
@@ -130,6 +136,59 @@ double ThreadPageFaults() {
   rusage usage = {};
   getrusage(RUSAGE_THREAD, &usage);
   return static_cast<double>(usage.ru_minflt);
+}
+
+namespace {
+double ProcessCpuSeconds() {
+  timespec now = {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+double ProcessPageFaults() {
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+}  // namespace
+
+ProcessCostMeter::ProcessCostMeter() {
+  perf_event_attr attributes;
+  std::memset(&attributes, 0, sizeof(attributes));
+  attributes.type = PERF_TYPE_HARDWARE;
+  attributes.size = sizeof(attributes);
+  attributes.config = PERF_COUNT_HW_INSTRUCTIONS;
+  attributes.disabled = 1;
+  attributes.exclude_kernel = 1;
+  attributes.exclude_hv = 1;
+  // Threads started later, as the model thread, count too.
+  attributes.inherit = 1;
+  counter_ = static_cast<int>(syscall(SYS_perf_event_open, &attributes, 0, -1, -1, 0));
+  if (counter_ >= 0) {
+    ioctl(counter_, PERF_EVENT_IOC_RESET, 0);
+    ioctl(counter_, PERF_EVENT_IOC_ENABLE, 0);
+  }
+  faults_start_ = ProcessPageFaults();
+  cpu_start_ = ProcessCpuSeconds();
+}
+
+ProcessCostMeter::~ProcessCostMeter() {
+  if (counter_ >= 0) close(counter_);
+}
+
+ProcessCost ProcessCostMeter::Stop() {
+  ProcessCost cost;
+  cost.cpu_seconds = ProcessCpuSeconds() - cpu_start_;
+  cost.page_faults = ProcessPageFaults() - faults_start_;
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  cost.peak_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  if (counter_ >= 0) {
+    ioctl(counter_, PERF_EVENT_IOC_DISABLE, 0);
+    std::uint64_t count = 0;
+    if (read(counter_, &count, sizeof(count)) == static_cast<ssize_t>(sizeof(count)))
+      cost.instructions = static_cast<double>(count);
+  }
+  return cost;
 }
 
 void LoadKorvel(const std::string& path) {

@@ -72,6 +72,34 @@ class FastestProcessor {
 // The minor page faults of the calling thread so far.
 double ThreadPageFaults();
 
+// What the process pays for some work, as a user waits for it: the processor time of all its threads, the pages it
+// faults in (each first touch of a page costs the kernel's time, which an instruction count does not see), its
+// peak resident memory, and the instructions it retires where the machine has a counter for them.
+struct ProcessCost {
+  double cpu_seconds = 0.0;
+  double page_faults = 0.0;
+  // The process's peak over its whole life, that of the parent it was forked from included.
+  double peak_rss_mb = 0.0;
+  // Negative where no counter could be opened (a virtual machine often has none).
+  double instructions = -1.0;
+};
+
+// Measures the process from its making to Stop: threads started meanwhile are counted.
+class ProcessCostMeter {
+ public:
+  ProcessCostMeter();
+  ~ProcessCostMeter();
+  ProcessCostMeter(const ProcessCostMeter&) = delete;
+  ProcessCostMeter& operator=(const ProcessCostMeter&) = delete;
+
+  ProcessCost Stop();
+
+ private:
+  double cpu_start_ = 0.0;
+  double faults_start_ = 0.0;
+  int counter_ = -1;
+};
+
 // Loads the configuration into korvel, to be validated and built by the model's Start.
 void LoadKorvel(const std::string& path);
 

@@ -548,8 +548,8 @@ void PrintHessians() {
                 h[2] / h[1]);
   }
   std::printf(
-      "  now: the search's kept tape in memory, second-order vector sweeps (hess_mat) of up to 16 directions at once\n"
-      "  (as many as a Taylor buffer of 56 MB holds: 3 on the largest model); before: hessian(), one direction "
+      "  now: the search's kept tape in memory, second-order vector sweeps (hess_mat) of 4 directions at once (5 on\n"
+      "  the largest model, more only where 4 would take more than 48 sweeps); before: hessian(), one direction "
       "a sweep,\n  on a tape with the Taylor buffer of before, which its sweeps outgrow on the larger models and write "
       "to a file\n  (kept in memory; shortest of each, in turn)\n");
 }

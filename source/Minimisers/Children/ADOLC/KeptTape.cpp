@@ -75,9 +75,10 @@ int KeptTape::Hessian(const std::vector<double>& point, std::vector<std::vector<
   std::vector<double> values(dependents_, 0.0);
   // A tape recorded where the values are not finite (a state the model refuses scores infinity) holds no curvature.
   if (!recorded_finite_) Record(point, values);
-  // The Hessian's sweeps take several directions at once where the Taylor buffer holds them: the first tape's
-  // buffer, a guess, may hold fewer than a tape recorded at the point now would, and one that grew past the room of
-  // the tapes before it may hold none. A tape recorded again at the same point learns its own size.
+  // The Hessian's sweeps take several directions at once where the Taylor buffer holds them. The tape of the
+  // search's gradients serves as it is but where its buffer holds fewer than a tape recorded at the point now would:
+  // the largest models, whose sweeps of those directions outgrow the first tape's buffer, or a tape that grew past
+  // the room of the tapes before it. A tape recorded again at the same point learns its own size.
   while (tape_.HessianWantsNewTape()) Record(point, values);
   const int status = tape_.Hessian(point, result);
   if (status >= 0) return status;

@@ -21,16 +21,27 @@ namespace {
 // 2^25 entries: room for a model of several million operations before any statistics are known. The Taylor buffer
 // is allocated anew for every sweep, so its first guess, 2^21 entries (16 MB), stays small enough for the allocator
 // to keep from sweep to sweep; the first tape keeps no Taylor values, and one whose sweeps they would outgrow is
-// recorded again at its size.
+// recorded again at its size. The guess holds the Hessian's sweeps of 4 directions for a tape of up to 400 000
+// Taylor values, so that the tape of a search's gradients serves its check on all but the largest models. (A first
+// buffer as large as a Hessian's, though only the entries a sweep keeps are touched, raised the peak memory of the
+// 50x100x2 fit by a quarter where other mappings of the process moved the model thread's heaps.)
 constexpr std::size_t kFirstGuess = std::size_t(1) << 25;
 constexpr std::size_t kFirstTaylorGuess = std::size_t(1) << 21;
 // The library counts buffer entries in 32 bits.
 constexpr std::size_t kLargest = 0xffffffffu;
-// The Hessian's second-order sweeps take this many directions at once where the Taylor buffer holds them: each
-// sweep walks the tape once whatever its directions, so more of them take fewer walks (on the 44-estimate model
-// 8 at once take 13% fewer instructions than 4, 16 at once 21% fewer, with the same Hessian), and a Taylor buffer of
-// the size below holds no more than about 16 for that model.
-constexpr int kHessianBlock = 16;
+// The Hessian's second-order sweeps take several directions at once. Each sweep walks the whole tape once whatever
+// its directions, so more of them take fewer walks; but each direction keeps as many Taylor entries again as the
+// tape's own, and adjoints of every live location besides, and that memory is first touched at the check (a page
+// fault apiece) and outgrows the processor's caches. Measured by processor time with the page faults (fits of the
+// example, of a 44-estimate model of its kind and of the models of bench/models, 14 to 204 estimates): 4 at once
+// take 0.85-0.93 of the time of 16 on the small and medium models, at a third to a half less peak memory, and more
+// gain nothing there; on the largest, 204 estimates, 5 at once are faster than 4 and than 8, at three quarters of
+// the memory of 8.
+constexpr int kHessianDirections = 4;
+// So a Hessian of many estimates takes more directions at a time, as many as keep its sweeps to this many.
+constexpr int kMostHessianSweeps = 48;
+// Directions beyond this gain nothing on any model measured.
+constexpr int kMostHessianDirections = 16;
 // The Taylor buffer of a tape whose Hessian may be taken holds this many entries for those sweeps (56 MB) where
 // that takes one direction at a time or more. The library allocates the buffer anew for every sweep; up to this size
 // it comes from one of the model thread's heaps, which the allocator keeps from sweep to sweep, while a larger block
@@ -104,11 +115,16 @@ void TapeBuffers::Start() {
   }
 }
 
+int TapeBuffers::HessianWidth() const {
+  const int spread = (hessian_size_ + kMostHessianSweeps - 1) / kMostHessianSweeps;
+  return std::min({hessian_size_, kMostHessianDirections, std::max(kHessianDirections, spread)});
+}
+
 std::size_t TapeBuffers::TaylorBuffer() const {
   if (hessian_size_ == 0 || !learned_) return sizes_.taylors;
   // The Hessian's sweeps keep, for each direction they take at once, as many Taylor entries as the tape's own, and
   // those entries once more: as many directions as a heap's buffer holds, or one in a buffer of its own size.
-  const std::size_t directions = static_cast<std::size_t>(std::min(hessian_size_, kHessianBlock));
+  const std::size_t directions = static_cast<std::size_t>(HessianWidth());
   const std::size_t one_direction = 2 * sizes_.taylors + kTaylorMargin;
   if (one_direction > kHessianTaylors) return std::min(kLargest, one_direction);
   return std::min(kHessianTaylors, (directions + 1) * sizes_.taylors + kTaylorMargin);
@@ -171,7 +187,7 @@ int TapeBuffers::HessianDirections(std::size_t taylor_buffer) const {
   const std::size_t room = taylor_buffer > kTaylorMargin ? taylor_buffer - kTaylorMargin : 0;
   // A sweep of d directions keeps the tape's Taylor entries d + 1 times.
   const std::size_t directions = room / tape_taylors > 1 ? room / tape_taylors - 1 : 0;
-  return static_cast<int>(std::min<std::size_t>(directions, kHessianBlock));
+  return static_cast<int>(std::min<std::size_t>(directions, static_cast<std::size_t>(HessianWidth())));
 }
 
 bool TapeBuffers::HessianWantsNewTape() const {

@@ -58,9 +58,10 @@ class TapeBuffers {
   // Returns the library's status.
   int Gradient(int n, int m, double* result) const;
   // The Hessian of the last tape's one dependent with respect to its independents at point, both triangles filled,
-  // by vector sweeps of second order over as many directions at once as the Taylor buffer holds. point should be
-  // one where the tape computes the function, and the buffer must hold one direction at least (a tape recorded now
-  // holds as many as it can: HessianWantsNewTape). Returns the library's status, the lowest of its sweeps.
+  // by vector sweeps of second order over as many directions at once as the width for its size (HessianWidth), or
+  // fewer where the Taylor buffer holds fewer. point should be one where the tape computes the function, and the
+  // buffer must hold one direction at least (a tape recorded now holds as many as it can: HessianWantsNewTape).
+  // Returns the library's status, the lowest of its sweeps.
   int Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result);
   // Releases the tape from memory, with whatever the library wrote of it to its files; nothing once released.
   void Release();
@@ -72,7 +73,8 @@ class TapeBuffers {
   // Whether the Taylor values of the last point evaluated are kept for a gradient there.
   bool taylors_kept() const { return taylors_kept_; }
   // Whether a tape recorded now, with the sizes the last one showed, would take the Hessian's sweeps in more
-  // directions at once than the last one can (which may be none): the first tape's Taylor buffer is a guess.
+  // directions at once than the last one can (which may be none): the first tape's Taylor buffer is a guess, though
+  // one that holds the sweeps of all but the largest models.
   bool HessianWantsNewTape() const;
 
  private:
@@ -80,6 +82,9 @@ class TapeBuffers {
   static Statistics Read(short tag, bool taylors_kept);
   // The Taylor buffer a tape recorded now gets.
   std::size_t TaylorBuffer() const;
+  // The directions that the Hessian's sweeps take at once where the Taylor buffer holds them, for the number of
+  // independents.
+  int HessianWidth() const;
   // The directions that one second-order sweep of the last tape takes at once with a Taylor buffer of that size, so
   // that the buffer holds all the sweep keeps; 0 where it holds no direction.
   int HessianDirections(std::size_t taylor_buffer) const;

@@ -1,8 +1,10 @@
 #include "Minimisers/Children/ADOLC/Trace.h"
 
+#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "Reports/Report.h"
 #include "Utilities/Logging/Logging.h"
@@ -35,21 +37,52 @@ void Trace::Flush() {
   WriteOut(true);
 }
 
+void Trace::Format(const Number& number, std::string& out) {
+  // Room for any double in six significant digits, or any integer.
+  char digits[32];
+  std::to_chars_result result{digits, std::errc()};
+  switch (number.kind) {
+    case Number::Kind::kReal:
+      // A stream's default: as printf's %g, six significant digits.
+      result = std::to_chars(digits, digits + sizeof(digits), number.real, std::chars_format::general, 6);
+      break;
+    case Number::Kind::kSigned:
+      result = std::to_chars(digits, digits + sizeof(digits), number.whole);
+      break;
+    case Number::Kind::kUnsigned:
+      result = std::to_chars(digits, digits + sizeof(digits), static_cast<unsigned long long>(number.whole));
+      break;
+  }
+  out.append(digits, result.ptr);
+}
+
 void Trace::WriteOut(bool whole_lines_only) {
-  if (text_.tellp() <= 0) return;
-  const std::string text = text_.str();
-  std::size_t length = text.size();
+  if (text_.empty() && numbers_.empty()) return;
+  std::size_t length = text_.size();
   if (whole_lines_only) {
-    const std::size_t last_line_end = text.rfind('\n');
+    const std::size_t last_line_end = text_.rfind('\n');
     length = last_line_end == std::string::npos ? 0 : last_line_end + 1;
   }
-  if (length == 0) return;
+  if (length == 0 && whole_lines_only) return;
+  // The numbers of the lines that go; a number at the end of the text goes only when all of it goes.
+  std::size_t numbers = 0;
+  while (numbers < numbers_.size() && (numbers_[numbers].position < length || !whole_lines_only)) ++numbers;
+  out_.clear();
+  std::size_t written = 0;
+  for (std::size_t k = 0; k < numbers; ++k) {
+    out_.append(text_, written, numbers_[k].position - written);
+    written = numbers_[k].position;
+    Format(numbers_[k], out_);
+  }
+  out_.append(text_, written, length - written);
   // A line begun and not finished stays, to be finished by a later piece; when all is to go, it is ended here, so
   // that what follows starts a line of its own.
-  text_.str("");
-  text_ << text.substr(length);
-  std::cout.write(text.data(), static_cast<std::streamsize>(length));
-  if (text.back() != '\n' && !whole_lines_only) std::cout.put('\n');
+  text_.erase(0, length);
+  numbers_.erase(numbers_.begin(), numbers_.begin() + static_cast<std::ptrdiff_t>(numbers));
+  for (Number& number : numbers_) number.position -= length;
+  if (out_.empty()) return;
+  if (out_.back() != '\n' && !whole_lines_only) out_ += '\n';
+  std::cout.write(out_.data(), static_cast<std::streamsize>(out_.size()));
   std::cout.flush();
 }
 
@@ -70,10 +103,10 @@ void Trace::WritePending(bool ending) {
   if (current != nullptr) current->WriteOut(false);
 }
 
-Trace::Line::Line(std::ostream& text, bool end_line) : text_(text), end_line_(end_line) {}
+Trace::Line::Line(Trace& trace, bool end_line) : trace_(trace), end_line_(end_line) {}
 
 Trace::Line::~Line() {
-  if (end_line_) text_ << '\n';
+  if (end_line_) trace_.Add('\n');
 }
 
 }  // namespace adolc

@@ -186,6 +186,45 @@ TEST_F(KeptTapeTest, ALargeTapeKeepsEveryValueOfItsSweepsInItsBuffers) {
   EXPECT_EQ((std::vector<std::vector<double>>{{0.0, kSquare}, {kSquare, 0.0}}), hessian);
 }
 
+// The check takes the Hessian on the tape that the search's gradients were taken on where that tape's buffer holds
+// its sweeps: a tape of some 320 000 Taylor values, whose buffer holds the sweeps of four directions at once but not
+// of sixteen, is not recorded again for them. s_i adds up K copies of x_i, for 16 independents; f = s0 s1 + s2 s3 +
+// ... + s14 s15 = K^2 (x0 x1 + ... + x14 x15), so the Hessian is K^2 between x_2j and x_2j+1 and 0 elsewhere;
+// halves keep every sum exact.
+TEST_F(KeptTapeTest, TheHessianIsTakenOnTheTapeOfTheGradients) {
+  constexpr int n = 16;
+  constexpr int kTerms = 20000;
+  constexpr double kSquare = double(kTerms) * kTerms;
+  KeptTape tape(7, n, 1, KeptTape::Derivatives::kGradientAndHessian, false,
+                [](const std::vector<double>& point, std::vector<double>& values) {
+                  std::vector<adouble> x(n), sums(n);
+                  for (int i = 0; i < n; ++i) {
+                    x[i] <<= point[i];
+                    sums[i] = 0.0;
+                  }
+                  for (int k = 0; k < kTerms; ++k) {
+                    for (int i = 0; i < n; ++i) sums[i] += x[i];
+                  }
+                  adouble f = 0.0;
+                  for (int i = 0; i < n; i += 2) f += sums[i] * sums[i + 1];
+                  f >>= values[0];
+                });
+  std::vector<double> point(n);
+  for (int i = 0; i < n; ++i) point[i] = 0.5 * (i + 1);
+  std::vector<double> values(1, 0.0);
+  std::vector<double> gradient;
+  std::vector<std::vector<double>> hessian;
+  tape.Evaluate(point, values);
+  EXPECT_GE(tape.Gradient(gradient), 0);
+  EXPECT_GE(tape.Hessian(point, hessian), 0);
+  EXPECT_EQ(1, tape.recordings());
+  tape.Release();
+  EXPECT_GT(tape.last_tape().taylors, std::size_t(300000));
+  std::vector<std::vector<double>> expected(n, std::vector<double>(n, 0.0));
+  for (int i = 0; i < n; i += 2) expected[i][i + 1] = expected[i + 1][i] = kSquare;
+  EXPECT_EQ(expected, hessian);
+}
+
 }  // namespace
 }  // namespace adolc
 }  // namespace minimisers

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstddef>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -59,6 +62,36 @@ TEST_F(TraceTest, HeldBackTextGoesOutAtEachFlushAndBeforeAnyOtherOutput) {
   }
   expected += "last\n";
   EXPECT_EQ(expected, output.text());
+}
+
+// The numbers are kept as they are and formatted only as the text goes out, as a stream writes them by default: the
+// stream is the reference. A line begun and left open keeps its numbers until the line is finished.
+TEST_F(TraceTest, NumbersGoOutAsAStreamWritesThem) {
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  const std::vector<double> reals = {0.1 + 0.2,    1e-5,     123456789.0, -0.0,      1.0 / 3.0,  2.5e300,     1e-310,
+                                     -41.31640625, 100000.0, 1000000.0,   kInfinity, -kInfinity, std::nan("")};
+  CapturedStandardOutput output;
+  std::ostringstream expected;
+  {
+    Trace trace;
+    (trace.Write() << "reals: ").List(reals, ", ");
+    (expected << "reals: ");
+    for (double value : reals) expected << value << ", ";
+    expected << '\n';
+    trace.Write() << "whole " << -3 << ' ' << std::size_t(18446744073709551615u) << ' ' << true << ' ' << 7L;
+    expected << "whole " << -3 << ' ' << std::size_t(18446744073709551615u) << ' ' << true << ' ' << 7L << '\n';
+    const adouble active = 14.7318;
+    trace.Write() << "active " << active;
+    expected << "active " << active << '\n';
+    trace.Begin() << "open " << 2.5;
+    trace.Flush();
+    EXPECT_EQ(expected.str(), output.text());
+    trace.Write() << " and " << 0.125;
+    expected << "open " << 2.5 << " and " << 0.125 << '\n';
+    trace.Begin() << "last " << 6.0;
+    expected << "last " << 6.0 << '\n';
+  }
+  EXPECT_EQ(expected.str(), output.text());
 }
 
 // A run that a signal ends while the trace holds a line begun and not finished writes that line, ended, before the
