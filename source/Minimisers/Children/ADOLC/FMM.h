@@ -32,6 +32,8 @@ class FMM {
     kLineSearchLoops,
     kStepTooSmall,
     kMaxSteps,
+    // A trust-region search that goes on after this one found no lower point within its smallest region.
+    kSmallestRegion,
   };
 
   FMM(int parameter_count, int max_evaluations, int max_iterations, double gradient_tolerance);

@@ -1,11 +1,10 @@
-// What a fit does after one of its searches ends. It ends where the search converged or a limit stopped it.
-// Otherwise it searches again from the best point with a fresh approximation of the curvature: with the same
-// tolerance while the searches gain more than the margin, with a tighter one once they stop gaining it (or where the
-// gradient test stopped a search), until the tightest tolerance gains nothing either. A search that takes many
-// iterations without converging is stopped so that a fresh search can take over from its best point. Where a fresh
-// search gains no more than the margin, the search before it goes on with the curvature it had learned, so that the
-// fit never ends where a fresh search failed when the search before it, left to run, would have gone further: one
-// stopped to start afresh goes on where it stood, one that ended goes on from the best point.
+// What a fit does after one of its searches ends. It ends where the search converged or a limit stopped it. A
+// search that takes many iterations without converging is stopped so that a fresh search can take over from its
+// best point; where that fresh search gains no more than the margin, the stopped one goes on where it stood, so that
+// the fit never ends worse than the search left to run would have. Where a quasi-Newton search stalls (its line
+// search finds nothing lower, or its best point is no fit) a trust-region search goes on from its best point, with
+// steps that do not trust the direction of a gradient that is the slope of one side of a kink; where that gains more
+// than the margin, a fresh quasi-Newton search follows from its best point, and where it gains no more, the fit ends.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 
@@ -43,9 +42,10 @@ class RestartRule {
     int searches = 1;
     int evaluations_left = 0;
     int iterations_left = 0;
-    // The search that ended is a fresh one after a search that can go on with the curvature it learned: one stopped to
-    // start afresh, or one that ended where the fresh one started.
+    // The search that ended is a fresh one after a search stopped to start afresh, which can go on where it stood,
+    // and that search's best score: a fresh search takes over only where it ends lower by more than the margin.
     bool earlier_can_go_on = false;
+    double earlier_best_score = 0.0;
   };
   enum class Next {
     kEnd,
@@ -53,6 +53,8 @@ class RestartRule {
     kFresh,
     // The search before a fresh one goes on with the curvature it had learned.
     kGoOn,
+    // A trust-region search from the best point.
+    kRegion,
   };
   // Why a fit ends.
   enum class End {
@@ -61,15 +63,14 @@ class RestartRule {
     kLimit,
     // The searches or the evaluations and iterations left allow no further search.
     kNoRoom,
-    // A search from the same point would repeat the last one step for step.
-    kWouldRepeat,
-    // The searches stopped gaining at the tightest tolerance.
-    kTightest,
+    // A trust-region search gained no more than the margin: no step within its smallest region lowers the
+    // objective by more.
+    kNoLowerStep,
   };
   struct Decision {
     Next next = Next::kEnd;
     End end = End::kNone;
-    // The tolerance of a fresh search.
+    // The tolerance of the next search, which a trust-region search hands on to the quasi-Newton search after it.
     double tolerance = 0.0;
   };
 

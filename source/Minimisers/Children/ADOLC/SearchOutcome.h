@@ -58,6 +58,8 @@ struct SearchOutcome {
   // which a fresh search from the same point, where the curvature was taken there, would not.
   bool moved = false;
   bool began_with_guess = true;
+  // Whether it was a trust-region search.
+  bool within_regions = false;
 
   // Takes the verdict of the curvature at the best point, of a search that ended with no estimate at a bound that
   // does not hold it: what the objective could still fall by, and why the point is no fit, if it is none.

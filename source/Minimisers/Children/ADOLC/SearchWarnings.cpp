@@ -146,6 +146,8 @@ std::string SearchWarnings::Stopped(FMM::Stop stop) {
       return "its line search tried 200 points along one direction without finding a lower one";
     case FMM::Stop::kMaxSteps:
       return "it took five steps in a row of the longest length it allows";
+    case FMM::Stop::kSmallestRegion:
+      return "no step within its smallest trust region lowered the objective";
     default:
       return "it could go no further";
   }
