@@ -54,11 +54,10 @@ std::vector<adouble> WithinBounds(const BoundedPoint& point) {
   return values;
 }
 
-// A search that found no lower point where it looked: its line search, or a trust-region search in its smallest
-// region.
+// A trust-region search that ends in its smallest region ends where no step lowers the objective, as a converged
+// search does, and is warned about as one.
 bool FailedLineSearch(FMM::Stop stop) {
-  return stop == FMM::Stop::kStepTooSmall || stop == FMM::Stop::kLineSearchLoops || stop == FMM::Stop::kMaxSteps ||
-         stop == FMM::Stop::kSmallestRegion;
+  return stop == FMM::Stop::kStepTooSmall || stop == FMM::Stop::kLineSearchLoops || stop == FMM::Stop::kMaxSteps;
 }
 
 }  // namespace
@@ -169,6 +168,12 @@ void BoundedSearch::GoOn(int evaluations_elsewhere, int iterations_elsewhere) {
 }
 
 void BoundedSearch::StepWithinRegions(const BoundedSearch& earlier) {
+  // The approximation the search before had learned stays what the fit hands on as its Hessian, where the
+  // curvature at the end does not take its place.
+  std::vector<std::vector<long double>> factor(n_);
+  for (int i = 0; i < n_; ++i) factor[i] = earlier.search_.factor_row(i);
+  search_.StartWithFactor(factor);
+  inherited_updates_ = earlier.updates();
   MinimumCheck::Matrix curvature = earlier.search_scale_curvature_;
   if (curvature.empty()) {
     // L L' of the learned factor.
@@ -176,7 +181,7 @@ void BoundedSearch::StepWithinRegions(const BoundedSearch& earlier) {
     for (int i = 0; i < n_; ++i) {
       for (int j = 0; j <= i; ++j) {
         long double sum = 0.0L;
-        for (int k = 0; k <= j; ++k) sum += earlier.search_.factor_row(i)[k] * earlier.search_.factor_row(j)[k];
+        for (int k = 0; k <= j; ++k) sum += factor[i][k] * factor[j][k];
         curvature[i][j] = curvature[j][i] = static_cast<double>(sum);
       }
     }
@@ -192,6 +197,7 @@ void BoundedSearch::TakeCurvaturesOf(const BoundedSearch& earlier) {
   for (int i = 0; i < n_; ++i)
     factor[i][i] = std::sqrt(std::max(1.0L, std::fabs(static_cast<long double>(earlier.search_scale_curvatures_[i]))));
   search_.StartWithFactor(factor);
+  began_with_own_curvatures_ = true;
 }
 
 bool BoundedSearch::Crawled() const {
@@ -214,6 +220,7 @@ void BoundedSearch::Conclude() {
   outcome_.tolerance = tolerance_;
   outcome_.moved = iterations() > 1;
   outcome_.began_with_guess = !region_ && !search_.factor_given();
+  outcome_.began_with_own_curvatures = began_with_own_curvatures_;
   if (crawled_) {
     outcome_.reason = Reason::kCrawled;
     return;
@@ -236,6 +243,34 @@ void BoundedSearch::Conclude() {
   MinimumCheck::Verdict verdict;
   if (n_ > 0) verdict = CheckBestPoint();
   outcome_.TakeVerdict(verdict);
+  if (!outcome_.converged() && outcome_.checked && !callback_.EachRunIsRead()) FindKinks();
+}
+
+void BoundedSearch::FindKinks() {
+  // One-sided slopes over a short step each way: along a smooth objective they differ by the step times the
+  // curvature, across a kink by the jump in its slope.
+  constexpr double kStep = 1e-6;
+  constexpr double kJump = 1e-2;
+  const std::vector<double> best = accepted_point();
+  std::vector<double> moved = best;
+  std::vector<double> values(1, 0.0);
+  for (int i = 0; i < n_; ++i) {
+    if (point_.fixed(i)) continue;
+    double slopes[2];
+    for (int side = 0; side < 2; ++side) {
+      moved[i] = best[i] + (side == 0 ? -kStep : kStep);
+      tape_.Evaluate(moved, values);
+      slopes[side] = (side == 0 ? best_score_ - values[0] : values[0] - best_score_) / kStep;
+    }
+    moved[i] = best[i];
+    const double curvature = search_scale_curvatures_.empty() ? 0.0 : search_scale_curvatures_[i];
+    const double jump = slopes[1] - slopes[0] - kStep * curvature;
+    if (std::isfinite(jump) && std::fabs(jump) > kJump * (1.0 + std::fabs(slopes[0]) + std::fabs(slopes[1])))
+      outcome_.kinks.push_back({i, slopes[0], slopes[1]});
+  }
+  // A new tape recorded on the way moves the point: it goes back to the best.
+  point_.MoveTo(best);
+  point_.Map();
 }
 
 MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
@@ -385,10 +420,9 @@ void BoundedSearch::WarnAtBounds() const {
 void BoundedSearch::WarnNoFit(RestartRule::End end) const {
   SearchWarnings::Remedies remedies;
   std::ostringstream why;
-  if (end == RestartRule::End::kNoLowerStep) {
-    why << "The fit went on from where its quasi-Newton search stalled with a trust-region search, until that gained "
-           "no more than "
-        << MinimumCheck::kMargin;
+  if (end == RestartRule::End::kWouldRepeat) {
+    why << "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh "
+           "searches, until the next would begin exactly as the last of its kind and repeat it step for step";
   } else if (end == RestartRule::End::kNoRoom) {
     // The search's limits are what the fit had left when it started, less what it took.
     remedies.more_evaluations = max_evaluations() - evaluations() < 2;
@@ -405,6 +439,7 @@ void BoundedSearch::WarnNoFit(RestartRule::End end) const {
       LOG_WARNING() << SearchWarnings::NotHeldByBound(CandidateAt(static_cast<int>(held.estimate), held.bound), held,
                                                       remedies);
   }
+  if (!outcome_.kinks.empty()) LOG_WARNING() << SearchWarnings::Kinks(outcome_.kinks, label);
   if (FailedLineSearch(outcome_.stop)) {
     LOG_WARNING() << SearchWarnings::SearchFailed(outcome_.stop, best_score_, verdict, remedies);
   } else if (outcome_.reason == Reason::kCurvatureNotFinite) {
@@ -461,10 +496,6 @@ void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool
   }
   for (int i = 0; i < n_; ++i) {
     for (int j = 0; j < n_; ++j) {
-      if (region_) {
-        hessian[i][j] = region_->curvature()[i][j];
-        continue;
-      }
       double sum = 0.0;
       for (int k = 0; k <= std::min(i, j); ++k)
         sum += static_cast<double>(search_.factor_row(i)[k]) * static_cast<double>(search_.factor_row(j)[k]);

@@ -98,9 +98,9 @@ class BoundedSearch {
   // The search's iterations and evaluations so far.
   int iterations() const { return region_ ? region_->iterations() : search_.iterations(); }
   int evaluations() const { return region_ ? region_->evaluations() : search_.evaluations(); }
-  // The BFGS updates that shaped the search's approximation of the curvature; a trust-region search's model is not
-  // one to hand on where the curvature was taken.
-  int updates() const { return region_ ? 0 : search_.updates(); }
+  // The BFGS updates that shaped the search's approximation of the curvature: its own, and for a trust-region
+  // search those of the search before it, whose approximation it hands on.
+  int updates() const { return search_.updates() + inherited_updates_; }
   const std::vector<adouble>& candidates() const { return point_.values(); }
   const TapeBuffers::Statistics& last_tape() const { return tape_.last_tape(); }
 
@@ -125,6 +125,8 @@ class BoundedSearch {
   // Judges the best point by the curvature of the objective there, from the tape, with the gradient the search was
   // given there; estimates at a bound are judged apart.
   MinimumCheck::Verdict CheckBestPoint();
+  // The estimates along which the objective's slope differs either side of the best point, from the tape.
+  void FindKinks();
   // Why the search is no fit, in a few words.
   std::string Why() const;
   // The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that
@@ -152,6 +154,8 @@ class BoundedSearch {
   bool crawled_ = false;
   FMM search_;
   std::unique_ptr<TrustRegion> region_;
+  int inherited_updates_ = 0;
+  bool began_with_own_curvatures_ = false;
   KeptTape tape_;
   BoundedPoint point_;
   adouble objective_ = 0.0;

@@ -46,6 +46,8 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   std::unique_ptr<BoundedSearch> search, last;
   WaitingSearch waiting;
   RestartRule::Decision decision;
+  // The outcome of the search before the one that runs.
+  SearchOutcome before;
   for (searches_ = 1;; ++searches_) {
     int evaluations_before = 0;
     int iterations_before = 0;
@@ -71,8 +73,10 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     if (outcome.checked) ++hessian_checks_;
     RestartRule::Fit fit{searches_, max_evaluations - evaluations_, max_iterations - iterations_, after_waiting};
     if (after_waiting) fit.earlier_best_score = waiting.search->outcome().best_score;
+    if (searches_ > 1) fit.before = &before;
     decision = RestartRule::After(outcome, fit);
     if (decision.next == RestartRule::Next::kEnd) break;
+    before = outcome;
     if (decision.next == RestartRule::Next::kGoOn) {
       search->WriteGoOn(searches_ + 1, waiting.number, waiting.search->outcome().best_score);
       continue;

@@ -32,7 +32,8 @@ class FMM {
     kLineSearchLoops,
     kStepTooSmall,
     kMaxSteps,
-    // A trust-region search that goes on after this one found no lower point within its smallest region.
+    // A trust-region search that goes on after this one found no lower point within its smallest region, or its
+    // steps stopped gaining.
     kSmallestRegion,
   };
 

@@ -30,10 +30,18 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
   const double tolerance = ended.stop == FMM::Stop::kGradientTest
                                ? std::max(kTightest, ended.tolerance * kTighter)
                                : ended.tolerance;
+  const SearchOutcome* before = fit.before;
   if (ended.within_regions) {
-    if (ended.gained()) return {Next::kFresh, End::kNone, ended.tolerance};
-    return {Next::kEnd, End::kNoLowerStep, 0.0};
+    // A quasi-Newton search that did not move from where it began with each estimate's own curvature, the point
+    // where this trust-region search began and, gaining nothing, ended, would begin there as it did.
+    const bool would_repeat = !ended.gained() && before != nullptr && !before->within_regions && !before->moved &&
+                              before->began_with_own_curvatures;
+    if (would_repeat) return {Next::kEnd, End::kWouldRepeat, 0.0};
+    return {Next::kFresh, End::kNone, ended.tolerance};
   }
+  // A trust-region search from where one began and, gaining nothing, ended would begin with the same curvature.
+  if (!ended.moved && before != nullptr && before->within_regions && !before->gained())
+    return {Next::kEnd, End::kWouldRepeat, 0.0};
   // At a bound the map hides nearly all of the objective's slope: a fresh search starts off it, where it is lower
   // there, while that gains.
   if (ended.reason == Reason::kAtBound && ended.gained()) return {Next::kFresh, End::kNone, tolerance};

@@ -3,8 +3,9 @@
 // best point; where that fresh search gains no more than the margin, the stopped one goes on where it stood, so that
 // the fit never ends worse than the search left to run would have. Where a quasi-Newton search stalls (its line
 // search finds nothing lower, or its best point is no fit) a trust-region search goes on from its best point, with
-// steps that do not trust the direction of a gradient that is the slope of one side of a kink; where that gains more
-// than the margin, a fresh quasi-Newton search follows from its best point, and where it gains no more, the fit ends.
+// steps that do not trust the direction of a gradient that is the slope of one side of a kink; a fresh quasi-Newton
+// search follows from its best point, with each estimate's own curvature there. The fit ends where the next search
+// would begin exactly as the last of its kind did, and so repeat it step for step.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 
@@ -17,7 +18,7 @@ namespace adolc {
 class RestartRule {
  public:
   // The most searches a fit makes, a search that goes on after a fresh one counted again.
-  static constexpr int kMostSearches = 10;
+  static constexpr int kMostSearches = 20;
   // What a tighter tolerance is of the last.
   static constexpr double kTighter = 0.01;
   // The tightest tolerance a fit tightens to: the gradient test then asks for a gradient a trillionth of the
@@ -46,6 +47,8 @@ class RestartRule {
     // and that search's best score: a fresh search takes over only where it ends lower by more than the margin.
     bool earlier_can_go_on = false;
     double earlier_best_score = 0.0;
+    // The outcome of the search before the one that ended, if any.
+    const SearchOutcome* before = nullptr;
   };
   enum class Next {
     kEnd,
@@ -63,9 +66,9 @@ class RestartRule {
     kLimit,
     // The searches or the evaluations and iterations left allow no further search.
     kNoRoom,
-    // A trust-region search gained no more than the margin: no step within its smallest region lowers the
-    // objective by more.
-    kNoLowerStep,
+    // The next search would begin as the last of its kind did, at the same point with the same curvature, and
+    // repeat it step for step.
+    kWouldRepeat,
   };
   struct Decision {
     Next next = Next::kEnd;

@@ -146,8 +146,6 @@ std::string SearchWarnings::Stopped(FMM::Stop stop) {
       return "its line search tried 200 points along one direction without finding a lower one";
     case FMM::Stop::kMaxSteps:
       return "it took five steps in a row of the longest length it allows";
-    case FMM::Stop::kSmallestRegion:
-      return "no step within its smallest trust region lowered the objective";
     default:
       return "it could go no further";
   }
@@ -257,6 +255,22 @@ std::string SearchWarnings::CurvatureNotFinite(const Verdict& verdict, const Lab
       "or keep those estimates by their bounds from values where the model has no second derivative";
   const std::size_t budget = kMaxCurvatureText - opening.size() - closing.size();
   return Bounded(opening + JoinWithin(names, names.size(), ", ", " estimates", budget) + closing);
+}
+
+std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const Labels& label) {
+  constexpr std::size_t kMostNamed = 5;
+  std::ostringstream text;
+  text << "The objective's slope differs either side of the best point along ";
+  for (std::size_t k = 0; k < kinks.size() && k < kMostNamed; ++k) {
+    text << (k == 0 ? "" : k + 1 == std::min(kinks.size(), kMostNamed) ? " and " : ", ")
+         << label(static_cast<std::size_t>(kinks[k].estimate)) << " (" << kinks[k].below << " below it and "
+         << kinks[k].above << " above it, on the search's scale)";
+  }
+  if (kinks.size() > kMostNamed) text << ", and " << kinks.size() - kMostNamed << " other estimates";
+  text << ": the point lies on a kink, where the gradient is the slope of one side only and the curvature cannot "
+          "show a minimum. A catch that meets its cap there, or a value at a cut-off, makes one; a fit may lie on "
+          "it, but the check cannot show that it does";
+  return text.str();
 }
 
 std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& label, const Remedies& remedies) {

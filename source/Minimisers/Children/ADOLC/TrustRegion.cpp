@@ -21,6 +21,11 @@ constexpr double kGoodShare = 0.75;
 constexpr double kPoorShare = 0.25;
 // The rank-one update's usual safeguard: skipped where r's is below this share of |r| |s|.
 constexpr double kUpdateGuard = 1e-8;
+// A decrease no larger than this share of the objective's size is rounding, and no decrease.
+constexpr double kRounding = 1e-14;
+// The search has stopped gaining where its last n + kGainWindow iterations gained no more than kLeastGain together.
+constexpr std::size_t kGainWindow = 10;
+constexpr double kLeastGain = 1e-8;
 
 double Norm(const std::vector<double>& v) {
   double sum = 0.0;
@@ -160,7 +165,7 @@ void TrustRegion::Iterate(double* x, double f, const double* g) {
   trial_value_ = f;
   const double actual = value_ - f;
   const double length = Norm(step_);
-  if (std::isfinite(f) && actual > 0.0) {
+  if (std::isfinite(f) && actual > kRounding * (1.0 + std::fabs(value_))) {
     if (actual >= kGoodShare * predicted_ && length >= (1.0 - kOnTheEdge) * radius_)
       radius_ = std::min(kLargestRadius, 2.0 * radius_);
     else if (actual < kPoorShare * predicted_)
@@ -186,6 +191,17 @@ void TrustRegion::Accept(double* x, const double* g) {
   point_.assign(x, x + n_);
   gradient_ = new_gradient;
   ++iterations_;
+  values_.push_back(value_);
+  const std::size_t window = static_cast<std::size_t>(n_) + kGainWindow;
+  if (values_.size() > window) {
+    values_.erase(values_.begin());
+    // Steps that creep, each a little lower than the last, towards a bound where the map flattens, say.
+    if (values_.front() - value_ <= kLeastGain) {
+      status_ = FMM::kFailed;
+      stop_ = FMM::Stop::kSmallestRegion;
+      return;
+    }
+  }
   if (iterations_ > max_iterations_) {
     status_ = FMM::kLimitReached;
     limit_ = FMM::Limit::kIterations;

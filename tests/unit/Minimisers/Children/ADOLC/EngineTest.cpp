@@ -111,29 +111,35 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
 
 TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the quasi-Newton search ends there, fed a
-  // gradient of +-1, and the trust-region search that goes on finds no lower point within its smallest region. The
-  // final run is at the lowest point the searches accepted, and the warning says what stopped the search, what the
-  // curvature shows and why the fit searched no further.
+  // gradient of +-1, the trust-region search that goes on finds no lower point within its smallest region, and a
+  // fresh search with the curvature there fails at its first line search, where a trust-region search would begin
+  // as the last did. The final run is at the lowest point the searches accepted, and the warnings name the kink and
+  // say why the fit searched no further.
   FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
   Engine engine;
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
   EXPECT_EQ(-1, engine.result_code());
   EXPECT_EQ("Convergence Unclear", engine.ending());
-  EXPECT_EQ(2, engine.searches());
+  EXPECT_EQ(3, engine.searches());
   double lowest = callback.results.front();
   for (double result : callback.results) lowest = std::min(lowest, result);
   EXPECT_EQ(lowest, callback.results.back());
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
-  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 2 of the fit, at most 10, goes on from the best point of the "
+  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 2 of the fit, at most 20, goes on from the best point of the "
                                               "last at objective 1 ("))
       << run.trace;
+  // The slopes either side, on the search's scale: c = 5 (sin(pi y / 2) + 1) has the slope 5 (pi / 2) cos(pi y / 2)
+  // = 7.19829 at c = 3, where sin(pi y / 2) = -0.4.
+  const std::size_t kink = run.trace.find(
+      "Warning: The objective's slope differs either side of the best point along candidate 1 (-7.19829 below it and "
+      "7.19829 above it, on the search's scale): the point lies on a kink");
+  EXPECT_NE(std::string::npos, kink) << run.trace;
   const std::size_t warning = run.trace.find(
-      "Warning: The search stopped because no step within its smallest trust region lowered the objective: the "
-      "reports that follow show the best point it accepted, with the objective 1, where the objective does not curve "
-      "upwards in every direction, not a fit. The fit went on from where its quasi-Newton search stalled with a "
-      "trust-region search, until that gained no more than 0.01. Start the search elsewhere, or look for a part of "
-      "the model that is not smooth there");
+      "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh searches, "
+      "until the next would begin exactly as the last of its kind and repeat it step for step. Start the search "
+      "elsewhere, or look for a part of the model that is not smooth there");
   EXPECT_NE(std::string::npos, warning) << run.trace;
+  EXPECT_LT(kink, warning);
   EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
 }
 
@@ -346,7 +352,7 @@ TEST_F(EngineTest, AnEstimateFoldedPastABoundIsSearchedAgainFromWhereTheFoldPutI
   EXPECT_EQ(1, engine.result_code());
   EXPECT_NEAR(0.05, engine.final_candidates()[0].value(), 1e-6);
   const std::size_t restart =
-      run.trace.find("\nSearch 2 of the fit, at most 10, starts from the best point of the last at objective ");
+      run.trace.find("\nSearch 2 of the fit, at most 20, starts from the best point of the last at objective ");
   ASSERT_NE(std::string::npos, restart) << run.trace;
   // The gradient test stopped the first search, so the second has a tighter tolerance.
   EXPECT_NE(std::string::npos, run.trace.find("(estimate candidate 1 went past its lower bound on the search's scale), "
@@ -369,7 +375,7 @@ TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsSearchedOnWithinTrust
   EXPECT_EQ(1, engine.result_code());
   EXPECT_EQ(2, engine.searches());
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
-  EXPECT_NE(std::string::npos, run.trace.find("Search 2 of the fit, at most 10, goes on from the best point of the last "
+  EXPECT_NE(std::string::npos, run.trace.find("Search 2 of the fit, at most 20, goes on from the best point of the last "
                                               "at objective 1e+08 (the curvature there predicts a further decrease of "
                                               "400) with a trust-region search on the curvature there\n"))
       << run.trace;
@@ -462,7 +468,7 @@ TEST_F(EngineTest, ASearchStoppedToStartAfreshHandsTheNextItsBestPointAndTheLimi
   engine.set_iterations_before_a_fresh_start(3);
   Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 4000, 1e-10, nullptr);
   const std::size_t restart = run.trace.find(
-      "\nSearch 2 of the fit, at most 10, starts from the best point of the last "
+      "\nSearch 2 of the fit, at most 20, starts from the best point of the last "
       "at objective ");
   ASSERT_NE(std::string::npos, restart) << run.trace;
   EXPECT_NE(std::string::npos, run.trace.find("(it took 3 iterations without converging)", restart)) << run.trace;

@@ -47,13 +47,13 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
        100, 100, 0.0, Next::kRegion, End::kNone, 1e-12},
       {"a trust region that gained: a fresh search with its tolerance", Reason::kNotCurvingUp, Stop::kSmallestRegion,
        500.0, 480.0, true, 0.0002, 2, 100, 100, 0.0, Next::kFresh, End::kNone, 0.0002},
-      {"a trust region that gained the margin only ends the fit", Reason::kNotCurvingUp, Stop::kSmallestRegion, 500.01,
-       500.0, true, 0.02, 2, 100, 100, 0.0, Next::kEnd, End::kNoLowerStep, 0.0},
+      {"a trust region that gained the margin only: a fresh search", Reason::kNotCurvingUp, Stop::kSmallestRegion,
+       500.01, 500.0, true, 0.02, 2, 100, 100, 0.0, Next::kFresh, End::kNone, 0.02},
       {"at a bound, gaining: a fresh search off it", Reason::kAtBound, Stop::kStepTooSmall, 900.0, 500.0, false, 0.02, 1,
        100, 100, 0.0, Next::kFresh, End::kNone, 0.02},
       {"at a bound, not gaining: the trust region", Reason::kAtBound, Stop::kStepTooSmall, 500.0, 500.0, false, 0.02, 2,
        100, 100, 0.0, Next::kRegion, End::kNone, 0.02},
-      {"the most searches made", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 10, 100, 100, 0.0,
+      {"the most searches made", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 20, 100, 100, 0.0,
        Next::kEnd, End::kNoRoom, 0.0},
       {"one evaluation left", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 1, 1, 100, 0.0,
        Next::kEnd, End::kNoRoom, 0.0},
@@ -94,11 +94,59 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
   }
 }
 
+TEST(RestartRule, AFitEndsWhereTheNextSearchWouldBeginAsTheLastOfItsKindDid) {
+  // A trust-region search from 500 that gained nothing, and a quasi-Newton search after it, from its best point.
+  SearchOutcome region;
+  region.within_regions = true;
+  region.reason = Reason::kNotCurvingUp;
+  region.stop = Stop::kSmallestRegion;
+  region.start_score = 500.0;
+  region.best_score = 499.995;
+  region.moved = true;
+  region.tolerance = 0.02;
+  SearchOutcome fresh = region;
+  fresh.within_regions = false;
+  fresh.stop = Stop::kStepTooSmall;
+  fresh.start_score = 499.995;
+  fresh.best_score = 499.995;
+  fresh.moved = false;
+  fresh.began_with_own_curvatures = true;
+  RestartRule::Fit fit{3, 100, 100, false};
+
+  // The quasi-Newton search did not move: a trust-region search from there would begin as the last did.
+  fit.before = &region;
+  EXPECT_EQ(End::kWouldRepeat, RestartRule::After(fresh, fit).end);
+  // One that moved goes on within trust regions from where it stalled.
+  SearchOutcome moved = fresh;
+  moved.moved = true;
+  moved.best_score = 499.0;
+  EXPECT_EQ(Next::kRegion, RestartRule::After(moved, fit).next);
+  // After a trust region that gained, a trust region from a search that did not move begins elsewhere.
+  SearchOutcome gained = region;
+  gained.best_score = 450.0;
+  fit.before = &gained;
+  EXPECT_EQ(Next::kRegion, RestartRule::After(fresh, fit).next);
+
+  // A trust-region search that gained nothing after a quasi-Newton search that did not move from where it began
+  // with each estimate's own curvature: a fresh search would begin there as that one did.
+  SearchOutcome region_after = region;
+  region_after.start_score = region_after.best_score = 499.995;
+  fit.before = &fresh;
+  EXPECT_EQ(End::kWouldRepeat, RestartRule::After(region_after, fit).end);
+  // One that began with its guess, or moved, would begin otherwise.
+  SearchOutcome guessed = fresh;
+  guessed.began_with_own_curvatures = false;
+  fit.before = &guessed;
+  EXPECT_EQ(Next::kFresh, RestartRule::After(region_after, fit).next);
+  fit.before = &moved;
+  EXPECT_EQ(Next::kFresh, RestartRule::After(region_after, fit).next);
+}
+
 TEST(RestartRule, ASearchIsStoppedToStartAfreshOnlyWhereTheFitHasRoomForItToGoOn) {
-  // The fresh search and the stopped one's going on are two more searches of the fit's ten.
+  // The fresh search and the stopped one's going on are two more searches of the fit's twenty.
   EXPECT_TRUE(RestartRule::MayStopToStartAfresh(1));
-  EXPECT_TRUE(RestartRule::MayStopToStartAfresh(8));
-  EXPECT_FALSE(RestartRule::MayStopToStartAfresh(9));
+  EXPECT_TRUE(RestartRule::MayStopToStartAfresh(18));
+  EXPECT_FALSE(RestartRule::MayStopToStartAfresh(19));
   // 250 iterations at least, five per estimate where there are more than 50.
   EXPECT_EQ(250, RestartRule::IterationsBeforeAFreshStart(14));
   EXPECT_EQ(250, RestartRule::IterationsBeforeAFreshStart(50));
