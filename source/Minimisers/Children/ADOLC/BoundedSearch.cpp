@@ -387,9 +387,8 @@ void BoundedSearch::WriteRestart(int search, const RestartRule::Decision& next) 
 void BoundedSearch::WriteGoOn(int search, int earlier, double earlier_best_score) const {
   trace_.Write() << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches << ", is search "
                  << earlier << " going on from where it was stopped, at objective " << earlier_best_score
-                 << ", with the curvature it had learned: the search afresh before it ended "
-                 << earlier_best_score - outcome_.best_score << " lower, no more than " << MinimumCheck::kMargin
-                 << " (" << Why() << ")";
+                 << ", with the curvature it had learned: the search afresh before it ended no more than "
+                 << MinimumCheck::kMargin << " below that (" << Why() << ")";
 }
 
 SearchWarnings::Candidate BoundedSearch::CandidateAt(int i, int side) const {
