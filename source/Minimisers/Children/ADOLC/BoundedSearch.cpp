@@ -421,7 +421,8 @@ void BoundedSearch::WarnNoFit(RestartRule::End end) const {
   std::ostringstream why;
   if (end == RestartRule::End::kWouldRepeat) {
     why << "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh "
-           "searches, until the next would begin exactly as the last of its kind and repeat it step for step";
+           "searches, until one of each after the other gained no more than "
+        << MinimumCheck::kMargin;
   } else if (end == RestartRule::End::kNoRoom) {
     // The search's limits are what the fit had left when it started, less what it took.
     remedies.more_evaluations = max_evaluations() - evaluations() < 2;

@@ -30,18 +30,13 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
   const double tolerance = ended.stop == FMM::Stop::kGradientTest
                                ? std::max(kTightest, ended.tolerance * kTighter)
                                : ended.tolerance;
+  // A trust-region search and a fresh quasi-Newton search, one after the other from where the first began, that
+  // each gained no more than the margin: the next would begin as the one before last did, or so near it that it
+  // could gain no more.
   const SearchOutcome* before = fit.before;
-  if (ended.within_regions) {
-    // A quasi-Newton search that did not move from where it began with each estimate's own curvature, the point
-    // where this trust-region search began and, gaining nothing, ended, would begin there as it did.
-    const bool would_repeat = !ended.gained() && before != nullptr && !before->within_regions && !before->moved &&
-                              before->began_with_own_curvatures;
-    if (would_repeat) return {Next::kEnd, End::kWouldRepeat, 0.0};
-    return {Next::kFresh, End::kNone, ended.tolerance};
-  }
-  // A trust-region search from where one began and, gaining nothing, ended would begin with the same curvature.
-  if (!ended.moved && before != nullptr && before->within_regions && !before->gained())
+  if (!ended.gained() && before != nullptr && !before->gained() && before->within_regions != ended.within_regions)
     return {Next::kEnd, End::kWouldRepeat, 0.0};
+  if (ended.within_regions) return {Next::kFresh, End::kNone, ended.tolerance};
   // At a bound the map hides nearly all of the objective's slope: a fresh search starts off it, where it is lower
   // there, while that gains.
   if (ended.reason == Reason::kAtBound && ended.gained()) return {Next::kFresh, End::kNone, tolerance};

@@ -4,8 +4,8 @@
 // the fit never ends worse than the search left to run would have. Where a quasi-Newton search stalls (its line
 // search finds nothing lower, or its best point is no fit) a trust-region search goes on from its best point, with
 // steps that do not trust the direction of a gradient that is the slope of one side of a kink; a fresh quasi-Newton
-// search follows from its best point, with each estimate's own curvature there. The fit ends where the next search
-// would begin exactly as the last of its kind did, and so repeat it step for step.
+// search follows from its best point, with each estimate's own curvature there. The fit ends where a trust-region
+// search and a fresh search, one after the other, each gained no more than the margin.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 
@@ -66,8 +66,8 @@ class RestartRule {
     kLimit,
     // The searches or the evaluations and iterations left allow no further search.
     kNoRoom,
-    // The next search would begin as the last of its kind did, at the same point with the same curvature, and
-    // repeat it step for step.
+    // A trust-region search and a fresh quasi-Newton search after each other gained no more than the margin: the
+    // next would begin as the last of its kind did, or so near it that it could gain no more.
     kWouldRepeat,
   };
   struct Decision {

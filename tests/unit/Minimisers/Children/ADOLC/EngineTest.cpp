@@ -112,8 +112,7 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
 TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the quasi-Newton search ends there, fed a
   // gradient of +-1, the trust-region search that goes on finds no lower point within its smallest region, and a
-  // fresh search with the curvature there fails at its first line search, where a trust-region search would begin
-  // as the last did. The final run is at the lowest point the searches accepted, and the warnings name the kink and
+  // fresh search with the curvature there fails at its first line search: neither gains. The final run is at the lowest point the searches accepted, and the warnings name the kink and
   // say why the fit searched no further.
   FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
   Engine engine;
@@ -136,8 +135,8 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   EXPECT_NE(std::string::npos, kink) << run.trace;
   const std::size_t warning = run.trace.find(
       "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh searches, "
-      "until the next would begin exactly as the last of its kind and repeat it step for step. Start the search "
-      "elsewhere, or look for a part of the model that is not smooth there");
+      "until one of each after the other gained no more than 0.01. Start the search elsewhere, or look for a part "
+      "of the model that is not smooth there");
   EXPECT_NE(std::string::npos, warning) << run.trace;
   EXPECT_LT(kink, warning);
   EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));

@@ -94,8 +94,8 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
   }
 }
 
-TEST(RestartRule, AFitEndsWhereTheNextSearchWouldBeginAsTheLastOfItsKindDid) {
-  // A trust-region search from 500 that gained nothing, and a quasi-Newton search after it, from its best point.
+TEST(RestartRule, AFitEndsWhereATrustRegionSearchAndAFreshSearchAfterEachOtherGainNoMoreThanTheMargin) {
+  // A trust-region search from 500 that gained no more than the margin, and a quasi-Newton search after it.
   SearchOutcome region;
   region.within_regions = true;
   region.reason = Reason::kNotCurvingUp;
@@ -108,38 +108,31 @@ TEST(RestartRule, AFitEndsWhereTheNextSearchWouldBeginAsTheLastOfItsKindDid) {
   fresh.within_regions = false;
   fresh.stop = Stop::kStepTooSmall;
   fresh.start_score = 499.995;
-  fresh.best_score = 499.995;
-  fresh.moved = false;
-  fresh.began_with_own_curvatures = true;
+  fresh.best_score = 499.99;
   RestartRule::Fit fit{3, 100, 100, false};
 
-  // The quasi-Newton search did not move: a trust-region search from there would begin as the last did.
   fit.before = &region;
   EXPECT_EQ(End::kWouldRepeat, RestartRule::After(fresh, fit).end);
-  // One that moved goes on within trust regions from where it stalled.
-  SearchOutcome moved = fresh;
-  moved.moved = true;
-  moved.best_score = 499.0;
-  EXPECT_EQ(Next::kRegion, RestartRule::After(moved, fit).next);
-  // After a trust region that gained, a trust region from a search that did not move begins elsewhere.
-  SearchOutcome gained = region;
-  gained.best_score = 450.0;
-  fit.before = &gained;
+  // One that gained goes on within trust regions from where it stalled.
+  SearchOutcome gained = fresh;
+  gained.best_score = 499.0;
+  EXPECT_EQ(Next::kRegion, RestartRule::After(gained, fit).next);
+  // After a trust region that gained, a fresh search that gained nothing goes on within trust regions.
+  SearchOutcome region_gained = region;
+  region_gained.best_score = 450.0;
+  fit.before = &region_gained;
   EXPECT_EQ(Next::kRegion, RestartRule::After(fresh, fit).next);
-
-  // A trust-region search that gained nothing after a quasi-Newton search that did not move from where it began
-  // with each estimate's own curvature: a fresh search would begin there as that one did.
-  SearchOutcome region_after = region;
-  region_after.start_score = region_after.best_score = 499.995;
+  // The same the other way round: a trust region that gained nothing after a fresh search that gained nothing, or
+  // after one that gained.
   fit.before = &fresh;
-  EXPECT_EQ(End::kWouldRepeat, RestartRule::After(region_after, fit).end);
-  // One that began with its guess, or moved, would begin otherwise.
-  SearchOutcome guessed = fresh;
-  guessed.began_with_own_curvatures = false;
-  fit.before = &guessed;
-  EXPECT_EQ(Next::kFresh, RestartRule::After(region_after, fit).next);
-  fit.before = &moved;
-  EXPECT_EQ(Next::kFresh, RestartRule::After(region_after, fit).next);
+  EXPECT_EQ(End::kWouldRepeat, RestartRule::After(region, fit).end);
+  fit.before = &gained;
+  EXPECT_EQ(Next::kFresh, RestartRule::After(region, fit).next);
+  // Two quasi-Newton searches that gained nothing (a crawl stopped, a fresh search that failed) are no such pair.
+  SearchOutcome crawled = fresh;
+  crawled.reason = Reason::kCrawled;
+  fit.before = &crawled;
+  EXPECT_EQ(Next::kRegion, RestartRule::After(fresh, fit).next);
 }
 
 TEST(RestartRule, ASearchIsStoppedToStartAfreshOnlyWhereTheFitHasRoomForItToGoOn) {
