@@ -1,11 +1,11 @@
 // What a fit does after one of its searches ends. It ends where the search converged or a limit stopped it. A
 // search that takes many iterations without converging is stopped so that a fresh search can take over from its
 // best point; where that fresh search gains no more than the margin, the stopped one goes on where it stood, so that
-// the fit never ends worse than the search left to run would have. Where a quasi-Newton search stalls (its line
-// search finds nothing lower, or its best point is no fit) a trust-region search goes on from its best point, with
-// steps that do not trust the direction of a gradient that is the slope of one side of a kink; a fresh quasi-Newton
-// search follows from its best point, with each estimate's own curvature there. The fit ends where a trust-region
-// search and a fresh search, one after the other, each gained no more than the margin.
+// the fit never ends worse than the search left to run would have. A quasi-Newton search whose best point is no
+// fit is followed by a fresh one from there while the searches gain more than the margin; where one stalls, gaining
+// no more, a trust-region search goes on from its best point, with steps that do not trust the direction of a
+// gradient that is the slope of one side of a kink, and a fresh quasi-Newton search after it. The fit ends where a
+// trust-region search and a fresh search, one after the other, each gained no more than the margin.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 

@@ -230,6 +230,13 @@ void TrustRegion::Propose(double* x) {
   }
   step_ = Step(curvature_, gradient_, radius_);
   predicted_ = -(Dot(gradient_, step_) + 0.5 * Dot(step_, Times(curvature_, step_)));
+  // Where the model's best step within the ball promises no more than the search has stopped gaining by, as at a
+  // smooth minimum the Newton steps soon do, the steps have no more to give.
+  if (!(predicted_ > kLeastGain)) {
+    status_ = FMM::kFailed;
+    stop_ = FMM::Stop::kSmallestRegion;
+    return;
+  }
   for (int i = 0; i < n_; ++i) x[i] = point_[i] + step_[i];
   ++evaluations_;
   status_ = FMM::kFunctionWanted;

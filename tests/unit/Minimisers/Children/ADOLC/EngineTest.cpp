@@ -111,8 +111,8 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
 
 TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the quasi-Newton search ends there, fed a
-  // gradient of +-1, the trust-region search that goes on finds no lower point within its smallest region, and a
-  // fresh search with the curvature there fails at its first line search: neither gains. The final run is at the lowest point the searches accepted, and the warnings name the kink and
+  // gradient of +-1; a fresh search with the curvature there fails at its first line search, and the trust-region
+  // search that goes on finds no lower point within its smallest region: neither gains. The final run is at the lowest point the searches accepted, and the warnings name the kink and
   // say why the fit searched no further.
   FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
   Engine engine;
@@ -124,7 +124,7 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   for (double result : callback.results) lowest = std::min(lowest, result);
   EXPECT_EQ(lowest, callback.results.back());
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
-  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 2 of the fit, at most 20, goes on from the best point of the "
+  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 3 of the fit, at most 20, goes on from the best point of the "
                                               "last at objective 1 ("))
       << run.trace;
   // The slopes either side, on the search's scale: c = 5 (sin(pi y / 2) + 1) has the slope 5 (pi / 2) cos(pi y / 2)
@@ -135,8 +135,7 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   EXPECT_NE(std::string::npos, kink) << run.trace;
   const std::size_t warning = run.trace.find(
       "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh searches, "
-      "until one of each after the other gained no more than 0.01. Start the search elsewhere, or look for a part "
-      "of the model that is not smooth there");
+      "until one of each after the other gained no more than 0.01. Start the search elsewhere\n");
   EXPECT_NE(std::string::npos, warning) << run.trace;
   EXPECT_LT(kink, warning);
   EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
@@ -210,13 +209,14 @@ TEST_F(EngineTest, ASearchAtABoundConvergesOnlyWhereTheObjectiveFallsBeyondIt) {
   EXPECT_NE(std::string::npos, run.trace.find("with the slope -10 there; up to the bound it falls by only "))
       << run.trace;
 
-  // Given the iterations, the searches that follow the start at the bound, with tighter tolerances, see the slope
-  // that the sine map leaves there (cos(1.57079633) is -3.3e-9, not 0) and reach the minimum.
+  // Given the iterations, the searches that follow the start at the bound see the slope that the sine map leaves
+  // there (cos(1.57079633) is -3.3e-9, not 0) and reach the minimum: within 4.5e-5, where what is left to gain,
+  // 5 (c - 3)^2, is the 1e-8 at which the trust-region search stops.
   FunctionCallBack freed(Parabola);
   Engine again;
   Optimise(again, freed, {10.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
   EXPECT_EQ(1, again.result_code());
-  EXPECT_NEAR(3.0, again.final_candidates()[0].value(), 1e-6);
+  EXPECT_NEAR(3.0, again.final_candidates()[0].value(), 4.5e-5);
 }
 
 TEST_F(EngineTest, ASearchThatStallsAtABoundStartsTheNextInsideItWhereTheObjectiveIsLower) {
@@ -232,7 +232,7 @@ TEST_F(EngineTest, ASearchThatStallsAtABoundStartsTheNextInsideItWhereTheObjecti
   Run run = Optimise(engine, callback, {10.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
   EXPECT_NE(std::string::npos, run.trace.find(inside)) << run.trace;
   EXPECT_EQ(1, engine.result_code());
-  EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-6);
+  EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 4.5e-5);
   // The run that showed it lower, between the first search's last and the second's first.
   bool ran_inside = false;
   for (std::size_t i = 0; i < callback.calls.size(); ++i) {

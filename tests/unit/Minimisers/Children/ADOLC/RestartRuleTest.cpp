@@ -41,18 +41,24 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
        0.0, Next::kEnd, End::kLimit, 0.0},
       {"a failed line search: the trust region, the same tolerance", Reason::kNotCurvingUp, Stop::kStepTooSmall, 500.0,
        500.0, false, 0.02, 1, 100, 100, 0.0, Next::kRegion, End::kNone, 0.02},
-      {"more to gain after the gradient test: the trust region, then tighter", Reason::kMoreToGain,
-       Stop::kGradientTest, 900.0, 500.0, false, 0.02, 1, 100, 100, 0.0, Next::kRegion, End::kNone, 0.0002},
+      {"more to gain after the gradient test, gaining: a fresh search, tighter", Reason::kMoreToGain,
+       Stop::kGradientTest, 900.0, 500.0, false, 0.02, 1, 100, 100, 0.0, Next::kFresh, End::kNone, 0.0002},
       {"tighter, but never below the tightest", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 5e-11, 3,
-       100, 100, 0.0, Next::kRegion, End::kNone, 1e-12},
+       100, 100, 0.0, Next::kFresh, End::kNone, 1e-12},
+      {"a search that stalled after the gradient test: the trust region, then tighter", Reason::kMoreToGain,
+       Stop::kGradientTest, 500.0, 500.0, false, 0.02, 1, 100, 100, 0.0, Next::kRegion, End::kNone, 0.0002},
+      {"a search that gained no more than the margin has stalled", Reason::kNotCurvingUp, Stop::kStepTest, 500.01,
+       500.0, false, 0.02, 2, 100, 100, 0.0, Next::kRegion, End::kNone, 0.02},
       {"a trust region that gained: a fresh search with its tolerance", Reason::kNotCurvingUp, Stop::kSmallestRegion,
        500.0, 480.0, true, 0.0002, 2, 100, 100, 0.0, Next::kFresh, End::kNone, 0.0002},
       {"a trust region that gained the margin only: a fresh search", Reason::kNotCurvingUp, Stop::kSmallestRegion,
        500.01, 500.0, true, 0.02, 2, 100, 100, 0.0, Next::kFresh, End::kNone, 0.02},
       {"at a bound, gaining: a fresh search off it", Reason::kAtBound, Stop::kStepTooSmall, 900.0, 500.0, false, 0.02, 1,
        100, 100, 0.0, Next::kFresh, End::kNone, 0.02},
-      {"at a bound, not gaining: the trust region", Reason::kAtBound, Stop::kStepTooSmall, 500.0, 500.0, false, 0.02, 2,
-       100, 100, 0.0, Next::kRegion, End::kNone, 0.02},
+      {"at a bound, not gaining: a fresh search off it, tighter", Reason::kAtBound, Stop::kStepTooSmall, 500.0, 500.0,
+       false, 0.02, 2, 100, 100, 0.0, Next::kFresh, End::kNone, 0.0002},
+      {"at a bound at the tightest: the trust region", Reason::kAtBound, Stop::kStepTooSmall, 500.0, 500.0, false,
+       1e-12, 2, 100, 100, 0.0, Next::kRegion, End::kNone, 1e-12},
       {"the most searches made", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 20, 100, 100, 0.0,
        Next::kEnd, End::kNoRoom, 0.0},
       {"one evaluation left", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 1, 1, 100, 0.0,
@@ -60,7 +66,7 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
       {"one iteration left", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 1, 100, 1, 0.0,
        Next::kEnd, End::kNoRoom, 0.0},
       {"two of each are enough", Reason::kMoreToGain, Stop::kStepTest, 900.0, 500.0, false, 0.02, 1, 2, 2, 0.0,
-       Next::kRegion, End::kNone, 0.02},
+       Next::kFresh, End::kNone, 0.02},
       {"a crawl starts afresh with its tolerance, whatever it gained", Reason::kCrawled, Stop::kNone, 500.0, 500.0,
        false, 0.02, 1, 100, 100, 0.0, Next::kFresh, End::kNone, 0.02},
       {"a fresh search that gained too little leaves the fit to the one stopped before it", Reason::kNotCurvingUp,
@@ -69,7 +75,7 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
       {"a fresh search that started lower and gained too little itself takes over", Reason::kNotCurvingUp,
        Stop::kStepTooSmall, 499.5, 499.495, false, 0.02, 2, 100, 100, 500.0, Next::kRegion, End::kNone, 0.02},
       {"a fresh search that gained takes over", Reason::kNotCurvingUp, Stop::kStepTest, 500.0, 480.0, false, 0.02, 2,
-       100, 100, 500.0, Next::kRegion, End::kNone, 0.02},
+       100, 100, 500.0, Next::kFresh, End::kNone, 0.02},
       {"a fresh search that converged ends the fit", Reason::kNone, Stop::kGradientTest, 500.0, 500.0, false, 0.02, 2,
        100, 100, 500.0, Next::kEnd, End::kConverged, 0.0},
   };
@@ -113,10 +119,10 @@ TEST(RestartRule, AFitEndsWhereATrustRegionSearchAndAFreshSearchAfterEachOtherGa
 
   fit.before = &region;
   EXPECT_EQ(End::kWouldRepeat, RestartRule::After(fresh, fit).end);
-  // One that gained goes on within trust regions from where it stalled.
+  // One that gained is followed by a fresh one.
   SearchOutcome gained = fresh;
   gained.best_score = 499.0;
-  EXPECT_EQ(Next::kRegion, RestartRule::After(gained, fit).next);
+  EXPECT_EQ(Next::kFresh, RestartRule::After(gained, fit).next);
   // After a trust region that gained, a fresh search that gained nothing goes on within trust regions.
   SearchOutcome region_gained = region;
   region_gained.best_score = 450.0;
