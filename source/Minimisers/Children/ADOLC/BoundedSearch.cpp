@@ -217,6 +217,7 @@ void BoundedSearch::Conclude() {
   outcome_.within_regions = within_regions();
   outcome_.start_score = start_score_;
   outcome_.best_score = best_score_;
+  outcome_.best_objective = best_score_ - point_.penalty().value();
   outcome_.tolerance = tolerance_;
   outcome_.moved = iterations() > 1;
   outcome_.began_with_guess = !region_ && !search_.factor_given();
@@ -384,9 +385,9 @@ void BoundedSearch::WriteRestart(int search, const RestartRule::Decision& next) 
   }
 }
 
-void BoundedSearch::WriteGoOn(int search, int earlier, double earlier_best_score) const {
+void BoundedSearch::WriteGoOn(int search, int earlier, double earlier_best_objective) const {
   trace_.Write() << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches << ", is search "
-                 << earlier << " going on from where it was stopped, at objective " << earlier_best_score
+                 << earlier << " going on from where it was stopped, at objective " << earlier_best_objective
                  << ", with the curvature it had learned: the search afresh before it ended no more than "
                  << MinimumCheck::kMargin << " below that (" << Why() << ")";
 }

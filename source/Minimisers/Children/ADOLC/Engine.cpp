@@ -72,13 +72,13 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     const SearchOutcome& outcome = search->outcome();
     if (outcome.checked) ++hessian_checks_;
     RestartRule::Fit fit{searches_, max_evaluations - evaluations_, max_iterations - iterations_, after_waiting};
-    if (after_waiting) fit.earlier_best_score = waiting.search->outcome().best_score;
+    if (after_waiting) fit.earlier_best_objective = waiting.search->outcome().best_objective;
     if (searches_ > 1) fit.before = &before;
     decision = RestartRule::After(outcome, fit);
     if (decision.next == RestartRule::Next::kEnd) break;
     before = outcome;
     if (decision.next == RestartRule::Next::kGoOn) {
-      search->WriteGoOn(searches_ + 1, waiting.number, waiting.search->outcome().best_score);
+      search->WriteGoOn(searches_ + 1, waiting.number, waiting.search->outcome().best_objective);
       continue;
     }
     WithLibraryErrors([&] { start = search->RestartValues(); });

@@ -22,7 +22,7 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
     return {Next::kEnd, End::kNoRoom, 0.0};
   // A fresh search that ended no more than the margin below where the search before it was stopped leaves the fit to
   // that search, which goes on as if it had never been stopped.
-  if (fit.earlier_can_go_on && !(fit.earlier_best_score - ended.best_score > MinimumCheck::kMargin))
+  if (fit.earlier_can_go_on && !(fit.earlier_best_objective - ended.best_score > MinimumCheck::kMargin))
     return {Next::kGoOn, End::kNone, ended.tolerance};
   if (ended.reason == Reason::kCrawled) return {Next::kFresh, End::kNone, ended.tolerance};
   // The gradient test divides by the size of the objective: where it stopped a search, a tighter tolerance lets the

@@ -44,9 +44,11 @@ class RestartRule {
     int evaluations_left = 0;
     int iterations_left = 0;
     // The search that ended is a fresh one after a search stopped to start afresh, which can go on where it stood,
-    // and that search's best score: a fresh search takes over only where it ends lower by more than the margin.
+    // and the objective at that search's best point, its bound penalty left out (a fresh search that starts from
+    // there, mapped back inside the bounds, starts below the score with the penalty): a fresh search takes over
+    // only where it ends lower by more than the margin, as where it started from a point moved in from a bound.
     bool earlier_can_go_on = false;
-    double earlier_best_score = 0.0;
+    double earlier_best_objective = 0.0;
     // The outcome of the search before the one that ended, if any.
     const SearchOutcome* before = nullptr;
   };

@@ -60,6 +60,8 @@ struct SearchOutcome {
   double further_decrease = 0.0;
   double start_score = 0.0;
   double best_score = 0.0;
+  // The objective itself at the best point, the bound penalty there left out.
+  double best_objective = 0.0;
   double tolerance = 0.0;
   // Whether the search accepted a point beyond its start, and whether it began with its own guess of the curvature,
   // which a fresh search from the same point, where the curvature was taken there, would not.

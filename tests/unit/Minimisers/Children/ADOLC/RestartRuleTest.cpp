@@ -90,7 +90,7 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
     ended.moved = c.start_score != c.best_score;
     ended.tolerance = c.tolerance;
     RestartRule::Fit fit{c.searches, c.evaluations_left, c.iterations_left, c.waiting_best_score > 0.0};
-    fit.earlier_best_score = c.waiting_best_score;
+    fit.earlier_best_objective = c.waiting_best_score;
     const RestartRule::Decision decision = RestartRule::After(ended, fit);
     EXPECT_EQ(c.next, decision.next);
     EXPECT_EQ(c.end, decision.end);
