@@ -27,9 +27,8 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
   if (ended.reason == Reason::kCrawled) return {Next::kFresh, End::kNone, ended.tolerance};
   // The gradient test divides by the size of the objective: where it stopped a search, a tighter tolerance lets the
   // next quasi-Newton search go further.
-  const double tolerance = ended.stop == FMM::Stop::kGradientTest
-                               ? std::max(kTightest, ended.tolerance * kTighter)
-                               : ended.tolerance;
+  const double tolerance =
+      ended.stop == FMM::Stop::kGradientTest ? std::max(kTightest, ended.tolerance * kTighter) : ended.tolerance;
   // A trust-region search and a fresh quasi-Newton search, one after the other from where the first began, that
   // each gained no more than the margin: the next would begin as the one before last did, or so near it that it
   // could gain no more.

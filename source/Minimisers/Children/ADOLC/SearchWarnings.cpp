@@ -262,7 +262,9 @@ std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const Labels& 
   std::ostringstream text;
   text << "The objective's slope differs either side of the best point along ";
   for (std::size_t k = 0; k < kinks.size() && k < kMostNamed; ++k) {
-    text << (k == 0 ? "" : k + 1 == std::min(kinks.size(), kMostNamed) ? " and " : ", ")
+    text << (k == 0                                        ? ""
+             : k + 1 == std::min(kinks.size(), kMostNamed) ? " and "
+                                                           : ", ")
          << label(static_cast<std::size_t>(kinks[k].estimate)) << " (" << kinks[k].below << " below it and "
          << kinks[k].above << " above it, on the search's scale)";
   }

@@ -3,8 +3,8 @@
 // curvature a symmetric matrix begun with the exact curvature or the learned approximation and kept up by symmetric
 // rank-one updates, within a ball around the point. Any decrease is accepted; a step that fails shrinks the ball, so
 // that near a kink, where the gradient is the slope of one side only and the model is wrong beyond it, the steps
-// shrink until they stay on the side the model knows. The model need never curve upwards for a step to be taken. The search ends where no step within its smallest ball lowers the objective, or where its steps
-// have stopped gaining.
+// shrink until they stay on the side the model knows. The model need never curve upwards for a step to be taken. The
+// search ends where no step within its smallest ball lowers the objective, or where its steps have stopped gaining.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_TRUSTREGION_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_TRUSTREGION_H_
 

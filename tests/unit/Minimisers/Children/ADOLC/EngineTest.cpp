@@ -112,8 +112,8 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
 TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the quasi-Newton search ends there, fed a
   // gradient of +-1; a fresh search with the curvature there fails at its first line search, and the trust-region
-  // search that goes on finds no lower point within its smallest region: neither gains. The final run is at the lowest point the searches accepted, and the warnings name the kink and
-  // say why the fit searched no further.
+  // search that goes on finds no lower point within its smallest region: neither gains. The final run is at the lowest
+  // point the searches accepted, and the warnings name the kink and say why the fit searched no further.
   FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
   Engine engine;
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
@@ -374,9 +374,10 @@ TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsSearchedOnWithinTrust
   EXPECT_EQ(1, engine.result_code());
   EXPECT_EQ(2, engine.searches());
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
-  EXPECT_NE(std::string::npos, run.trace.find("Search 2 of the fit, at most 20, goes on from the best point of the last "
-                                              "at objective 1e+08 (the curvature there predicts a further decrease of "
-                                              "400) with a trust-region search on the curvature there\n"))
+  EXPECT_NE(std::string::npos,
+            run.trace.find("Search 2 of the fit, at most 20, goes on from the best point of the last "
+                           "at objective 1e+08 (the curvature there predicts a further decrease of "
+                           "400) with a trust-region search on the curvature there\n"))
       << run.trace;
 
   FunctionCallBack alone([](const Candidates& c) { return 1e8 + 100.0 * (c[0] - 3.0) * (c[0] - 3.0); });

@@ -52,8 +52,8 @@ TEST(TrustRegion, TheStepIsNewtonsWithinTheRadiusAndAShiftedNewtonStepOnItsEdge)
 }
 
 // Runs the search on a function and its gradient from start, to its end.
-TrustRegion RunToItsEnd(const std::vector<double>& start, const TrustRegion::Matrix& curvature, double (*f)(const double*),
-                void (*g)(const double*, double*)) {
+TrustRegion RunToItsEnd(const std::vector<double>& start, const TrustRegion::Matrix& curvature,
+                        double (*f)(const double*), void (*g)(const double*, double*)) {
   TrustRegion region(2, 4000, 1000, curvature);
   std::vector<double> x = start;
   double gradient[2];
