@@ -37,22 +37,13 @@ std::string NotFiniteGradient(const CallBack& callback, const std::vector<double
   return lines.str();
 }
 
-// An objective in six significant digits, or, where it differs from other by more than the margin and six do not
-// tell the two apart, in as many as do, trailing zeros kept so that the digits show.
+// An objective in six significant digits, or, where it differs from other by more than the margin, in as many as tell
+// the two apart.
 std::string Distinct(double value, double other) {
-  for (int digits = 6;; ++digits) {
-    std::ostringstream mine, theirs;
-    mine.precision(digits);
-    theirs.precision(digits);
-    if (digits > 6) {
-      mine << std::showpoint;
-      theirs << std::showpoint;
-    }
-    mine << value;
-    theirs << other;
-    if (mine.str() != theirs.str() || digits >= 17 || !(std::fabs(value - other) > MinimumCheck::kMargin))
-      return mine.str();
-  }
+  if (std::fabs(value - other) > MinimumCheck::kMargin) return utilities::DistinctTexts(value, other).first;
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
 // The values of the point, each within its bounds: the sine map puts a value at a bound one rounding beyond it at
@@ -63,6 +54,8 @@ std::vector<adouble> WithinBounds(const BoundedPoint& point) {
   return values;
 }
 
+// A trust-region search that ends in its smallest region ends where no step lowers the objective, as a converged
+// search does, and is warned about as one.
 bool FailedLineSearch(FMM::Stop stop) {
   return stop == FMM::Stop::kStepTooSmall || stop == FMM::Stop::kLineSearchLoops || stop == FMM::Stop::kMaxSteps;
 }
@@ -103,7 +96,7 @@ void BoundedSearch::EvaluateObjective() {
   trace_.Write() << " End";
   trace_.Write() << "Finished objective function call with score = " << score_ << " (inc Penalty: " << point_.penalty()
                  << ")";
-  if (search_.status() != FMM::kStart || std::isfinite(score_)) return;
+  if (status() != FMM::kStart || std::isfinite(score_)) return;
   LOG_FATAL() << "The objective function is " << utilities::NonFiniteText(score_)
               << " where the search starts, and a search cannot begin from a value that is not finite. "
               << ObjectiveFunction::WhyNotFinite(callback_.NonFiniteComponents());
@@ -118,7 +111,10 @@ void BoundedSearch::RecordObjective(const std::vector<double>& point, std::vecto
 
 void BoundedSearch::TakeGradient() {
   // A gradient is wanted only where the search accepts a point.
-  if (search_.status() == FMM::kStart) start_score_ = score_;
+  if (status() == FMM::kStart) {
+    start_score_ = score_;
+    start_penalty_ = point_.penalty().value();
+  }
   best_score_ = score_;
   trace_.Write() << "About to eval gradient";
   (trace_.Write() << "adolc_x: ").List(taped_point_, ", ");
@@ -135,21 +131,25 @@ void BoundedSearch::TakeGradient() {
 void BoundedSearch::Step() {
   for (int i = 0; i < n_; ++i) x_[i] = point_.scaled(i);
   (trace_.Write() << "before: ").List(x_, ",");
-  search_.Iterate(x_.data(), score_, gradient_.data());
+  if (region_)
+    region_->Iterate(x_.data(), score_, gradient_.data());
+  else
+    search_.Iterate(x_.data(), score_, gradient_.data());
   point_.MoveTo(x_);
   (trace_.Write() << "after: ").List(point_.scaled(), ", ");
   trace_.Write() << "FMM score: " << score_;
-  trace_.Write() << "FMM Result: " << search_.status();
+  trace_.Write() << "FMM Result: " << status();
 }
 
 void BoundedSearch::Run() {
-  while (search_.status() >= 0) {
-    const int status = search_.status();
-    if (status == FMM::kFunctionWanted || status == FMM::kStart) EvaluateObjective();
-    if (status == FMM::kGradientWanted || status == FMM::kStart) TakeGradient();
+  while (status() >= 0) {
+    const int wanted = status();
+    if (wanted == FMM::kFunctionWanted || wanted == FMM::kStart) EvaluateObjective();
+    if (wanted == FMM::kGradientWanted || wanted == FMM::kStart) TakeGradient();
+
     Step();
     trace_.Flush();
-    if (status != FMM::kFunctionWanted && Crawled()) {
+    if (wanted != FMM::kFunctionWanted && Crawled()) {
       crawled_ = true;
       break;
     }
@@ -167,11 +167,26 @@ void BoundedSearch::GoOn(int evaluations_elsewhere, int iterations_elsewhere) {
   fresh_start_after_ = 0;
 }
 
-void BoundedSearch::TakeCurvature(const BoundedSearch& earlier) {
+void BoundedSearch::StepWithinRegions(const BoundedSearch& earlier) {
+  // The approximation the search before had learned stays what the fit hands on as its Hessian, where the
+  // curvature at the end does not take its place.
   std::vector<std::vector<long double>> factor(n_);
   for (int i = 0; i < n_; ++i) factor[i] = earlier.search_.factor_row(i);
   search_.StartWithFactor(factor);
   inherited_updates_ = earlier.updates();
+  MinimumCheck::Matrix curvature = earlier.search_scale_curvature_;
+  if (curvature.empty()) {
+    // L L' of the learned factor.
+    curvature.assign(n_, std::vector<double>(n_, 0.0));
+    for (int i = 0; i < n_; ++i) {
+      for (int j = 0; j <= i; ++j) {
+        long double sum = 0.0L;
+        for (int k = 0; k <= j; ++k) sum += factor[i][k] * factor[j][k];
+        curvature[i][j] = curvature[j][i] = static_cast<double>(sum);
+      }
+    }
+  }
+  region_ = std::make_unique<TrustRegion>(n_, search_.max_evaluations(), search_.max_iterations(), curvature);
 }
 
 void BoundedSearch::TakeCurvaturesOf(const BoundedSearch& earlier) {
@@ -182,6 +197,7 @@ void BoundedSearch::TakeCurvaturesOf(const BoundedSearch& earlier) {
   for (int i = 0; i < n_; ++i)
     factor[i][i] = std::sqrt(std::max(1.0L, std::fabs(static_cast<long double>(earlier.search_scale_curvatures_[i]))));
   search_.StartWithFactor(factor);
+  began_with_own_curvatures_ = true;
 }
 
 bool BoundedSearch::Crawled() const {
@@ -194,22 +210,25 @@ bool BoundedSearch::Crawled() const {
 void BoundedSearch::Conclude() {
   // The mapping is the one every evaluation used, so at a converged point the candidates are those of its last
   // evaluation.
-  point_.MoveTo(search_.accepted_point());
+  point_.MoveTo(accepted_point());
   point_.Map();
   outcome_ = SearchOutcome();
-  outcome_.stop = crawled_ ? FMM::Stop::kNone : search_.stop();
+  outcome_.stop = crawled_ ? FMM::Stop::kNone : stop();
+  outcome_.within_regions = within_regions();
   outcome_.start_score = start_score_;
   outcome_.best_score = best_score_;
+  outcome_.best_objective = best_score_ - point_.penalty().value();
   outcome_.tolerance = tolerance_;
-  outcome_.moved = search_.iterations() > 1;
-  outcome_.began_with_guess = !search_.factor_given();
+  outcome_.moved = iterations() > 1;
+  outcome_.began_with_guess = !region_ && !search_.factor_given();
+  outcome_.began_with_own_curvatures = began_with_own_curvatures_;
   if (crawled_) {
     outcome_.reason = Reason::kCrawled;
     return;
   }
   outcome_.held_at_bound = SearchBounds::Held(point_, gradient_);
   outcome_.at_bound = SearchBounds::FirstNotHeld(point_, outcome_.held_at_bound);
-  if (search_.status() == FMM::kLimitReached) {
+  if (status() == FMM::kLimitReached) {
     outcome_.reason = Reason::kLimit;
     return;
   }
@@ -225,11 +244,40 @@ void BoundedSearch::Conclude() {
   MinimumCheck::Verdict verdict;
   if (n_ > 0) verdict = CheckBestPoint();
   outcome_.TakeVerdict(verdict);
+  if (!outcome_.converged() && outcome_.checked && !callback_.EachRunIsRead()) FindKinks();
+}
+
+void BoundedSearch::FindKinks() {
+  // One-sided slopes over a short step each way: along a smooth objective they differ by the step times the
+  // curvature, across a kink by the jump in its slope.
+  constexpr double kStep = 1e-6;
+  constexpr double kJump = 1e-2;
+  const std::vector<double> best = accepted_point();
+  std::vector<double> moved = best;
+  std::vector<double> values(1, 0.0);
+  for (int i = 0; i < n_; ++i) {
+    if (point_.fixed(i)) continue;
+    double slopes[2];
+    for (int side = 0; side < 2; ++side) {
+      moved[i] = best[i] + (side == 0 ? -kStep : kStep);
+      tape_.Evaluate(moved, values);
+      slopes[side] = (side == 0 ? best_score_ - values[0] : values[0] - best_score_) / kStep;
+    }
+    moved[i] = best[i];
+    const double curvature = search_scale_curvatures_.empty() ? 0.0 : search_scale_curvatures_[i];
+    const double jump = slopes[1] - slopes[0] - kStep * curvature;
+    if (std::isfinite(jump) && std::fabs(jump) > kJump * (1.0 + std::fabs(slopes[0]) + std::fabs(slopes[1])))
+      outcome_.kinks.push_back({i, slopes[0], slopes[1]});
+  }
+  // A new tape recorded on the way moves the point: it goes back to the best.
+  point_.MoveTo(best);
+  point_.Map();
 }
 
 MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
   MinimumCheck::Matrix on_search_scale;
-  tape_.Hessian(search_.accepted_point(), on_search_scale);
+  tape_.Hessian(accepted_point(), on_search_scale);
+  search_scale_curvature_ = on_search_scale;
   search_scale_curvatures_.assign(n_, 0.0);
   for (int i = 0; i < n_; ++i) search_scale_curvatures_[i] = on_search_scale[i][i];
   curvature_.Take(on_search_scale, gradient_, point_);
@@ -259,7 +307,7 @@ std::string BoundedSearch::Why() const {
   std::ostringstream why;
   switch (outcome_.reason) {
     case Reason::kCrawled:
-      why << "it took " << search_.iterations() << " iterations without converging";
+      why << "it took " << iterations() << " iterations without converging";
       break;
     case Reason::kAtBound: {
       const double scaled = point_.scaled(outcome_.at_bound);
@@ -285,6 +333,8 @@ std::vector<adouble> BoundedSearch::BestValues() const { return WithinBounds(poi
 
 std::vector<adouble> BoundedSearch::RestartValues() {
   moved_in_.clear();
+  // The objective itself at the best point: the score less the bound penalty there.
+  restart_objective_ = best_score_ - point_.penalty().value();
   if (callback_.EachRunIsRead()) return BestValues();
   std::vector<double> scaled(n_);
   for (int i = 0; i < n_; ++i) {
@@ -304,17 +354,27 @@ std::vector<adouble> BoundedSearch::RestartValues() {
   moved.Map();
   // Inside the zone the bound penalty is 0.
   const double score = callback_(moved.values()).value();
-  if (score < best_score_) return WithinBounds(moved);
+  if (score < best_score_) {
+    restart_objective_ = score;
+    return WithinBounds(moved);
+  }
   moved_in_.clear();
   return BestValues();
 }
 
-void BoundedSearch::WriteRestart(int search, double tolerance) {
+void BoundedSearch::WriteRestart(int search, const RestartRule::Decision& next) {
   Trace::Line line = trace_.Write();
-  line << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches
-       << ", starts from the best point of the last at objective " << Distinct(best_score_, start_score_) << " ("
-       << Why() << "), with a fresh curvature"
-       << (search_scale_curvatures_.empty() ? "" : ", each estimate's own there,") << " and tolerance " << tolerance;
+  line << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches;
+  const std::string where = " from the best point of the last at objective " +
+                            Distinct(restart_objective_, start_score_ - start_penalty_) + " (" + Why() + ")";
+  if (next.next == RestartRule::Next::kRegion) {
+    line << ", goes on" << where << " with a trust-region search on "
+         << (search_scale_curvature_.empty() ? "the curvature the last had learned" : "the curvature there");
+  } else {
+    line << ", starts" << where << ", with a fresh curvature"
+         << (search_scale_curvatures_.empty() ? "" : ", each estimate's own there,") << " and tolerance "
+         << next.tolerance;
+  }
   if (moved_in_.empty()) return;
   line << "; where the objective falls away from a bound it starts";
   for (std::size_t k = 0; k < moved_in_.size(); ++k) {
@@ -325,16 +385,11 @@ void BoundedSearch::WriteRestart(int search, double tolerance) {
   }
 }
 
-void BoundedSearch::WriteGoOn(int search, int earlier, bool from_where_stopped) const {
-  Trace::Line line = trace_.Write();
-  line << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches << ", is search " << earlier
-       << " going on";
-  if (from_where_stopped)
-    line << " from where it was stopped, at objective " << outcome_.start_score;
-  else
-    line << " from the best point of the last, at objective " << outcome_.best_score;
-  line << ", with the curvature it had learned: the search afresh before it gained " << outcome_.gain()
-       << ", no more than " << MinimumCheck::kMargin << " (" << Why() << ")";
+void BoundedSearch::WriteGoOn(int search, int earlier, double earlier_best_objective) const {
+  trace_.Write() << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches << ", is search "
+                 << earlier << " going on from where it was stopped, at objective " << earlier_best_objective
+                 << ", with the curvature it had learned: the search afresh before it ended no more than "
+                 << MinimumCheck::kMargin << " below that (" << Why() << ")";
 }
 
 SearchWarnings::Candidate BoundedSearch::CandidateAt(int i, int side) const {
@@ -365,15 +420,14 @@ void BoundedSearch::WarnAtBounds() const {
 void BoundedSearch::WarnNoFit(RestartRule::End end) const {
   SearchWarnings::Remedies remedies;
   std::ostringstream why;
-  if (end == RestartRule::End::kTightest) {
-    why << "The fit searched again until its searches stopped gaining, the last at the tightest tolerance it takes, "
-        << RestartRule::kTightest;
-  } else if (end == RestartRule::End::kWouldRepeat) {
-    why << "A search started again from there would repeat the last one step for step";
+  if (end == RestartRule::End::kWouldRepeat) {
+    why << "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh "
+           "searches, until one of each after the other gained no more than "
+        << MinimumCheck::kMargin;
   } else if (end == RestartRule::End::kNoRoom) {
     // The search's limits are what the fit had left when it started, less what it took.
-    remedies.more_evaluations = search_.max_evaluations() - search_.evaluations() < 2;
-    remedies.more_iterations = search_.max_iterations() - search_.iterations() < 2;
+    remedies.more_evaluations = max_evaluations() - evaluations() < 2;
+    remedies.more_iterations = max_iterations() - iterations() < 2;
     if (!remedies.more_evaluations && !remedies.more_iterations)
       why << "The fit made the most searches it makes, " << RestartRule::kMostSearches;
     remedies.tighter_tolerance = outcome_.stop == FMM::Stop::kGradientTest;
@@ -386,6 +440,7 @@ void BoundedSearch::WarnNoFit(RestartRule::End end) const {
       LOG_WARNING() << SearchWarnings::NotHeldByBound(CandidateAt(static_cast<int>(held.estimate), held.bound), held,
                                                       remedies);
   }
+  if (!outcome_.kinks.empty()) LOG_WARNING() << SearchWarnings::Kinks(outcome_.kinks, label);
   if (FailedLineSearch(outcome_.stop)) {
     LOG_WARNING() << SearchWarnings::SearchFailed(outcome_.stop, best_score_, verdict, remedies);
   } else if (outcome_.reason == Reason::kCurvatureNotFinite) {
@@ -399,9 +454,8 @@ void BoundedSearch::WarnNoFit(RestartRule::End end) const {
 
 void BoundedSearch::WriteEnding(RestartRule::End end, const Limits& limits) {
   if (outcome_.reason == Reason::kLimit) {
-    const bool evaluations = search_.limit() == FMM::Limit::kEvaluations;
-    LOG_WARNING() << SearchWarnings::LimitReached(search_.limit(),
-                                                  evaluations ? limits.evaluations : limits.iterations);
+    const bool by_evaluations = limit() == FMM::Limit::kEvaluations;
+    LOG_WARNING() << SearchWarnings::LimitReached(limit(), by_evaluations ? limits.evaluations : limits.iterations);
   }
   WarnAtBounds();
   if (outcome_.converged()) {

@@ -8,6 +8,7 @@
 
 #include "Utilities/Types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "Minimisers/Children/ADOLC/RestartRule.h"
 #include "Minimisers/Children/ADOLC/SearchOutcome.h"
 #include "Minimisers/Children/ADOLC/SearchWarnings.h"
+#include "Minimisers/Children/ADOLC/TrustRegion.h"
 
 namespace korvel {
 namespace minimisers {
@@ -49,15 +51,18 @@ class BoundedSearch {
   // Makes a search that was stopped to start afresh go on from where it stood, at the trial point it had asked
   // for, to its limits less what the searches since took; Run then carries it on.
   void GoOn(int evaluations_elsewhere, int iterations_elsewhere);
-  // Makes a search that has not begun start with the approximation of the curvature that earlier had learned.
-  void TakeCurvature(const BoundedSearch& earlier);
   // Makes a fresh search that has not begun start with the curvature of each estimate alone, on the search's scale,
   // where earlier's check took it at the best point this one starts from, in place of the search's own guess, the
   // size of the objective for every estimate alone: a point where a search stalls is often one where the objective
   // is far steeper in some estimates than in others (a catch at its cap), and a first step that the guess makes far
   // too long in those leaves the line search no room to find a lower point.
   void TakeCurvaturesOf(const BoundedSearch& earlier);
+  // Makes a search that has not begun a trust-region search from earlier's best point, its model curving as the
+  // objective does there where earlier's check took the curvature, else as earlier's learned approximation.
+  void StepWithinRegions(const BoundedSearch& earlier);
   const SearchOutcome& outcome() const { return outcome_; }
+  // Whether it is a trust-region search.
+  bool within_regions() const { return region_ != nullptr; }
 
   // The values the next search of the fit starts from: those of the best point, but where an estimate stands at a
   // bound on the search's scale while the objective falls away from the bound (or at +-1 and beyond, not folded
@@ -68,11 +73,12 @@ class BoundedSearch {
   std::vector<adouble> RestartValues();
   // The values of the best point, each within its bounds, from which a search can start.
   std::vector<adouble> BestValues() const;
-  // The line that says the search-th search of the fit starts afresh from here, and why.
-  void WriteRestart(int search, double tolerance);
-  // The line, written after this fresh search gained too little, that says the search-th search of the fit is the
-  // earlier-th going on with the curvature it had learned: from where it was stopped, or from this one's best point.
-  void WriteGoOn(int search, int earlier, bool from_where_stopped) const;
+  // The line that says the search-th search of the fit starts from here, as next says, and why.
+  void WriteRestart(int search, const RestartRule::Decision& next);
+  // The line, written after this fresh search ended no more than the margin below the best objective of the search
+  // stopped before it, that says the search-th search of the fit is that one, the earlier-th, going on where it was
+  // stopped, with the curvature it had learned.
+  void WriteGoOn(int search, int earlier, double earlier_best_objective) const;
   // The warnings of the fit's ending, which this search's outcome and why the fit ends decide, then the ending.
   void WriteEnding(RestartRule::End end, const Limits& limits);
   // The words the trace ends with: "VUZ CONVERGENCE", "Max Evaluations" or "Convergence Unclear".
@@ -94,9 +100,11 @@ class BoundedSearch {
   int moving() const;
   void WriteFinalCandidates();
 
-  const FMM& search() const { return search_; }
-  // The BFGS updates that shaped the search's approximation of the curvature: its own, and those of the search
-  // whose approximation it began with.
+  // The search's iterations and evaluations so far.
+  int iterations() const { return region_ ? region_->iterations() : search_.iterations(); }
+  int evaluations() const { return region_ ? region_->evaluations() : search_.evaluations(); }
+  // The BFGS updates that shaped the search's approximation of the curvature: its own, and for a trust-region
+  // search those of the search before it, whose approximation it hands on.
   int updates() const { return search_.updates() + inherited_updates_; }
   const std::vector<adouble>& candidates() const { return point_.values(); }
   const TapeBuffers::Statistics& last_tape() const { return tape_.last_tape(); }
@@ -122,6 +130,8 @@ class BoundedSearch {
   // Judges the best point by the curvature of the objective there, from the tape, with the gradient the search was
   // given there; estimates at a bound are judged apart.
   MinimumCheck::Verdict CheckBestPoint();
+  // The estimates along which the objective's slope differs either side of the best point, from the tape.
+  void FindKinks();
   // Why the search is no fit, in a few words.
   std::string Why() const;
   // The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that
@@ -130,6 +140,15 @@ class BoundedSearch {
   // The warnings of what the curvature shows at a best point that is no fit, and what to do.
   void WarnNoFit(RestartRule::End end) const;
   SearchWarnings::Candidate CandidateAt(int i, int side) const;
+  // What the search that steps does: the quasi-Newton search, or the trust region where there is one.
+  int status() const { return region_ ? region_->status() : search_.status(); }
+  FMM::Stop stop() const { return region_ ? region_->stop() : search_.stop(); }
+  FMM::Limit limit() const { return region_ ? region_->limit() : search_.limit(); }
+  int max_iterations() const { return region_ ? region_->max_iterations() : search_.max_iterations(); }
+  int max_evaluations() const { return region_ ? region_->max_evaluations() : search_.max_evaluations(); }
+  const std::vector<double>& accepted_point() const {
+    return region_ ? region_->accepted_point() : search_.accepted_point();
+  }
 
   CallBack& callback_;
   Trace& trace_;
@@ -138,8 +157,10 @@ class BoundedSearch {
   int fresh_start_after_;
   // The search was stopped after fresh_start_after_ iterations.
   bool crawled_ = false;
-  int inherited_updates_ = 0;
   FMM search_;
+  std::unique_ptr<TrustRegion> region_;
+  int inherited_updates_ = 0;
+  bool began_with_own_curvatures_ = false;
   KeptTape tape_;
   BoundedPoint point_;
   adouble objective_ = 0.0;
@@ -152,11 +173,15 @@ class BoundedSearch {
   std::vector<double> gradient_;
   std::vector<double> taped_point_;
   std::vector<double> tape_values_;
-  // The estimates that RestartValues moved in from their bounds.
+  // The estimates that RestartValues moved in from their bounds, and the objective where the next search starts.
   std::vector<int> moved_in_;
+  double restart_objective_ = 0.0;
+  // The bound penalty where the search started.
+  double start_penalty_ = 0.0;
   SearchOutcome outcome_;
   FitCurvature curvature_;
-  // The curvature of each estimate alone at the best point, on the search's scale, where the check took it.
+  // The curvature at the best point, on the search's scale, where the check took it, and of each estimate alone.
+  MinimumCheck::Matrix search_scale_curvature_;
   std::vector<double> search_scale_curvatures_;
   bool hessian_from_curvature_ = false;
 };

@@ -58,75 +58,74 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   iterations_ = 0;
   evaluations_ = 0;
   hessian_checks_ = 0;
-  // Beside the search that runs, the one before it, which may go on with what it learned where the search that runs
-  // is a fresh one that gains too little: stopped to start afresh (waiting), or ended where the one that runs began.
-  std::unique_ptr<BoundedSearch> search, earlier;
-  bool earlier_waits = false;
-  int earlier_number = 0;
-  int evaluations_when_stopped = 0;
-  int iterations_when_stopped = 0;
+  // The search that runs, the one that ended before it, and one stopped to start afresh that may go on.
+  std::unique_ptr<BoundedSearch> search, last;
+  WaitingSearch waiting;
   RestartRule::Decision decision;
+  // The outcome of the search before the one that runs.
+  SearchOutcome before;
   for (searches_ = 1;; ++searches_) {
     int evaluations_before = 0;
     int iterations_before = 0;
-    if (decision.next == RestartRule::Next::kGoOn && earlier_waits) {
-      search = std::move(earlier);
-      search->GoOn(evaluations_ - evaluations_when_stopped, iterations_ - iterations_when_stopped);
-      evaluations_before = search->search().evaluations();
-      iterations_before = search->search().iterations();
+    if (decision.next == RestartRule::Next::kGoOn) {
+      search = std::move(waiting.search);
+      search->GoOn(evaluations_ - waiting.evaluations, iterations_ - waiting.iterations);
+      evaluations_before = search->evaluations();
+      iterations_before = search->iterations();
     } else {
       search = NewSearch(callback, trace, lower_bounds, upper_bounds,
-                         {max_iterations - iterations_, max_evaluations - evaluations_}, tolerance,
-                         decision.next == RestartRule::Next::kGoOn, earlier.get());
+                         {max_iterations - iterations_, max_evaluations - evaluations_}, tolerance, decision.next,
+                         last.get());
       search->MapStartValues(start);
     }
-    const bool fresh = decision.next != RestartRule::Next::kGoOn && searches_ > 1;
-    if (!fresh) earlier.reset();
+    // A search waits only for the fresh search that follows it.
+    const bool after_waiting = waiting.search != nullptr && decision.next == RestartRule::Next::kFresh;
+    if (!after_waiting) waiting = WaitingSearch();
+    last.reset();
     WithLibraryErrors([&search] { search->Run(); });
-    iterations_ += search->search().iterations() - iterations_before;
-    evaluations_ += search->search().evaluations() - evaluations_before;
+    iterations_ += search->iterations() - iterations_before;
+    evaluations_ += search->evaluations() - evaluations_before;
     const SearchOutcome& outcome = search->outcome();
     if (outcome.checked) ++hessian_checks_;
-    // What a search learned is its own updates of its approximation: one that made none has nothing to go on with.
-    const bool earlier_can_go_on = fresh && earlier != nullptr && earlier->search().updates() > 0;
-    decision = RestartRule::After(
-        outcome, {searches_, max_evaluations - evaluations_, max_iterations - iterations_, earlier_can_go_on});
+    RestartRule::Fit fit{searches_, max_evaluations - evaluations_, max_iterations - iterations_, after_waiting};
+    if (after_waiting) fit.earlier_best_objective = waiting.search->outcome().best_objective;
+    if (searches_ > 1) fit.before = &before;
+    decision = RestartRule::After(outcome, fit);
     if (decision.next == RestartRule::Next::kEnd) break;
+    before = outcome;
     if (decision.next == RestartRule::Next::kGoOn) {
-      search->WriteGoOn(searches_ + 1, earlier_number, earlier_waits);
-      // A search that goes on from the best point starts there with the curvature of the one before.
-      if (!earlier_waits) start = search->BestValues();
+      search->WriteGoOn(searches_ + 1, waiting.number, waiting.search->outcome().best_objective);
       continue;
     }
     WithLibraryErrors([&] { start = search->RestartValues(); });
-    search->WriteRestart(searches_ + 1, decision.tolerance);
+    search->WriteRestart(searches_ + 1, decision);
     tolerance = decision.tolerance;
-    // The search that ended is the one before the fresh search that follows; a fresh search that gained more than the
-    // margin takes over from the one before it.
-    earlier_waits = outcome.reason == SearchOutcome::Reason::kCrawled;
-    earlier_number = searches_;
-    evaluations_when_stopped = evaluations_;
-    iterations_when_stopped = iterations_;
-    earlier = std::move(search);
+    if (outcome.reason == SearchOutcome::Reason::kCrawled)
+      waiting = {std::move(search), searches_, evaluations_, iterations_};
+    else
+      last = std::move(search);
   }
   return Finish(*search, decision.end, limits, hessian, scale_hessian);
 }
 
 std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trace, const std::vector<adouble>& lower,
                                                  const std::vector<adouble>& upper, const BoundedSearch::Limits& left,
-                                                 double tolerance, bool going_on, const BoundedSearch* earlier) const {
-  // A search that goes on runs to the limits; a fresh one may be stopped to start afresh.
+                                                 double tolerance, RestartRule::Next next,
+                                                 const BoundedSearch* last) const {
+  // A quasi-Newton search may be stopped to start afresh.
   const int iterations_before_a_fresh_start =
       iterations_before_a_fresh_start_ > 0 ? iterations_before_a_fresh_start_
                                            : RestartRule::IterationsBeforeAFreshStart(static_cast<int>(lower.size()));
-  const int fresh_start_after =
-      !going_on && RestartRule::MayStopToStartAfresh(searches_) ? iterations_before_a_fresh_start : 0;
+  const int fresh_start_after = next != RestartRule::Next::kRegion && RestartRule::MayStopToStartAfresh(searches_)
+                                    ? iterations_before_a_fresh_start
+                                    : 0;
   auto search = std::make_unique<BoundedSearch>(callback, trace, lower, upper, left.iterations, left.evaluations,
                                                 tolerance, fresh_start_after);
-  if (going_on)
-    search->TakeCurvature(*earlier);
-  else if (earlier != nullptr)
-    search->TakeCurvaturesOf(*earlier);
+  if (last == nullptr) return search;
+  if (next == RestartRule::Next::kRegion)
+    search->StepWithinRegions(*last);
+  else
+    search->TakeCurvaturesOf(*last);
   return search;
 }
 

@@ -69,12 +69,22 @@ class Engine {
   const TapeBuffers::Statistics& last_tape() const { return last_tape_; }
 
  private:
-  // The searches_-th search of the fit, within what the fit has left of its limits: one that goes on from the best
-  // point of the fresh one before it with the approximation that earlier had learned, or a fresh one, which begins
-  // with each estimate's own curvature where earlier's check took it.
+  // A search stopped to start afresh, waiting for the fresh search after it to end: where that gains no more than the
+  // margin, the waiting one goes on where it stood, within what the fit has left.
+  struct WaitingSearch {
+    std::unique_ptr<BoundedSearch> search;
+    // Its place among the fit's searches, and the fit's evaluations and iterations when it was stopped.
+    int number = 0;
+    int evaluations = 0;
+    int iterations = 0;
+  };
+
+  // The searches_-th search of the fit, within what the fit has left of its limits, as next says: a fresh search,
+  // which begins with each estimate's own curvature where the check of the last took it, or a trust-region search
+  // from the last's best point.
   std::unique_ptr<BoundedSearch> NewSearch(CallBack& callback, Trace& trace, const std::vector<adouble>& lower,
                                            const std::vector<adouble>& upper, const BoundedSearch::Limits& left,
-                                           double tolerance, bool going_on, const BoundedSearch* earlier) const;
+                                           double tolerance, RestartRule::Next next, const BoundedSearch* last) const;
   // The ending of the fit, told by its last search, the final run at its best point, the Hessian and the record.
   adouble Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
                  std::vector<std::vector<double>>* hessian, bool scale_hessian);

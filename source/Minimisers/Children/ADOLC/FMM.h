@@ -32,6 +32,9 @@ class FMM {
     kLineSearchLoops,
     kStepTooSmall,
     kMaxSteps,
+    // A trust-region search that goes on after this one found no lower point within its smallest region, or its
+    // steps stopped gaining.
+    kSmallestRegion,
   };
 
   FMM(int parameter_count, int max_evaluations, int max_iterations, double gradient_tolerance);

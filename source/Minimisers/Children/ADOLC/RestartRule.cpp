@@ -20,24 +20,31 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
   // A search needs its start and at least one trial point, and two gradients to take a step and judge it.
   if (fit.searches >= kMostSearches || fit.evaluations_left < 2 || fit.iterations_left < 2)
     return {Next::kEnd, End::kNoRoom, 0.0};
-  // A fresh search that gained no more than the margin leaves the fit to the search before it, which goes on with
-  // what it had learned: one stopped to start afresh as if it had never been stopped.
-  if (fit.earlier_can_go_on && !ended.gained()) return {Next::kGoOn, End::kNone, 0.0};
+  // A fresh search that ended no more than the margin below where the search before it was stopped leaves the fit to
+  // that search, which goes on as if it had never been stopped.
+  if (fit.earlier_can_go_on && !(fit.earlier_best_objective - ended.best_score > MinimumCheck::kMargin))
+    return {Next::kGoOn, End::kNone, ended.tolerance};
   if (ended.reason == Reason::kCrawled) return {Next::kFresh, End::kNone, ended.tolerance};
   // The gradient test divides by the size of the objective: where it stopped a search, a tighter tolerance lets the
-  // next go further.
-  const bool by_gradient_test = ended.stop == FMM::Stop::kGradientTest;
+  // next quasi-Newton search go further.
+  const double tolerance =
+      ended.stop == FMM::Stop::kGradientTest ? std::max(kTightest, ended.tolerance * kTighter) : ended.tolerance;
+  // A trust-region search and a fresh quasi-Newton search, one after the other from where the first began, that
+  // each gained no more than the margin: the next would begin as the one before last did, or so near it that it
+  // could gain no more.
+  // At a bound the map hides nearly all of the objective's slope: a fresh search starts off it where the objective
+  // is lower there, with a tighter tolerance where the last gained no more than the margin, down to the tightest.
   const double tighter = std::max(kTightest, ended.tolerance * kTighter);
-  if (ended.gained()) return {Next::kFresh, End::kNone, by_gradient_test ? tighter : ended.tolerance};
-  // The searches have stopped gaining at their tolerance: the next is given a tighter one, unless it is the tightest.
-  // A search that did not move from its start, and that the gradient test did not stop, would be repeated step for
-  // step from the same start at any tolerance, unless the next begins with the curvature taken there where this one
-  // began with its guess; at a bound the next search may start inside it.
-  if (ended.tolerance <= kTightest) return {Next::kEnd, End::kTightest, 0.0};
-  const bool begins_otherwise = ended.checked && ended.began_with_guess;
-  if (!by_gradient_test && !ended.moved && !begins_otherwise && ended.reason != Reason::kAtBound)
+  if (!ended.within_regions && ended.reason == Reason::kAtBound && ended.tolerance > kTightest)
+    return {Next::kFresh, End::kNone, ended.gained() ? tolerance : tighter};
+  const SearchOutcome* before = fit.before;
+  if (!ended.gained() && before != nullptr && !before->gained() && before->within_regions != ended.within_regions)
     return {Next::kEnd, End::kWouldRepeat, 0.0};
-  return {Next::kFresh, End::kNone, tighter};
+  if (ended.within_regions) return {Next::kFresh, End::kNone, ended.tolerance};
+  // A quasi-Newton search that gained goes on afresh from its best point: a fresh approximation of the curvature,
+  // each estimate's own there, may go on faster. One that gained no more than the margin has stalled.
+  if (ended.gained()) return {Next::kFresh, End::kNone, tolerance};
+  return {Next::kRegion, End::kNone, tolerance};
 }
 
 }  // namespace adolc

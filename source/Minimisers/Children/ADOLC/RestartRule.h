@@ -1,11 +1,11 @@
-// What a fit does after one of its searches ends. It ends where the search converged or a limit stopped it.
-// Otherwise it searches again from the best point with a fresh approximation of the curvature: with the same
-// tolerance while the searches gain more than the margin, with a tighter one once they stop gaining it (or where the
-// gradient test stopped a search), until the tightest tolerance gains nothing either. A search that takes many
-// iterations without converging is stopped so that a fresh search can take over from its best point. Where a fresh
-// search gains no more than the margin, the search before it goes on with the curvature it had learned, so that the
-// fit never ends where a fresh search failed when the search before it, left to run, would have gone further: one
-// stopped to start afresh goes on where it stood, one that ended goes on from the best point.
+// What a fit does after one of its searches ends. It ends where the search converged or a limit stopped it. A
+// search that takes many iterations without converging is stopped so that a fresh search can take over from its
+// best point; where that fresh search gains no more than the margin, the stopped one goes on where it stood, so that
+// the fit never ends worse than the search left to run would have. A quasi-Newton search whose best point is no
+// fit is followed by a fresh one from there while the searches gain more than the margin; where one stalls, gaining
+// no more, a trust-region search goes on from its best point, with steps that do not trust the direction of a
+// gradient that is the slope of one side of a kink, and a fresh quasi-Newton search after it. The fit ends where a
+// trust-region search and a fresh search, one after the other, each gained no more than the margin.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 
@@ -18,7 +18,7 @@ namespace adolc {
 class RestartRule {
  public:
   // The most searches a fit makes, a search that goes on after a fresh one counted again.
-  static constexpr int kMostSearches = 10;
+  static constexpr int kMostSearches = 20;
   // What a tighter tolerance is of the last.
   static constexpr double kTighter = 0.01;
   // The tightest tolerance a fit tightens to: the gradient test then asks for a gradient a trillionth of the
@@ -43,9 +43,14 @@ class RestartRule {
     int searches = 1;
     int evaluations_left = 0;
     int iterations_left = 0;
-    // The search that ended is a fresh one after a search that can go on with the curvature it learned: one stopped to
-    // start afresh, or one that ended where the fresh one started.
+    // The search that ended is a fresh one after a search stopped to start afresh, which can go on where it stood,
+    // and the objective at that search's best point, its bound penalty left out (a fresh search that starts from
+    // there, mapped back inside the bounds, starts below the score with the penalty): a fresh search takes over
+    // only where it ends lower by more than the margin, as where it started from a point moved in from a bound.
     bool earlier_can_go_on = false;
+    double earlier_best_objective = 0.0;
+    // The outcome of the search before the one that ended, if any.
+    const SearchOutcome* before = nullptr;
   };
   enum class Next {
     kEnd,
@@ -53,6 +58,8 @@ class RestartRule {
     kFresh,
     // The search before a fresh one goes on with the curvature it had learned.
     kGoOn,
+    // A trust-region search from the best point.
+    kRegion,
   };
   // Why a fit ends.
   enum class End {
@@ -61,15 +68,14 @@ class RestartRule {
     kLimit,
     // The searches or the evaluations and iterations left allow no further search.
     kNoRoom,
-    // A search from the same point would repeat the last one step for step.
+    // A trust-region search and a fresh quasi-Newton search after each other gained no more than the margin: the
+    // next would begin as the last of its kind did, or so near it that it could gain no more.
     kWouldRepeat,
-    // The searches stopped gaining at the tightest tolerance.
-    kTightest,
   };
   struct Decision {
     Next next = Next::kEnd;
     End end = End::kNone;
-    // The tolerance of a fresh search.
+    // The tolerance of the next search, which a trust-region search hands on to the quasi-Newton search after it.
     double tolerance = 0.0;
   };
 

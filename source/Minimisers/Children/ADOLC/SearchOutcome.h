@@ -22,6 +22,13 @@ struct HeldAtBound {
   double decrease;
 };
 
+// An estimate along which the objective's slope differs either side of the point, on the search's scale: a kink.
+struct Kink {
+  int estimate;
+  double below;
+  double above;
+};
+
 struct SearchOutcome {
   // Why the best point is no fit, the first that applies; kNone at a fit.
   enum class Reason {
@@ -53,11 +60,19 @@ struct SearchOutcome {
   double further_decrease = 0.0;
   double start_score = 0.0;
   double best_score = 0.0;
+  // The objective itself at the best point, the bound penalty there left out.
+  double best_objective = 0.0;
   double tolerance = 0.0;
   // Whether the search accepted a point beyond its start, and whether it began with its own guess of the curvature,
   // which a fresh search from the same point, where the curvature was taken there, would not.
   bool moved = false;
   bool began_with_guess = true;
+  // Whether it began with each estimate's own curvature at its start, where the check of the search before took it.
+  bool began_with_own_curvatures = false;
+  // Whether it was a trust-region search, and, at its best point where that is no fit, the estimates along which the
+  // objective has a kink there.
+  bool within_regions = false;
+  std::vector<Kink> kinks;
 
   // Takes the verdict of the curvature at the best point, of a search that ended with no estimate at a bound that
   // does not hold it: what the objective could still fall by, and why the point is no fit, if it is none.

@@ -258,6 +258,24 @@ std::string SearchWarnings::CurvatureNotFinite(const Verdict& verdict, const Lab
   return Bounded(opening + JoinWithin(names, names.size(), ", ", " estimates", budget) + closing);
 }
 
+std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const Labels& label) {
+  constexpr std::size_t kMostNamed = 5;
+  std::ostringstream text;
+  text << "The objective's slope differs either side of the best point along ";
+  for (std::size_t k = 0; k < kinks.size() && k < kMostNamed; ++k) {
+    text << (k == 0                                        ? ""
+             : k + 1 == std::min(kinks.size(), kMostNamed) ? " and "
+                                                           : ", ")
+         << label(static_cast<std::size_t>(kinks[k].estimate)) << " (" << kinks[k].below << " below it and "
+         << kinks[k].above << " above it, on the search's scale)";
+  }
+  if (kinks.size() > kMostNamed) text << ", and " << kinks.size() - kMostNamed << " other estimates";
+  text << ": the point lies on a kink, where the gradient is the slope of one side only and the curvature cannot "
+          "show a minimum. A catch that meets its cap there, or a value at a cut-off, makes one; a fit may lie on "
+          "it, but the check cannot show that it does";
+  return text.str();
+}
+
 std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& label, const Remedies& remedies) {
   std::vector<std::string> down, flat;
   for (const Direction& direction : verdict.not_positive) {

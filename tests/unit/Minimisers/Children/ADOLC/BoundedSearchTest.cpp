@@ -60,12 +60,12 @@ TEST_F(BoundedSearchTest, ASearchStoppedToStartAfreshGoesOnAsIfNeverStoppedWithi
   FunctionCallBack stopped_callback(Rosenbrock);
   const std::unique_ptr<BoundedSearch> stopped = RunSearch(stopped_callback, 4000, 5);
   EXPECT_EQ(SearchOutcome::Reason::kCrawled, stopped->outcome().reason);
-  EXPECT_EQ(5, stopped->search().iterations());
+  EXPECT_EQ(5, stopped->iterations());
   stopped->GoOn(0, 0);
   stopped->Run();
   EXPECT_TRUE(stopped->outcome().converged());
-  EXPECT_EQ(whole->search().evaluations(), stopped->search().evaluations());
-  EXPECT_EQ(whole->search().iterations(), stopped->search().iterations());
+  EXPECT_EQ(whole->evaluations(), stopped->evaluations());
+  EXPECT_EQ(whole->iterations(), stopped->iterations());
   EXPECT_EQ(whole->candidates()[0].value(), stopped->candidates()[0].value());
   EXPECT_EQ(whole->candidates()[1].value(), stopped->candidates()[1].value());
 
@@ -73,23 +73,11 @@ TEST_F(BoundedSearchTest, ASearchStoppedToStartAfreshGoesOnAsIfNeverStoppedWithi
   // stops at that limit, at the 4th value past its stop (the search's count ends one past the limit).
   FunctionCallBack limited_callback(Rosenbrock);
   const std::unique_ptr<BoundedSearch> limited = RunSearch(limited_callback, 40, 5);
-  const int taken = limited->search().evaluations();
+  const int taken = limited->evaluations();
   limited->GoOn(40 - taken - 3, 0);
   limited->Run();
   EXPECT_EQ(SearchOutcome::Reason::kLimit, limited->outcome().reason);
-  EXPECT_EQ(taken + 4, limited->search().evaluations());
-}
-
-TEST_F(BoundedSearchTest, ASearchThatGoesOnWithAnotherSearchsApproximationCountsItsUpdates) {
-  FunctionCallBack callback(Rosenbrock);
-  const std::unique_ptr<BoundedSearch> first = RunSearch(callback, 4000, 0);
-  ASSERT_GT(first->updates(), 2);
-  // What shaped the approximation it begins with is learned already, so that its Hessian is that approximation,
-  // not the curvature at a point, however few updates it makes itself.
-  BoundedSearch next(callback, trace_, lower_, upper_, 1000, 4000, 1e-10, 0);
-  next.TakeCurvature(*first);
-  EXPECT_EQ(first->updates(), next.updates());
-  EXPECT_EQ(0, next.search().updates());
+  EXPECT_EQ(taken + 4, limited->evaluations());
 }
 
 TEST(SearchOutcome, WhatTheBoundsHoldBackCountsInWhatIsLeftToGain) {

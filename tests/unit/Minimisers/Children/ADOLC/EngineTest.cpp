@@ -110,26 +110,34 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
 }
 
 TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
-  // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the searches end there, fed a gradient of
-  // +-1, by the gradient test or, the last, with a line search that finds no lower point however short its step,
-  // and tighter tolerances gain nothing. The final run is at the lowest point the searches accepted, and the warning
-  // says what stopped the search, what the curvature shows and why the fit searched no further.
+  // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the quasi-Newton search ends there, fed a
+  // gradient of +-1; a fresh search with the curvature there fails at its first line search, and the trust-region
+  // search that goes on finds no lower point within its smallest region: neither gains. The final run is at the lowest
+  // point the searches accepted, and the warnings name the kink and say why the fit searched no further.
   FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
   Engine engine;
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
   EXPECT_EQ(-1, engine.result_code());
   EXPECT_EQ("Convergence Unclear", engine.ending());
+  EXPECT_EQ(3, engine.searches());
   double lowest = callback.results.front();
   for (double result : callback.results) lowest = std::min(lowest, result);
   EXPECT_EQ(lowest, callback.results.back());
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
+  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 3 of the fit, at most 20, goes on from the best point of the "
+                                              "last at objective 1 ("))
+      << run.trace;
+  // The slopes either side, on the search's scale: c = 5 (sin(pi y / 2) + 1) has the slope 5 (pi / 2) cos(pi y / 2)
+  // = 7.19829 at c = 3, where sin(pi y / 2) = -0.4.
+  const std::size_t kink = run.trace.find(
+      "Warning: The objective's slope differs either side of the best point along candidate 1 (-7.19829 below it and "
+      "7.19829 above it, on the search's scale): the point lies on a kink");
+  EXPECT_NE(std::string::npos, kink) << run.trace;
   const std::size_t warning = run.trace.find(
-      "Warning: The search stopped because its line search found no lower point along its direction, however short "
-      "the step: the reports that follow show the best point it accepted, with the objective 1, where the objective "
-      "does not curve upwards in every direction, not a fit. The fit searched again until its searches stopped "
-      "gaining, the last at the tightest tolerance it takes, 1e-12. Start the search elsewhere, or look for a part of "
-      "the model that is not smooth there");
+      "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh searches, "
+      "until one of each after the other gained no more than 0.01. Start the search elsewhere\n");
   EXPECT_NE(std::string::npos, warning) << run.trace;
+  EXPECT_LT(kink, warning);
   EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
 }
 
@@ -201,13 +209,14 @@ TEST_F(EngineTest, ASearchAtABoundConvergesOnlyWhereTheObjectiveFallsBeyondIt) {
   EXPECT_NE(std::string::npos, run.trace.find("with the slope -10 there; up to the bound it falls by only "))
       << run.trace;
 
-  // Given the iterations, the searches that follow the start at the bound, with tighter tolerances, see the slope
-  // that the sine map leaves there (cos(1.57079633) is -3.3e-9, not 0) and reach the minimum.
+  // Given the iterations, the searches that follow the start at the bound see the slope that the sine map leaves
+  // there (cos(1.57079633) is -3.3e-9, not 0) and reach the minimum: within 4.5e-5, where what is left to gain,
+  // 5 (c - 3)^2, is the 1e-8 at which the trust-region search stops.
   FunctionCallBack freed(Parabola);
   Engine again;
   Optimise(again, freed, {10.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
   EXPECT_EQ(1, again.result_code());
-  EXPECT_NEAR(3.0, again.final_candidates()[0].value(), 1e-6);
+  EXPECT_NEAR(3.0, again.final_candidates()[0].value(), 4.5e-5);
 }
 
 TEST_F(EngineTest, ASearchThatStallsAtABoundStartsTheNextInsideItWhereTheObjectiveIsLower) {
@@ -223,7 +232,7 @@ TEST_F(EngineTest, ASearchThatStallsAtABoundStartsTheNextInsideItWhereTheObjecti
   Run run = Optimise(engine, callback, {10.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
   EXPECT_NE(std::string::npos, run.trace.find(inside)) << run.trace;
   EXPECT_EQ(1, engine.result_code());
-  EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-6);
+  EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 4.5e-5);
   // The run that showed it lower, between the first search's last and the second's first.
   bool ran_inside = false;
   for (std::size_t i = 0; i < callback.calls.size(); ++i) {
@@ -342,7 +351,7 @@ TEST_F(EngineTest, AnEstimateFoldedPastABoundIsSearchedAgainFromWhereTheFoldPutI
   EXPECT_EQ(1, engine.result_code());
   EXPECT_NEAR(0.05, engine.final_candidates()[0].value(), 1e-6);
   const std::size_t restart =
-      run.trace.find("\nSearch 2 of the fit, at most 10, starts from the best point of the last at objective ");
+      run.trace.find("\nSearch 2 of the fit, at most 20, starts from the best point of the last at objective ");
   ASSERT_NE(std::string::npos, restart) << run.trace;
   // The gradient test stopped the first search, so the second has a tighter tolerance.
   EXPECT_NE(std::string::npos, run.trace.find("(estimate candidate 1 went past its lower bound on the search's scale), "
@@ -353,27 +362,22 @@ TEST_F(EngineTest, AnEstimateFoldedPastABoundIsSearchedAgainFromWhereTheFoldPutI
   EXPECT_EQ(std::string::npos, run.trace.find("Warning")) << run.trace;
 }
 
-TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsSearchedOnWithTighterTolerances) {
+TEST_F(EngineTest, AConvergenceTheCurvatureDoesNotConfirmIsSearchedOnWithinTrustRegions) {
   // 1e8 + 100 (c - 3)^2 from c = 1: the gradient test divides by the objective, and passes at the start while
   // 400 / 1e8 = 4e-6 is within the tolerance, where the curvature 200 predicts a further fall of 100 x 2^2 = 400,
-  // all of it along c. Tolerances of 0.02 and 0.0002 stop the search there; 2e-6 lets it go on towards the minimum,
-  // and what is left within the margin then, the searches that follow take. With one iteration the fit has no room
-  // for another search, and the check's warning stands, with the remedies that can change the result.
+  // all of it along c. A trust-region search on that curvature goes on from there, and its Newton steps reach the
+  // minimum. With one iteration the fit has no room for another search, and the check's warning stands, with the
+  // remedies that can change the result.
   FunctionCallBack callback([](const Candidates& c) { return 1e8 + 100.0 * (c[0] - 3.0) * (c[0] - 3.0); });
   Engine engine;
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
   EXPECT_EQ(1, engine.result_code());
+  EXPECT_EQ(2, engine.searches());
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
-  const std::string why =
-      "(the curvature there predicts a further decrease of 400), with a fresh curvature, each estimate's own there, "
-      "and ";
-  EXPECT_NE(std::string::npos, run.trace.find("Search 2 of the fit, at most 10, starts from the best point of the last "
-                                              "at objective 1e+08 " +
-                                              why + "tolerance 0.0002\n"))
-      << run.trace;
-  EXPECT_NE(std::string::npos, run.trace.find("Search 3 of the fit, at most 10, starts from the best point of the last "
-                                              "at objective 1e+08 " +
-                                              why + "tolerance 2e-06\n"))
+  EXPECT_NE(std::string::npos,
+            run.trace.find("Search 2 of the fit, at most 20, goes on from the best point of the last "
+                           "at objective 1e+08 (the curvature there predicts a further decrease of "
+                           "400) with a trust-region search on the curvature there\n"))
       << run.trace;
 
   FunctionCallBack alone([](const Candidates& c) { return 1e8 + 100.0 * (c[0] - 3.0) * (c[0] - 3.0); });
@@ -482,7 +486,7 @@ TEST_F(EngineTest, ASearchStoppedToStartAfreshHandsTheNextItsBestPointAndTheLimi
   engine.set_iterations_before_a_fresh_start(3);
   Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 4000, 1e-10, nullptr);
   const std::size_t restart = run.trace.find(
-      "\nSearch 2 of the fit, at most 10, starts from the best point of the last "
+      "\nSearch 2 of the fit, at most 20, starts from the best point of the last "
       "at objective ");
   ASSERT_NE(std::string::npos, restart) << run.trace;
   EXPECT_NE(std::string::npos, run.trace.find("(it took 3 iterations without converging)", restart)) << run.trace;

@@ -1,0 +1,257 @@
+#include "Minimisers/Children/ADOLC/TrustRegion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel {
+namespace minimisers {
+namespace adolc {
+
+namespace {
+
+using Matrix = TrustRegion::Matrix;
+
+// A step whose length is within this share of the radius is on its edge.
+constexpr double kOnTheEdge = 0.1;
+// The shifts tried for one step, at most: each a factorisation of an n by n matrix.
+constexpr int kMostShifts = 60;
+// A step whose decrease is at least this share of the model's is trusted enough to widen the ball, one that makes
+// less than the smaller share narrows it.
+constexpr double kGoodShare = 0.75;
+constexpr double kPoorShare = 0.25;
+// The rank-one update's usual safeguard: skipped where r's is below this share of |r| |s|.
+constexpr double kUpdateGuard = 1e-8;
+// A decrease no larger than this share of the objective's size is rounding, and no decrease.
+constexpr double kRounding = 1e-14;
+// The search has stopped gaining where its last n + kGainWindow iterations gained no more than kLeastGain together.
+constexpr std::size_t kGainWindow = 10;
+constexpr double kLeastGain = 1e-8;
+
+double Norm(const std::vector<double>& v) {
+  double sum = 0.0;
+  for (double x : v) sum += x * x;
+  return std::sqrt(sum);
+}
+
+double Dot(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) sum += a[i] * b[i];
+  return sum;
+}
+
+std::vector<double> Times(const Matrix& m, const std::vector<double>& v) {
+  std::vector<double> result(v.size(), 0.0);
+  for (std::size_t i = 0; i < v.size(); ++i) result[i] = Dot(m[i], v);
+  return result;
+}
+
+// The lower-triangular factor of m + shift I; false where it is not positive definite.
+bool Factorise(const Matrix& m, double shift, Matrix& factor) {
+  const std::size_t size = m.size();
+  factor.assign(size, std::vector<double>(size, 0.0));
+  for (std::size_t j = 0; j < size; ++j) {
+    double pivot = m[j][j] + shift;
+    for (std::size_t k = 0; k < j; ++k) pivot -= factor[j][k] * factor[j][k];
+    if (!(pivot > 0.0) || !std::isfinite(pivot)) return false;
+    factor[j][j] = std::sqrt(pivot);
+    for (std::size_t i = j + 1; i < size; ++i) {
+      double sum = m[i][j];
+      for (std::size_t k = 0; k < j; ++k) sum -= factor[i][k] * factor[j][k];
+      factor[i][j] = sum / factor[j][j];
+    }
+  }
+  return true;
+}
+
+// Solves L z = b.
+std::vector<double> Forward(const Matrix& factor, const std::vector<double>& b) {
+  std::vector<double> z(b);
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    for (std::size_t k = 0; k < i; ++k) z[i] -= factor[i][k] * z[k];
+    z[i] /= factor[i][i];
+  }
+  return z;
+}
+
+// Solves L' x = z.
+std::vector<double> Backward(const Matrix& factor, const std::vector<double>& z) {
+  std::vector<double> x(z);
+  for (std::size_t i = x.size(); i-- > 0;) {
+    for (std::size_t k = i + 1; k < x.size(); ++k) x[i] -= factor[k][i] * x[k];
+    x[i] /= factor[i][i];
+  }
+  return x;
+}
+
+// The steepest descent step to the edge of the ball, where no shift gives a better one.
+std::vector<double> AlongTheGradient(const std::vector<double>& gradient, double radius) {
+  const double length = Norm(gradient);
+  std::vector<double> step(gradient.size(), 0.0);
+  if (!(length > 0.0)) return step;
+  for (std::size_t i = 0; i < step.size(); ++i) step[i] = -radius * gradient[i] / length;
+  return step;
+}
+
+}  // namespace
+
+TrustRegion::TrustRegion(int parameter_count, int max_evaluations, int max_iterations, const Matrix& curvature)
+    : n_(parameter_count),
+      max_evaluations_(max_evaluations),
+      max_iterations_(max_iterations),
+      curvature_(curvature),
+      point_(parameter_count, 0.0),
+      gradient_(parameter_count, 0.0),
+      step_(parameter_count, 0.0) {}
+
+std::vector<double> TrustRegion::Step(const Matrix& curvature, const std::vector<double>& gradient, double radius) {
+  const std::size_t size = gradient.size();
+  Matrix factor;
+  // The Newton step where the curvature is positive and the step short enough.
+  if (Factorise(curvature, 0.0, factor)) {
+    std::vector<double> step = Backward(factor, Forward(factor, gradient));
+    for (double& s : step) s = -s;
+    if (Norm(step) <= radius) return step;
+  }
+  // Bounds on the shift: B + l I is not positive definite below minus its least diagonal entry, which is no less
+  // than its least eigenvalue, and its step is shorter than the radius above |g| / radius plus the largest row sum
+  // of |B|, which is no less than its largest eigenvalue's size.
+  double lowest = 0.0;
+  double widest = 0.0;
+  for (std::size_t i = 0; i < size; ++i) {
+    double row = 0.0;
+    for (std::size_t j = 0; j < size; ++j) row += std::fabs(curvature[i][j]);
+    widest = std::max(widest, row);
+    lowest = std::max(lowest, -curvature[i][i]);
+  }
+  double low = lowest;
+  double high = Norm(gradient) / radius + widest;
+  if (!std::isfinite(high)) return AlongTheGradient(gradient, radius);
+  double shift = low > 0.0 ? low : std::min(high, 1e-3 * high);
+  std::vector<double> best;
+  for (int attempt = 0; attempt < kMostShifts; ++attempt) {
+    if (!Factorise(curvature, shift, factor)) {
+      low = shift;
+      shift = std::max(std::sqrt(std::max(low, 1e-300) * high), low + 0.01 * (high - low));
+      continue;
+    }
+    std::vector<double> step = Backward(factor, Forward(factor, gradient));
+    for (double& s : step) s = -s;
+    const double length = Norm(step);
+    if (length <= radius) best = step;
+    if (std::fabs(length - radius) <= kOnTheEdge * radius) return step;
+    if (length > radius)
+      low = shift;
+    else
+      high = shift;
+    // Newton's step on 1/|s(l)| - 1/radius, safeguarded within the bounds found.
+    const std::vector<double> z = Forward(factor, step);
+    const double zz = Dot(z, z);
+    double next = shift + (length * length / zz) * (length - radius) / radius;
+    if (!(next > low && next < high)) next = low > 0.0 ? std::sqrt(low * high) : 0.5 * (low + high);
+    shift = next;
+  }
+  if (!best.empty()) return best;
+  return AlongTheGradient(gradient, radius);
+}
+
+void TrustRegion::Iterate(double* x, double f, const double* g) {
+  if (status_ < 0) return;
+  if (status_ == FMM::kStart || status_ == FMM::kGradientWanted) {
+    if (status_ == FMM::kStart) value_ = f;
+    Accept(x, g);
+    return;
+  }
+  // A function value at the trial point: any decrease is taken, and its gradient wanted next.
+  trial_value_ = f;
+  const double actual = value_ - f;
+  const double length = Norm(step_);
+  if (std::isfinite(f) && actual > kRounding * (1.0 + std::fabs(value_))) {
+    if (actual >= kGoodShare * predicted_ && length >= (1.0 - kOnTheEdge) * radius_)
+      radius_ = std::min(kLargestRadius, 2.0 * radius_);
+    else if (actual < kPoorShare * predicted_)
+      radius_ = 0.5 * length;
+    status_ = FMM::kGradientWanted;
+    return;
+  }
+  // A step that failed: the ball shrinks well inside it.
+  radius_ = 0.25 * length;
+  for (int i = 0; i < n_; ++i) x[i] = point_[i];
+  Propose(x);
+}
+
+void TrustRegion::Accept(double* x, const double* g) {
+  std::vector<double> new_gradient(g, g + n_);
+  if (status_ == FMM::kGradientWanted) {
+    // The step just accepted: the model learns its curvature along it.
+    std::vector<double> change(n_);
+    for (int i = 0; i < n_; ++i) change[i] = new_gradient[i] - gradient_[i];
+    Update(step_, change);
+    value_ = trial_value_;
+  }
+  point_.assign(x, x + n_);
+  gradient_ = new_gradient;
+  ++iterations_;
+  values_.push_back(value_);
+  const std::size_t window = static_cast<std::size_t>(n_) + kGainWindow;
+  if (values_.size() > window) {
+    values_.erase(values_.begin());
+    // Steps that creep, each a little lower than the last, towards a bound where the map flattens, say.
+    if (values_.front() - value_ <= kLeastGain) {
+      status_ = FMM::kFailed;
+      stop_ = FMM::Stop::kSmallestRegion;
+      return;
+    }
+  }
+  if (iterations_ > max_iterations_) {
+    status_ = FMM::kLimitReached;
+    limit_ = FMM::Limit::kIterations;
+    stop_ = FMM::Stop::kIterations;
+    return;
+  }
+  if (!(Norm(gradient_) > 0.0)) {
+    status_ = FMM::kConverged;
+    stop_ = FMM::Stop::kGradientTest;
+    return;
+  }
+  Propose(x);
+}
+
+void TrustRegion::Propose(double* x) {
+  if (radius_ < kSmallestRadius) {
+    status_ = FMM::kFailed;
+    stop_ = FMM::Stop::kSmallestRegion;
+    return;
+  }
+  if (evaluations_ >= max_evaluations_) {
+    status_ = FMM::kLimitReached;
+    limit_ = FMM::Limit::kEvaluations;
+    stop_ = FMM::Stop::kEvaluations;
+    return;
+  }
+  step_ = Step(curvature_, gradient_, radius_);
+  predicted_ = -(Dot(gradient_, step_) + 0.5 * Dot(step_, Times(curvature_, step_)));
+  // Where the model's best step within the ball promises no more than the search has stopped gaining by, as at a
+  // smooth minimum the Newton steps soon do, the steps have no more to give.
+  if (!(predicted_ > kLeastGain)) {
+    status_ = FMM::kFailed;
+    stop_ = FMM::Stop::kSmallestRegion;
+    return;
+  }
+  for (int i = 0; i < n_; ++i) x[i] = point_[i] + step_[i];
+  ++evaluations_;
+  status_ = FMM::kFunctionWanted;
+}
+
+void TrustRegion::Update(const std::vector<double>& s, const std::vector<double>& y) {
+  std::vector<double> residual = Times(curvature_, s);
+  for (int i = 0; i < n_; ++i) residual[i] = y[i] - residual[i];
+  const double denominator = Dot(residual, s);
+  if (!(std::fabs(denominator) >= kUpdateGuard * Norm(residual) * Norm(s)) || denominator == 0.0) return;
+  for (int i = 0; i < n_; ++i) {
+    for (int j = 0; j < n_; ++j) curvature_[i][j] += residual[i] * residual[j] / denominator;
+  }
+}
+
+}  // namespace adolc
+}  // namespace minimisers
+}  // namespace korvel
