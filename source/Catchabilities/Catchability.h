@@ -22,6 +22,9 @@ class Catchability : public base::Object {
   void Reset() {}
 
   virtual adouble GetQ() const = 0;
+  // Refuses a q of 0 or below, whatever set it, once a run (model::StateChecks): where the run's results stand the
+  // run ends; at a point a search or a chain tries, the point is refused.
+  virtual void RefuseQNotAboveZero() const = 0;
 
  protected:
   virtual void DoValidate() = 0;

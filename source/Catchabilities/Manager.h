@@ -18,6 +18,8 @@ class Manager : public oldbase::Manager<catchabilities::Manager, Catchability> {
 
   // The first catchability created with exactly this label (case counts), or an empty pointer; reports nothing.
   std::shared_ptr<Catchability> GetCatchability(const std::string& label) const;
+  // Each catchability's refusal of a q of 0 or below, in the order created.
+  void RefuseQNotAboveZero() const;
 };
 
 }  // namespace catchabilities

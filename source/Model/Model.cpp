@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Catchabilities/Manager.h"
 #include "Categories/Categories.h"
 #include "Estimates/Manager.h"
 #include "Families.h"
@@ -221,6 +222,9 @@ void Model::Iterate() {
 }
 
 void Model::Initialise() {
+  // Every run starts here, with q where an estimate, a profile or a value file put it; no project moves q in a year
+  // that an index is seen.
+  catchabilities::Manager::Instance().RefuseQNotAboveZero();
   state_ = State::kInitialise;
   current_year_ = start_year_;
   initialisationphases::Manager::Instance().Execute();

@@ -1,7 +1,9 @@
 #include "Catchabilities/Children/Free.h"
 
 #include "Estimates/Manager.h"
+#include "Model/StateChecks.h"
 #include "Utilities/Logging/Logging.h"
+#include "Utilities/To.h"
 
 namespace korvel {
 namespace catchabilities {
@@ -19,6 +21,17 @@ void Free::Build() {
                      << ") cannot be less than or equal to 0.0 where no estimate moves it: every expected index of "
                         "the observations that use it would be "
                      << (q_.value() == 0.0 ? "0" : "below 0");
+}
+
+void Free::RefuseQNotAboveZero() const {
+  if (model::StateChecks::Exceeds(q_, 0.0)) return;
+  const double q = q_.value();
+  const std::string words = parameters_.location("q") + ": q " + utilities::ExactText(q) + " of the catchability " +
+                            label_ + " is not above 0: every expected index of the observations that use it would be " +
+                            (q == 0.0 ? "0" : "below 0");
+  model::StateChecks& checks = model::StateChecks::Instance();
+  if (!checks.trying()) LOG_FATAL() << words;
+  checks.Keep(words);
 }
 
 }  // namespace catchabilities

@@ -18,6 +18,9 @@ class Free : public Catchability {
   // Refuses a q of 0 or below that no estimate moves (the estimates are known once the model has validated). An
   // estimate may move q from such a value, as from any start within its bounds.
   void Build() override;
+  // The comparison of the active q with 0 is recorded on a tape that is recording, so that a kept tape is recorded
+  // again, the model running, wherever q crosses 0.
+  void RefuseQNotAboveZero() const override;
 
  protected:
   void DoValidate() override {}

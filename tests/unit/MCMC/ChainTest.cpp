@@ -99,7 +99,8 @@ TEST_F(ChainTest, TheStartAndThePointAfterEveryKeepThProposalAreKept) {
     SetUp();
     auto report = std::make_shared<IterationCompleteReport>();
     reports::Manager::Instance().AddObject(report);
-    BuildModel(Estimated("q1", "0.5", "-10", "10"));
+    // q stays above 0, where the model takes it, and far within the bounds.
+    BuildModel(Estimated("q1", "10.5", "0.5", "20.5"));
     testing::ModelAccess::SetRunMode(RunMode::kMCMC);
     // A uniform prior scores 0 everywhere, so every proposal is accepted.
     std::shared_ptr<testing::MCMCAccess> mcmc =
@@ -192,7 +193,7 @@ TEST_F(ChainTest, ARandomStartIsNormalAndATProposalScalesEachDraw) {
 // The covariance factor is [[2, 0], [1, 2]]: the fixed first estimate keeps its value, and its draw still moves
 // the free second one.
 TEST_F(ChainTest, AFixedEstimateKeepsItsValueAndItsDrawStillCounts) {
-  BuildModel(Join(Estimated("a", "0.5", "-100", "100", {}), Estimated("b", "0.25", "-100", "100")));
+  BuildModel(Join(Estimated("a", "0.5", "-100", "100", {}), Estimated("b", "100.25", "0.25", "200.25")));
   std::shared_ptr<testing::MCMCAccess> mcmc =
       Run({"length 5", "proposal_distribution normal", "step_size 0.5", "covariance_adjustment_method none"},
           {{4, 2}, {2, 5}});
@@ -200,7 +201,7 @@ TEST_F(ChainTest, AFixedEstimateKeepsItsValueAndItsDrawStillCounts) {
   testing::ReferenceStream reference;
   const double z0 = reference.Normal();
   const double z1 = reference.Normal();
-  EXPECT_NEAR(0.25 + 0.5 * (z0 + 2 * z1), mcmc->chain()[1].values_[1], 1e-12);
+  EXPECT_NEAR(100.25 + 0.5 * (z0 + 2 * z1), mcmc->chain()[1].values_[1], 1e-12);
   for (double value : ValuesOf(*mcmc, 0)) EXPECT_EQ(0.5, value);
   EXPECT_EQ(0.5, ModelValue("a"));
 }
@@ -333,16 +334,16 @@ TEST_F(ChainTest, AProposalThatABlockRefusesIsARejectedStep) {
   EXPECT_EQ(values, link_report->values());
 }
 
-// A normal prior of mean 0 and standard deviation 1e-200 scores 0.5 (q / 1e-200)^2: infinity for every q but
-// those within about 1e-46 of 0, which no proposal of this step reaches. Such a proposal is rejected; accepting it
+// A normal prior of mean 1 and standard deviation 1e-200 scores 0.5 ((q - 1) / 1e-200)^2: infinity for every q but
+// those within about 1e-46 of 1, which no proposal of this step reaches. Such a proposal is rejected; accepting it
 // would leave the chain with a score that every later proposal passes.
 TEST_F(ChainTest, AProposalWhoseScoreIsNotFiniteIsRejected) {
-  BuildModel(Estimated("q1", "0", "-1", "1", {"mcmc false"}, {"type normal_by_stdev", "mu 0", "sigma 1e-200"}));
+  BuildModel(Estimated("q1", "1", "0", "2", {"mcmc false"}, {"type normal_by_stdev", "mu 1", "sigma 1e-200"}));
   std::shared_ptr<testing::MCMCAccess> mcmc =
       Run({"length 100", "proposal_distribution normal", "step_size 1", "covariance_adjustment_method none"}, {{0.25}});
   EXPECT_EQ(0u, mcmc->successful_jumps());
   for (const mcmc::ChainLink& link : mcmc->chain()) {
-    EXPECT_EQ(0.0, link.values_[0]);
+    EXPECT_EQ(1.0, link.values_[0]);
     EXPECT_TRUE(std::isfinite(link.score_));
   }
 }

@@ -4,7 +4,7 @@
 # and 0.2441987 at q 1, where the objective is ln sigma_s + ln sigma_c = -2.8449471.
 function near(x, y, tolerance) { return x - y < tolerance && y - x < tolerance }
 /^Start Values \(scaled\):/ { if (first == "") first = $0; if (after_warning && next_start == "") next_start = $0 }
-/did not converge at its point catchability\[survey_q\]\.q = 0:/ { after_warning = 1 }
+/did not converge at its point catchability\[survey_q\]\.q = 1e-300:/ { after_warning = 1 }
 in_block && $4 == "0.5(a)" { half = near($1, 0.4883975, 1e-6) && near($2, 1044.0307, 1e-3) && near($5, -2.8449471, 1e-6) }
 in_block && $4 == "1(a)" { whole = near($1, 0.2441987, 1e-6) && near($2, 1044.0307, 1e-3) && near($5, -2.8449471, 1e-6) }
 $0 == "[values]" { in_block = 1 }
