@@ -272,6 +272,27 @@ void BoundedSearch::FindKinks() {
   // A new tape recorded on the way moves the point: it goes back to the best.
   point_.MoveTo(best);
   point_.Map();
+  if (!outcome_.kinks.empty()) FindCatchesAtTheirCaps(best, kStep);
+}
+
+void BoundedSearch::FindCatchesAtTheirCaps(const std::vector<double>& best, double step) {
+  // The tape holds no record of which catches the model cut: the model runs, outside any tape, at each point.
+  BoundedPoint probe(point_);
+  const auto caps_at = [this, &probe](const std::vector<double>& scaled) {
+    probe.MoveTo(scaled);
+    probe.Map();
+    callback_(probe.values());
+    return processes::CatchCaps::OfLastRun();
+  };
+  const processes::CatchCaps at_best = caps_at(best);
+  std::vector<double> moved = best;
+  for (const Kink& kink : outcome_.kinks) {
+    for (const double side : {-step, step}) {
+      moved[kink.estimate] = best[kink.estimate] + side;
+      at_best.AddDiffering(caps_at(moved), outcome_.catches_at_cap);
+    }
+    moved[kink.estimate] = best[kink.estimate];
+  }
 }
 
 MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
@@ -440,7 +461,7 @@ void BoundedSearch::WarnNoFit(RestartRule::End end) const {
       LOG_WARNING() << SearchWarnings::NotHeldByBound(CandidateAt(static_cast<int>(held.estimate), held.bound), held,
                                                       remedies);
   }
-  if (!outcome_.kinks.empty()) LOG_WARNING() << SearchWarnings::Kinks(outcome_.kinks, label);
+  if (!outcome_.kinks.empty()) LOG_WARNING() << SearchWarnings::Kinks(outcome_.kinks, outcome_.catches_at_cap, label);
   if (FailedLineSearch(outcome_.stop)) {
     LOG_WARNING() << SearchWarnings::SearchFailed(outcome_.stop, best_score_, verdict, remedies);
   } else if (outcome_.reason == Reason::kCurvatureNotFinite) {

@@ -132,6 +132,9 @@ class BoundedSearch {
   MinimumCheck::Verdict CheckBestPoint();
   // The estimates along which the objective's slope differs either side of the best point, from the tape.
   void FindKinks();
+  // The catches that meet their caps at the best point, from the model's runs there and either side of it along
+  // each kink's estimate, by step on the search's scale.
+  void FindCatchesAtTheirCaps(const std::vector<double>& best, double step);
   // Why the search is no fit, in a few words.
   std::string Why() const;
   // The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that

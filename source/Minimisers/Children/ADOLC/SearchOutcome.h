@@ -8,6 +8,7 @@
 
 #include "Minimisers/Children/ADOLC/FMM.h"
 #include "Minimisers/MinimumCheck.h"
+#include "Processes/CatchCaps.h"
 
 namespace korvel {
 namespace minimisers {
@@ -73,6 +74,9 @@ struct SearchOutcome {
   // objective has a kink there.
   bool within_regions = false;
   std::vector<Kink> kinks;
+  // Where there are kinks, the catches that meet their caps there: cut at u_max on one side of the point along a
+  // kink's estimate and not on the other.
+  std::vector<processes::CatchCaps::Met> catches_at_cap;
 
   // Takes the verdict of the curvature at the best point, of a search that ended with no estimate at a bound that
   // does not hold it: what the objective could still fall by, and why the point is no fit, if it is none.

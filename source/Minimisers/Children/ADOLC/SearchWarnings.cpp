@@ -113,6 +113,24 @@ std::string Bounded(std::string text) {
   return text + "...";
 }
 
+// "the catch of process fishing meets its cap u_max in 1985 and 1990", and of the other processes after it, at most
+// kMostYears years each.
+std::string CatchesAtCap(const std::vector<processes::CatchCaps::Met>& catches) {
+  constexpr std::size_t kMostYears = 8;
+  std::ostringstream text;
+  for (std::size_t p = 0; p < catches.size(); ++p) {
+    const std::vector<unsigned>& years = catches[p].years;
+    text << (p == 0                    ? "the catch of process "
+             : p + 1 == catches.size() ? ", and that of process "
+                                       : ", that of process ")
+         << catches[p].process << (p == 0 ? " meets its cap u_max" : "") << " in";
+    const std::size_t named = years.size() > kMostYears ? kMostYears - 1 : years.size();
+    for (std::size_t k = 0; k < named; ++k) text << (k == 0 ? " " : k + 1 == years.size() ? " and " : ", ") << years[k];
+    if (named < years.size()) text << " and " << years.size() - named << " other years";
+  }
+  return text.str();
+}
+
 }  // namespace
 
 std::string SearchWarnings::WhatToDo(const Remedies& remedies) {
@@ -258,7 +276,8 @@ std::string SearchWarnings::CurvatureNotFinite(const Verdict& verdict, const Lab
   return Bounded(opening + JoinWithin(names, names.size(), ", ", " estimates", budget) + closing);
 }
 
-std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const Labels& label) {
+std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const std::vector<processes::CatchCaps::Met>& catches,
+                                  const Labels& label) {
   constexpr std::size_t kMostNamed = 5;
   std::ostringstream text;
   text << "The objective's slope differs either side of the best point along ";
@@ -271,8 +290,12 @@ std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const Labels& 
   }
   if (kinks.size() > kMostNamed) text << ", and " << kinks.size() - kMostNamed << " other estimates";
   text << ": the point lies on a kink, where the gradient is the slope of one side only and the curvature cannot "
-          "show a minimum. A catch that meets its cap there, or a value at a cut-off, makes one; a fit may lie on "
-          "it, but the check cannot show that it does";
+          "show a minimum. ";
+  if (catches.empty())
+    text << "A catch that meets its cap there, or a value at a cut-off, makes one";
+  else
+    text << "There " << CatchesAtCap(catches) << ", which makes one";
+  text << "; a fit may lie on it, but the check cannot show that it does";
   return text.str();
 }
 

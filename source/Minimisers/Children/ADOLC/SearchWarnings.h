@@ -70,8 +70,10 @@ class SearchWarnings {
   // near it, otherwise a search that stopped short.
   static std::string NotHeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held,
                                     const Remedies& remedies);
-  // A best point on a kink along the given estimates, where the gradient is the slope of one side only.
-  static std::string Kinks(const std::vector<Kink>& kinks, const Labels& label);
+  // A best point on a kink along the given estimates, where the gradient is the slope of one side only, with the
+  // catches that meet their caps there, if any.
+  static std::string Kinks(const std::vector<Kink>& kinks, const std::vector<processes::CatchCaps::Met>& catches,
+                           const Labels& label);
   static std::string CurvatureNotFinite(const MinimumCheck::Verdict& verdict, const Labels& label);
   // At most kMaxCurvatureText characters, however many directions and estimates there are.
   static std::string NotMinimum(const MinimumCheck::Verdict& verdict, const Labels& label, const Remedies& remedies);
