@@ -83,6 +83,11 @@ struct SearchOutcome {
   void TakeVerdict(const MinimumCheck::Verdict& taken);
 
   bool converged() const { return reason == Reason::kNone; }
+  // Whether its line search found nothing lower: a trust-region search that ends in its smallest region ends where
+  // no step lowers the objective, as a converged search does, and is told apart from this.
+  bool line_search_failed() const {
+    return stop == FMM::Stop::kStepTooSmall || stop == FMM::Stop::kLineSearchLoops || stop == FMM::Stop::kMaxSteps;
+  }
   double gain() const { return start_score - best_score; }
   // Whether the search gained more than is worth searching for.
   bool gained() const { return gain() > MinimumCheck::kMargin; }

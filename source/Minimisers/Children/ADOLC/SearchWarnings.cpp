@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "Minimisers/BoundTexts.h"
+#include "Minimisers/Children/ADOLC/BoundedPoint.h"
+#include "Minimisers/Children/ADOLC/Callback.h"
+#include "Minimisers/Children/ADOLC/SearchBounds.h"
+#include "Utilities/Logging/Logging.h"
 #include "Utilities/Math/BoundedTransform.h"
 #include "Utilities/To.h"
 
@@ -17,6 +21,7 @@ namespace {
 
 using Direction = MinimumCheck::Direction;
 using Verdict = MinimumCheck::Verdict;
+using Reason = SearchOutcome::Reason;
 
 // What every warning of an estimate that a bound stopped ends with, before its remedies.
 constexpr const char* kCannotTell = ". The convergence test cannot tell a minimum there from a stall: ";
@@ -131,7 +136,83 @@ std::string CatchesAtCap(const std::vector<processes::CatchCaps::Met>& catches) 
   return text.str();
 }
 
+SearchWarnings::Candidate CandidateAt(const SearchWarnings::Ending& ending, int i, int side) {
+  return {ending.callback.CandidateLabel(i),
+          ending.callback.CandidateEstimate(i),
+          ending.point.value(i),
+          ending.point.bound(i, side),
+          side,
+          ending.point.scaled(i)};
+}
+
+// The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that
+// holds a fit says nothing of a point that is no fit.
+void WarnAtBounds(const SearchWarnings::Ending& ending) {
+  const SearchOutcome& outcome = ending.outcome;
+  if (outcome.converged()) {
+    for (const HeldAtBound& at : outcome.held_at_bound)
+      LOG_WARNING() << SearchWarnings::HeldAtItsBound(CandidateAt(ending, at.estimate, at.side), at);
+  }
+  for (int i = 0; i < ending.point.size(); ++i) {
+    const double scaled = ending.point.scaled(i);
+    const int bound = utilities::math::ReachedBound(scaled);
+    if (ending.point.fixed(i) || bound == 0 || SearchBounds::Holds(outcome.held_at_bound, i)) continue;
+    if (utilities::math::FoldedBack(scaled))
+      LOG_WARNING() << SearchWarnings::FoldedBack(CandidateAt(ending, i, bound));
+    else
+      LOG_WARNING() << SearchWarnings::AtBound(CandidateAt(ending, i, bound));
+  }
+}
+
+// The warnings of what the curvature shows at a best point that is no fit, and what to do.
+void WarnNoFit(const SearchWarnings::Ending& ending) {
+  const SearchOutcome& outcome = ending.outcome;
+  SearchWarnings::Remedies remedies;
+  std::ostringstream why;
+  if (ending.end == RestartRule::End::kWouldRepeat) {
+    why << "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh "
+           "searches, until one of each after the other gained no more than "
+        << MinimumCheck::kMargin;
+  } else if (ending.end == RestartRule::End::kNoRoom) {
+    remedies.more_evaluations = ending.out_of_evaluations;
+    remedies.more_iterations = ending.out_of_iterations;
+    if (!remedies.more_evaluations && !remedies.more_iterations)
+      why << "The fit made the most searches it makes, " << RestartRule::kMostSearches;
+    remedies.tighter_tolerance = outcome.stop == FMM::Stop::kGradientTest;
+  }
+  remedies.searched_no_further = why.str();
+  const Verdict& verdict = outcome.verdict;
+  const SearchWarnings::Labels label = [&ending](std::size_t i) { return ending.callback.CandidateLabel(i); };
+  for (const MinimumCheck::HeldByBound& held : verdict.held_by_bound) {
+    if (held.decrease_to_bound > MinimumCheck::kMargin)
+      LOG_WARNING() << SearchWarnings::NotHeldByBound(CandidateAt(ending, static_cast<int>(held.estimate), held.bound),
+                                                      held, remedies);
+  }
+  if (!outcome.kinks.empty()) LOG_WARNING() << SearchWarnings::Kinks(outcome.kinks, outcome.catches_at_cap, label);
+  if (outcome.line_search_failed()) {
+    LOG_WARNING() << SearchWarnings::SearchFailed(outcome.stop, outcome.best_score, verdict, remedies);
+  } else if (outcome.reason == Reason::kCurvatureNotFinite) {
+    LOG_WARNING() << SearchWarnings::CurvatureNotFinite(verdict, label);
+  } else if (outcome.reason == Reason::kNotCurvingUp) {
+    LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
+  } else if (outcome.reason == Reason::kMoreToGain) {
+    LOG_WARNING() << SearchWarnings::NotYetMinimum(verdict, outcome.further_decrease, label, remedies);
+  }
+}
+
 }  // namespace
+
+void SearchWarnings::Write(const Ending& ending) {
+  const SearchOutcome& outcome = ending.outcome;
+  if (outcome.reason == Reason::kLimit) LOG_WARNING() << LimitReached(ending.limit, ending.limit_maximum);
+  WarnAtBounds(ending);
+  if (outcome.converged()) {
+    for (const MinimumCheck::HeldByBound& held : outcome.verdict.held_by_bound)
+      LOG_WARNING() << HeldByBound(CandidateAt(ending, static_cast<int>(held.estimate), held.bound), held);
+  } else if (outcome.checked) {
+    WarnNoFit(ending);
+  }
+}
 
 std::string SearchWarnings::WhatToDo(const Remedies& remedies) {
   std::vector<std::string> remedy = {"Start the search elsewhere"};
