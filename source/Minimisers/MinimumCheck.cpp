@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "Minimisers/Cholesky.h"
+
 namespace korvel {
 namespace minimisers {
 
@@ -53,41 +55,6 @@ ScaledHessian Scale(const Matrix& hessian, const std::vector<std::size_t>& estim
     }
   }
   return scaled;
-}
-
-// The lower-triangular factor L of s = L L'; false when a pivot is not above kFlatShare (or not a number). With a
-// unit diagonal the largest curvature is at least 1 and the smallest at most every pivot, so such a pivot shows a
-// direction within rounding of flat, whatever its sign.
-bool Factorise(const Matrix& s, Matrix& factor) {
-  const std::size_t size = s.size();
-  factor.assign(size, std::vector<double>(size, 0.0));
-  for (std::size_t j = 0; j < size; ++j) {
-    double pivot = s[j][j];
-    for (std::size_t k = 0; k < j; ++k) pivot -= factor[j][k] * factor[j][k];
-    if (!(pivot > MinimumCheck::kFlatShare)) return false;
-    factor[j][j] = std::sqrt(pivot);
-    for (std::size_t i = j + 1; i < size; ++i) {
-      double sum = s[i][j];
-      for (std::size_t k = 0; k < j; ++k) sum -= factor[i][k] * factor[j][k];
-      factor[i][j] = sum / factor[j][j];
-    }
-  }
-  return true;
-}
-
-// Solves L L' x = b.
-std::vector<double> SolveFactored(const Matrix& factor, const std::vector<double>& b) {
-  const std::size_t size = b.size();
-  std::vector<double> x(b);
-  for (std::size_t i = 0; i < size; ++i) {
-    for (std::size_t k = 0; k < i; ++k) x[i] -= factor[i][k] * x[k];
-    x[i] /= factor[i][i];
-  }
-  for (std::size_t i = size; i-- > 0;) {
-    for (std::size_t k = i + 1; k < size; ++k) x[i] -= factor[k][i] * x[k];
-    x[i] /= factor[i][i];
-  }
-  return x;
 }
 
 // Scales x to unit length and returns the length it had.
@@ -144,9 +111,9 @@ Extremes ExtremesOf(const Matrix& s, const Matrix& factor) {
         return product;
       },
       x);
-  extremes.smallest =
-      1.0 / LargestEigenvalue(
-                size, [&factor](const std::vector<double>& v) { return SolveFactored(factor, v); }, extremes.flattest);
+  extremes.smallest = 1.0 / LargestEigenvalue(
+                                size, [&factor](const std::vector<double>& v) { return cholesky::Solve(factor, v); },
+                                extremes.flattest);
   return extremes;
 }
 
@@ -252,7 +219,10 @@ bool IsFlat(double curvature, double largest, const ScaledHessian& scaled, const
 // undetermined: one that the objective does not read at all has a curvature of rounding, which the unit diagonal
 // makes 1 beside the others.
 bool CurvesUp(const ScaledHessian& scaled, const Room& room, Matrix& factor) {
-  if (scaled.plainly_not_positive || !Factorise(scaled.matrix, factor)) return false;
+  // A pivot not above kFlatShare fails: with a unit diagonal the largest curvature is at least 1 and the smallest at
+  // most every pivot, so such a pivot shows a direction within rounding of flat, whatever its sign.
+  if (scaled.plainly_not_positive || !cholesky::Factorise(scaled.matrix, 0.0, MinimumCheck::kFlatShare, factor))
+    return false;
   const std::size_t size = scaled.estimates.size();
   if (size == 0) return true;
   if (room.values != nullptr) {
@@ -394,7 +364,7 @@ MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vect
     const std::size_t size = free.size();
     std::vector<double> scaled_gradient(size);
     for (std::size_t a = 0; a < size; ++a) scaled_gradient[a] = scaled.scale[a] * gradient[free[a]];
-    const std::vector<double> solution = SolveFactored(factor, scaled_gradient);
+    const std::vector<double> solution = cholesky::Solve(factor, scaled_gradient);
     std::vector<double> step(size);
     double decrease = 0.0;
     for (std::size_t a = 0; a < size; ++a) {

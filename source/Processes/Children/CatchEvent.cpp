@@ -88,6 +88,7 @@ void CatchEvent::DoBuild() {
 
   first_catch_year_ = model_->start_year();
   catch_by_year_index_.assign(model_->years().size(), nullptr);
+  capped_by_year_.assign(catch_by_year_index_.size(), 0);
   IndexCatchesByYear();
 }
 
@@ -127,6 +128,11 @@ adouble* CatchEvent::CatchOf(unsigned year) const {
   return catch_by_year_index_[position];
 }
 
+bool CatchEvent::CappedIn(unsigned year) const {
+  const unsigned position = year - first_catch_year_;
+  return year >= first_catch_year_ && position < capped_by_year_.size() && capped_by_year_[position] != 0;
+}
+
 adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vulnerable) {
   using utilities::math::WherePositive;
   // 999999999999999.9 is the double nearest to 1 / 1e-15: the floor is 5e-16 for an empty stock.
@@ -138,6 +144,11 @@ adouble CatchEvent::Exploitation(const adouble& catch_amount, const adouble& vul
   const adouble exploitation = WherePositive(over_cap, u_max_, WherePositive(-wanted_rate, 0.0, wanted_rate));
   // Whether this run caps the catch names the penalty among the objective's components; the tape does not need it.
   const bool capped = over_cap.value() > 0.0;
+  // The initialisation phases run in no year of their own.
+  if (model_->state() == State::kExecute) {
+    const unsigned position = model_->current_year() - first_catch_year_;
+    if (position < capped_by_year_.size()) capped_by_year_[position] = capped;
+  }
   if (penalty_) {
     // Where the cap does not hold the penalty compares 1 with 1 and scores 0, but it stands on the tape all the
     // same, for the points where the cap holds. It may take logarithms in place, so it is handed copies.

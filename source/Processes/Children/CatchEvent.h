@@ -6,6 +6,8 @@
 
 #include "Utilities/Types.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +47,13 @@ class CatchEvent : public Process {
     most_selected_.clear();
   }
 
+  // Whether the last run cut the catch of the year to what u_max allows, in a year of the run;
+  // false for a year without a catch.
+  bool CappedIn(unsigned year) const;
+  // The first of the years CappedIn can be asked about, and how many there are.
+  unsigned first_catch_year() const { return first_catch_year_; }
+  std::size_t catch_year_count() const { return capped_by_year_.size(); }
+
  protected:
   // u_max_range is the event's own: the two events accept different rates.
   CatchEvent(const Descriptions& descriptions, const base::Range& u_max_range);
@@ -58,7 +67,10 @@ class CatchEvent : public Process {
   // so that no catch can be taken in any year: a knife-edge beyond max_age, say.
   void DoVerify() override;
   // The selectivities reset too, so their largest values are found again.
-  void DoReset() override { most_selected_.clear(); }
+  void DoReset() override {
+    most_selected_.clear();
+    std::fill(capped_by_year_.begin(), capped_by_year_.end(), 0);
+  }
 
   // The catch of the year, or null when the year has none; no look-up by year.
   adouble* CatchOf(unsigned year) const;
@@ -102,6 +114,9 @@ class CatchEvent : public Process {
   // year without one. Map nodes keep their addresses, so estimates writing the map are seen.
   std::vector<adouble*> catch_by_year_index_;
   unsigned first_catch_year_ = 0;
+  // Whether the run cut each year's catch at u_max, by year - first_catch_year_, set as the years run: plain flags,
+  // so that a run pays nothing more for them, read only where a warning asks where the catches meet their caps.
+  std::vector<char> capped_by_year_;
   // Set by DoVerify where the selectivities select no fish; the warning there stands for every year's capped catch.
   bool selects_no_fish_ = false;
 

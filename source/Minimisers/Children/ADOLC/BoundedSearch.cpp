@@ -54,12 +54,6 @@ std::vector<adouble> WithinBounds(const BoundedPoint& point) {
   return values;
 }
 
-// A trust-region search that ends in its smallest region ends where no step lowers the objective, as a converged
-// search does, and is warned about as one.
-bool FailedLineSearch(FMM::Stop stop) {
-  return stop == FMM::Stop::kStepTooSmall || stop == FMM::Stop::kLineSearchLoops || stop == FMM::Stop::kMaxSteps;
-}
-
 }  // namespace
 
 BoundedSearch::BoundedSearch(CallBack& callback, Trace& trace, const std::vector<adouble>& lower_bounds,
@@ -272,6 +266,27 @@ void BoundedSearch::FindKinks() {
   // A new tape recorded on the way moves the point: it goes back to the best.
   point_.MoveTo(best);
   point_.Map();
+  if (!outcome_.kinks.empty()) FindCatchesAtTheirCaps(best, kStep);
+}
+
+void BoundedSearch::FindCatchesAtTheirCaps(const std::vector<double>& best, double step) {
+  // The tape holds no record of which catches the model cut: the model runs, outside any tape, at each point.
+  BoundedPoint probe(point_);
+  const auto caps_at = [this, &probe](const std::vector<double>& scaled) {
+    probe.MoveTo(scaled);
+    probe.Map();
+    callback_(probe.values());
+    return processes::CatchCaps::OfLastRun();
+  };
+  const processes::CatchCaps at_best = caps_at(best);
+  std::vector<double> moved = best;
+  for (const Kink& kink : outcome_.kinks) {
+    for (const double side : {-step, step}) {
+      moved[kink.estimate] = best[kink.estimate] + side;
+      at_best.AddDiffering(caps_at(moved), outcome_.catches_at_cap);
+    }
+    moved[kink.estimate] = best[kink.estimate];
+  }
 }
 
 MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
@@ -324,7 +339,7 @@ std::string BoundedSearch::Why() const {
       break;
     default:
       why << "the curvature there predicts a further decrease of " << outcome_.further_decrease;
-      if (FailedLineSearch(outcome_.stop)) why << ", where " << SearchWarnings::Stopped(outcome_.stop);
+      if (outcome_.line_search_failed()) why << ", where " << SearchWarnings::Stopped(outcome_.stop);
   }
   return why.str();
 }
@@ -392,78 +407,12 @@ void BoundedSearch::WriteGoOn(int search, int earlier, double earlier_best_objec
                  << MinimumCheck::kMargin << " below that (" << Why() << ")";
 }
 
-SearchWarnings::Candidate BoundedSearch::CandidateAt(int i, int side) const {
-  return {callback_.CandidateLabel(i),
-          callback_.CandidateEstimate(i),
-          point_.value(i),
-          point_.bound(i, side),
-          side,
-          point_.scaled(i)};
-}
-
-void BoundedSearch::WarnAtBounds() const {
-  if (outcome_.converged()) {
-    for (const HeldAtBound& at : outcome_.held_at_bound)
-      LOG_WARNING() << SearchWarnings::HeldAtItsBound(CandidateAt(at.estimate, at.side), at);
-  }
-  for (int i = 0; i < n_; ++i) {
-    const double scaled = point_.scaled(i);
-    const int bound = utilities::math::ReachedBound(scaled);
-    if (point_.fixed(i) || bound == 0 || SearchBounds::Holds(outcome_.held_at_bound, i)) continue;
-    if (utilities::math::FoldedBack(scaled))
-      LOG_WARNING() << SearchWarnings::FoldedBack(CandidateAt(i, bound));
-    else
-      LOG_WARNING() << SearchWarnings::AtBound(CandidateAt(i, bound));
-  }
-}
-
-void BoundedSearch::WarnNoFit(RestartRule::End end) const {
-  SearchWarnings::Remedies remedies;
-  std::ostringstream why;
-  if (end == RestartRule::End::kWouldRepeat) {
-    why << "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh "
-           "searches, until one of each after the other gained no more than "
-        << MinimumCheck::kMargin;
-  } else if (end == RestartRule::End::kNoRoom) {
-    // The search's limits are what the fit had left when it started, less what it took.
-    remedies.more_evaluations = max_evaluations() - evaluations() < 2;
-    remedies.more_iterations = max_iterations() - iterations() < 2;
-    if (!remedies.more_evaluations && !remedies.more_iterations)
-      why << "The fit made the most searches it makes, " << RestartRule::kMostSearches;
-    remedies.tighter_tolerance = outcome_.stop == FMM::Stop::kGradientTest;
-  }
-  remedies.searched_no_further = why.str();
-  const MinimumCheck::Verdict& verdict = outcome_.verdict;
-  const SearchWarnings::Labels label = [this](std::size_t i) { return callback_.CandidateLabel(i); };
-  for (const MinimumCheck::HeldByBound& held : verdict.held_by_bound) {
-    if (held.decrease_to_bound > MinimumCheck::kMargin)
-      LOG_WARNING() << SearchWarnings::NotHeldByBound(CandidateAt(static_cast<int>(held.estimate), held.bound), held,
-                                                      remedies);
-  }
-  if (!outcome_.kinks.empty()) LOG_WARNING() << SearchWarnings::Kinks(outcome_.kinks, label);
-  if (FailedLineSearch(outcome_.stop)) {
-    LOG_WARNING() << SearchWarnings::SearchFailed(outcome_.stop, best_score_, verdict, remedies);
-  } else if (outcome_.reason == Reason::kCurvatureNotFinite) {
-    LOG_WARNING() << SearchWarnings::CurvatureNotFinite(verdict, label);
-  } else if (outcome_.reason == Reason::kNotCurvingUp) {
-    LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
-  } else if (outcome_.reason == Reason::kMoreToGain) {
-    LOG_WARNING() << SearchWarnings::NotYetMinimum(verdict, outcome_.further_decrease, label, remedies);
-  }
-}
-
 void BoundedSearch::WriteEnding(RestartRule::End end, const Limits& limits) {
-  if (outcome_.reason == Reason::kLimit) {
-    const bool by_evaluations = limit() == FMM::Limit::kEvaluations;
-    LOG_WARNING() << SearchWarnings::LimitReached(limit(), by_evaluations ? limits.evaluations : limits.iterations);
-  }
-  WarnAtBounds();
-  if (outcome_.converged()) {
-    for (const MinimumCheck::HeldByBound& held : outcome_.verdict.held_by_bound)
-      LOG_WARNING() << SearchWarnings::HeldByBound(CandidateAt(static_cast<int>(held.estimate), held.bound), held);
-  } else if (outcome_.checked) {
-    WarnNoFit(end);
-  }
+  // The search's limits are what the fit had left when it started, less what it took.
+  const bool by_evaluations = limit() == FMM::Limit::kEvaluations;
+  SearchWarnings::Write({outcome_, point_, callback_, end, limit(),
+                         by_evaluations ? limits.evaluations : limits.iterations, max_evaluations() - evaluations() < 2,
+                         max_iterations() - iterations() < 2});
   trace_.Write() << Ending();
 }
 

@@ -132,14 +132,11 @@ class BoundedSearch {
   MinimumCheck::Verdict CheckBestPoint();
   // The estimates along which the objective's slope differs either side of the best point, from the tape.
   void FindKinks();
+  // The catches that meet their caps at the best point, from the model's runs there and either side of it along
+  // each kink's estimate, by step on the search's scale.
+  void FindCatchesAtTheirCaps(const std::vector<double>& best, double step);
   // Why the search is no fit, in a few words.
   std::string Why() const;
-  // The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that
-  // holds a fit says nothing of a point that is no fit.
-  void WarnAtBounds() const;
-  // The warnings of what the curvature shows at a best point that is no fit, and what to do.
-  void WarnNoFit(RestartRule::End end) const;
-  SearchWarnings::Candidate CandidateAt(int i, int side) const;
   // What the search that steps does: the quasi-Newton search, or the trust region where there is one.
   int status() const { return region_ ? region_->status() : search_.status(); }
   FMM::Stop stop() const { return region_ ? region_->stop() : search_.stop(); }

@@ -8,6 +8,7 @@
 
 #include "Minimisers/Children/ADOLC/FMM.h"
 #include "Minimisers/MinimumCheck.h"
+#include "Processes/CatchCaps.h"
 
 namespace korvel {
 namespace minimisers {
@@ -73,12 +74,20 @@ struct SearchOutcome {
   // objective has a kink there.
   bool within_regions = false;
   std::vector<Kink> kinks;
+  // Where there are kinks, the catches that meet their caps there: cut at u_max on one side of the point along a
+  // kink's estimate and not on the other.
+  std::vector<processes::CatchCaps::Met> catches_at_cap;
 
   // Takes the verdict of the curvature at the best point, of a search that ended with no estimate at a bound that
   // does not hold it: what the objective could still fall by, and why the point is no fit, if it is none.
   void TakeVerdict(const MinimumCheck::Verdict& taken);
 
   bool converged() const { return reason == Reason::kNone; }
+  // Whether its line search found nothing lower: a trust-region search that ends in its smallest region ends where
+  // no step lowers the objective, as a converged search does, and is told apart from this.
+  bool line_search_failed() const {
+    return stop == FMM::Stop::kStepTooSmall || stop == FMM::Stop::kLineSearchLoops || stop == FMM::Stop::kMaxSteps;
+  }
   double gain() const { return start_score - best_score; }
   // Whether the search gained more than is worth searching for.
   bool gained() const { return gain() > MinimumCheck::kMargin; }

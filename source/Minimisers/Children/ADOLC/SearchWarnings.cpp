@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "Minimisers/BoundTexts.h"
+#include "Minimisers/Children/ADOLC/BoundedPoint.h"
+#include "Minimisers/Children/ADOLC/Callback.h"
+#include "Minimisers/Children/ADOLC/SearchBounds.h"
+#include "Utilities/Logging/Logging.h"
 #include "Utilities/Math/BoundedTransform.h"
 #include "Utilities/To.h"
 
@@ -17,6 +21,7 @@ namespace {
 
 using Direction = MinimumCheck::Direction;
 using Verdict = MinimumCheck::Verdict;
+using Reason = SearchOutcome::Reason;
 
 // What every warning of an estimate that a bound stopped ends with, before its remedies.
 constexpr const char* kCannotTell = ". The convergence test cannot tell a minimum there from a stall: ";
@@ -113,7 +118,101 @@ std::string Bounded(std::string text) {
   return text + "...";
 }
 
+// "the catch of process fishing meets its cap u_max in 1985 and 1990", and of the other processes after it, at most
+// kMostYears years each.
+std::string CatchesAtCap(const std::vector<processes::CatchCaps::Met>& catches) {
+  constexpr std::size_t kMostYears = 8;
+  std::ostringstream text;
+  for (std::size_t p = 0; p < catches.size(); ++p) {
+    const std::vector<unsigned>& years = catches[p].years;
+    text << (p == 0                    ? "the catch of process "
+             : p + 1 == catches.size() ? ", and that of process "
+                                       : ", that of process ")
+         << catches[p].process << (p == 0 ? " meets its cap u_max" : "") << " in";
+    const std::size_t named = years.size() > kMostYears ? kMostYears - 1 : years.size();
+    for (std::size_t k = 0; k < named; ++k) text << (k == 0 ? " " : k + 1 == years.size() ? " and " : ", ") << years[k];
+    if (named < years.size()) text << " and " << years.size() - named << " other years";
+  }
+  return text.str();
+}
+
+SearchWarnings::Candidate CandidateAt(const SearchWarnings::Ending& ending, int i, int side) {
+  return {ending.callback.CandidateLabel(i),
+          ending.callback.CandidateEstimate(i),
+          ending.point.value(i),
+          ending.point.bound(i, side),
+          side,
+          ending.point.scaled(i)};
+}
+
+// The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that
+// holds a fit says nothing of a point that is no fit.
+void WarnAtBounds(const SearchWarnings::Ending& ending) {
+  const SearchOutcome& outcome = ending.outcome;
+  if (outcome.converged()) {
+    for (const HeldAtBound& at : outcome.held_at_bound)
+      LOG_WARNING() << SearchWarnings::HeldAtItsBound(CandidateAt(ending, at.estimate, at.side), at);
+  }
+  for (int i = 0; i < ending.point.size(); ++i) {
+    const double scaled = ending.point.scaled(i);
+    const int bound = utilities::math::ReachedBound(scaled);
+    if (ending.point.fixed(i) || bound == 0 || SearchBounds::Holds(outcome.held_at_bound, i)) continue;
+    if (utilities::math::FoldedBack(scaled))
+      LOG_WARNING() << SearchWarnings::FoldedBack(CandidateAt(ending, i, bound));
+    else
+      LOG_WARNING() << SearchWarnings::AtBound(CandidateAt(ending, i, bound));
+  }
+}
+
+// The warnings of what the curvature shows at a best point that is no fit, and what to do.
+void WarnNoFit(const SearchWarnings::Ending& ending) {
+  const SearchOutcome& outcome = ending.outcome;
+  SearchWarnings::Remedies remedies;
+  std::ostringstream why;
+  if (ending.end == RestartRule::End::kWouldRepeat) {
+    why << "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh "
+           "searches, until one of each after the other gained no more than "
+        << MinimumCheck::kMargin;
+  } else if (ending.end == RestartRule::End::kNoRoom) {
+    remedies.more_evaluations = ending.out_of_evaluations;
+    remedies.more_iterations = ending.out_of_iterations;
+    if (!remedies.more_evaluations && !remedies.more_iterations)
+      why << "The fit made the most searches it makes, " << RestartRule::kMostSearches;
+    remedies.tighter_tolerance = outcome.stop == FMM::Stop::kGradientTest;
+  }
+  remedies.searched_no_further = why.str();
+  const Verdict& verdict = outcome.verdict;
+  const SearchWarnings::Labels label = [&ending](std::size_t i) { return ending.callback.CandidateLabel(i); };
+  for (const MinimumCheck::HeldByBound& held : verdict.held_by_bound) {
+    if (held.decrease_to_bound > MinimumCheck::kMargin)
+      LOG_WARNING() << SearchWarnings::NotHeldByBound(CandidateAt(ending, static_cast<int>(held.estimate), held.bound),
+                                                      held, remedies);
+  }
+  if (!outcome.kinks.empty()) LOG_WARNING() << SearchWarnings::Kinks(outcome.kinks, outcome.catches_at_cap, label);
+  if (outcome.line_search_failed()) {
+    LOG_WARNING() << SearchWarnings::SearchFailed(outcome.stop, outcome.best_score, verdict, remedies);
+  } else if (outcome.reason == Reason::kCurvatureNotFinite) {
+    LOG_WARNING() << SearchWarnings::CurvatureNotFinite(verdict, label);
+  } else if (outcome.reason == Reason::kNotCurvingUp) {
+    LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
+  } else if (outcome.reason == Reason::kMoreToGain) {
+    LOG_WARNING() << SearchWarnings::NotYetMinimum(verdict, outcome.further_decrease, label, remedies);
+  }
+}
+
 }  // namespace
+
+void SearchWarnings::Write(const Ending& ending) {
+  const SearchOutcome& outcome = ending.outcome;
+  if (outcome.reason == Reason::kLimit) LOG_WARNING() << LimitReached(ending.limit, ending.limit_maximum);
+  WarnAtBounds(ending);
+  if (outcome.converged()) {
+    for (const MinimumCheck::HeldByBound& held : outcome.verdict.held_by_bound)
+      LOG_WARNING() << HeldByBound(CandidateAt(ending, static_cast<int>(held.estimate), held.bound), held);
+  } else if (outcome.checked) {
+    WarnNoFit(ending);
+  }
+}
 
 std::string SearchWarnings::WhatToDo(const Remedies& remedies) {
   std::vector<std::string> remedy = {"Start the search elsewhere"};
@@ -258,7 +357,8 @@ std::string SearchWarnings::CurvatureNotFinite(const Verdict& verdict, const Lab
   return Bounded(opening + JoinWithin(names, names.size(), ", ", " estimates", budget) + closing);
 }
 
-std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const Labels& label) {
+std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const std::vector<processes::CatchCaps::Met>& catches,
+                                  const Labels& label) {
   constexpr std::size_t kMostNamed = 5;
   std::ostringstream text;
   text << "The objective's slope differs either side of the best point along ";
@@ -271,8 +371,12 @@ std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const Labels& 
   }
   if (kinks.size() > kMostNamed) text << ", and " << kinks.size() - kMostNamed << " other estimates";
   text << ": the point lies on a kink, where the gradient is the slope of one side only and the curvature cannot "
-          "show a minimum. A catch that meets its cap there, or a value at a cut-off, makes one; a fit may lie on "
-          "it, but the check cannot show that it does";
+          "show a minimum. ";
+  if (catches.empty())
+    text << "A catch that meets its cap there, or a value at a cut-off, makes one";
+  else
+    text << "There " << CatchesAtCap(catches) << ", which makes one";
+  text << "; a fit may lie on it, but the check cannot show that it does";
   return text.str();
 }
 

@@ -1,6 +1,5 @@
-// The texts of the warnings a search ends with: a limit that stopped it, an estimate it left at a bound or that a
-// bound holds, and a converged point whose curvature shows no minimum. The bounded search decides when each
-// applies, from how it ended.
+// The warnings a fit ends with, written from the outcome of its last search: a limit that stopped it, an estimate it
+// left at a bound or that a bound holds, and a best point whose curvature shows no minimum; and the text of each.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHWARNINGS_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_SEARCHWARNINGS_H_
 
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "Minimisers/Children/ADOLC/FMM.h"
+#include "Minimisers/Children/ADOLC/RestartRule.h"
 #include "Minimisers/Children/ADOLC/SearchOutcome.h"
 #include "Minimisers/MinimumCheck.h"
 
@@ -20,8 +20,30 @@ class Estimate;
 namespace minimisers {
 namespace adolc {
 
+class BoundedPoint;
+class CallBack;
+
 class SearchWarnings {
  public:
+  // What the warnings of a fit's ending read besides its last search's outcome.
+  struct Ending {
+    const SearchOutcome& outcome;
+    // Where the search left the estimates, and their labels.
+    const BoundedPoint& point;
+    const CallBack& callback;
+    // Why the fit ends.
+    RestartRule::End end;
+    // The limit that stopped the search, where one did, and the user's limit of it for the fit.
+    FMM::Limit limit;
+    int limit_maximum;
+    // Whether the search, within what the fit had left when it started, ran out of evaluations or iterations for
+    // another search.
+    bool out_of_evaluations;
+    bool out_of_iterations;
+  };
+  // Writes the warnings of the fit's ending.
+  static void Write(const Ending& ending);
+
   // The longest text of a warning on the curvature: a long one buries what it says.
   static constexpr std::size_t kMaxCurvatureText = 1000;
 
@@ -70,8 +92,10 @@ class SearchWarnings {
   // near it, otherwise a search that stopped short.
   static std::string NotHeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held,
                                     const Remedies& remedies);
-  // A best point on a kink along the given estimates, where the gradient is the slope of one side only.
-  static std::string Kinks(const std::vector<Kink>& kinks, const Labels& label);
+  // A best point on a kink along the given estimates, where the gradient is the slope of one side only, with the
+  // catches that meet their caps there, if any.
+  static std::string Kinks(const std::vector<Kink>& kinks, const std::vector<processes::CatchCaps::Met>& catches,
+                           const Labels& label);
   static std::string CurvatureNotFinite(const MinimumCheck::Verdict& verdict, const Labels& label);
   // At most kMaxCurvatureText characters, however many directions and estimates there are.
   static std::string NotMinimum(const MinimumCheck::Verdict& verdict, const Labels& label, const Remedies& remedies);

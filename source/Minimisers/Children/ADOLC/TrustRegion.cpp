@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Minimisers/Cholesky.h"
+
 namespace korvel {
 namespace minimisers {
 namespace adolc {
@@ -45,44 +47,6 @@ std::vector<double> Times(const Matrix& m, const std::vector<double>& v) {
   return result;
 }
 
-// The lower-triangular factor of m + shift I; false where it is not positive definite.
-bool Factorise(const Matrix& m, double shift, Matrix& factor) {
-  const std::size_t size = m.size();
-  factor.assign(size, std::vector<double>(size, 0.0));
-  for (std::size_t j = 0; j < size; ++j) {
-    double pivot = m[j][j] + shift;
-    for (std::size_t k = 0; k < j; ++k) pivot -= factor[j][k] * factor[j][k];
-    if (!(pivot > 0.0) || !std::isfinite(pivot)) return false;
-    factor[j][j] = std::sqrt(pivot);
-    for (std::size_t i = j + 1; i < size; ++i) {
-      double sum = m[i][j];
-      for (std::size_t k = 0; k < j; ++k) sum -= factor[i][k] * factor[j][k];
-      factor[i][j] = sum / factor[j][j];
-    }
-  }
-  return true;
-}
-
-// Solves L z = b.
-std::vector<double> Forward(const Matrix& factor, const std::vector<double>& b) {
-  std::vector<double> z(b);
-  for (std::size_t i = 0; i < z.size(); ++i) {
-    for (std::size_t k = 0; k < i; ++k) z[i] -= factor[i][k] * z[k];
-    z[i] /= factor[i][i];
-  }
-  return z;
-}
-
-// Solves L' x = z.
-std::vector<double> Backward(const Matrix& factor, const std::vector<double>& z) {
-  std::vector<double> x(z);
-  for (std::size_t i = x.size(); i-- > 0;) {
-    for (std::size_t k = i + 1; k < x.size(); ++k) x[i] -= factor[k][i] * x[k];
-    x[i] /= factor[i][i];
-  }
-  return x;
-}
-
 // The steepest descent step to the edge of the ball, where no shift gives a better one.
 std::vector<double> AlongTheGradient(const std::vector<double>& gradient, double radius) {
   const double length = Norm(gradient);
@@ -107,8 +71,8 @@ std::vector<double> TrustRegion::Step(const Matrix& curvature, const std::vector
   const std::size_t size = gradient.size();
   Matrix factor;
   // The Newton step where the curvature is positive and the step short enough.
-  if (Factorise(curvature, 0.0, factor)) {
-    std::vector<double> step = Backward(factor, Forward(factor, gradient));
+  if (cholesky::Factorise(curvature, 0.0, 0.0, factor)) {
+    std::vector<double> step = cholesky::Solve(factor, gradient);
     for (double& s : step) s = -s;
     if (Norm(step) <= radius) return step;
   }
@@ -129,12 +93,12 @@ std::vector<double> TrustRegion::Step(const Matrix& curvature, const std::vector
   double shift = low > 0.0 ? low : std::min(high, 1e-3 * high);
   std::vector<double> best;
   for (int attempt = 0; attempt < kMostShifts; ++attempt) {
-    if (!Factorise(curvature, shift, factor)) {
+    if (!cholesky::Factorise(curvature, shift, 0.0, factor)) {
       low = shift;
       shift = std::max(std::sqrt(std::max(low, 1e-300) * high), low + 0.01 * (high - low));
       continue;
     }
-    std::vector<double> step = Backward(factor, Forward(factor, gradient));
+    std::vector<double> step = cholesky::Solve(factor, gradient);
     for (double& s : step) s = -s;
     const double length = Norm(step);
     if (length <= radius) best = step;
@@ -144,7 +108,7 @@ std::vector<double> TrustRegion::Step(const Matrix& curvature, const std::vector
     else
       high = shift;
     // Newton's step on 1/|s(l)| - 1/radius, safeguarded within the bounds found.
-    const std::vector<double> z = Forward(factor, step);
+    const std::vector<double> z = cholesky::Forward(factor, step);
     const double zz = Dot(z, z);
     double next = shift + (length * length / zz) * (length - radius) / radius;
     if (!(next > low && next < high)) next = low > 0.0 ? std::sqrt(low * high) : 0.5 * (low + high);

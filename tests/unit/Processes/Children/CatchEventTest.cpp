@@ -15,6 +15,7 @@
 #include "Doubles/AgeSizeDouble.h"
 #include "Penalties/Factory.h"
 #include "Penalties/Manager.h"
+#include "Processes/CatchCaps.h"
 #include "Processes/ProcessFixture.h"
 
 namespace korvel {
@@ -129,6 +130,52 @@ TEST_F(CatchEventTest, RemovesTheExploitationRateTimesSelectivityCappedAtUMax) {
       testing::ExpectNumbers(c.left, Values("female"));
       EXPECT_EQ(c.flagged, Flagged());
     }
+  }
+}
+
+TEST_F(CatchEventTest, TheYearsWhoseCatchTheCapCutAreKnownAfterTheRunAndTwoRunsTellWhereTheyDiffer) {
+  for (const std::string& type : kTypes) {
+    SCOPED_TRACE(type);
+    Clear();
+    Fishing(type, {{"categories", {"male"}},
+                   {"years", {"2000", "2001"}},
+                   {"catches", {"100", "100"}},
+                   {"selectivities", {"flat"}},
+                   {"u_max", {"0.5"}}});
+    Build();
+    const auto run = [](double fish_at_every_age) {
+      processes::Manager::Instance().Reset();
+      SetNumbers("male", {fish_at_every_age, fish_at_every_age, fish_at_every_age});
+      RunYear(2000);
+      SetNumbers("male", {10, 10, 10});
+      RunYear(2001);
+      return processes::CatchCaps::OfLastRun();
+    };
+    const auto& fishing =
+        dynamic_cast<const processes::CatchEvent&>(*processes::Manager::Instance().GetProcess("fishing"));
+    // 2001: 100 of 30 fish is cut to half of them in both runs. 2000: 100 of 300 is a rate of 1/3, taken whole;
+    // 100 of 150 is 2/3, cut to 0.5.
+    const processes::CatchCaps uncut = run(100);
+    EXPECT_FALSE(fishing.CappedIn(2000));
+    EXPECT_TRUE(fishing.CappedIn(2001));
+    EXPECT_FALSE(fishing.CappedIn(1999));
+    EXPECT_FALSE(fishing.CappedIn(2002));
+    const processes::CatchCaps cut = run(50);
+    EXPECT_TRUE(fishing.CappedIn(2000));
+
+    std::vector<processes::CatchCaps::Met> met;
+    uncut.AddDiffering(uncut, met);
+    EXPECT_TRUE(met.empty());
+    // Found twice, a year is named once.
+    uncut.AddDiffering(cut, met);
+    cut.AddDiffering(uncut, met);
+    ASSERT_EQ(1u, met.size());
+    EXPECT_EQ("fishing", met[0].process);
+    EXPECT_EQ(std::vector<unsigned>{2000}, met[0].years);
+
+    // A reset forgets the last run.
+    processes::Manager::Instance().Reset();
+    EXPECT_FALSE(fishing.CappedIn(2001));
   }
 }
 

@@ -36,6 +36,38 @@ const char* const kOpening =
     "The search ended as converged at a point that is no minimum: the objective does not curve upwards in every "
     "direction there. On the scale where each estimate's own curvature is 1, ";
 
+TEST(SearchWarnings, AKinkNamesTheCatchesThatMeetTheirCapsThere) {
+  const std::vector<Kink> kinks = {{0, -2.0, 3.0}};
+  const std::string opening =
+      "The objective's slope differs either side of the best point along a (-2 below it and 3 above it, on the "
+      "search's scale): the point lies on a kink, where the gradient is the slope of one side only and the curvature "
+      "cannot show a minimum. ";
+  const std::string closing = "; a fit may lie on it, but the check cannot show that it does";
+  struct Case {
+    const char* name;
+    std::vector<processes::CatchCaps::Met> catches;
+    std::string middle;
+  };
+  const Case cases[] = {
+      {"none", {}, "A catch that meets its cap there, or a value at a cut-off, makes one"},
+      {"one year",
+       {{"fishing", {2000}}},
+       "There the catch of process fishing meets its cap u_max in 2000, which makes one"},
+      {"two processes",
+       {{"fishing", {1985, 1990}}, {"trawl", {1971, 1972, 1980}}},
+       "There the catch of process fishing meets its cap u_max in 1985 and 1990, and that of process trawl in 1971, "
+       "1972 and 1980, which makes one"},
+      {"many years",
+       {{"fishing", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {"a", {1}}, {"b", {2}}},
+       "There the catch of process fishing meets its cap u_max in 1, 2, 3, 4, 5, 6, 7 and 3 other years, that of "
+       "process a in 1, and that of process b in 2, which makes one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(opening + c.middle + closing, SearchWarnings::Kinks(kinks, c.catches, Letter));
+  }
+}
+
 TEST(SearchWarnings, ALimitIsNamedWithWhatToRaise) {
   EXPECT_EQ(
       "The search stopped at its limit of 5 function evaluations, before it converged: the reports that follow show "
