@@ -244,7 +244,6 @@ void BoundedSearch::Conclude() {
   MinimumCheck::Verdict verdict;
   if (n_ > 0) verdict = CheckBestPoint();
   outcome_.TakeVerdict(verdict);
-  if (!outcome_.converged() && outcome_.checked && !callback_.EachRunIsRead()) FindKinks();
 }
 
 void BoundedSearch::FindKinks() {
@@ -462,6 +461,13 @@ void BoundedSearch::WriteEnding(RestartRule::End end, const Limits& limits) {
     for (const MinimumCheck::HeldByBound& held : outcome_.verdict.held_by_bound)
       LOG_WARNING() << SearchWarnings::HeldByBound(CandidateAt(static_cast<int>(held.estimate), held.bound), held);
   } else if (outcome_.checked) {
+    // Only the fit's ending names kinks, so they are looked for here alone, at the last search's best point: two
+    // evaluations of the tape for each estimate, which a search whose fit goes on would spend for nothing. The search
+    // released its tape when it ended; the first of them records one anew.
+    if (!callback_.EachRunIsRead()) {
+      FindKinks();
+      tape_.Release();
+    }
     WarnNoFit(end);
   }
   trace_.Write() << Ending();
