@@ -30,10 +30,25 @@ double SmoothFloor(double x) { return x >= kTiny ? x : kTiny / (2.0 - x / kTiny)
 // Adds term to penalty when test > 0. condassign records the test on the tape, so a tape made at
 // one x chooses the right branch when it is evaluated at any other x; an if on the adouble's
 // value would freeze the branch taken while taping and give wrong values and gradients elsewhere.
-void AddWhenPositive(adouble& penalty, const adouble& test, const adouble& term) {
-  adouble addition;
-  condassign(addition, test, term, adouble(0.0));
+template <typename Real>
+void AddWhenPositive(Real& penalty, const Real& test, const Real& term) {
+  Real addition;
+  condassign(addition, test, term, Real(0.0));
   penalty += addition;
+}
+
+// The sine map and its penalty, in the same operations for plain numbers as for taped ones, so that a value worked
+// out off the tape is the one the tape computes.
+template <typename Real>
+Real SineMap(const Real& x, Real& penalty, const Real& lower, const Real& upper) {
+  using std::sin;
+  Real result = lower + 0.5 * ((upper - lower) * (sin(kHalfPi * x) + 1.0));
+
+  AddWhenPositive<Real>(penalty, -kInnerEdge - x, (x + kInnerEdge) * (x + kInnerEdge));
+  AddWhenPositive<Real>(penalty, -kInnerEdge + x, (-kInnerEdge + x) * (-kInnerEdge + x));
+  AddWhenPositive<Real>(penalty, -1.0 - x, (kOuterWeight * (x + 1.0)) * (x + 1.0));
+  AddWhenPositive<Real>(penalty, -1.0 + x, (kOuterWeight * (-1.0 + x)) * (-1.0 + x));
+  return result;
 }
 
 }  // namespace
@@ -60,13 +75,11 @@ bool FoldedBack(double x) {
 bool FixedByBounds(double lower, double upper) { return Within(lower - upper); }
 
 adouble BoundedTransform(adouble x, adouble& penalty, adouble lower, adouble upper) {
-  adouble result = lower + 0.5 * ((upper - lower) * (sin(kHalfPi * x) + 1.0));
+  return SineMap<adouble>(x, penalty, lower, upper);
+}
 
-  AddWhenPositive(penalty, -kInnerEdge - x, (x + kInnerEdge) * (x + kInnerEdge));
-  AddWhenPositive(penalty, -kInnerEdge + x, (-kInnerEdge + x) * (-kInnerEdge + x));
-  AddWhenPositive(penalty, -1.0 - x, (kOuterWeight * (x + 1.0)) * (x + 1.0));
-  AddWhenPositive(penalty, -1.0 + x, (kOuterWeight * (-1.0 + x)) * (-1.0 + x));
-  return result;
+double BoundedTransform(double x, double& penalty, double lower, double upper) {
+  return SineMap<double>(x, penalty, lower, upper);
 }
 
 TransformSlopes BoundedTransformSlopes(double x, double lower, double upper) {

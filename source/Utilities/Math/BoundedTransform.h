@@ -34,6 +34,8 @@ bool FixedByBounds(double lower, double upper);
 // midpoint and upper; beyond +-1 the sine folds back. Adds to penalty a small quadratic beyond
 // +-0.9999 and a 100000-weighted one beyond +-1, which push the search back into [-1, 1].
 adouble BoundedTransform(adouble x, adouble& penalty, adouble lower, adouble upper);
+// The same in plain numbers, off the tape: the values the tape computes, to the last bit.
+double BoundedTransform(double x, double& penalty, double lower, double upper);
 
 // The first and second derivatives of the transform's value with respect to the scaled value x, at x: the factors
 // that carry a gradient and a Hessian on the search's scale back onto the scale of the bounds.

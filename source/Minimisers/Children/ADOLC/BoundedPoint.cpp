@@ -31,10 +31,6 @@ void BoundedPoint::MoveTo(const std::vector<double>& x) {
 
 void BoundedPoint::MarkIndependents(const std::vector<double>& x) {
   for (int i = 0; i < size_; ++i) scaled_[i] <<= x[i];
-  Map();
-}
-
-void BoundedPoint::Map() {
   penalty_ = 0.0;
   for (int i = 0; i < size_; ++i) {
     if (fixed_[i])
@@ -42,6 +38,19 @@ void BoundedPoint::Map() {
     else
       values_[i] = utilities::math::BoundedTransform(scaled_[i], penalty_, lower_[i], upper_[i]);
   }
+}
+
+void BoundedPoint::Map() {
+  // Off the tape, in plain numbers: the same values at a small part of the cost of untaped adouble operations, which
+  // the search pays at every point it tries.
+  double penalty = 0.0;
+  for (int i = 0; i < size_; ++i) {
+    if (fixed_[i])
+      values_[i] = lower_[i];
+    else
+      values_[i] = utilities::math::BoundedTransform(scaled(i), penalty, lower(i), upper(i));
+  }
+  penalty_ = penalty;
 }
 
 }  // namespace adolc

@@ -238,7 +238,6 @@ void BoundedSearch::Conclude() {
   MinimumCheck::Verdict verdict;
   if (n_ > 0) verdict = CheckBestPoint();
   outcome_.TakeVerdict(verdict);
-  if (!outcome_.converged() && outcome_.checked && !callback_.EachRunIsRead()) FindKinks();
 }
 
 void BoundedSearch::FindKinks() {
@@ -408,6 +407,12 @@ void BoundedSearch::WriteGoOn(int search, int earlier, double earlier_best_objec
 }
 
 void BoundedSearch::WriteEnding(RestartRule::End end, const Limits& limits) {
+  // Kinks are named only in an ending's warnings, so they are looked for only here; the search's tape is released
+  // by now, and the runs that look for them record and release one of their own.
+  if (!outcome_.converged() && outcome_.checked && !callback_.EachRunIsRead()) {
+    FindKinks();
+    tape_.Release();
+  }
   // The search's limits are what the fit had left when it started, less what it took.
   const bool by_evaluations = limit() == FMM::Limit::kEvaluations;
   SearchWarnings::Write({outcome_, point_, callback_, end, limit(),

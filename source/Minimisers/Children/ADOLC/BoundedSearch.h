@@ -130,7 +130,8 @@ class BoundedSearch {
   // Judges the best point by the curvature of the objective there, from the tape, with the gradient the search was
   // given there; estimates at a bound are judged apart.
   MinimumCheck::Verdict CheckBestPoint();
-  // The estimates along which the objective's slope differs either side of the best point, from the tape.
+  // The estimates along which the objective's slope differs either side of the best point, from the tape (recorded
+  // anew where the search released its own).
   void FindKinks();
   // The catches that meet their caps at the best point, from the model's runs there and either side of it along
   // each kink's estimate, by step on the search's scale.

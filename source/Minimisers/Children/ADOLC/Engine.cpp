@@ -131,7 +131,7 @@ std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trac
 
 adouble Engine::Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
                        std::vector<std::vector<double>>* hessian, bool scale_hessian) {
-  search.WriteEnding(end, limits);
+  WithLibraryErrors([&] { search.WriteEnding(end, limits); });
   if (hessian && scale_hessian && curvature_wanted_)
     WithLibraryErrors([&search] { search.TakeCurvatureAtBestPoint(); });
   adouble result = 0.0;

@@ -44,6 +44,10 @@ TEST(BoundedTransform, ValuesAndPenalties) {
     adouble result = BoundedTransform(c.x, penalty, kLower, kUpper);
     EXPECT_NEAR(c.value, result.value(), c.value_tolerance);
     EXPECT_NEAR(0.5 + c.penalty_added, penalty.value(), 1e-12 * (1.0 + c.penalty_added));
+    // Off the tape, in plain numbers, the very same values: the search's trace shows these for the tape's.
+    double plain_penalty = 0.5;
+    EXPECT_EQ(result.value(), BoundedTransform(c.x, plain_penalty, kLower, kUpper));
+    EXPECT_EQ(penalty.value(), plain_penalty);
   }
 }
 
