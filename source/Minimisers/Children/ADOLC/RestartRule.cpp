@@ -29,17 +29,17 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
   // next quasi-Newton search go further.
   const double tolerance =
       ended.stop == FMM::Stop::kGradientTest ? std::max(kTightest, ended.tolerance * kTighter) : ended.tolerance;
-  // A trust-region search and a fresh quasi-Newton search, one after the other from where the first began, that
-  // each gained no more than the margin: the next would begin as the one before last did, or so near it that it
-  // could gain no more.
   // At a bound the map hides nearly all of the objective's slope: a fresh search starts off it where the objective
   // is lower there, with a tighter tolerance where the last gained no more than the margin, down to the tightest.
   const double tighter = std::max(kTightest, ended.tolerance * kTighter);
   if (!ended.within_regions && ended.reason == Reason::kAtBound && ended.tolerance > kTightest)
     return {Next::kFresh, End::kNone, ended.gained() ? tolerance : tighter};
+  // A trust-region search and a fresh quasi-Newton search, one after the other from where the first began, that
+  // each gained no more than the margin: the next would begin as the one before last did, or so near it that it
+  // could gain no more.
   const SearchOutcome* before = fit.before;
   if (!ended.gained() && before != nullptr && !before->gained() && before->within_regions != ended.within_regions)
-    return {Next::kEnd, End::kWouldRepeat, 0.0};
+    return {Next::kEnd, End::kSearchesStopGaining, 0.0};
   if (ended.within_regions) return {Next::kFresh, End::kNone, ended.tolerance};
   // A quasi-Newton search that gained goes on afresh from its best point: a fresh approximation of the curvature,
   // each estimate's own there, may go on faster. One that gained no more than the margin has stalled.

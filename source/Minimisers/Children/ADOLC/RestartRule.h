@@ -70,7 +70,7 @@ class RestartRule {
     kNoRoom,
     // A trust-region search and a fresh quasi-Newton search after each other gained no more than the margin: the
     // next would begin as the last of its kind did, or so near it that it could gain no more.
-    kWouldRepeat,
+    kSearchesStopGaining,
   };
   struct Decision {
     Next next = Next::kEnd;

@@ -169,7 +169,7 @@ void WarnNoFit(const SearchWarnings::Ending& ending) {
   const SearchOutcome& outcome = ending.outcome;
   SearchWarnings::Remedies remedies;
   std::ostringstream why;
-  if (ending.end == RestartRule::End::kWouldRepeat) {
+  if (ending.end == RestartRule::End::kSearchesStopGaining) {
     why << "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh "
            "searches, until one of each after the other gained no more than "
         << MinimumCheck::kMargin;

@@ -118,7 +118,7 @@ TEST(RestartRule, AFitEndsWhereATrustRegionSearchAndAFreshSearchAfterEachOtherGa
   RestartRule::Fit fit{3, 100, 100, false};
 
   fit.before = &region;
-  EXPECT_EQ(End::kWouldRepeat, RestartRule::After(fresh, fit).end);
+  EXPECT_EQ(End::kSearchesStopGaining, RestartRule::After(fresh, fit).end);
   // One that gained is followed by a fresh one.
   SearchOutcome gained = fresh;
   gained.best_score = 499.0;
@@ -131,7 +131,7 @@ TEST(RestartRule, AFitEndsWhereATrustRegionSearchAndAFreshSearchAfterEachOtherGa
   // The same the other way round: a trust region that gained nothing after a fresh search that gained nothing, or
   // after one that gained.
   fit.before = &fresh;
-  EXPECT_EQ(End::kWouldRepeat, RestartRule::After(region, fit).end);
+  EXPECT_EQ(End::kSearchesStopGaining, RestartRule::After(region, fit).end);
   fit.before = &gained;
   EXPECT_EQ(Next::kFresh, RestartRule::After(region, fit).next);
   // Two quasi-Newton searches that gained nothing (a crawl stopped, a fresh search that failed) are no such pair.
