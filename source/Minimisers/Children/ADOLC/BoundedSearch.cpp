@@ -107,6 +107,7 @@ void BoundedSearch::TakeGradient() {
   // A gradient is wanted only where the search accepts a point.
   if (status() == FMM::kStart) {
     start_score_ = score_;
+    curvature_taken_at_ = score_;
     start_penalty_ = point_.penalty().value();
   }
   best_score_ = score_;
@@ -136,29 +137,53 @@ void BoundedSearch::Step() {
 }
 
 void BoundedSearch::Run() {
-  while (status() >= 0) {
-    const int wanted = status();
-    if (wanted == FMM::kFunctionWanted || wanted == FMM::kStart) EvaluateObjective();
-    if (wanted == FMM::kGradientWanted || wanted == FMM::kStart) TakeGradient();
+  do {
+    while (status() >= 0) {
+      const int wanted = status();
+      if (wanted == FMM::kFunctionWanted || wanted == FMM::kStart) EvaluateObjective();
+      if (wanted == FMM::kGradientWanted || wanted == FMM::kStart) TakeGradient();
 
-    Step();
-    trace_.Flush();
-    if (wanted != FMM::kFunctionWanted && Crawled()) {
-      crawled_ = true;
-      break;
+      Step();
+      trace_.Flush();
+      if (wanted != FMM::kFunctionWanted && Crawled()) {
+        crawled_ = true;
+        break;
+      }
     }
-  }
+  } while (!crawled_ && BeginRegionsAgain());
   Conclude();
   tape_.Release();
 }
 
-void BoundedSearch::GoOn(int evaluations_elsewhere, int iterations_elsewhere) {
+bool BoundedSearch::BeginRegionsAgain() {
+  if (!region_ || region_->status() != FMM::kFailed) return false;
+  // Only where the steps since the curvature was last taken gained: else the curvature there is what they began
+  // with, and the search has stalled.
+  if (!(curvature_taken_at_ - best_score_ > MinimumCheck::kMargin)) return false;
+  MinimumCheck::Matrix curvature;
+  tape_.Hessian(accepted_point(), curvature);
+  for (const std::vector<double>& row : curvature) {
+    for (double value : row) {
+      if (!std::isfinite(value)) return false;
+    }
+  }
+  curvature_taken_at_ = best_score_;
+  ++curvatures_taken_;
+  trace_.Write() << "The trust-region search begins again at score " << best_score_ << " with the curvature there";
+  region_->BeginAgain(x_.data(), curvature);
+  point_.MoveTo(x_);
+  return region_->status() >= 0;
+}
+
+void BoundedSearch::GoOn(int evaluations_elsewhere, int iterations_elsewhere, bool may_stop_again) {
   if (!crawled_) LOG_CODE_ERROR() << "Only a search stopped to start afresh can go on";
   search_.ShortenLimits(evaluations_elsewhere, iterations_elsewhere);
-  // It stopped where it had just asked for the objective at a trial point; it goes on to its limits.
+  // It stopped where it had just asked for the objective at a trial point; it goes on, to its limits or for as
+  // many iterations again, after which a trust-region search takes over where it crawls still.
   point_.MoveTo(x_);
   crawled_ = false;
-  fresh_start_after_ = 0;
+  went_on_ = true;
+  fresh_start_after_ = may_stop_again ? search_.iterations() + fresh_start_after_ : 0;
 }
 
 void BoundedSearch::StepWithinRegions(const BoundedSearch& earlier) {
@@ -209,6 +234,7 @@ void BoundedSearch::Conclude() {
   outcome_ = SearchOutcome();
   outcome_.stop = crawled_ ? FMM::Stop::kNone : stop();
   outcome_.within_regions = within_regions();
+  outcome_.went_on = went_on_;
   outcome_.start_score = start_score_;
   outcome_.best_score = best_score_;
   outcome_.best_objective = best_score_ - point_.penalty().value();

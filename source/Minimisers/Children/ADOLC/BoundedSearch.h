@@ -49,8 +49,9 @@ class BoundedSearch {
   // Hands the search what it asks for until it ends, then works out its outcome.
   void Run();
   // Makes a search that was stopped to start afresh go on from where it stood, at the trial point it had asked
-  // for, to its limits less what the searches since took; Run then carries it on.
-  void GoOn(int evaluations_elsewhere, int iterations_elsewhere);
+  // for, to its limits less what the searches since took; Run then carries it on. Where may_stop_again is set, it
+  // is stopped again after as many iterations again as it took before it was stopped.
+  void GoOn(int evaluations_elsewhere, int iterations_elsewhere, bool may_stop_again);
   // Makes a fresh search that has not begun start with the curvature of each estimate alone, on the search's scale,
   // where earlier's check took it at the best point this one starts from, in place of the search's own guess, the
   // size of the objective for every estimate alone: a point where a search stalls is often one where the objective
@@ -106,6 +107,8 @@ class BoundedSearch {
   // The BFGS updates that shaped the search's approximation of the curvature: its own, and for a trust-region
   // search those of the search before it, whose approximation it hands on.
   int updates() const { return search_.updates() + inherited_updates_; }
+  // How many times a trust-region search took the curvature again, to begin again where it stalled.
+  int curvatures_taken() const { return curvatures_taken_; }
   const std::vector<adouble>& candidates() const { return point_.values(); }
   const TapeBuffers::Statistics& last_tape() const { return tape_.last_tape(); }
 
@@ -124,6 +127,9 @@ class BoundedSearch {
   // Whether the search, which has just begun an iteration at the point it accepted, has taken its iterations before
   // a fresh start, with room left in its limits for the search that follows it.
   bool Crawled() const;
+  // Where a trust-region search ended in its smallest ball having gained more than the margin since the curvature
+  // was last taken, takes the curvature at its best point and makes it begin again there; whether it did.
+  bool BeginRegionsAgain();
   // Maps the search's last accepted point, its best, and works out how the search ended: after a limit or a failed
   // line search the last evaluated point is a rejected trial, worse than the point found.
   void Conclude();
@@ -153,12 +159,17 @@ class BoundedSearch {
   const int n_;
   const double tolerance_;
   int fresh_start_after_;
-  // The search was stopped after fresh_start_after_ iterations.
+  // The search was stopped after fresh_start_after_ iterations; it went on after a fresh search.
   bool crawled_ = false;
+  bool went_on_ = false;
   FMM search_;
   std::unique_ptr<TrustRegion> region_;
   int inherited_updates_ = 0;
   bool began_with_own_curvatures_ = false;
+  // For a trust-region search: the score where the curvature its model began with was taken (its start), and how
+  // many times it took the curvature again.
+  double curvature_taken_at_ = 0.0;
+  int curvatures_taken_ = 0;
   KeptTape tape_;
   BoundedPoint point_;
   adouble objective_ = 0.0;

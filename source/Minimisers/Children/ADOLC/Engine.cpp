@@ -69,7 +69,8 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     int iterations_before = 0;
     if (decision.next == RestartRule::Next::kGoOn) {
       search = std::move(waiting.search);
-      search->GoOn(evaluations_ - waiting.evaluations, iterations_ - waiting.iterations);
+      search->GoOn(evaluations_ - waiting.evaluations, iterations_ - waiting.iterations,
+                   RestartRule::MayStopToStartAfresh(searches_));
       evaluations_before = search->evaluations();
       iterations_before = search->iterations();
     } else {
@@ -87,6 +88,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     evaluations_ += search->evaluations() - evaluations_before;
     const SearchOutcome& outcome = search->outcome();
     if (outcome.checked) ++hessian_checks_;
+    hessian_checks_ += search->curvatures_taken();
     RestartRule::Fit fit{searches_, max_evaluations - evaluations_, max_iterations - iterations_, after_waiting};
     if (after_waiting) fit.earlier_best_objective = waiting.search->outcome().best_objective;
     if (searches_ > 1) fit.before = &before;
@@ -100,7 +102,7 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     WithLibraryErrors([&] { start = search->RestartValues(); });
     search->WriteRestart(searches_ + 1, decision);
     tolerance = decision.tolerance;
-    if (outcome.reason == SearchOutcome::Reason::kCrawled)
+    if (decision.next == RestartRule::Next::kFresh && outcome.reason == SearchOutcome::Reason::kCrawled)
       waiting = {std::move(search), searches_, evaluations_, iterations_};
     else
       last = std::move(search);

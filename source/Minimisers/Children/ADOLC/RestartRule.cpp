@@ -24,7 +24,10 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
   // that search, which goes on as if it had never been stopped.
   if (fit.earlier_can_go_on && !(fit.earlier_best_objective - ended.best_score > MinimumCheck::kMargin))
     return {Next::kGoOn, End::kNone, ended.tolerance};
-  if (ended.reason == Reason::kCrawled) return {Next::kFresh, End::kNone, ended.tolerance};
+  // A search that crawls still after it went on, a fresh search having failed where it was first stopped, is
+  // followed by a trust-region search, whose steps near a kink do not follow the quasi-Newton direction.
+  if (ended.reason == Reason::kCrawled)
+    return {ended.went_on ? Next::kRegion : Next::kFresh, End::kNone, ended.tolerance};
   // The gradient test divides by the size of the objective: where it stopped a search, a tighter tolerance lets the
   // next quasi-Newton search go further.
   const double tolerance =

@@ -1,7 +1,8 @@
 // What a fit does after one of its searches ends. It ends where the search converged or a limit stopped it. A
 // search that takes many iterations without converging is stopped so that a fresh search can take over from its
 // best point; where that fresh search gains no more than the margin, the stopped one goes on where it stood, so that
-// the fit never ends worse than the search left to run would have. A quasi-Newton search whose best point is no
+// the fit never ends worse than the search left to run would have, and where it crawls still after as many
+// iterations again, a trust-region search takes over from its best point. A quasi-Newton search whose best point is no
 // fit is followed by a fresh one from there while the searches gain more than the margin; where one stalls, gaining
 // no more, a trust-region search goes on from its best point, with steps that do not trust the direction of a
 // gradient that is the slope of one side of a kink, and a fresh quasi-Newton search after it. The fit ends where a
@@ -33,8 +34,8 @@ class RestartRule {
 
   // How many iterations a search over estimates takes before it is stopped to start afresh.
   static int IterationsBeforeAFreshStart(int estimates);
-  // Whether the search-th search of a fit may be stopped to start afresh: only where both the fresh search and the
-  // stopped one's going on fit within the fit's searches.
+  // Whether the search-th search of a fit may be stopped to start afresh (or, going on, stopped again): only where
+  // both the fresh search and the stopped one's going on (or the trust-region search) fit within the fit's searches.
   static bool MayStopToStartAfresh(int search);
 
   // The fit, as the search that ended leaves it.

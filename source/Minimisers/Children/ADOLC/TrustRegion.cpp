@@ -143,6 +143,17 @@ void TrustRegion::Iterate(double* x, double f, const double* g) {
   Propose(x);
 }
 
+void TrustRegion::BeginAgain(double* x, const Matrix& curvature) {
+  curvature_ = curvature;
+  radius_ = kFirstRadius;
+  // The steps before count for nothing towards its having stopped gaining.
+  values_.clear();
+  stop_ = FMM::Stop::kNone;
+  status_ = FMM::kFunctionWanted;
+  for (int i = 0; i < n_; ++i) x[i] = point_[i];
+  Propose(x);
+}
+
 void TrustRegion::Accept(double* x, const double* g) {
   std::vector<double> new_gradient(g, g + n_);
   if (status_ == FMM::kGradientWanted) {

@@ -32,6 +32,11 @@ class TrustRegion {
   // As FMM::Iterate: x is the point of the last delivery and receives the next trial point; f is the objective at
   // x; g the gradient at x, read only where it was wanted (kStart or kGradientWanted, at a point accepted).
   void Iterate(double* x, double f, const double* g);
+  // Begins again where the search ended in its smallest ball, at its accepted point, with curvature (n by n, both
+  // triangles filled) as the model's and the first ball's radius, and proposes the next trial point into x: near a
+  // kink the model's curvature, learned from steps on both sides of it, may hold neither side's, where the
+  // curvature taken at the point holds the side the point is on.
+  void BeginAgain(double* x, const Matrix& curvature);
 
   int status() const { return status_; }
   FMM::Stop stop() const { return stop_; }

@@ -61,7 +61,7 @@ TEST_F(BoundedSearchTest, ASearchStoppedToStartAfreshGoesOnAsIfNeverStoppedWithi
   const std::unique_ptr<BoundedSearch> stopped = RunSearch(stopped_callback, 4000, 5);
   EXPECT_EQ(SearchOutcome::Reason::kCrawled, stopped->outcome().reason);
   EXPECT_EQ(5, stopped->iterations());
-  stopped->GoOn(0, 0);
+  stopped->GoOn(0, 0, false);
   stopped->Run();
   EXPECT_TRUE(stopped->outcome().converged());
   EXPECT_EQ(whole->evaluations(), stopped->evaluations());
@@ -69,12 +69,27 @@ TEST_F(BoundedSearchTest, ASearchStoppedToStartAfreshGoesOnAsIfNeverStoppedWithi
   EXPECT_EQ(whole->candidates()[0].value(), stopped->candidates()[0].value());
   EXPECT_EQ(whole->candidates()[1].value(), stopped->candidates()[1].value());
 
+  // Where it may be stopped again, it is, after as many iterations again, and says it went on; set going again, it
+  // still takes the very steps of the search never stopped.
+  FunctionCallBack again_callback(Rosenbrock);
+  const std::unique_ptr<BoundedSearch> again = RunSearch(again_callback, 4000, 5);
+  again->GoOn(0, 0, true);
+  again->Run();
+  EXPECT_EQ(SearchOutcome::Reason::kCrawled, again->outcome().reason);
+  EXPECT_TRUE(again->outcome().went_on);
+  EXPECT_EQ(10, again->iterations());
+  again->GoOn(0, 0, false);
+  again->Run();
+  EXPECT_TRUE(again->outcome().converged());
+  EXPECT_EQ(whole->evaluations(), again->evaluations());
+  EXPECT_EQ(whole->candidates()[0].value(), again->candidates()[0].value());
+
   // The evaluations other searches took meanwhile count against its limit: of 40, with 3 left when it goes on, it
   // stops at that limit, at the 4th value past its stop (the search's count ends one past the limit).
   FunctionCallBack limited_callback(Rosenbrock);
   const std::unique_ptr<BoundedSearch> limited = RunSearch(limited_callback, 40, 5);
   const int taken = limited->evaluations();
-  limited->GoOn(40 - taken - 3, 0);
+  limited->GoOn(40 - taken - 3, 0, false);
   limited->Run();
   EXPECT_EQ(SearchOutcome::Reason::kLimit, limited->outcome().reason);
   EXPECT_EQ(taken + 4, limited->evaluations());

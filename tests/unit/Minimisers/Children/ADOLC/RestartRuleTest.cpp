@@ -98,6 +98,17 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
       EXPECT_DOUBLE_EQ(c.next_tolerance, decision.tolerance);
     }
   }
+  // A search that crawls still after it went on, where a fresh search had failed, is followed by the trust region,
+  // whatever it gained, with its tolerance.
+  SearchOutcome went_on;
+  went_on.reason = Reason::kCrawled;
+  went_on.start_score = 500.0;
+  went_on.best_score = 480.0;
+  went_on.tolerance = 0.02;
+  went_on.went_on = true;
+  const RestartRule::Decision after_going_on = RestartRule::After(went_on, RestartRule::Fit{3, 100, 100, false});
+  EXPECT_EQ(Next::kRegion, after_going_on.next);
+  EXPECT_DOUBLE_EQ(0.02, after_going_on.tolerance);
 }
 
 TEST(RestartRule, AFitEndsWhereATrustRegionSearchAndAFreshSearchAfterEachOtherGainNoMoreThanTheMargin) {

@@ -87,6 +87,23 @@ TEST(TrustRegion, OnAKinkTheStepsShrinkUntilNoneWithinTheSmallestRegionLowersThe
   EXPECT_NEAR(end[0], end[1], 1e-3);
 }
 
+TEST(TrustRegion, BegunAgainWithTheCurvatureAtItsPointItStepsToTheMinimumOfAQuadratic) {
+  // (x - 1)^2 + 10 (y + 2)^2 from (1.05, -1.97), its model begun with a curvature that is no one's: begun again there
+  // with the function's own, 2 and 20, the first ball (radius 0.1) holds the minimum (1, -2), which is its next trial
+  // point, and the steps before count for nothing.
+  auto f = [](const double* x) { return (x[0] - 1.0) * (x[0] - 1.0) + 10.0 * (x[1] + 2.0) * (x[1] + 2.0); };
+  std::vector<double> x{1.05, -1.97};
+  const double gradient[2] = {2.0 * (x[0] - 1.0), 20.0 * (x[1] + 2.0)};
+  TrustRegion region(2, 100, 100, {{50.0, -3.0}, {-3.0, 0.5}});
+  region.Iterate(x.data(), f(x.data()), gradient);
+  ASSERT_EQ(FMM::kFunctionWanted, region.status());
+  region.BeginAgain(x.data(), {{2.0, 0.0}, {0.0, 20.0}});
+  EXPECT_EQ(FMM::kFunctionWanted, region.status());
+  EXPECT_EQ(TrustRegion::kFirstRadius, region.radius());
+  EXPECT_NEAR(1.0, x[0], 1e-12);
+  EXPECT_NEAR(-2.0, x[1], 1e-12);
+}
+
 }  // namespace
 }  // namespace adolc
 }  // namespace minimisers
