@@ -21,9 +21,12 @@ class TrustRegion {
   using Matrix = std::vector<std::vector<double>>;
 
   // The radius of the first ball, of the smallest and of the largest, on the search's scale, where the bounds are
-  // -1 and 1: a step across a bound's whole width tells a quadratic model nothing.
+  // -1 and 1: a step across a bound's whole width tells a quadratic model nothing. Where several kinks meet, the
+  // steps that stay on the side the model knows can be far shorter than a billionth of the width (a catch at its cap
+  // makes the objective's slope along r0 differ by 1e11 either side), and still gain: the smallest ball is some tens
+  // of rounding units of a value near the bounds.
   static constexpr double kFirstRadius = 0.1;
-  static constexpr double kSmallestRadius = 1e-9;
+  static constexpr double kSmallestRadius = 1e-14;
   static constexpr double kLargestRadius = 1.0;
 
   // curvature: the model's first curvature, n by n, both triangles filled.

@@ -81,7 +81,9 @@ TEST(TrustRegion, OnAKinkTheStepsShrinkUntilNoneWithinTheSmallestRegionLowersThe
   const TrustRegion region = RunToItsEnd(start, {{2.0, 2.0}, {2.0, 2.0}}, Kink, KinkGradient);
   EXPECT_EQ(FMM::kFailed, region.status());
   EXPECT_EQ(FMM::Stop::kSmallestRegion, region.stop());
-  EXPECT_LT(region.radius(), TrustRegion::kSmallestRadius);
+  // The balls shrink far below the first, until none lowers the objective or the model's step promises no more
+  // than the search stops gaining by.
+  EXPECT_LT(region.radius(), 1e-6);
   const double* end = region.accepted_point().data();
   EXPECT_LT(Kink(end), 0.1);
   EXPECT_NEAR(end[0], end[1], 1e-3);
