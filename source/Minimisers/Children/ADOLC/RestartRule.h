@@ -5,8 +5,9 @@
 // iterations again, a trust-region search takes over from its best point. A quasi-Newton search whose best point is no
 // fit is followed by a fresh one from there while the searches gain more than the margin; where one stalls, gaining
 // no more, a trust-region search goes on from its best point, with steps that do not trust the direction of a
-// gradient that is the slope of one side of a kink, and a fresh quasi-Newton search after it. The fit ends where a
-// trust-region search and a fresh search, one after the other, each gained no more than the margin.
+// gradient that is the slope of one side of a kink, and another after it while they gain, then a fresh quasi-Newton
+// search. The fit ends where a trust-region search and a fresh search, one after the other, each gained no more than
+// the margin.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 

@@ -205,9 +205,12 @@ void TrustRegion::Propose(double* x) {
   }
   step_ = Step(curvature_, gradient_, radius_);
   predicted_ = -(Dot(gradient_, step_) + 0.5 * Dot(step_, Times(curvature_, step_)));
-  // Where the model's best step within the ball promises no more than the search has stopped gaining by, as at a
-  // smooth minimum the Newton steps soon do, the steps have no more to give.
-  if (!(predicted_ > kLeastGain)) {
+  // Where the model's best step lies inside the ball and promises no more than the search has stopped gaining by, as
+  // at a smooth minimum the Newton steps soon do, the steps have no more to give. A step that the ball holds to its
+  // edge and that promises as little is tried all the same: near a kink the steps that stay on the side the gradient
+  // was taken on are short, and gain little each, but gain; where they fail, the ball shrinks to the smallest.
+  const bool on_the_edge = Norm(step_) >= (1.0 - kOnTheEdge) * radius_;
+  if (!(predicted_ > kLeastGain) && (!on_the_edge || !(predicted_ > 0.0))) {
     status_ = FMM::kFailed;
     stop_ = FMM::Stop::kSmallestRegion;
     return;

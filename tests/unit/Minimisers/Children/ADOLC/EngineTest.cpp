@@ -128,14 +128,15 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
                                               "last at objective 1 ("))
       << run.trace;
   // The slopes either side, on the search's scale: c = 5 (sin(pi y / 2) + 1) has the slope 5 (pi / 2) cos(pi y / 2)
-  // = 7.19829 at c = 3, where sin(pi y / 2) = -0.4.
+  // = 7.19829 at c = 3, where sin(pi y / 2) = -0.4 (the point lies within rounding of 3, where the slope differs from
+  // that in its sixth digit).
   const std::size_t kink = run.trace.find(
-      "Warning: The objective's slope differs either side of the best point along candidate 1 (-7.19829 below it and "
-      "7.19829 above it, on the search's scale): the point lies on a kink");
+      "Warning: The objective's slope differs either side of the best point along candidate 1 (-7.198");
   EXPECT_NE(std::string::npos, kink) << run.trace;
+  EXPECT_LT(kink, run.trace.find(" above it, on the search's scale): the point lies on a kink"));
   const std::size_t warning = run.trace.find(
       "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh searches, "
-      "until one of each after the other gained no more than 0.01. Start the search elsewhere\n");
+      "until one of each after the other gained no more than 0.01. Start the search elsewhere");
   EXPECT_NE(std::string::npos, warning) << run.trace;
   EXPECT_LT(kink, warning);
   EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
