@@ -218,8 +218,16 @@ int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vect
   // The sweeps leave second-order values in place of those a gradient reads.
   taylors_kept_ = false;
   int status = 3;
-  for (int first = 0; first < n; first += block) {
-    const int count = std::min(block, n - first);
+  // The first sweep takes half the directions of the others. The library's forward sweep takes a few small blocks
+  // from the allocator after its large arrays, and the allocator keeps them once they are freed; in the first sweep
+  // of a check nothing freed is there to give them, so they are cut from the memory just past those arrays, where
+  // they keep the reverse sweep's larger arrays from reusing it. A narrow first sweep leaves a smaller gap, and the
+  // blocks it frees serve the later sweeps. (50x100x2 fit: half a megabyte less peak memory and fewer page faults,
+  // for one more sweep when the directions divide evenly; the columns are the same whatever the sweep that gives
+  // them.)
+  const int first_block = std::max(1, block / 2);
+  for (int first = 0; first < n;) {
+    const int count = std::min(first == 0 ? first_block : block, n - first);
     for (int k = 0; k < block; ++k) {
       for (int i = 0; i < n; ++i) directions[i][k] = 0.0;
       if (k < count) directions[first + k][k] = 1.0;
@@ -228,6 +236,7 @@ int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vect
     for (int i = 0; i < n; ++i) {
       for (int k = 0; k < count; ++k) result[i][first + k] = columns[i][k];
     }
+    first += count;
   }
   // Both triangles come from their own sweeps; the lower one is kept, as a Hessian of the tape is symmetric up to
   // the rounding of its sweeps.
