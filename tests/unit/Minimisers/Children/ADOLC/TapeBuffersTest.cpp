@@ -21,9 +21,8 @@ namespace {
 
 TEST(TapeBuffersTest, TheHessianInBlocksIsTheHessianOfTheFunctionInEveryEntry) {
   // f = sum over i of (i + 1) x_i^3 + sum over i < j of (10 i + j + 1) x_i x_j, so that H_ii = 6 (i + 1) x_i and
-  // H_ij = H_ji = 10 i + j + 1: every entry differs from every other. Nine independents, in blocks of four
-  // directions: a first sweep of two, one of four and a part one of three. The x_i are quarters, so that every entry
-  // is exact.
+  // H_ij = H_ji = 10 i + j + 1: every entry differs from every other. Nine independents: two blocks of four
+  // directions and one of one. The x_i are quarters, so that every entry is exact.
   constexpr int n = 9;
   std::vector<double> point(n);
   for (int i = 0; i < n; ++i) point[i] = 0.25 * (i + 1);
