@@ -2,8 +2,10 @@
 """Runs korvel builds side by side on the same runs, as a user waits for them: each run in a process of its own,
 pinned to one processor, the builds in turn within each round (so that the machine's other work falls on all of
 them alike), and for each run and build the best processor time (user + system) of the rounds, with the page faults
-of that run and the highest peak resident memory of all rounds. The standard output of each build's last run is kept
-in the output folder, for comparing the builds' results.
+of that run and the highest peak resident memory of all rounds. The peak is taken in a run of its own under
+/usr/bin/time: the peak that the system reports for a child of this script counts the memory the child had before it
+became korvel, a copy of this script's own (some 14 MB), so that a run of less showed that much whatever it took.
+The standard output of each build's last run is kept in the output folder, for comparing the builds' results.
 
   bench/side_by_side.py --build main=/path/to/korvel --build mine=build/korvel \\
       --run "example=examples/simple:-e -c korvel.txt" --rounds 5 --processor 3
@@ -18,7 +20,19 @@ def run_once(korvel, folder, arguments, processor, output):
         child = subprocess.Popen(['taskset', '-c', str(processor), korvel] + arguments, cwd=folder, stdout=out,
                                  stderr=subprocess.STDOUT)
         _, status, usage = os.wait4(child.pid, 0)
-    return status, usage.ru_utime + usage.ru_stime, usage.ru_minflt + usage.ru_majflt, usage.ru_maxrss / 1024.0
+    return status, usage.ru_utime + usage.ru_stime, usage.ru_minflt + usage.ru_majflt
+
+
+def peak_once(korvel, folder, arguments, processor, output):
+    """The peak resident memory of one run, in MB, as /usr/bin/time reports it for the korvel it starts."""
+    peak_file = output + '.peak'
+    with open(os.devnull, 'wb') as out:
+        subprocess.run(['/usr/bin/time', '-f', '%M', '-o', peak_file, 'taskset', '-c', str(processor), korvel] +
+                       arguments, cwd=folder, stdout=out, stderr=subprocess.STDOUT)
+    with open(peak_file) as peak:
+        kilobytes = int(peak.read().split()[-1])
+    os.remove(peak_file)
+    return kilobytes / 1024.0
 
 
 def main():
@@ -43,8 +57,9 @@ def main():
         for name, folder, arguments in runs:
             for build, korvel in builds:
                 output = os.path.join(options.output, '%s.%s.out' % (name, build))
-                status, seconds, faults, rss = run_once(os.path.abspath(korvel), folder, arguments, options.processor,
-                                                        output)
+                status, seconds, faults = run_once(os.path.abspath(korvel), folder, arguments, options.processor,
+                                                   output)
+                rss = peak_once(os.path.abspath(korvel), folder, arguments, options.processor, output)
                 if status != 0:
                     print('%s of %s ended with status %d' % (name, build, status))
                 key = (name, build)

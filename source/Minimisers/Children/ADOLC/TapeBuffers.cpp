@@ -48,6 +48,8 @@ constexpr int kMostHessianDirections = 16;
 // is mapped from the system, and every page of it faulted in, at every sweep. A large model sweeps fewer directions
 // at a time instead, and the largest one at a time in a buffer of whatever size that takes.
 constexpr std::size_t kHessianTaylors = std::size_t(7) << 20;
+// The Hessian's first sweep is a narrow one where its forward arrays would take this much (see Hessian).
+constexpr std::size_t kNarrowFirstSweep = std::size_t(1) << 20;
 // Entries of a Taylor buffer kept free beyond what a sweep keeps: a second-order sweep that fills its buffer to the
 // last entry fails.
 constexpr std::size_t kTaylorMargin = 64;
@@ -218,8 +220,17 @@ int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vect
   // The sweeps leave second-order values in place of those a gradient reads.
   taylors_kept_ = false;
   int status = 3;
-  for (int first = 0; first < n; first += block) {
-    const int count = std::min(block, n - first);
+  // On a tape of many live locations the first sweep takes half the directions of the others. The library's
+  // forward sweep takes a few small blocks from the allocator after its arrays (a double and a row of doubles for
+  // each live location), and the allocator keeps them once they are freed; in the first sweep of a check nothing
+  // freed is there to give them, so they are cut from the memory just past those arrays, where they keep the reverse
+  // sweep's larger arrays from reusing it. A narrow first sweep leaves a smaller gap, and the blocks it frees serve
+  // the later sweeps. It may take one sweep more, which a smaller gap does not repay. (50x100x2 fit: half a megabyte
+  // less peak memory and fewer page faults; the columns are the same whatever the sweep that gives them.)
+  const std::size_t forward_arrays = last_tape_.max_live * (static_cast<std::size_t>(block) + 2) * sizeof(double);
+  const int first_block = forward_arrays >= kNarrowFirstSweep ? std::max(1, block / 2) : block;
+  for (int first = 0; first < n;) {
+    const int count = std::min(first == 0 ? first_block : block, n - first);
     for (int k = 0; k < block; ++k) {
       for (int i = 0; i < n; ++i) directions[i][k] = 0.0;
       if (k < count) directions[first + k][k] = 1.0;
@@ -228,6 +239,7 @@ int TapeBuffers::Hessian(const std::vector<double>& point, std::vector<std::vect
     for (int i = 0; i < n; ++i) {
       for (int k = 0; k < count; ++k) result[i][first + k] = columns[i][k];
     }
+    first += count;
   }
   // Both triangles come from their own sweeps; the lower one is kept, as a Hessian of the tape is symmetric up to
   // the rounding of its sweeps.

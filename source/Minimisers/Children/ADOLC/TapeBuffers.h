@@ -59,8 +59,9 @@ class TapeBuffers {
   int Gradient(int n, int m, double* result) const;
   // The Hessian of the last tape's one dependent with respect to its independents at point, both triangles filled,
   // by vector sweeps of second order over as many directions at once as the width for its size (HessianWidth), or
-  // fewer where the Taylor buffer holds fewer. point should be one where the tape computes the function, and the
-  // buffer must hold one direction at least (a tape recorded now holds as many as it can: HessianWantsNewTape).
+  // fewer where the Taylor buffer holds fewer, and on a large tape half as many in the first. point should be one
+  // where the tape computes the function, and the buffer must hold one direction at least (a tape recorded now holds
+  // as many as it can: HessianWantsNewTape).
   // Returns the library's status, the lowest of its sweeps.
   int Hessian(const std::vector<double>& point, std::vector<std::vector<double>>& result);
   // Releases the tape from memory, with whatever the library wrote of it to its files; nothing once released.
