@@ -25,7 +25,7 @@ def run_once(korvel, folder, arguments, processor, output):
 
 def peak_once(korvel, folder, arguments, processor, output):
     """The peak resident memory of one run, in MB, as /usr/bin/time reports it for the korvel it starts."""
-    peak_file = output + '.peak'
+    peak_file = os.path.abspath(output + '.peak')
     with open(os.devnull, 'wb') as out:
         subprocess.run(['/usr/bin/time', '-f', '%M', '-o', peak_file, 'taskset', '-c', str(processor), korvel] +
                        arguments, cwd=folder, stdout=out, stderr=subprocess.STDOUT)
