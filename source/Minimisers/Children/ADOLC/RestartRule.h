@@ -2,11 +2,11 @@
 // search that takes many iterations without converging is stopped so that a fresh search can take over from its
 // best point; where that fresh search gains no more than the margin, the stopped one goes on where it stood, so that
 // the fit does not end where the fresh search failed, and where it crawls still after as many iterations again, a
-// trust-region search takes over from its best point. A quasi-Newton search whose best point is no fit is followed by a fresh one from there while the searches gain more than the margin; where one stalls, gaining
-// no more, a trust-region search goes on from its best point, with steps that do not trust the direction of a
-// gradient that is the slope of one side of a kink, and another after it while they gain, then a fresh quasi-Newton
-// search. The fit ends where a trust-region search and a fresh search, one after the other, each gained no more than
-// the margin.
+// trust-region search takes over from its best point. A quasi-Newton search whose best point is no fit is followed by a
+// fresh one from there while the searches gain more than the margin; where one stalls, gaining no more, a trust-region
+// search goes on from its best point, with steps that do not trust the direction of a gradient that is the slope of one
+// side of a kink, and another after it while they gain, then a fresh quasi-Newton search. The fit ends where a
+// trust-region search and a fresh search, one after the other, each gained no more than the margin.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 
