@@ -24,6 +24,11 @@ namespace {
 constexpr short kTape = 0;
 using Reason = SearchOutcome::Reason;
 
+// Which round of the fit a search line speaks of: the first is the fit's own.
+std::string OfTheFit(int round) {
+  return round == 1 ? " of the fit" : " of round " + std::to_string(round) + " of the fit";
+}
+
 // The estimates whose gradient is not finite, each on a line with its block, or nothing when all are finite.
 std::string NotFiniteGradient(const CallBack& callback, const std::vector<double>& gradient) {
   std::ostringstream lines;
@@ -402,9 +407,9 @@ std::vector<adouble> BoundedSearch::RestartValues() {
   return BestValues();
 }
 
-void BoundedSearch::WriteRestart(int search, const RestartRule::Decision& next) {
+void BoundedSearch::WriteRestart(int round, int search, const RestartRule::Decision& next) {
   Trace::Line line = trace_.Write();
-  line << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches;
+  line << "Search " << search << OfTheFit(round) << ", at most " << RestartRule::kMostSearches;
   const std::string where = " from the best point of the last at objective " +
                             Distinct(restart_objective_, start_score_ - start_penalty_) + " (" + Why() + ")";
   if (next.next == RestartRule::Next::kRegion) {
@@ -425,8 +430,8 @@ void BoundedSearch::WriteRestart(int search, const RestartRule::Decision& next) 
   }
 }
 
-void BoundedSearch::WriteGoOn(int search, int earlier, double earlier_best_objective) const {
-  trace_.Write() << "Search " << search << " of the fit, at most " << RestartRule::kMostSearches << ", is search "
+void BoundedSearch::WriteGoOn(int round, int search, int earlier, double earlier_best_objective) const {
+  trace_.Write() << "Search " << search << OfTheFit(round) << ", at most " << RestartRule::kMostSearches << ", is search "
                  << earlier << " going on from where it was stopped, at objective " << earlier_best_objective
                  << ", with the curvature it had learned: the search afresh before it ended no more than "
                  << MinimumCheck::kMargin << " below that (" << Why() << ")";

@@ -74,12 +74,12 @@ class BoundedSearch {
   std::vector<adouble> RestartValues();
   // The values of the best point, each within its bounds, from which a search can start.
   std::vector<adouble> BestValues() const;
-  // The line that says the search-th search of the fit starts from here, as next says, and why.
-  void WriteRestart(int search, const RestartRule::Decision& next);
+  // The line that says the search-th search of the round-th round of the fit starts from here, as next says, and why.
+  void WriteRestart(int round, int search, const RestartRule::Decision& next);
   // The line, written after this fresh search ended no more than the margin below the best objective of the search
-  // stopped before it, that says the search-th search of the fit is that one, the earlier-th, going on where it was
-  // stopped, with the curvature it had learned.
-  void WriteGoOn(int search, int earlier, double earlier_best_objective) const;
+  // stopped before it, that says the search-th search of the round-th round of the fit is that one, the earlier-th,
+  // going on where it was stopped, with the curvature it had learned.
+  void WriteGoOn(int round, int search, int earlier, double earlier_best_objective) const;
   // The warnings of the fit's ending, which this search's outcome and why the fit ends decide, then the ending.
   void WriteEnding(RestartRule::End end, const Limits& limits);
   // The words the trace ends with: "VUZ CONVERGENCE", "Max Evaluations" or "Convergence Unclear".

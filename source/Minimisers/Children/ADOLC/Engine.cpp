@@ -53,30 +53,63 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   // One trace for every search of the fit, in the order they run.
   Trace trace;
   const BoundedSearch::Limits limits{max_iterations, max_evaluations};
-  std::vector<adouble> start = start_values;
-  double tolerance = gradient_tolerance;
   iterations_ = 0;
   evaluations_ = 0;
   hessian_checks_ = 0;
+  searches_ = 0;
+  const Bounds bounds{lower_bounds, upper_bounds};
+  Round round = RunRound(callback, trace, bounds, start_values, limits, gradient_tolerance, 1);
+  // Where its searches stop gaining, the fit begins again from its best point as a fit started there begins, with
+  // the search's own guess of the curvature and the fit's tolerance: near a kink a search that begins otherwise, a
+  // rounding away, can go on where the last ones stalled. It goes on from where such a round ends while the rounds
+  // gain more than the margin, or where one converged or reached a limit. Where one gains no more, the fit ends where
+  // that round began: a point from which a fit, begun there, gains no more than the margin.
+  for (int number = 2; round.decision.end == RestartRule::End::kSearchesStopGaining &&
+                       round.gain > MinimumCheck::kMargin;
+       ++number) {
+    if (max_evaluations - evaluations_ < 2 || max_iterations - iterations_ < 2) break;
+    const double objective = round.search->outcome().best_objective;
+    trace.Write() << "The fit begins again as round " << number << " from its best point at objective "
+                  << objective << ", as a fit started there begins";
+    Round next = RunRound(callback, trace, bounds, round.search->BestValues(), limits, gradient_tolerance, number);
+    const SearchOutcome& ended = next.search->outcome();
+    if (!ended.converged() && ended.reason != SearchOutcome::Reason::kLimit && !(next.gain > MinimumCheck::kMargin)) {
+      trace.Write() << "Round " << number << " of the fit gained no more than " << MinimumCheck::kMargin
+                    << ": the fit ends where it began, at objective " << objective;
+      round.decision.end = RestartRule::End::kBegunAgainStopsGaining;
+      break;
+    }
+    round = std::move(next);
+  }
+  return Finish(*round.search, round.decision.end, limits, hessian, scale_hessian);
+}
+
+Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& bounds,
+                               const std::vector<adouble>& start_values, const BoundedSearch::Limits& limits,
+                               double gradient_tolerance, int number) {
+  std::vector<adouble> start = start_values;
+  double tolerance = gradient_tolerance;
   // The search that runs, the one that ended before it, and one stopped to start afresh that may go on.
   std::unique_ptr<BoundedSearch> search, last;
   WaitingSearch waiting;
   RestartRule::Decision decision;
   // The outcome of the search before the one that runs.
   SearchOutcome before;
-  for (searches_ = 1;; ++searches_) {
+  double start_score = 0.0;
+  for (int searches = 1;; ++searches) {
+    ++searches_;
     int evaluations_before = 0;
     int iterations_before = 0;
     if (decision.next == RestartRule::Next::kGoOn) {
       search = std::move(waiting.search);
       search->GoOn(evaluations_ - waiting.evaluations, iterations_ - waiting.iterations,
-                   RestartRule::MayStopToStartAfresh(searches_));
+                   RestartRule::MayStopToStartAfresh(searches));
       evaluations_before = search->evaluations();
       iterations_before = search->iterations();
     } else {
-      search = NewSearch(callback, trace, lower_bounds, upper_bounds,
-                         {max_iterations - iterations_, max_evaluations - evaluations_}, tolerance, decision.next,
-                         last.get());
+      search = NewSearch(callback, trace, bounds,
+                         {limits.iterations - iterations_, limits.evaluations - evaluations_}, tolerance, searches,
+                         decision.next, last.get());
       search->MapStartValues(start);
     }
     // A search waits only for the fresh search that follows it.
@@ -87,41 +120,42 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     iterations_ += search->iterations() - iterations_before;
     evaluations_ += search->evaluations() - evaluations_before;
     const SearchOutcome& outcome = search->outcome();
+    if (searches == 1) start_score = outcome.start_score;
     if (outcome.checked) ++hessian_checks_;
     hessian_checks_ += search->curvatures_taken();
-    RestartRule::Fit fit{searches_, max_evaluations - evaluations_, max_iterations - iterations_, after_waiting};
+    RestartRule::Fit fit{searches, limits.evaluations - evaluations_, limits.iterations - iterations_, after_waiting};
     if (after_waiting) fit.earlier_best_objective = waiting.search->outcome().best_objective;
-    if (searches_ > 1) fit.before = &before;
+    if (searches > 1) fit.before = &before;
     decision = RestartRule::After(outcome, fit);
     if (decision.next == RestartRule::Next::kEnd) break;
     before = outcome;
     if (decision.next == RestartRule::Next::kGoOn) {
-      search->WriteGoOn(searches_ + 1, waiting.number, waiting.search->outcome().best_objective);
+      search->WriteGoOn(number, searches + 1, waiting.number, waiting.search->outcome().best_objective);
       continue;
     }
     WithLibraryErrors([&] { start = search->RestartValues(); });
-    search->WriteRestart(searches_ + 1, decision);
+    search->WriteRestart(number, searches + 1, decision);
     tolerance = decision.tolerance;
     if (decision.next == RestartRule::Next::kFresh && outcome.reason == SearchOutcome::Reason::kCrawled)
-      waiting = {std::move(search), searches_, evaluations_, iterations_};
+      waiting = {std::move(search), searches, evaluations_, iterations_};
     else
       last = std::move(search);
   }
-  return Finish(*search, decision.end, limits, hessian, scale_hessian);
+  const double gain = start_score - search->outcome().best_score;
+  return {std::move(search), decision, gain};
 }
 
-std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trace, const std::vector<adouble>& lower,
-                                                 const std::vector<adouble>& upper, const BoundedSearch::Limits& left,
-                                                 double tolerance, RestartRule::Next next,
-                                                 const BoundedSearch* last) const {
+std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trace, const Bounds& bounds,
+                                                 const BoundedSearch::Limits& left, double tolerance, int searches,
+                                                 RestartRule::Next next, const BoundedSearch* last) const {
   // A quasi-Newton search may be stopped to start afresh.
   const int iterations_before_a_fresh_start =
       iterations_before_a_fresh_start_ > 0 ? iterations_before_a_fresh_start_
-                                           : RestartRule::IterationsBeforeAFreshStart(static_cast<int>(lower.size()));
-  const int fresh_start_after = next != RestartRule::Next::kRegion && RestartRule::MayStopToStartAfresh(searches_)
+                                           : RestartRule::IterationsBeforeAFreshStart(static_cast<int>(bounds.lower.size()));
+  const int fresh_start_after = next != RestartRule::Next::kRegion && RestartRule::MayStopToStartAfresh(searches)
                                     ? iterations_before_a_fresh_start
                                     : 0;
-  auto search = std::make_unique<BoundedSearch>(callback, trace, lower, upper, left.iterations, left.evaluations,
+  auto search = std::make_unique<BoundedSearch>(callback, trace, bounds.lower, bounds.upper, left.iterations, left.evaluations,
                                                 tolerance, fresh_start_after);
   if (last == nullptr) return search;
   if (next == RestartRule::Next::kRegion)

@@ -50,8 +50,8 @@ class Engine {
   // Of all the searches of the fit.
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
-  // How many searches the fit made (a search that went on after a fresh one counted again), and at how many of their
-  // ends the curvature was taken.
+  // How many searches the fit made in all its rounds (a search that went on after a fresh one counted again), and at
+  // how many of their ends the curvature was taken.
   int searches() const { return searches_; }
   int hessian_checks() const { return hessian_checks_; }
   // The BFGS updates that shaped the last search's approximation of the Hessian, with those of the search whose
@@ -79,12 +79,27 @@ class Engine {
     int iterations = 0;
   };
 
-  // The searches_-th search of the fit, within what the fit has left of its limits, as next says: a fresh search,
+  struct Bounds {
+    const std::vector<adouble>& lower;
+    const std::vector<adouble>& upper;
+  };
+  // A round of the fit: its searches from one start, as the restart rule says, until the rule ends them; its last
+  // search, whose best point is the round's, why the rule ended them, and what the round gained, its score at its
+  // start less its best.
+  struct Round {
+    std::unique_ptr<BoundedSearch> search;
+    RestartRule::Decision decision;
+    double gain = 0.0;
+  };
+  // The number-th round of the fit, from start_values, within what the fit has left of its limits.
+  Round RunRound(CallBack& callback, Trace& trace, const Bounds& bounds, const std::vector<adouble>& start_values,
+                 const BoundedSearch::Limits& limits, double gradient_tolerance, int number);
+  // The searches-th search of a round, within what the fit has left of its limits, as next says: a fresh search,
   // which begins with each estimate's own curvature where the check of the last took it, or a trust-region search
   // from the last's best point.
-  std::unique_ptr<BoundedSearch> NewSearch(CallBack& callback, Trace& trace, const std::vector<adouble>& lower,
-                                           const std::vector<adouble>& upper, const BoundedSearch::Limits& left,
-                                           double tolerance, RestartRule::Next next, const BoundedSearch* last) const;
+  std::unique_ptr<BoundedSearch> NewSearch(CallBack& callback, Trace& trace, const Bounds& bounds,
+                                           const BoundedSearch::Limits& left, double tolerance, int searches,
+                                           RestartRule::Next next, const BoundedSearch* last) const;
   // The ending of the fit, told by its last search, the final run at its best point, the Hessian and the record.
   adouble Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
                  std::vector<std::vector<double>>* hessian, bool scale_hessian);

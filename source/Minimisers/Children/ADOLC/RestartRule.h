@@ -72,6 +72,9 @@ class RestartRule {
     // A trust-region search and a fresh quasi-Newton search after each other gained no more than the margin: the
     // next would begin as the last of its kind did, or so near it that it could gain no more.
     kSearchesStopGaining,
+    // Their searches having stopped gaining, the fit begun again from its best point as a fit started there begins
+    // gained no more than the margin: the engine's ending, which the rule for one search never gives.
+    kBegunAgainStopsGaining,
   };
   struct Decision {
     Next next = Next::kEnd;

@@ -169,10 +169,12 @@ void WarnNoFit(const SearchWarnings::Ending& ending) {
   const SearchOutcome& outcome = ending.outcome;
   SearchWarnings::Remedies remedies;
   std::ostringstream why;
-  if (ending.end == RestartRule::End::kSearchesStopGaining) {
+  if (ending.end == RestartRule::End::kSearchesStopGaining || ending.end == RestartRule::End::kBegunAgainStopsGaining) {
     why << "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh "
            "searches, until one of each after the other gained no more than "
         << MinimumCheck::kMargin;
+    if (ending.end == RestartRule::End::kBegunAgainStopsGaining)
+      why << ", and begun again from its best point as a fit started there begins, it gained no more than that";
   } else if (ending.end == RestartRule::End::kNoRoom) {
     remedies.more_evaluations = ending.out_of_evaluations;
     remedies.more_iterations = ending.out_of_iterations;

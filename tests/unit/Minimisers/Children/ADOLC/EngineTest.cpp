@@ -112,14 +112,15 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
 TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the quasi-Newton search ends there, fed a
   // gradient of +-1; a fresh search with the curvature there fails at its first line search, and the trust-region
-  // search that goes on finds no lower point within its smallest region: neither gains. The final run is at the lowest
+  // search that goes on finds no lower point within its smallest region: neither gains. The fit begins again there as
+  // a fit started there begins, and that round of two searches gains nothing either. The final run is at the lowest
   // point the searches accepted, and the warnings name the kink and say why the fit searched no further.
   FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
   Engine engine;
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
   EXPECT_EQ(-1, engine.result_code());
   EXPECT_EQ("Convergence Unclear", engine.ending());
-  EXPECT_EQ(3, engine.searches());
+  EXPECT_EQ(5, engine.searches());
   double lowest = callback.results.front();
   for (double result : callback.results) lowest = std::min(lowest, result);
   EXPECT_EQ(lowest, callback.results.back());
@@ -136,9 +137,17 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   EXPECT_LT(kink, run.trace.find(" above it, on the search's scale): the point lies on a kink"));
   const std::size_t warning = run.trace.find(
       "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh searches, "
-      "until one of each after the other gained no more than 0.01. Start the search elsewhere");
+      "until one of each after the other gained no more than 0.01, and begun again from its best point as a fit "
+      "started there begins, it gained no more than that. Start the search elsewhere");
   EXPECT_NE(std::string::npos, warning) << run.trace;
   EXPECT_LT(kink, warning);
+  const std::size_t again = run.trace.find(
+      "\nThe fit begins again as round 2 from its best point at objective 1, as a fit started there begins\n");
+  EXPECT_NE(std::string::npos, again) << run.trace;
+  const std::size_t ends = run.trace.find(
+      "\nRound 2 of the fit gained no more than 0.01: the fit ends where it began, at objective 1\n");
+  EXPECT_LT(again, ends);
+  EXPECT_LT(ends, kink);
   EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
 }
 
