@@ -431,8 +431,9 @@ void BoundedSearch::WriteRestart(int round, int search, const RestartRule::Decis
 }
 
 void BoundedSearch::WriteGoOn(int round, int search, int earlier, double earlier_best_objective) const {
-  trace_.Write() << "Search " << search << OfTheFit(round) << ", at most " << RestartRule::kMostSearches << ", is search "
-                 << earlier << " going on from where it was stopped, at objective " << earlier_best_objective
+  trace_.Write() << "Search " << search << OfTheFit(round) << ", at most " << RestartRule::kMostSearches
+                 << ", is search " << earlier << " going on from where it was stopped, at objective "
+                 << earlier_best_objective
                  << ", with the curvature it had learned: the search afresh before it ended no more than "
                  << MinimumCheck::kMargin << " below that (" << Why() << ")";
 }

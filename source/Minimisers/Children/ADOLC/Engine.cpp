@@ -64,13 +64,12 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   // rounding away, can go on where the last ones stalled. It goes on from where such a round ends while the rounds
   // gain more than the margin, or where one converged or reached a limit. Where one gains no more, the fit ends where
   // that round began: a point from which a fit, begun there, gains no more than the margin.
-  for (int number = 2; round.decision.end == RestartRule::End::kSearchesStopGaining &&
-                       round.gain > MinimumCheck::kMargin;
-       ++number) {
+  for (int number = 2;
+       round.decision.end == RestartRule::End::kSearchesStopGaining && round.gain > MinimumCheck::kMargin; ++number) {
     if (max_evaluations - evaluations_ < 2 || max_iterations - iterations_ < 2) break;
     const double objective = round.search->outcome().best_objective;
-    trace.Write() << "The fit begins again as round " << number << " from its best point at objective "
-                  << objective << ", as a fit started there begins";
+    trace.Write() << "The fit begins again as round " << number << " from its best point at objective " << objective
+                  << ", as a fit started there begins";
     Round next = RunRound(callback, trace, bounds, round.search->BestValues(), limits, gradient_tolerance, number);
     const SearchOutcome& ended = next.search->outcome();
     if (!ended.converged() && ended.reason != SearchOutcome::Reason::kLimit && !(next.gain > MinimumCheck::kMargin)) {
@@ -107,9 +106,8 @@ Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& b
       evaluations_before = search->evaluations();
       iterations_before = search->iterations();
     } else {
-      search = NewSearch(callback, trace, bounds,
-                         {limits.iterations - iterations_, limits.evaluations - evaluations_}, tolerance, searches,
-                         decision.next, last.get());
+      search = NewSearch(callback, trace, bounds, {limits.iterations - iterations_, limits.evaluations - evaluations_},
+                         tolerance, searches, decision.next, last.get());
       search->MapStartValues(start);
     }
     // A search waits only for the fresh search that follows it.
@@ -150,13 +148,14 @@ std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trac
                                                  RestartRule::Next next, const BoundedSearch* last) const {
   // A quasi-Newton search may be stopped to start afresh.
   const int iterations_before_a_fresh_start =
-      iterations_before_a_fresh_start_ > 0 ? iterations_before_a_fresh_start_
-                                           : RestartRule::IterationsBeforeAFreshStart(static_cast<int>(bounds.lower.size()));
+      iterations_before_a_fresh_start_ > 0
+          ? iterations_before_a_fresh_start_
+          : RestartRule::IterationsBeforeAFreshStart(static_cast<int>(bounds.lower.size()));
   const int fresh_start_after = next != RestartRule::Next::kRegion && RestartRule::MayStopToStartAfresh(searches)
                                     ? iterations_before_a_fresh_start
                                     : 0;
-  auto search = std::make_unique<BoundedSearch>(callback, trace, bounds.lower, bounds.upper, left.iterations, left.evaluations,
-                                                tolerance, fresh_start_after);
+  auto search = std::make_unique<BoundedSearch>(callback, trace, bounds.lower, bounds.upper, left.iterations,
+                                                left.evaluations, tolerance, fresh_start_after);
   if (last == nullptr) return search;
   if (next == RestartRule::Next::kRegion)
     search->StepWithinRegions(*last);

@@ -1,5 +1,6 @@
 // Runs one bounded minimisation, a fit: one quasi-Newton search over the estimates on an unbounded scale, and the
-// searches that follow it from its best point as the restart rule says, within the fit's limits; then the fit's
+// searches that follow it from its best point as the restart rule says, within the fit's limits; where they stop
+// gaining, further rounds of searches from the best point, each begun as a fit started there begins; then the fit's
 // ending, the final model run at its best point and the Hessian in estimate units.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_ENGINE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_ENGINE_H_

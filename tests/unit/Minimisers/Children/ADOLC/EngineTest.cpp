@@ -131,8 +131,8 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   // The slopes either side, on the search's scale: c = 5 (sin(pi y / 2) + 1) has the slope 5 (pi / 2) cos(pi y / 2)
   // = 7.19829 at c = 3, where sin(pi y / 2) = -0.4 (the point lies within rounding of 3, where the slope differs from
   // that in its sixth digit).
-  const std::size_t kink = run.trace.find(
-      "Warning: The objective's slope differs either side of the best point along candidate 1 (-7.198");
+  const std::size_t kink =
+      run.trace.find("Warning: The objective's slope differs either side of the best point along candidate 1 (-7.198");
   EXPECT_NE(std::string::npos, kink) << run.trace;
   EXPECT_LT(kink, run.trace.find(" above it, on the search's scale): the point lies on a kink"));
   const std::size_t warning = run.trace.find(
@@ -144,8 +144,8 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   const std::size_t again = run.trace.find(
       "\nThe fit begins again as round 2 from its best point at objective 1, as a fit started there begins\n");
   EXPECT_NE(std::string::npos, again) << run.trace;
-  const std::size_t ends = run.trace.find(
-      "\nRound 2 of the fit gained no more than 0.01: the fit ends where it began, at objective 1\n");
+  const std::size_t ends =
+      run.trace.find("\nRound 2 of the fit gained no more than 0.01: the fit ends where it began, at objective 1\n");
   EXPECT_LT(again, ends);
   EXPECT_LT(ends, kink);
   EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
