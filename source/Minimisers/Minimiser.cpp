@@ -61,7 +61,7 @@ bool Minimiser::BuildCovarianceMatrix() {
     LOG_CODE_ERROR() << "Cannot build the covariance matrix as the hessian has not been allocated";
   covariance_matrix_.resize(0, 0);
   correlation_matrix_.resize(0, 0);
-  if (hessian_source_.approximation) WarnOfApproximation();
+  if (!curvature_fault_.empty()) WarnOfApproximation();
 
   const unsigned n = hessian_size_;
   ublas::matrix<double> factored(n, n);
@@ -184,7 +184,7 @@ void Minimiser::WarnOfApproximation() const {
   std::ostringstream text;
   text << "The Hessian of minimiser " << label_
        << " is its search's quasi-Newton approximation, not the curvature of the objective at the fit, which "
-       << hessian_source_.fault;
+       << curvature_fault_;
   text << ": the covariance matrix made from the approximation is not that of a minimum, and the approximation "
           "need not hold the curvature in every direction";
   LOG_WARNING() << text.str();

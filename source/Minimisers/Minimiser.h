@@ -38,7 +38,7 @@ class Minimiser : public base::Object {
   // (x0 past x1, proportions that do not sum to 1): the model refuses such a point, so it is no fit.
   void RefuseAFitItsBlocksRefuse() const;
   // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it, first warning where
-  // the Hessian is not the curvature of the objective at the fit (see HessianSource). A Hessian that cannot be
+  // the Hessian is not the curvature of the objective at the fit (see curvature_fault_). A Hessian that cannot be
   // inverted is warned about, naming the estimates of its degenerate rows, and leaves both matrices empty: the result
   // is then false.
   bool BuildCovarianceMatrix();
@@ -47,15 +47,6 @@ class Minimiser : public base::Object {
   // says why it is not (see MinimumCheck::Fault), empty where it is.
   bool HessianPositiveDefinite() const { return HessianFault().empty(); }
   std::string HessianFault() const;
-
-  // Where the Hessian came from: the curvature of the objective at the fit, by automatic differentiation, wherever
-  // that is positive definite; else the search's quasi-Newton approximation, with why the curvature would not do
-  // (MinimumCheck::Fault, or "was not taken").
-  struct HessianSource {
-    bool approximation = false;
-    std::string fault;
-  };
-  const HessianSource& hessian_source() const { return hessian_source_; }
 
   // How the last fit ended: the words its trace ends with ("VUZ CONVERGENCE", "Max Evaluations", "Convergence
   // Unclear"), whether that was convergence at a minimum, how many searches it made and at how many of their ends
@@ -103,8 +94,10 @@ class Minimiser : public base::Object {
   unsigned hessian_size_ = 0;
   // Accepted and stored; the covariance matrix is built whenever the MCMC run asks for it.
   bool covariance_ = true;
-  // Set by every search.
-  HessianSource hessian_source_;
+  // Set by every search: where the Hessian is the search's quasi-Newton approximation and not the curvature of the
+  // objective at the fit (by automatic differentiation, wherever that is positive definite), why the curvature would
+  // not do (MinimumCheck::Fault, or "was not taken"); empty where the Hessian is the curvature.
+  std::string curvature_fault_;
   // Set by every search.
   Ending ending_;
   boost::numeric::ublas::matrix<double> covariance_matrix_;

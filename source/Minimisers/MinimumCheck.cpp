@@ -357,10 +357,7 @@ MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vect
                                           const std::vector<double>& values, const std::vector<double>& lower_bounds,
                                           const std::vector<double>& upper_bounds, const std::vector<bool>& judged) {
   Verdict verdict;
-  std::vector<std::size_t> free;
-  for (std::size_t i = 0; i < judged.size(); ++i) {
-    if (judged[i]) free.push_back(i);
-  }
+  std::vector<std::size_t> free = Flagged(judged);
   verdict.not_finite = RowsNotFinite(hessian, free);
   if (!verdict.not_finite.empty()) return verdict;
 

@@ -14,10 +14,7 @@ CatchCaps CatchCaps::OfLastRun() {
   for (const std::shared_ptr<Process>& process : Manager::Instance().objects()) {
     const CatchEvent* event = dynamic_cast<const CatchEvent*>(process.get());
     if (event == nullptr) continue;
-    Of of{event, event->first_catch_year(), std::vector<bool>(event->catch_year_count())};
-    for (std::size_t k = 0; k < of.capped.size(); ++k)
-      of.capped[k] = event->CappedIn(of.first_year + static_cast<unsigned>(k));
-    caps.of_.push_back(std::move(of));
+    caps.of_.push_back({event, event->first_catch_year(), event->capped_by_year()});
   }
   return caps;
 }
@@ -28,7 +25,7 @@ void CatchCaps::AddDiffering(const CatchCaps& other, std::vector<Met>& met) cons
         std::find_if(other.of_.begin(), other.of_.end(), [&mine](const Of& of) { return of.process == mine.process; });
     if (theirs == other.of_.end()) continue;
     for (std::size_t k = 0; k < mine.capped.size() && k < theirs->capped.size(); ++k) {
-      if (mine.capped[k] == theirs->capped[k]) continue;
+      if ((mine.capped[k] != 0) == (theirs->capped[k] != 0)) continue;
       auto entry =
           std::find_if(met.begin(), met.end(), [&mine](const Met& m) { return m.process == mine.process->label(); });
       if (entry == met.end()) entry = met.insert(met.end(), Met{mine.process->label(), {}});

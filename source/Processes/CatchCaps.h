@@ -30,8 +30,8 @@ class CatchCaps {
   struct Of {
     const CatchEvent* process;
     unsigned first_year;
-    // By year - first_year.
-    std::vector<bool> capped;
+    // By year - first_year, not 0 where the run cut the catch.
+    std::vector<char> capped;
   };
   std::vector<Of> of_;
 };

@@ -71,19 +71,19 @@ void ADOLC::Execute() {
   const std::string limit_pressed = state_checks.LimitPressed(state_checks.TakeRefusedPoints());
   if (!limit_pressed.empty()) LOG_WARNING() << limit_pressed;
   ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks(),
-             FlatEstimates(engine.verdict())};
+             FlatEstimates(callback, engine.verdict())};
   RefuseAFitItsBlocksRefuse();
   TakeHessianSource(engine);
 }
 
-std::vector<const Estimate*> ADOLC::FlatEstimates(const MinimumCheck::Verdict& verdict) {
-  // The verdict's estimates are the search's candidates, the enabled estimates in order.
-  const std::vector<std::shared_ptr<Estimate>> enabled = estimates::Manager::Instance().GetEnabled();
+std::vector<const Estimate*> ADOLC::FlatEstimates(const adolc::CallBack& callback,
+                                                  const MinimumCheck::Verdict& verdict) {
+  // The verdict's estimates are the search's candidates.
   std::vector<const Estimate*> flat;
   for (const MinimumCheck::Direction& direction : verdict.not_positive) {
     if (!direction.flat) continue;
     for (const std::pair<std::size_t, double>& weight : direction.weights) {
-      if (weight.first < enabled.size()) flat.push_back(enabled[weight.first].get());
+      if (const Estimate* estimate = callback.CandidateEstimate(weight.first)) flat.push_back(estimate);
     }
     break;
   }
@@ -91,15 +91,7 @@ std::vector<const Estimate*> ADOLC::FlatEstimates(const MinimumCheck::Verdict& v
 }
 
 void ADOLC::TakeHessianSource(const adolc::Engine& engine) {
-  hessian_source_ = HessianSource();
-  hessian_source_.approximation = !engine.hessian_from_curvature();
-  if (!hessian_source_.approximation) return;
-  const adolc::FitCurvature& curvature = engine.curvature();
-  if (!curvature.known()) {
-    hessian_source_.fault = "was not taken";
-    return;
-  }
-  hessian_source_.fault = MinimumCheck::Fault(curvature.curvature(), curvature.movable());
+  curvature_fault_ = engine.hessian_from_curvature() ? std::string() : engine.curvature_fault();
 }
 
 }  // namespace minimisers

@@ -14,8 +14,9 @@ namespace korvel {
 namespace minimisers {
 
 namespace adolc {
+class CallBack;
 class Engine;
-}
+}  // namespace adolc
 
 class ADOLC : public Minimiser {
  public:
@@ -39,7 +40,8 @@ class ADOLC : public Minimiser {
   // Says where the Hessian the engine wrote came from, and why it is not the curvature at the fit where it is not.
   void TakeHessianSource(const adolc::Engine& engine);
   // The estimates of the first flat direction that the check of the fit's last search found, largest weight first.
-  static std::vector<const Estimate*> FlatEstimates(const MinimumCheck::Verdict& verdict);
+  static std::vector<const Estimate*> FlatEstimates(const adolc::CallBack& callback,
+                                                    const MinimumCheck::Verdict& verdict);
 
   int max_iterations_ = 1000;
   int max_evaluations_ = 4000;

@@ -50,9 +50,10 @@ class CatchEvent : public Process {
   // Whether the last run cut the catch of the year to what u_max allows, in a year of the run;
   // false for a year without a catch.
   bool CappedIn(unsigned year) const;
-  // The first of the years CappedIn can be asked about, and how many there are.
+  // The first of the years CappedIn can be asked about, and whether the last run cut each one's catch (not 0), by
+  // year - first_catch_year().
   unsigned first_catch_year() const { return first_catch_year_; }
-  std::size_t catch_year_count() const { return capped_by_year_.size(); }
+  const std::vector<char>& capped_by_year() const { return capped_by_year_; }
 
  protected:
   // u_max_range is the event's own: the two events accept different rates.

@@ -486,8 +486,9 @@ void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool
     if (hessian[i].size() < size)
       LOG_CODE_ERROR() << "The hessian has " << hessian[i].size() << " columns for " << size << " parameters";
   }
-  hessian_from_curvature_ =
-      scale && curvature_.known() && MinimumCheck::PositiveDefinite(curvature_.curvature(), curvature_.movable());
+  curvature_fault_ = curvature_.known() ? MinimumCheck::Fault(curvature_.curvature(), curvature_.movable())
+                                        : std::string("was not taken");
+  hessian_from_curvature_ = scale && curvature_fault_.empty();
   if (hessian_from_curvature_) {
     for (int i = 0; i < n_; ++i) {
       for (int j = 0; j < n_; ++j) hessian[i][j] = curvature_.curvature()[i][j];

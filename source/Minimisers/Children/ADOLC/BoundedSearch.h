@@ -96,8 +96,9 @@ class BoundedSearch {
   // guess and need not hold the curvature in every direction even after many.
   void WriteHessian(std::vector<std::vector<double>>& hessian, bool scale);
   bool hessian_from_curvature() const { return hessian_from_curvature_; }
-  // The curvature at the best point, where it was taken.
-  const FitCurvature& curvature() const { return curvature_; }
+  // Why the curvature at the best point would not do as the Hessian (MinimumCheck::Fault, or "was not taken"), as
+  // WriteHessian found; empty where it would.
+  const std::string& curvature_fault() const { return curvature_fault_; }
   int moving() const;
   void WriteFinalCandidates();
 
@@ -193,6 +194,7 @@ class BoundedSearch {
   MinimumCheck::Matrix search_scale_curvature_;
   std::vector<double> search_scale_curvatures_;
   bool hessian_from_curvature_ = false;
+  std::string curvature_fault_;
 };
 
 }  // namespace adolc

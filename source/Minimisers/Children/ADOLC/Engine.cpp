@@ -174,7 +174,7 @@ adouble Engine::Finish(BoundedSearch& search, RestartRule::End end, const Bounde
   last_tape_ = search.last_tape();
   if (hessian) search.WriteHessian(*hessian, scale_hessian);
   hessian_from_curvature_ = search.hessian_from_curvature();
-  curvature_ = search.curvature();
+  curvature_fault_ = search.curvature_fault();
   verdict_ = search.outcome().verdict;
   moving_estimates_ = search.moving();
   search.WriteFinalCandidates();

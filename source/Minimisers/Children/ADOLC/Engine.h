@@ -61,7 +61,8 @@ class Engine {
   // Whether the Hessian written is the curvature of the objective at the best point, in estimate units, in place of
   // the search's approximation; and that curvature, where it was taken.
   bool hessian_from_curvature() const { return hessian_from_curvature_; }
-  const FitCurvature& curvature() const { return curvature_; }
+  // Why the curvature at the fit would not do as the Hessian, empty where it would (see BoundedSearch).
+  const std::string& curvature_fault() const { return curvature_fault_; }
   // What the check found at the last search's best point, where it took the curvature.
   const MinimumCheck::Verdict& verdict() const { return verdict_; }
   int moving_estimates() const { return moving_estimates_; }
@@ -107,7 +108,6 @@ class Engine {
 
   int iterations_before_a_fresh_start_ = 0;
   bool curvature_wanted_ = false;
-  FitCurvature curvature_;
   MinimumCheck::Verdict verdict_;
   int result_code_ = 0;
   std::string ending_;
@@ -117,6 +117,7 @@ class Engine {
   int hessian_checks_ = 0;
   int updates_ = 0;
   bool hessian_from_curvature_ = false;
+  std::string curvature_fault_;
   int moving_estimates_ = 0;
   std::vector<adouble> final_candidates_;
   TapeBuffers::Statistics last_tape_;
