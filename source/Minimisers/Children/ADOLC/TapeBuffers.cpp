@@ -119,7 +119,17 @@ void TapeBuffers::Start() {
 
 int TapeBuffers::HessianWidth() const {
   const int spread = (hessian_size_ + kMostHessianSweeps - 1) / kMostHessianSweeps;
-  return std::min({hessian_size_, kMostHessianDirections, std::max(kHessianDirections, spread)});
+  const int widest = std::min({hessian_size_, kMostHessianDirections, std::max(kHessianDirections, spread)});
+  if (widest == 0) return 0;
+  // A direction fewer at a time is worth a sweep more: each direction's Taylor entries are as many as the tape's
+  // own, first touched at the check, and a sweep walks the tape once. So the sweeps take as few directions as keep
+  // them to one more than the widest take (the example's 14 estimates: five sweeps of 3, where four of 4 took 0.9 MB
+  // more peak memory and no less time; on 44 estimates 3 at a time would take four sweeps more, and 1.03 times the
+  // time).
+  const auto sweeps = [this](int width) { return (hessian_size_ + width - 1) / width; };
+  int width = widest;
+  while (width > 1 && sweeps(width - 1) <= sweeps(widest) + 1) --width;
+  return width;
 }
 
 std::size_t TapeBuffers::TaylorBuffer() const {
