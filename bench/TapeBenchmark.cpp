@@ -549,9 +549,10 @@ void PrintHessians() {
   }
   std::printf(
       "  now: the search's kept tape in memory, second-order vector sweeps (hess_mat) of 4 directions at once (5 on\n"
-      "  the largest model, more only where 4 would take more than 48 sweeps); before: hessian(), one direction "
-      "a sweep,\n  on a tape with the Taylor buffer of before, which its sweeps outgrow on the larger models and write "
-      "to a file\n  (kept in memory; shortest of each, in turn)\n");
+      "  the largest model, more only where 4 would take more than 48 sweeps; fewer where that takes at most one\n"
+      "  sweep more, as 3 on the example); before: hessian(), one direction a sweep, on a tape with the Taylor\n"
+      "  buffer of before, which its sweeps outgrow on the larger models and write to a file (kept in memory;\n"
+      "  shortest of each, in turn)\n");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
