@@ -84,7 +84,7 @@ class TapeBuffers {
   // The Taylor buffer a tape recorded now gets.
   std::size_t TaylorBuffer() const;
   // The directions that the Hessian's sweeps take at once where the Taylor buffer holds them, for the number of
-  // independents: as few as keep the sweeps to the number the width for that size takes.
+  // independents: as few as keep the sweeps to one more than the widest for that size would take.
   int HessianWidth() const;
   // The directions that one second-order sweep of the last tape takes at once with a Taylor buffer of that size, so
   // that the buffer holds all the sweep keeps; 0 where it holds no direction.
