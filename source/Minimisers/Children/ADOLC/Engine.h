@@ -81,6 +81,7 @@ class Engine {
     int iterations = 0;
   };
 
+  // The fit's bounds on the estimates, which every search of every round keeps.
   struct Bounds {
     const std::vector<adouble>& lower;
     const std::vector<adouble>& upper;

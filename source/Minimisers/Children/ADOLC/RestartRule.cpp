@@ -45,8 +45,7 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
     return {Next::kEnd, End::kSearchesStopGaining, 0.0};
   // A trust-region search that gained is followed by another from its best point, on the curvature there: near a
   // kink a fresh quasi-Newton search crawls. One that gained no more than the margin, by a fresh quasi-Newton search.
-  if (ended.within_regions)
-    return {ended.gained() ? Next::kRegion : Next::kFresh, End::kNone, ended.tolerance};
+  if (ended.within_regions) return {ended.gained() ? Next::kRegion : Next::kFresh, End::kNone, ended.tolerance};
   // A quasi-Newton search that gained goes on afresh from its best point: a fresh approximation of the curvature,
   // each estimate's own there, may go on faster. One that gained no more than the margin has stalled.
   if (ended.gained()) return {Next::kFresh, End::kNone, tolerance};
