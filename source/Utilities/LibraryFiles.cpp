@@ -166,10 +166,21 @@ int RemoveFromMemory(const char* path) {
   return -1;
 }
 
-template <typename Function>
-Function* CLibrary(const char* name) {
-  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+// The C library's own fopen and remove, past the program's definitions below.
+FILE* CLibraryFopen(const char* path, const char* mode) {
+  static auto* const next = reinterpret_cast<FILE* (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "fopen"));
+  return next(path, mode);
 }
+
+int CLibraryRemove(const char* path) {
+  static auto* const next = reinterpret_cast<int (*)(const char*)>(dlsym(RTLD_NEXT, "remove"));
+  return next(path);
+}
+
+// Defined by the build's copy of the differentiation library's archive, whose calls of fopen and remove come to
+// LibraryFiles::Open and LibraryFiles::Remove (see LibraryFiles.h); null in a program linked with the library as
+// it is installed.
+extern "C" const char korvel_library_calls_redirected __attribute__((weak));
 
 // The object (a shared library, or the program) that holds the differentiation library's code; null when it is the
 // object that holds this code too (a library linked into the program, or a program that reaches the library's
@@ -183,9 +194,11 @@ const void* LibraryObject() {
   return library.dli_fbase == own.dli_fbase ? nullptr : library.dli_fbase;
 }
 
-// Whether the call that returns to caller was made by the differentiation library. When its calls cannot be told
-// from others, every call counts as its own, so that its files never reach the folder.
+// Whether the call of the C library's fopen or remove that returns to caller was made by the differentiation
+// library: never where the library's calls come to LibraryFiles instead. When its calls cannot be told from others,
+// every call counts as its own, so that its files never reach the folder.
 bool AskedByTheLibrary(const void* caller) {
+  if (&korvel_library_calls_redirected != nullptr) return false;
   static const void* const library = LibraryObject();
   if (library == nullptr) return true;
   Dl_info info;
@@ -212,6 +225,23 @@ LibraryFiles::Shortage LibraryFiles::shortage() {
   return store.shortage;
 }
 
+FILE* LibraryFiles::Open(const char* path, const char* mode) {
+  if (path != nullptr) {
+    if (std::strcmp(BaseName(path), kSettingsFile) == 0) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    if (IsTapeFile(path)) return OpenInMemory(path, mode);
+  }
+  return CLibraryFopen(path, mode);
+}
+
+int LibraryFiles::Remove(const char* path) {
+  // A tape file of the library's is never looked for in the folder, even when it is no longer held.
+  if (path != nullptr && IsTapeFile(path)) return RemoveFromMemory(path);
+  return CLibraryRemove(path);
+}
+
 void LibraryFiles::Release(short tag) {
   const std::string end = "_" + std::to_string(tag) + kTapeSuffix;
   Store& store = TheStore();
@@ -227,31 +257,22 @@ void LibraryFiles::Release(short tag) {
 }  // namespace utilities
 }  // namespace korvel
 
-// The C library's fopen and remove as every part of the process sees them. The differentiation library's own calls
-// for its settings file and its tape files are answered here; every other call, whatever the name (a report's file
-// may be named like a tape file), goes to the C library. The symbols are named outright, so that no header's renaming
-// of fopen can move them; the settings file is looked for while the libraries load, before main.
+// The C library's fopen and remove as every part of the process sees them. Where the differentiation library is the
+// one installed, its own calls for its settings file and its tape files are answered here; every other call, whatever
+// the name (a report's file may be named like a tape file), goes to the C library. The symbols are named outright, so
+// that no header's renaming of fopen can move them; the settings file is looked for while the libraries load, before
+// main.
 extern "C" FILE* KorvelLibraryFopen(const char* path, const char* mode) __asm__("fopen");
 extern "C" int KorvelLibraryRemove(const char* path) __asm__("remove");
 
 extern "C" FILE* KorvelLibraryFopen(const char* path, const char* mode) {
   using namespace korvel::utilities;
-  if (path != nullptr && AskedByTheLibrary(__builtin_return_address(0))) {
-    if (std::strcmp(BaseName(path), kSettingsFile) == 0) {
-      errno = ENOENT;
-      return nullptr;
-    }
-    if (IsTapeFile(path)) return OpenInMemory(path, mode);
-  }
-  static auto* const next = CLibrary<FILE*(const char*, const char*)>("fopen");
-  return next(path, mode);
+  if (AskedByTheLibrary(__builtin_return_address(0))) return LibraryFiles::Open(path, mode);
+  return CLibraryFopen(path, mode);
 }
 
 extern "C" int KorvelLibraryRemove(const char* path) {
   using namespace korvel::utilities;
-  // A tape file of the library's is never looked for in the folder, even when it is no longer held.
-  if (path != nullptr && IsTapeFile(path) && AskedByTheLibrary(__builtin_return_address(0)))
-    return RemoveFromMemory(path);
-  static auto* const next = CLibrary<int(const char*)>("remove");
-  return next(path);
+  if (AskedByTheLibrary(__builtin_return_address(0))) return LibraryFiles::Remove(path);
+  return CLibraryRemove(path);
 }

@@ -7,6 +7,7 @@
 #include <adolc/adolc.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -88,6 +89,45 @@ TEST(LibraryFilesTest, AReleaseTakesTheFilesOfItsTagAlone) {
   LibraryFiles::Release(13);
   EXPECT_FALSE(LibraryFiles::Holds(TapeFile("Taylors", 13)));
   EXPECT_FALSE(AnyTapeFileIn(std::filesystem::current_path()));
+}
+
+// The library's own calls: its settings file is never found, even where the folder holds one; a tape file is held
+// in memory, read back and removed there, and never looked for in the folder; any other file is a real one.
+TEST(LibraryFilesTest, TheLibrarysOwnCallsFindNoSettingsAndKeepTapesInMemory) {
+  testsupport::ScratchDirectory folder;
+  const std::string settings = folder.Write(".adolcrc", "OBUFSIZE = 64\n");
+  errno = 0;
+  EXPECT_EQ(nullptr, LibraryFiles::Open(settings.c_str(), "r"));
+  EXPECT_EQ(ENOENT, errno);
+
+  const std::string tape = folder.File("ADOLC-Values_21.tap");
+  FILE* file = LibraryFiles::Open(tape.c_str(), "w");
+  ASSERT_NE(nullptr, file);
+  std::fputs("values\n", file);
+  std::fclose(file);
+  EXPECT_TRUE(LibraryFiles::Holds(tape));
+  EXPECT_FALSE(std::filesystem::exists(tape));
+  file = LibraryFiles::Open(tape.c_str(), "r");
+  ASSERT_NE(nullptr, file);
+  char text[16] = {};
+  EXPECT_NE(nullptr, std::fgets(text, sizeof(text), file));
+  std::fclose(file);
+  EXPECT_EQ("values\n", std::string(text));
+  EXPECT_EQ(0, LibraryFiles::Remove(tape.c_str()));
+  EXPECT_FALSE(LibraryFiles::Holds(tape));
+  // Removed once, it is not looked for in the folder, where a file of that name stays.
+  folder.Write("ADOLC-Values_21.tap", "the folder's\n");
+  EXPECT_EQ(-1, LibraryFiles::Remove(tape.c_str()));
+  EXPECT_TRUE(std::filesystem::exists(tape));
+
+  const std::string other = folder.File("other.txt");
+  file = LibraryFiles::Open(other.c_str(), "w");
+  ASSERT_NE(nullptr, file);
+  std::fclose(file);
+  EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_FALSE(LibraryFiles::Holds(other));
+  EXPECT_EQ(0, LibraryFiles::Remove(other.c_str()));
+  EXPECT_FALSE(std::filesystem::exists(other));
 }
 
 // A report, or any other part of the program, may name its file as the library names its own: the file is a real
