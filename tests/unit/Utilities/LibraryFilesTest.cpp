@@ -36,6 +36,26 @@ bool AnyTapeFileIn(const std::filesystem::path& folder) {
 
 using testsupport::RecordLargeTape;
 
+using Open = FILE* (*)(const char* path, const char* mode);
+
+// Writes text into the file at path through open; whether it could.
+bool WriteThrough(Open open, const std::string& path, const char* text) {
+  FILE* file = open(path.c_str(), "w");
+  if (file == nullptr) return false;
+  std::fputs(text, file);
+  return std::fclose(file) == 0;
+}
+
+// The first line of the file at path, read through open; empty where it cannot be opened or read.
+std::string ReadThrough(Open open, const std::string& path) {
+  FILE* file = open(path.c_str(), "r");
+  if (file == nullptr) return std::string();
+  char text[64] = {};
+  const bool read = std::fgets(text, sizeof(text), file) != nullptr;
+  std::fclose(file);
+  return read ? std::string(text) : std::string();
+}
+
 TEST(LibraryFilesTest, ATapeThatOutgrowsItsBuffersIsKeptInMemory) {
   const int created = LibraryFiles::created();
   const double value = RecordLargeTape(kTag, {2.0, 3.0});
@@ -101,18 +121,10 @@ TEST(LibraryFilesTest, TheLibrarysOwnCallsFindNoSettingsAndKeepTapesInMemory) {
   EXPECT_EQ(ENOENT, errno);
 
   const std::string tape = folder.File("ADOLC-Values_21.tap");
-  FILE* file = LibraryFiles::Open(tape.c_str(), "w");
-  ASSERT_NE(nullptr, file);
-  std::fputs("values\n", file);
-  std::fclose(file);
+  ASSERT_TRUE(WriteThrough(LibraryFiles::Open, tape, "values\n"));
   EXPECT_TRUE(LibraryFiles::Holds(tape));
   EXPECT_FALSE(std::filesystem::exists(tape));
-  file = LibraryFiles::Open(tape.c_str(), "r");
-  ASSERT_NE(nullptr, file);
-  char text[16] = {};
-  EXPECT_NE(nullptr, std::fgets(text, sizeof(text), file));
-  std::fclose(file);
-  EXPECT_EQ("values\n", std::string(text));
+  EXPECT_EQ("values\n", ReadThrough(LibraryFiles::Open, tape));
   EXPECT_EQ(0, LibraryFiles::Remove(tape.c_str()));
   EXPECT_FALSE(LibraryFiles::Holds(tape));
   // Removed once, it is not looked for in the folder, where a file of that name stays.
@@ -121,9 +133,7 @@ TEST(LibraryFilesTest, TheLibrarysOwnCallsFindNoSettingsAndKeepTapesInMemory) {
   EXPECT_TRUE(std::filesystem::exists(tape));
 
   const std::string other = folder.File("other.txt");
-  file = LibraryFiles::Open(other.c_str(), "w");
-  ASSERT_NE(nullptr, file);
-  std::fclose(file);
+  ASSERT_TRUE(WriteThrough(LibraryFiles::Open, other, ""));
   EXPECT_TRUE(std::filesystem::exists(other));
   EXPECT_FALSE(LibraryFiles::Holds(other));
   EXPECT_EQ(0, LibraryFiles::Remove(other.c_str()));
@@ -137,18 +147,10 @@ TEST(LibraryFilesTest, EveryCallThatIsNotTheLibrarysGoesToTheCLibrary) {
   for (const char* name : {"ADOLC-Values_9.tap", "ADOLC-never_0.tap", ".adolcrc"}) {
     SCOPED_TRACE(name);
     const std::string path = folder.File(name);
-    FILE* file = std::fopen(path.c_str(), "w");
-    ASSERT_NE(nullptr, file);
-    std::fputs("text\n", file);
-    std::fclose(file);
+    ASSERT_TRUE(WriteThrough(std::fopen, path, "text\n"));
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(LibraryFiles::Holds(path));
-    file = std::fopen(path.c_str(), "r");
-    ASSERT_NE(nullptr, file);
-    char text[8] = {};
-    EXPECT_NE(nullptr, std::fgets(text, sizeof(text), file));
-    std::fclose(file);
-    EXPECT_EQ("text\n", std::string(text));
+    EXPECT_EQ("text\n", ReadThrough(std::fopen, path));
     EXPECT_EQ(0, std::remove(path.c_str()));
     EXPECT_FALSE(std::filesystem::exists(path));
   }
