@@ -14,6 +14,23 @@
 namespace korvel {
 namespace processes {
 
+namespace {
+// The automatic-differentiation library keeps the value of each adouble at a location of its store, which the
+// adouble names. Assigning one adouble to another tapes a copy, which every later sweep of the tape repeats; handing
+// the locations on among adoubles moves their values at no cost and tapes nothing. A derived class may name the
+// protected location, and the member pointer it forms reaches the location of any adouble.
+class StoreLocations : public badouble {
+ public:
+  // The value of each of first up to last moves to the next one, and the value of last to first.
+  static void MoveUpOne(adouble* first, adouble* last) {
+    constexpr locint badouble::*kLocation = &StoreLocations::location;
+    const locint last_location = last->*kLocation;
+    for (adouble* number = last; number != first; --number) number->*kLocation = (number - 1)->*kLocation;
+    first->*kLocation = last_location;
+  }
+};
+}  // namespace
+
 Ageing::Ageing() {
   LOG_TRACE();
   parameters_.Bind<std::string>("categories", &category_labels_,
@@ -121,17 +138,15 @@ void Ageing::MoveWholeAgeClasses(std::vector<adouble>& numbers, bool plus_group)
   const std::size_t age_count = numbers.size();
   if (age_count == 0) return;
   const std::size_t oldest = age_count - 1;
-  // Oldest first, so that each age is read before it is overwritten. The plus group keeps its own fish and gains
-  // the age below it; without one, the oldest age's fish leave.
   if (age_count == 1) {
     if (!plus_group) numbers[0] = 0.0;
     return;
   }
-  if (plus_group)
-    numbers[oldest] += numbers[oldest - 1];
-  else
-    numbers[oldest] = numbers[oldest - 1];
-  for (std::size_t i = oldest - 1; i > 0; --i) numbers[i] = numbers[i - 1];
+  // The plus group keeps its own fish and gains the age below it; without one, the oldest age's fish leave. Every
+  // other age then takes the fish of the age below it by taking its location, and the youngest the location whose
+  // fish moved on, emptied: a whole age class moves without a copy on the tape.
+  if (plus_group) numbers[oldest] += numbers[oldest - 1];
+  StoreLocations::MoveUpOne(numbers.data(), numbers.data() + (plus_group ? oldest - 1 : oldest));
   numbers[0] = 0.0;
 }
 

@@ -2,8 +2,11 @@
 // only with a plus group, and the build checks the proportions against the time steps that list the process.
 #include "Processes/Children/Ageing.h"
 
+#include <adolc/interfaces.h>
+#include <adolc/taping.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,52 @@ TEST_F(AgeingTest, MovesTheProportionUpOneAge) {
     RunYear(2000);
     testing::ExpectNumbers(c.expected, Values("male"));
     testing::ExpectNumbers(c.expected, Values("female"));
+  }
+}
+
+// A whole age class moves by handing on where the numbers are kept, so the tape of a year holds no copy: replayed
+// at other numbers it moves those, and its length does not grow with the ages but for their own inputs and outputs.
+TEST_F(AgeingTest, AWholeMoveOnTheTapeMovesOtherNumbersAndCopiesNothing) {
+  struct Case {
+    const char* name;
+    bool age_plus;
+  };
+  const Case cases[] = {{"plus group", true}, {"no plus group", false}};
+  constexpr short kTag = 103;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The operations of a year's tape over the ages, and its outputs at 1, 2, ..., ages at numbers 10, 20, ...
+    const auto tape_year = [&c](unsigned ages, std::vector<double>& replayed) {
+      Clear();
+      LoadModel(2000, 2000, 1, ages, c.age_plus, {"one"});
+      AddTimeStep("one", {"ageing"});
+      AddProcess("ageing", "", "ageing", {{"categories", {"male", "female"}}});
+      Build();
+      std::vector<adouble>& numbers = PartitionNumbers("male");
+      trace_on(kTag);
+      for (std::size_t i = 0; i < ages; ++i) numbers[i] <<= 10.0 * static_cast<double>(i + 1);
+      RunYear(2000);
+      std::vector<double> outputs(ages, 0.0);
+      for (std::size_t i = 0; i < ages; ++i) numbers[i] >>= outputs[i];
+      trace_off();
+      std::vector<double> point(ages);
+      for (std::size_t i = 0; i < ages; ++i) point[i] = static_cast<double>(i + 1);
+      replayed.assign(ages, 0.0);
+      EXPECT_GE(zos_forward(kTag, static_cast<int>(ages), static_cast<int>(ages), 0, point.data(), replayed.data()), 0);
+      std::size_t stats[STAT_SIZE] = {};
+      tapestats(kTag, stats);
+      removeTape(kTag, ADOLC_REMOVE_COMPLETELY);
+      return stats[NUM_OPERATIONS];
+    };
+    std::vector<double> replayed;
+    const std::size_t few = tape_year(4, replayed);
+    // Ages 1 to 4 held 1, 2, 3, 4: each moves up one, and the oldest keeps its own only with a plus group.
+    testing::ExpectNumbers(c.age_plus ? Numbers{0, 1, 2, 7} : Numbers{0, 1, 2, 3}, replayed);
+    const std::size_t many = tape_year(40, replayed);
+    // Each of the 36 ages more is one input and one output on the tape; a copy apiece would add 36 more.
+    EXPECT_EQ(few + 2 * 36, many);
+    EXPECT_EQ(c.age_plus ? 40.0 + 39.0 : 39.0, replayed[39]);
+    EXPECT_EQ(0.0, replayed[0]);
   }
 }
 
