@@ -242,6 +242,7 @@ void IndexObservation::Execute() {
       expected *= proportion_;
     expected *= q;
   }
+  if (!interpolate_) cached_partition_->Release();
 
   if (model_->run_mode() == RunMode::kSimulation) {
     // The draws go to a list of their own: a kind that draws nothing leaves the configured values in it.

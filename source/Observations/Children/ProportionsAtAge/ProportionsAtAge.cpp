@@ -155,7 +155,7 @@ void ProportionsAtAge::DoBuild() {
     }
   }
 
-  before_.resize(category_labels_.size() * age_spread_);
+  if (interpolate_) before_.resize(category_labels_.size() * age_spread_);
   cell_written_.assign(age_spread_, 0);
 }
 
@@ -253,6 +253,7 @@ void ProportionsAtAge::Execute() {
     const adouble* before = &before_[c * age_spread_];
     for (unsigned j = 0; j < age_spread_; ++j) Interpolate(before[j], cells[j].expected);
   }
+  if (!interpolate_) cached_partition_->Release();
 }
 
 void ProportionsAtAge::CalculateScore() {

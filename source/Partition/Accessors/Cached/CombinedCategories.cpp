@@ -35,7 +35,7 @@ void CombinedCategories::BuildCache() {
     }
   }
   // The whole records are copied once; after that a snapshot copies only the numbers at age, which are all that
-  // change, into the same places, so that it allocates nothing.
+  // change, into the same places (or the room Release kept), so that it allocates nothing.
   if (data_.size() != records_.size()) {
     data_.assign(records_.size(), Collection());
     for (std::size_t i = 0; i < records_.size(); ++i) {
@@ -45,6 +45,12 @@ void CombinedCategories::BuildCache() {
   }
   for (std::size_t i = 0; i < records_.size(); ++i) {
     for (std::size_t j = 0; j < records_[i].size(); ++j) data_[i][j].data_ = records_[i][j]->data_;
+  }
+}
+
+void CombinedCategories::Release() {
+  for (Collection& collection : data_) {
+    for (partition::Category& record : collection) record.data_.clear();
   }
 }
 

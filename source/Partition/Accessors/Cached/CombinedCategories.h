@@ -28,6 +28,11 @@ class CombinedCategories {
 
   // Replaces the snapshot by copies of the records as they are in the current year.
   void BuildCache();
+  // Gives up the snapshot's numbers at age, keeping their room for the next BuildCache. Every number alive takes a
+  // place in the automatic-differentiation library's store, whose size every sweep of a tape walks: snapshots that
+  // keep their numbers between uses (an observation of each year holds one) would make it several times the
+  // model's own.
+  void Release();
 
   // One entry per collection, in the order given; empty until the first BuildCache.
   iterator begin() { return data_.begin(); }

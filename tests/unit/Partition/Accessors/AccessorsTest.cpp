@@ -122,7 +122,7 @@ TEST_F(AccessorsTest, CategoryGivesTheRecordsNumbersAtAge) {
   EXPECT_EQ(&female().data_, category.numbers_at_age());
 }
 
-TEST_F(AccessorsTest, CachedCombinedCategoriesKeepsItsSnapshotUntilTheNext) {
+TEST_F(AccessorsTest, CachedCombinedCategoriesKeepsItsSnapshotUntilTheNextOrItsRelease) {
   partition::accessors::cached::CombinedCategories cached({"female+male", "male"});
   EXPECT_EQ(0u, cached.Size());
   male().data_[2] = 10.0;
@@ -138,6 +138,19 @@ TEST_F(AccessorsTest, CachedCombinedCategoriesKeepsItsSnapshotUntilTheNext) {
   cached.BuildCache();
   EXPECT_EQ(4.0, cached.begin()[0][1].data_[2].value());
   EXPECT_EQ(2u, cached.size());
+
+  // Released, it holds no numbers but keeps their room and its collections; the next snapshot fills that room.
+  const adouble* room = cached.begin()[0][1].data_.data();
+  cached.Release();
+  EXPECT_TRUE(cached.begin()[0][1].data_.empty());
+  EXPECT_TRUE(cached.begin()[1][0].data_.empty());
+  EXPECT_EQ(2u, cached.Size());
+  male().data_[2] = 7.0;
+  cached.BuildCache();
+  ASSERT_EQ(male().data_.size(), cached.begin()[0][1].data_.size());
+  EXPECT_EQ(room, cached.begin()[0][1].data_.data());
+  EXPECT_EQ(7.0, cached.begin()[0][1].data_[2].value());
+  EXPECT_EQ(7.0, cached.begin()[1][0].data_[2].value());
 }
 
 TEST_F(AccessorsTest, CachedCategoriesKeepsItsSnapshotUntilTheNext) {
