@@ -92,7 +92,8 @@ TEST_F(AgeingTest, AWholeMoveOnTheTapeMovesOtherNumbersAndCopiesNothing) {
     // Ages 1 to 4 held 1, 2, 3, 4: each moves up one, and the oldest keeps its own only with a plus group.
     testing::ExpectNumbers(c.age_plus ? Numbers{0, 1, 2, 7} : Numbers{0, 1, 2, 3}, replayed);
     const std::size_t many = tape_year(40, replayed);
-    // Each of the 36 ages more is one input and one output on the tape; a copy apiece would add 36 more.
+    // Each of the 36 ages more is one input and one output on the tape; copies would add one for each of them in
+    // each of the two categories.
     EXPECT_EQ(few + 2 * 36, many);
     EXPECT_EQ(c.age_plus ? 40.0 + 39.0 : 39.0, replayed[39]);
     EXPECT_EQ(0.0, replayed[0]);
