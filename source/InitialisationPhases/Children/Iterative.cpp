@@ -61,7 +61,9 @@ double Extrapolated(const std::vector<double>& values) {
 
 Iterative::Iterative() {
   parameters_.Bind<unsigned>("years", &years_,
-                             "The number of years for which the phase runs the time steps, at most 100000");
+                             "The number of years for which the phase runs the time steps, at most 100000. Where B0 "
+                             "is taken from the phase's end and the spawning biomass there is still changing, a "
+                             "warning says that the years are too few for the stock to settle");
   parameters_.Bind<std::string>(
       "insert_processes", &insert_processes_,
       "Processes that this phase runs in addition, each written time_step(process)=new_process to run new_process just "
