@@ -13,6 +13,7 @@
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
 #include "ObjectsFinder/ObjectsFinder.h"
+#include "Processes/Children/Ageing.h"
 #include "Processes/Manager.h"
 #include "Reports/Manager.h"
 #include "TimeSteps/Manager.h"
@@ -88,23 +89,21 @@ void Iterative::WarnIfOffEquilibrium(unsigned phase, const DerivedQuantity& quan
   for (std::size_t year = std::min<std::size_t>(years_, 5); year > 0; --year)
     yearly.push_back(values[values.size() - 1 - (year - 1) * per_year]);
 
-  // A phase of one or two years has too few ends of its own to extrapolate from, but a settled stock changes no more
-  // from one year to the next: the phase's last year is judged by its change, that of a phase of one year from the
-  // value it starts from, that of the empty partition the first phase starts from or the last of the phase before.
-  std::string start_words;
-  if (yearly.size() == 1) {
-    if (phase == 0) {
-      yearly.insert(yearly.begin(), 0.0);
-      start_words = "the empty partition it starts from";
-    } else {
-      const std::vector<double> before = quantity.InitialisationValuesOf(phase - 1);
-      if (before.empty()) return;
-      yearly.insert(yearly.begin(), before.back());
-      start_words = "the end of the phase before it";
-    }
+  // A phase of one or two years has too few ends of its own to extrapolate from. The first starts from the empty
+  // partition: where it ages its fish, its ages fill one a year, and while its oldest are empty it has not settled.
+  // A later one has settled where it changes no more from one year to the next: its last year is judged by its
+  // change, that of a phase of one year from the end of the phase before it.
+  const bool fills_its_ages = phase == 0 && yearly.size() < 3;
+  // Fish recruited in its first year are at most years_ older by its end.
+  if (fills_its_ages && (!AgesItsFish() || years_ + 1 >= Model::Instance()->age_spread())) return;
+  if (yearly.size() == 1 && !fills_its_ages) {
+    const std::vector<double> before = quantity.InitialisationValuesOf(phase - 1);
+    if (before.empty()) return;
+    yearly.insert(yearly.begin(), before.back());
   }
   const double last = yearly.back();
-  const double previous = yearly[yearly.size() - 2];
+  // The empty partition the first phase starts from holds 0.
+  const double previous = fills_its_ages ? 0.0 : yearly[yearly.size() - 2];
   const double change = last - previous;
   const double size = std::max(std::fabs(last), std::fabs(previous));
   if (!(std::fabs(change) > kTolerance * 1e-3 * size)) return;
@@ -126,18 +125,32 @@ void Iterative::WarnIfOffEquilibrium(unsigned phase, const DerivedQuantity& quan
     } else {
       words << "still changing by " << Percent(change / size) << " a year at its end, where it should have settled";
     }
+  } else if (fills_its_ages) {
+    const Model& model = *Model::Instance();
+    words << last << " at its end, where the ages " << model.min_age() << " to " << model.max_age()
+          << " fill one a year from the empty partition the phase starts from: its oldest ages are still empty, so "
+          << "a B0 taken there is off";
   } else {
     words << last << " at its end, " << (change > 0.0 ? "up " : "down ") << Percent(change / size) << " in its ";
-    if (start_words.empty())
-      words << "last year";
+    if (years_ == 1)
+      words << "one year from the " << previous << " of the end of the phase before it";
     else
-      words << "one year from the " << previous << " of " << start_words;
+      words << "last year";
     words << ", and a settled stock changes no more from one year to the next, so a B0 taken there is off";
   }
   words << ". Give years enough for the oldest ages to fill, several times the span of ages";
   // What has been reported of the run so far is written out first, so that the warning follows it.
   reports::Manager::Instance().WaitUntilWritten();
   LOG_WARNING() << words.str();
+}
+
+bool Iterative::AgesItsFish() const {
+  for (const TimeStep::InitialisationList* list : lists_) {
+    for (const std::shared_ptr<Process>& process : list->processes) {
+      if (dynamic_cast<const processes::Ageing*>(process.get()) != nullptr) return true;
+    }
+  }
+  return false;
 }
 
 unsigned Iterative::RunsPerYear(const std::string& process_label) const {

@@ -23,7 +23,8 @@ class Iterative : public InitialisationPhase {
   unsigned RunsPerYear(const std::string& process_label) const override;
   // Warns, at the years line, where the quantity is still changing at the phase's end: too few years for the stock
   // to settle, so that B0 is off. The equilibrium it heads for is extrapolated from the phase's last five years,
-  // or as many as it has; a phase of fewer than three years is judged by its last year's change alone.
+  // or as many as it has. A phase of fewer than three years is judged by its last year's change, the first phase,
+  // which starts from the empty partition, by whether its ages can have filled.
   void WarnIfOffEquilibrium(unsigned phase, const DerivedQuantity& quantity, const std::string& run) const override;
 
  protected:
@@ -41,6 +42,9 @@ class Iterative : public InitialisationPhase {
   std::vector<std::shared_ptr<TimeStep>> time_steps_;
   // This phase's list of each of time_steps_, found while building and resolved by the time steps later.
   std::vector<const TimeStep::InitialisationList*> lists_;
+
+  // Whether the phase runs an ageing process in any time step.
+  bool AgesItsFish() const;
 };
 
 }  // namespace initialisationphases
