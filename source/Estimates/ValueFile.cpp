@@ -51,6 +51,8 @@ std::string SixDigits(double value) {
 void ValueFile::Load(const std::string& file_name) {
   columns_.clear();
   rows_.clear();
+  row_lines_.clear();
+  file_name_ = file_name;
   if (utilities::TextFile::IsNotRegular(file_name))
     LOG_FATAL() << "The estimate value file " << file_name << " (-i) is not a regular file";
   utilities::TextFile file;
@@ -84,6 +86,7 @@ void ValueFile::Load(const std::string& file_name) {
       row[column] = ReadValue(words[column], names[column], *columns_[column], at, KORVEL_CALLER());
     RefuseRowThatBreaksARule(row, words, names, at, KORVEL_CALLER());
     rows_.push_back(row);
+    row_lines_.push_back(number);
   }
   if (file.bad()) LOG_FATAL() << "The estimate value file " << file_name << " (-i) could not be read";
   if (names_line == 0)
@@ -92,6 +95,11 @@ void ValueFile::Load(const std::string& file_name) {
     LOG_FATAL() << "The estimate value file " << file_name << " (-i) holds no row of values after its names at line "
                 << names_line;
   }
+}
+
+std::string ValueFile::RowText(std::size_t row) const {
+  const unsigned line = row < row_lines_.size() ? row_lines_[row] : 0;
+  return "the estimate values at line " + std::to_string(line) + " of file " + file_name_ + " (-i)";
 }
 
 void ValueFile::TakeColumns(const std::vector<std::string>& names, const std::string& at,

@@ -25,6 +25,9 @@ class ValueFile {
   void Apply(std::size_t row) const;
   // 0 until a file is loaded.
   std::size_t row_count() const { return rows_.size(); }
+  // Names the row, counted from 0, as a warning about its run says it: "the estimate values at line 3 of file
+  // fitted.out (-i)".
+  std::string RowText(std::size_t row) const;
 
  private:
   // The helpers below carry out steps of Load and end the run for it (caller).
@@ -43,6 +46,9 @@ class ValueFile {
   // The estimate of each column, in the order of the names.
   std::vector<Estimate*> columns_;
   std::vector<std::vector<double>> rows_;
+  // The file's line of each row, and the file's name as -i gave it.
+  std::vector<unsigned> row_lines_;
+  std::string file_name_;
 };
 
 }  // namespace estimates

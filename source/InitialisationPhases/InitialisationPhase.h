@@ -8,6 +8,8 @@
 
 namespace korvel {
 
+class DerivedQuantity;
+
 class InitialisationPhase : public base::Object {
  public:
   // Binds the keywords every phase accepts: label and type.
@@ -25,6 +27,11 @@ class InitialisationPhase : public base::Object {
   // How many times each year of the phase runs the process, over its time steps, once the phases have built and
   // their process lists are resolved; 0 for a phase that runs no process.
   virtual unsigned RunsPerYear(const std::string& /*process_label*/) const { return 0; }
+  // Warns where B0, the quantity's value at the end of this phase (at position phase of the ordered phases) in the
+  // run just made, is off the equilibrium the phase heads for; run says which run that is, or is empty. Nothing for
+  // a phase that runs no years of its own.
+  virtual void WarnIfOffEquilibrium(unsigned /*phase*/, const DerivedQuantity& /*quantity*/,
+                                    const std::string& /*run*/) const {}
 
  protected:
   virtual void DoValidate() = 0;

@@ -1,5 +1,7 @@
 #include "InitialisationPhases/Manager.h"
 
+#include <algorithm>
+
 #include "Model/Model.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -10,6 +12,7 @@ namespace initialisationphases {
 void Manager::RemoveAllObjects() {
   oldbase::Manager<initialisationphases::Manager, InitialisationPhase>::RemoveAllObjects();
   ordered_phases_.clear();
+  b0_phases_.clear();
 }
 
 void Manager::Build() {
@@ -18,6 +21,7 @@ void Manager::Build() {
   oldbase::Manager<initialisationphases::Manager, InitialisationPhase>::Build();
 
   ordered_phases_.clear();
+  b0_phases_.clear();
   LOG_INFO() << "Ordering initialisation phases";
   for (const std::string& label : Model::Instance()->initialisation_phases()) {
     if (std::shared_ptr<InitialisationPhase> phase = FindByLabel(label)) ordered_phases_.push_back(phase);
@@ -36,6 +40,18 @@ void Manager::Execute() {
     ordered_phases_[current_phase_index_]->Execute();
     last_executed_phase_index_ = current_phase_index_;
     ++current_phase_index_;
+  }
+}
+
+void Manager::TakesB0From(unsigned phase, const DerivedQuantity& quantity) {
+  const std::pair<unsigned, const DerivedQuantity*> taken(phase, &quantity);
+  if (std::find(b0_phases_.begin(), b0_phases_.end(), taken) == b0_phases_.end()) b0_phases_.push_back(taken);
+}
+
+void Manager::WarnOfPhasesOffEquilibrium(const std::string& run) const {
+  for (const std::pair<unsigned, const DerivedQuantity*>& taken : b0_phases_) {
+    if (taken.first < ordered_phases_.size())
+      ordered_phases_[taken.first]->WarnIfOffEquilibrium(taken.first, *taken.second, run);
   }
 }
 

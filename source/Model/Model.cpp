@@ -80,6 +80,7 @@ void Model::RunExecutors(State::Type state) {
 void Model::Start(RunMode::Type run_mode) {
   LOG_TRACE();
   run_mode_ = run_mode;
+  simulation_judged_ = false;
   if (state_ != State::kStartUp)
     LOG_CODE_ERROR() << "Model state should always be startup when entering the start method";
 
@@ -229,6 +230,15 @@ void Model::Initialise() {
   current_year_ = start_year_;
   initialisationphases::Manager::Instance().Execute();
   state_ = State::kExecute;
+  if (values_reported() && !(run_mode_ == RunMode::kSimulation && simulation_judged_)) {
+    simulation_judged_ = run_mode_ == RunMode::kSimulation;
+    WarnOfRun();
+  }
+}
+
+void Model::WarnOfRun() {
+  initialisationphases::Manager::Instance().WarnOfPhasesOffEquilibrium(run_text_);
+  processes::Manager::Instance().WarnOfRun(run_text_);
 }
 
 void Model::ExecuteYears(unsigned first_year, unsigned last_year, YearHook hook) {
@@ -252,15 +262,18 @@ void Model::FullIteration() {
 
 void Model::RunBasic() {
   LOG_TRACE();
+  if (estimate_values_.row_count() > 0) run_text_ = "in the run of " + estimate_values_.RowText(0);
   IterateBetweenReports(true);
   // Each further row of estimate values is one more run, reported as the first, its Finalise reports included;
   // the last run's are those of the end of the run.
   for (std::size_t row = 1; row < estimate_values_.row_count(); ++row) {
     FinaliseRun();
     estimate_values_.Apply(row);
+    run_text_ = "in the run of " + estimate_values_.RowText(row);
     Reset();
     IterateBetweenReports(true);
   }
+  run_text_.clear();
 }
 
 void Model::CalculateReportedScore() {
@@ -310,6 +323,7 @@ void Model::RunMCMC() {
 
   LOG_INFO() << "Calling minimiser to find our minimum and covariance matrix";
   minimiser.Execute();
+  WarnOfRun();
   // A singular Hessian has been reported already; its inverse would give the proposals no usable covariance.
   if (!minimiser.BuildCovarianceMatrix())
     LOG_FATAL() << "The MCMC cannot start: the Hessian at the minimum is singular, so it gives no covariance matrix "
@@ -356,6 +370,9 @@ void Model::RunProfilePoints(Profile& profile, Minimiser& minimiser) {
     reports.Execute(State::kIterationComplete);
     // The point's report text goes out before the next search writes its trace, so neither splits the other.
     reports.WaitUntilWritten();
+    run_text_ = "in the fit of " + profile.PointText(point);
+    WarnOfRun();
+    run_text_.clear();
     const bool last = point + 1 == profile.points();
     if (minimiser.ending().converged) {
       for (std::size_t i = 0; i < enabled.size(); ++i) start[i] = *enabled[i]->target();

@@ -78,6 +78,12 @@ class Model : public base::Object {
   void ExecuteYears(unsigned first_year, unsigned last_year, YearHook hook = YearHook::kNone);
   // The pre-execute reports, one iteration, the objective function when asked, the post-execute reports.
   void IterateBetweenReports(bool calculate_score);
+  // Warns of what the run just initialised shows that its results rest on: a phase B0 is taken from that ends off
+  // its equilibrium, a catch that selects no fish. Each run whose values are reported is judged as it initialises
+  // (each row of -i, the fitted run at the end of an estimation, a projection, the first candidate of a simulation,
+  // whose candidates all run the same values); an MCMC and a profile judge their fits where the search ends, at the
+  // best point the search's last run left. run_text_ names the run in the warnings.
+  void WarnOfRun();
   // Scores the run whose reports follow; a score that is not finite ends the run, naming its components.
   void CalculateReportedScore();
   void RunBasic();
@@ -107,6 +113,11 @@ class Model : public base::Object {
   // The estimate values given with -i: the first row is set before the model builds, and a basic run runs once
   // more for each further row.
   estimates::ValueFile estimate_values_;
+  // How the warnings about the run being judged name it ("in the run of the estimate values at line 3 of file f
+  // (-i)"); empty where the run mode reports only the one run.
+  std::string run_text_;
+  // Set once a simulation's first candidate is judged.
+  bool simulation_judged_ = false;
 };
 
 }  // namespace korvel

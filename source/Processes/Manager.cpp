@@ -19,5 +19,9 @@ void Manager::Verify() {
   for (const std::shared_ptr<Process>& process : objects_) process->Verify();
 }
 
+void Manager::WarnOfRun(const std::string& run) {
+  for (const std::shared_ptr<Process>& process : objects_) process->WarnOfRun(run);
+}
+
 }  // namespace processes
 }  // namespace korvel

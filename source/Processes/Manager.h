@@ -19,6 +19,8 @@ class Manager : public oldbase::Manager<processes::Manager, Process> {
   std::shared_ptr<Process> GetProcess(const std::string& label) const;
   // Every process checks, in order, what it works out from the objects built after it.
   void Verify();
+  // Every process in order warns of what the run just initialised holds that it can do nothing with.
+  void WarnOfRun(const std::string& run);
 };
 
 }  // namespace processes

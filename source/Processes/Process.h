@@ -37,6 +37,10 @@ class Process : public base::Object {
   void Reset() { DoReset(); }
   // Checks, once every object has built and before the first run, what the process works out from other objects.
   void Verify() { DoVerify(); }
+  // Warns of what the run just initialised holds that the process can do nothing with (a catch of no fish at any
+  // age), in every run whose values are reported, before its years run; run names the run in the warning ("in the
+  // run of the estimate values at line 3 of file f (-i)"), or is empty. Nothing by default.
+  virtual void WarnOfRun(const std::string& /*run*/) {}
   // Runs the executors subscribed for this year and time step around the process's own work.
   void Execute(unsigned year, const std::string& time_step_label);
   // The same with the time step's subscribers already found (SubscribersFor); null runs no executor, as during

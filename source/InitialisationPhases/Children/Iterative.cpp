@@ -13,7 +13,9 @@
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
 #include "ObjectsFinder/ObjectsFinder.h"
+#include "Processes/Children/Ageing.h"
 #include "Processes/Manager.h"
+#include "Reports/Manager.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
 
@@ -60,7 +62,9 @@ double Extrapolated(const std::vector<double>& values) {
 
 Iterative::Iterative() {
   parameters_.Bind<unsigned>("years", &years_,
-                             "The number of years for which the phase runs the time steps, at most 100000");
+                             "The number of years for which the phase runs the time steps, at most 100000. Where B0 "
+                             "is taken from the phase's end and the spawning biomass there is still changing, a "
+                             "warning says that the years are too few for the stock to settle");
   parameters_.Bind<std::string>(
       "insert_processes", &insert_processes_,
       "Processes that this phase runs in addition, each written time_step(process)=new_process to run new_process just "
@@ -72,49 +76,81 @@ Iterative::Iterative() {
                                 parameterlist::Presence::kOptional);
 }
 
-void Iterative::Execute() {
-  timesteps::Manager::Instance().ExecuteInitialisation(lists_, years_);
-  if (ran_) return;
-  ran_ = true;
-  WarnIfOffEquilibrium();
-}
+void Iterative::Execute() { timesteps::Manager::Instance().ExecuteInitialisation(lists_, years_); }
 
-void Iterative::WarnIfOffEquilibrium() const {
+void Iterative::WarnIfOffEquilibrium(unsigned phase, const DerivedQuantity& quantity, const std::string& run) const {
   // Off by less than this is the settling of any finite phase, not a mistake.
   constexpr double kTolerance = 0.01;
-  const unsigned phase = initialisationphases::Manager::Instance().current_phase_index();
-  for (const std::shared_ptr<DerivedQuantity>& quantity : derivedquantities::Manager::Instance().objects()) {
-    const std::vector<double> values = quantity->InitialisationValuesOf(phase);
-    // One value a year, or several where the quantity records after several time steps: the last of each year.
-    if (years_ < 3 || values.empty() || values.size() % years_ != 0) continue;
-    const std::size_t per_year = values.size() / years_;
-    std::vector<double> yearly;
-    for (std::size_t year = std::min<std::size_t>(years_, 5); year > 0; --year)
-      yearly.push_back(values[values.size() - 1 - (year - 1) * per_year]);
-    const double last = yearly.back();
-    const double change = last - yearly[yearly.size() - 2];
-    if (!(std::fabs(change) > kTolerance * 1e-3 * std::fabs(last))) continue;
+  const std::vector<double> values = quantity.InitialisationValuesOf(phase);
+  // One value a year, or several where the quantity records after several time steps: the last of each year.
+  if (years_ == 0 || values.empty() || values.size() % years_ != 0) return;
+  const std::size_t per_year = values.size() / years_;
+  std::vector<double> yearly;
+  for (std::size_t year = std::min<std::size_t>(years_, 5); year > 0; --year)
+    yearly.push_back(values[values.size() - 1 - (year - 1) * per_year]);
 
-    std::ostringstream words;
-    words << parameters_.location("years") << ": the initialisation phase " << label_ << " runs " << years_
-          << " years, too few for the stock to settle: the derived quantity " << quantity->label() << " is ";
+  // A phase of one or two years has too few ends of its own to extrapolate from. The first starts from the empty
+  // partition: where it ages its fish, its ages fill one a year, and while its oldest are empty it has not settled.
+  // A later one has settled where it changes no more from one year to the next: its last year is judged by its
+  // change, that of a phase of one year from the end of the phase before it.
+  const bool fills_its_ages = phase == 0 && yearly.size() < 3;
+  // Fish recruited in its first year are at most years_ older by its end.
+  if (fills_its_ages && (!AgesItsFish() || years_ + 1 >= Model::Instance()->age_spread())) return;
+  if (yearly.size() == 1 && !fills_its_ages) {
+    const std::vector<double> before = quantity.InitialisationValuesOf(phase - 1);
+    if (before.empty()) return;
+    yearly.insert(yearly.begin(), before.back());
+  }
+  const double last = yearly.back();
+  // The empty partition the first phase starts from holds 0.
+  const double previous = fills_its_ages ? 0.0 : yearly[yearly.size() - 2];
+  const double change = last - previous;
+  const double size = std::max(std::fabs(last), std::fabs(previous));
+  if (!(std::fabs(change) > kTolerance * 1e-3 * size)) return;
+
+  std::ostringstream words;
+  words << parameters_.location("years") << ": " << (run.empty() ? "" : run + ", ") << "the initialisation phase "
+        << label_ << " runs " << years_ << (years_ == 1 ? " year" : " years")
+        << ", too few for the stock to settle: the derived quantity " << quantity.label() << " is ";
+  if (yearly.size() >= 3) {
     // Only changes that shrink head for an equilibrium; a stock that no mortality holds back grows without end.
-    const double change_before = yearly[yearly.size() - 2] - yearly[yearly.size() - 3];
+    const double change_before = previous - yearly[yearly.size() - 3];
     const bool shrinking = change * change_before > 0.0 && std::fabs(change) < 0.999 * std::fabs(change_before);
     const double equilibrium = Extrapolated(yearly);
-    const bool heads_there =
-        shrinking && std::isfinite(equilibrium) && equilibrium > 0.0 && (equilibrium - last) * change > 0.0;
-    if (heads_there) {
+    if (shrinking && std::isfinite(equilibrium) && equilibrium > 0.0 && (equilibrium - last) * change > 0.0) {
       const double off = (last - equilibrium) / equilibrium;
-      if (!(std::fabs(off) > kTolerance)) continue;
+      if (!(std::fabs(off) > kTolerance)) return;
       words << last << " at its end, some " << Percent(off) << " " << (off < 0.0 ? "below" : "above") << " the "
             << equilibrium << " that it heads for, so a B0 taken there is that far off";
     } else {
-      words << "still changing by " << Percent(change / last) << " a year at its end, where it should have settled";
+      words << "still changing by " << Percent(change / size) << " a year at its end, where it should have settled";
     }
-    words << ". Give years enough for the oldest ages to fill, several times the span of ages";
-    LOG_WARNING() << words.str();
+  } else if (fills_its_ages) {
+    const Model& model = *Model::Instance();
+    words << last << " at its end, where the ages " << model.min_age() << " to " << model.max_age()
+          << " fill one a year from the empty partition the phase starts from: its oldest ages are still empty, so "
+          << "a B0 taken there is off";
+  } else {
+    words << last << " at its end, " << (change > 0.0 ? "up " : "down ") << Percent(change / size) << " in its ";
+    if (years_ == 1)
+      words << "one year from the " << previous << " of the end of the phase before it";
+    else
+      words << "last year";
+    words << ", and a settled stock changes no more from one year to the next, so a B0 taken there is off";
   }
+  words << ". Give years enough for the oldest ages to fill, several times the span of ages";
+  // What has been reported of the run so far is written out first, so that the warning follows it.
+  reports::Manager::Instance().WaitUntilWritten();
+  LOG_WARNING() << words.str();
+}
+
+bool Iterative::AgesItsFish() const {
+  for (const TimeStep::InitialisationList* list : lists_) {
+    for (const std::shared_ptr<Process>& process : list->processes) {
+      if (dynamic_cast<const processes::Ageing*>(process.get()) != nullptr) return true;
+    }
+  }
+  return false;
 }
 
 unsigned Iterative::RunsPerYear(const std::string& process_label) const {
@@ -150,7 +186,6 @@ void Iterative::DoValidate() {
 }
 
 void Iterative::DoBuild() {
-  ran_ = false;
   // By default the phase runs every process of every time step.
   time_steps_ = timesteps::Manager::Instance().ordered_time_steps();
   lists_.clear();

@@ -21,6 +21,11 @@ class Iterative : public InitialisationPhase {
   // The years of this phase, each a pass over the ordered time steps.
   void Execute() override;
   unsigned RunsPerYear(const std::string& process_label) const override;
+  // Warns, at the years line, where the quantity is still changing at the phase's end: too few years for the stock
+  // to settle, so that B0 is off. The equilibrium it heads for is extrapolated from the phase's last five years,
+  // or as many as it has. A phase of fewer than three years is judged by its last year's change, the first phase,
+  // which starts from the empty partition, by whether its ages can have filled.
+  void WarnIfOffEquilibrium(unsigned phase, const DerivedQuantity& quantity, const std::string& run) const override;
 
  protected:
   // "years" may be at most the model's limit of years; every "insert_processes" value must split into two or
@@ -37,13 +42,9 @@ class Iterative : public InitialisationPhase {
   std::vector<std::shared_ptr<TimeStep>> time_steps_;
   // This phase's list of each of time_steps_, found while building and resolved by the time steps later.
   std::vector<const TimeStep::InitialisationList*> lists_;
-  // Whether the phase has run since it built; its first run is checked for an end off its equilibrium.
-  bool ran_ = false;
 
-  // Warns, at the years line, where a derived quantity that records in this phase is still heading for an
-  // equilibrium it is well short of at the phase's end: too few years for the stock to settle, so that a B0 taken
-  // there is off. The equilibrium is extrapolated from the phase's last five years, or as many as it has.
-  void WarnIfOffEquilibrium() const;
+  // Whether the phase runs an ageing process in any time step.
+  bool AgesItsFish() const;
 };
 
 }  // namespace initialisationphases

@@ -92,7 +92,7 @@ void CatchEvent::DoBuild() {
   IndexCatchesByYear();
 }
 
-void CatchEvent::DoVerify() {
+void CatchEvent::WarnOfRun(const std::string& run) {
   selects_no_fish_ = false;
   bool any_catch = false;
   for (const auto& entry : catches_by_year_) any_catch = any_catch || entry.second.value() > 0.0;
@@ -107,9 +107,10 @@ void CatchEvent::DoVerify() {
       labels.push_back(selectivity->label());
   }
   const bool one = labels.size() == 1;
-  LOG_WARNING() << parameters_.location("selectivities") << ": the selectivit" << (one ? "y " : "ies ")
-                << boost::algorithm::join(labels, ", ") << (one ? " is" : " are") << " 0 at every age of the "
-                << (category_labels_.size() == 1 ? "category " : "categories ")
+  reports::Manager::Instance().WaitUntilWritten();
+  LOG_WARNING() << parameters_.location("selectivities") << ": " << (run.empty() ? "" : run + ", ") << "the selectivit"
+                << (one ? "y " : "ies ") << boost::algorithm::join(labels, ", ") << (one ? " is" : " are")
+                << " 0 at every age of the " << (category_labels_.size() == 1 ? "category " : "categories ")
                 << boost::algorithm::join(category_labels_, ", ") << ", so " << label_
                 << " catches no fish and none of its catches can be taken, in any year. Is " << (one ? "it" : "one")
                 << " a knife-edge beyond max_age (" << model_->max_age() << "), or shifted the wrong way?";
@@ -187,7 +188,7 @@ void CatchEvent::WarnIfCatchCapped(const adouble& catch_amount, const adouble& v
   const double asked = catch_amount.value();
   const double taken = vulnerable.value() * u_max_.value();
   if (exploitation.value() != u_max_.value() || !(taken < asked)) return;
-  // No fish to catch at all is said once, for every year, where the process verifies.
+  // No fish to catch at all is said once, for every year, before the run's years.
   if (selects_no_fish_ && vulnerable.value() <= 0.0) return;
 
   // Six digits as a rule; a catch short by less than they show is written whole, so that the two catches differ.

@@ -64,9 +64,11 @@ class CatchEvent : public Process {
   // Refuses a category the partition does not hold, before any accessor meets it.
   void CheckCategories();
   void DoBuild() override;
-  // Warns, once and at the selectivities line, when the selectivities select no fish at any age of the categories,
-  // so that no catch can be taken in any year: a knife-edge beyond max_age, say.
-  void DoVerify() override;
+  // Warns, at the selectivities line, when the run's selectivities select no fish at any age of the categories, so
+  // that no catch can be taken in any year: a knife-edge beyond max_age, say. Judged for each run whose values are
+  // reported, at the values of that run: an estimated selectivity may select fish at one row of -i and none at the
+  // next, or none at a search's start and some where it ends.
+  void WarnOfRun(const std::string& run) override;
   // The selectivities reset too, so their largest values are found again.
   void DoReset() override {
     most_selected_.clear();
@@ -118,7 +120,8 @@ class CatchEvent : public Process {
   // Whether the run cut each year's catch at u_max, by year - first_catch_year_, set as the years run: plain flags,
   // so that a run pays nothing more for them, read only where a warning asks where the catches meet their caps.
   std::vector<char> capped_by_year_;
-  // Set by DoVerify where the selectivities select no fish; the warning there stands for every year's capped catch.
+  // Set by WarnOfRun where the run's selectivities select no fish; the warning there stands for every year's capped
+  // catch of the run.
   bool selects_no_fish_ = false;
 
   // Points each year of catch_by_year_index_ at its entry of catches_by_year_.

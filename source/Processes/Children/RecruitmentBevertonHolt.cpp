@@ -179,6 +179,7 @@ void RecruitmentBevertonHolt::DoBuild() {
     LOG_FATAL_P("ssb") << "(" << ssb_label_ << "): the derived quantity has no initialisation_time_steps, so it "
                        << "records nothing in the initialisation phases and B0 cannot be taken from it";
   }
+  initialisationphases::Manager::Instance().TakesB0From(phase_b0_, *derived_quantity_);
 
   const timesteps::Manager& time_steps = timesteps::Manager::Instance();
   RequireATimeStep(KORVEL_CALLER());
