@@ -103,6 +103,7 @@ void Report::Finalise() {
 void Report::RunLocked(const std::function<void()>& step) {
   // A signal that ends the run leaves the model thread running: it fills no more reports.
   utilities::EarlyEnd::WaitIfEndingElsewhere();
+  reports::Manager::Instance().WaitBeforeStepping(*this);
   bool queued = false;
   {
     Lock lock;
