@@ -1,6 +1,8 @@
 #include "Categories/Categories.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/join.hpp>
@@ -84,6 +86,10 @@ void Categories::Validate() {
                              << " of categories defined (" << names_.size() << ")";
   }
 
+  // A name given twice would stand twice in every list of all categories ("*"), which would then age, move or count
+  // its fish twice.
+  RefuseRepeats(names_, *parameters_.Get("names"));
+
   category_names_.clear();
   category_age_size_labels_.clear();
   categories_.clear();
@@ -133,6 +139,29 @@ const std::string* Categories::FirstInvalid(const std::vector<std::string>& labe
     if (!IsValid(label)) return &label;
   }
   return nullptr;
+}
+
+std::optional<std::string> Categories::FirstRepeated(const std::vector<std::string>& labels) {
+  // Collections are compared as sets of categories: female+male is male+female. Two collections that share some
+  // categories (male+female and female) are not the same: an observation may compare both.
+  std::set<std::vector<std::string>> collections;
+  for (const std::string& label : labels) {
+    std::vector<std::string> categories = Split(label, "+");
+    std::sort(categories.begin(), categories.end());
+    const auto twice = std::adjacent_find(categories.begin(), categories.end());
+    if (twice != categories.end()) return *twice;
+    if (!collections.insert(std::move(categories)).second) return label;
+  }
+  return std::nullopt;
+}
+
+void Categories::RefuseRepeats(const std::vector<std::string>& labels, const parameterlist::Parameter& source) {
+  const std::optional<std::string> repeated = FirstRepeated(labels);
+  if (!repeated) return;
+  LOG_FATAL() << source.location() << ": " << source.label() << ": the "
+              << (repeated->find('+') == std::string::npos ? "category " : "collection ") << *repeated
+              << " is named twice, and the block would age, move or count its fish twice over. Please name each "
+                 "once";
 }
 
 bool Categories::IsCombined(const std::string& label) const { return label.find('+') != std::string::npos; }

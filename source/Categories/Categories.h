@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ class Categories : public base::Object {
   bool IsValid(const std::string& label) const;
   // The first of labels that names no category (a collection names none), or null when every one names one.
   const std::string* FirstInvalid(const std::vector<std::string>& labels) const;
+  // The first category that a "+" collection of labels names twice, or the first collection (a single category is
+  // one) that labels name a second time, in any order of its categories; none when there is no such repeat.
+  static std::optional<std::string> FirstRepeated(const std::vector<std::string>& labels);
+  // Ends the run, at the line of source, on such a repeat: a process would age, move or remove the category's fish
+  // twice over, and an observation or a derived quantity count them twice.
+  static void RefuseRepeats(const std::vector<std::string>& labels, const parameterlist::Parameter& source);
   bool IsCombined(const std::string& label) const;
   // The number of "+"-separated pieces of a collection label.
   unsigned GetCollectionSize(const std::string& label) const;

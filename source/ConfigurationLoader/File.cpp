@@ -7,6 +7,7 @@
 
 #include "ConfigurationLoader/FileLine.h"
 #include "ConfigurationLoader/Loader.h"
+#include "Utilities/ControlCharacters.h"
 #include "Utilities/InputFiles.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
@@ -24,6 +25,7 @@ File::File(Loader* loader, const File* including_file) : loader_(loader), includ
 bool File::OpenFile(const std::string& file_name) {
   LOG_TRACE();
   file_name_ = file_name;
+  shown_name_ = utilities::EscapeControlCharacters(file_name);
   if (!file_.Open(file_name_)) return false;
   // No report may write over a file that the run reads.
   utilities::InputFiles::Add(
@@ -36,7 +38,7 @@ void File::Parse() {
   LOG_TRACE();
   if (!file_.is_open()) {
     LOG_CODE_ERROR() << "Unable to parse the configuration file because a previous error has not been reported.\nFile: "
-                     << file_name_;
+                     << shown_name_;
   }
 
   std::string line;
@@ -55,28 +57,29 @@ void File::Parse() {
       LOG_INFO() << "Loading new configuration file via include " << include_name;
       include_name.erase(std::remove(include_name.begin(), include_name.end(), '"'), include_name.end());
       NormaliseWhitespace(include_name);
+      const std::string shown_include = utilities::EscapeControlCharacters(include_name);
 
       if (include_name.empty()) {
-        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_
+        LOG_FATAL() << "At line: " << line_number_ << " of " << shown_name_
                     << ": !include names no file. Please give the name of the file to include after it";
       }
 
       if (utilities::TextFile::IsNotRegular(include_name)) {
-        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name
+        LOG_FATAL() << "At line: " << line_number_ << " of " << shown_name_ << ": Include file '" << shown_include
                     << "' is not a regular file. Only files of configuration text can be included";
       }
       auto included = std::make_shared<File>(loader_, this);
       if (!included->OpenFile(include_name)) {
-        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name
+        LOG_FATAL() << "At line: " << line_number_ << " of " << shown_name_ << ": Include file '" << shown_include
                     << "' could not be opened. Does this file exist?";
       }
       // Following a file that is already open further up the chain would never end.
       if (IsBeingRead(include_name)) {
-        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name
+        LOG_FATAL() << "At line: " << line_number_ << " of " << shown_name_ << ": Include file '" << shown_include
                     << "' is already being read. Files cannot include themselves";
       }
       if (depth() >= kMaxIncludeDepth) {
-        LOG_FATAL() << "At line: " << line_number_ << " of " << file_name_ << ": Include file '" << include_name
+        LOG_FATAL() << "At line: " << line_number_ << " of " << shown_name_ << ": Include file '" << shown_include
                     << "' would be nested more than " << kMaxIncludeDepth
                     << " files deep. Please reduce the depth of the includes";
       }
@@ -85,7 +88,8 @@ void File::Parse() {
     }
 
     FileLine file_line;
-    file_line.file_name_ = file_name_;
+    // Every message about the line names its file: as it is shown, never with a raw line break.
+    file_line.file_name_ = shown_name_;
     file_line.line_number_ = static_cast<unsigned>(line_number_);
     file_line.line_ = line;
     loader_->AddFileLine(file_line);

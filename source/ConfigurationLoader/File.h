@@ -36,6 +36,8 @@ class File {
 
   Loader* loader_;
   std::string file_name_ = "not specified";
+  // The name as messages show it, its control characters written as escapes.
+  std::string shown_name_ = "not specified";
   utilities::TextFile file_;
   int line_number_ = 0;
   bool multi_line_comment_ = false;

@@ -11,6 +11,7 @@
 #include "Families.h"
 #include "GlobalConfiguration/GlobalConfiguration.h"
 #include "Query/Query.h"
+#include "Utilities/ControlCharacters.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/TextFile.h"
 #include "Utilities/To.h"
@@ -162,20 +163,22 @@ void Loader::LoadConfigFile(const std::string& override_file_name) {
   if (!global_configuration.skip_config_file()) {
     std::string file_name = global_configuration.global_value("config_file");
     if (!override_file_name.empty()) file_name = override_file_name;
+    // The name comes from the command line, where it may hold line breaks that would begin lines of their own.
+    const std::string shown_name = utilities::EscapeControlCharacters(file_name);
 
     if (utilities::TextFile::IsNotRegular(file_name)) {
-      LOG_FATAL() << "The configuration file " << file_name
+      LOG_FATAL() << "The configuration file " << shown_name
                   << " is not a regular file. Please specify a file of configuration text";
     }
     auto file = std::make_shared<File>(this);
     if (!file->OpenFile(file_name)) {
-      LOG_FATAL() << "Failed to open the first configuration file: " << file_name
+      LOG_FATAL() << "Failed to open the first configuration file: " << shown_name
                   << ". Does this file exist? Is it in the right path?";
     }
     file->Parse();
     LOG_INFO() << "file_lines_.size() == " << file_lines_.size();
     if (file_lines_.empty()) {
-      LOG_FATAL() << "The configuration file " << file_name << " is empty. Please specify a valid configuration file";
+      LOG_FATAL() << "The configuration file " << shown_name << " is empty. Please specify a valid configuration file";
     }
   }
   ParseFileLines();

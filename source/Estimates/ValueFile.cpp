@@ -10,6 +10,7 @@
 #include "Estimates/Estimate.h"
 #include "Estimates/Manager.h"
 #include "ObjectsFinder/ObjectsFinder.h"
+#include "Utilities/ControlCharacters.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/TextFile.h"
 #include "Utilities/To.h"
@@ -49,15 +50,17 @@ std::string SixDigits(double value) {
 }  // namespace
 
 void ValueFile::Load(const std::string& file_name) {
+  // The name comes from the command line, where it may hold line breaks that would begin lines of their own.
+  const std::string shown_name = utilities::EscapeControlCharacters(file_name);
   columns_.clear();
   rows_.clear();
   row_lines_.clear();
   file_name_ = file_name;
   if (utilities::TextFile::IsNotRegular(file_name))
-    LOG_FATAL() << "The estimate value file " << file_name << " (-i) is not a regular file";
+    LOG_FATAL() << "The estimate value file " << shown_name << " (-i) is not a regular file";
   utilities::TextFile file;
   if (!file.Open(file_name))
-    LOG_FATAL() << "The estimate value file " << file_name << " (-i) could not be opened. Does this file exist?";
+    LOG_FATAL() << "The estimate value file " << shown_name << " (-i) could not be opened. Does this file exist?";
 
   std::vector<std::string> names;
   unsigned names_line = 0;
@@ -67,7 +70,7 @@ void ValueFile::Load(const std::string& file_name) {
     ++number;
     const std::vector<std::string> words = Words(line);
     if (PassedOver(words)) continue;
-    const std::string at = At(number, file_name);
+    const std::string at = At(number, shown_name);
 
     if (names_line == 0) {
       names_line = number;
@@ -88,11 +91,11 @@ void ValueFile::Load(const std::string& file_name) {
     rows_.push_back(row);
     row_lines_.push_back(number);
   }
-  if (file.bad()) LOG_FATAL() << "The estimate value file " << file_name << " (-i) could not be read";
+  if (file.bad()) LOG_FATAL() << "The estimate value file " << shown_name << " (-i) could not be read";
   if (names_line == 0)
-    LOG_FATAL() << "The estimate value file " << file_name << " (-i) holds no line of estimate names";
+    LOG_FATAL() << "The estimate value file " << shown_name << " (-i) holds no line of estimate names";
   if (rows_.empty()) {
-    LOG_FATAL() << "The estimate value file " << file_name << " (-i) holds no row of values after its names at line "
+    LOG_FATAL() << "The estimate value file " << shown_name << " (-i) holds no row of values after its names at line "
                 << names_line;
   }
 }

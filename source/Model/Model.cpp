@@ -333,6 +333,10 @@ void Model::RunMCMC() {
 }
 
 void Model::RunProfiling() {
+  // Without a profile the run would fit nothing and end as a success with nothing done.
+  if (profiles::Manager::Instance().objects().empty())
+    LOG_FATAL() << "The @profile block is missing from configuration file. At least one @profile block is required "
+                   "for the profiling run mode";
   Minimiser& minimiser = RequireMinimiser();
   LOG_INFO() << "Doing pre-profile iteration of the model";
   Iterate();
@@ -344,7 +348,7 @@ void Model::RunProfiling() {
   for (const std::shared_ptr<Profile>& profile : profiles) {
     // The profiled value is held where the profile puts it while the minimiser moves every other estimate; a value
     // that is not estimated has no estimate to switch off.
-    LOG_INFO() << "Disabling estiSmate: " << profile->parameter();
+    LOG_INFO() << "Disabling estimate: " << profile->parameter();
     if (profile->estimate()) estimates.DisableEstimate(*profile->estimate());
     LOG_INFO() << "First-Stepping profile";
     RunProfilePoints(*profile, minimiser);

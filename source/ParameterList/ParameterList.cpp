@@ -90,8 +90,12 @@ void ParameterList::Populate() {
 
   ParameterPtr categories = Get("categories");
   if (!categories) categories = Get("category");
-  if (categories)
+  if (categories) {
     categories->set_values(Categories::Instance()->ExpandCategoryLabels(categories->values(), *categories));
+    // Every block that takes a list of categories, a process, an observation or a derived quantity, applies itself
+    // to each category as often as the list names it.
+    Categories::RefuseRepeats(categories->values(), *categories);
+  }
 
   for (const auto& entry : parameters_) entry.second->Bind();
 }

@@ -7,6 +7,7 @@
 #include "Factory.h"
 #include "Families.h"
 #include "Query/KeywordReference.h"
+#include "Utilities/ControlCharacters.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -48,20 +49,22 @@ void Query::Answer(const std::string& query, std::ostream& out) {
     KeywordReference::Write(out);
     return;
   }
+  // The query as messages quote it: it comes from the command line, and a line break in it would begin a line.
+  const std::string shown_query = utilities::EscapeControlCharacters(query);
   const Family* family = Families::Owning(type);
-  if (family == nullptr) LOG_FATAL() << "Object type " << query << " is invalid. " << ObjectTypesSentence();
+  if (family == nullptr) LOG_FATAL() << "Object type " << shown_query << " is invalid. " << ObjectTypesSentence();
 
   // A block of a family of one form has no type line; elsewhere a block without one makes an object only where
   // the family's table has the empty sub-type.
   const std::vector<std::string> sub_types = family->SubTypes(type);
   if (sub_types.empty() && !sub_type.empty())
-    LOG_FATAL() << "Object type " << query << " is invalid. " << type << " has no sub-types";
+    LOG_FATAL() << "Object type " << shown_query << " is invalid. " << type << " has no sub-types";
   if (sub_types.empty() || std::find(sub_types.begin(), sub_types.end(), sub_type) != sub_types.end()) {
     out << "Printing information for " << type << " with sub-type " << sub_type << std::endl;
     MakeListed(type, sub_type)->PrintParameterQueryInfo(out);
     return;
   }
-  if (!sub_type.empty()) LOG_FATAL() << "Object type " << query << " is invalid. " << SubTypesSentence(type);
+  if (!sub_type.empty()) LOG_FATAL() << "Object type " << shown_query << " is invalid. " << SubTypesSentence(type);
   out << "The sub-types of " << type << " (-q " << type << ".sub_type prints the parameters of one):\n";
   for (const std::string& name : sub_types) out << Named(name) << "\n";
   out.flush();

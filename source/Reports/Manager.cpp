@@ -20,6 +20,13 @@ namespace {
 
 bool HoldsRunMode(const Report& report, RunMode::Type run_mode) { return (report.run_mode() & run_mode) == run_mode; }
 
+// Whether the two reports write to one output, whose text must then keep the order in which the model made it.
+bool SameOutput(const Report& one, const Report& other) {
+  if (one.writes_to_standard_output() || other.writes_to_standard_output())
+    return one.writes_to_standard_output() == other.writes_to_standard_output();
+  return one.file_name() == other.file_name();
+}
+
 // A report that runs after a time step is filed under its label, so one that names no step of the model would
 // never run.
 void RequireModelTimeStep(const Report& report) {
@@ -245,6 +252,8 @@ void Manager::FlushReadyReports() {
     report->FlushCache();
     std::lock_guard<std::mutex> lock(Report::report_mutex);
     writing_ = nullptr;
+    // A model thread may wait for this report's text to be out before the report's next step.
+    reports_written_.notify_all();
   }
   std::lock_guard<std::mutex> lock(Report::report_mutex);
   reports_written_.notify_all();
@@ -283,6 +292,29 @@ bool Manager::ReportStepped(Report* report, bool was_ready) {
   if (queued) ready_reports_.push_back(report);
   if (closes_block) queued = QueueHeldReports(false) || queued;
   return queued;
+}
+
+void Manager::WaitBeforeStepping(const Report& report) {
+  // A thread that holds the mutex already would wait for itself.
+  if (Report::HeldByThisThread()) return;
+  std::unique_lock<std::mutex> lock(Report::report_mutex);
+  // Once the report thread has stopped or ended, nothing more is written that could be waited for.
+  reports_written_.wait(
+      lock, [this, &report] { return !keep_flushing_ || flushing_ended_ || !QueuedAheadOfItsOutput(report); });
+}
+
+bool Manager::QueuedAheadOfItsOutput(const Report& report) const {
+  if (!report.ready_for_writing()) return false;
+  // The reports after its place in the queue, or every queued one while the report thread writes it.
+  auto after = std::find(ready_reports_.begin(), ready_reports_.end(), &report);
+  if (after != ready_reports_.end())
+    ++after;
+  else if (writing_ == &report)
+    after = ready_reports_.begin();
+  else
+    return false;
+  return std::any_of(after, ready_reports_.end(),
+                     [&report](const Report* queued) { return queued != &report && SameOutput(*queued, report); });
 }
 
 bool Manager::QueueHeldReports(bool all) {

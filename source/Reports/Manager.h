@@ -64,6 +64,11 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   // queues it to be written out after every report queued before it, or holds it back while another report writes a
   // block to standard output in pieces, so that no block is split by another. True when a report was queued.
   bool ReportStepped(Report* report, bool was_ready);
+  // Model thread, before a step of the report: while text the report made ready earlier waits to be written out and
+  // another report's text for the same output has been queued after it, waits until it is written. The report's new
+  // text would otherwise go out with its earlier text, ahead of the other's, or after it, as the report thread's
+  // timing falls.
+  void WaitBeforeStepping(const Report& report);
 
   // The file-name suffix in force; read by Report::FlushCache under Report::report_mutex.
   const std::string& report_suffix() const { return report_suffix_; }
@@ -96,6 +101,9 @@ class Manager : public oldbase::Manager<reports::Manager, Report> {
   // all, every one of them: nothing more of an open block comes.
   bool QueueHeldReports(bool all);
   void WaitUntilWritten(std::unique_lock<std::mutex>& lock);
+  // Under Report::report_mutex: whether the report's text waits to be written out, or is being written, while a
+  // report queued after it writes to the same output.
+  bool QueuedAheadOfItsOutput(const Report& report) const;
   // Returns keep_flushing_ after waiting for a ready report or for the stop.
   bool WaitForReadyReports();
   void FlushReadyReports();

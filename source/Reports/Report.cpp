@@ -101,7 +101,9 @@ void Report::Finalise() {
 }
 
 void Report::RunLocked(const std::function<void()>& step) {
-  // A signal that ends the run leaves the model thread running: it fills no more reports.
+  // The report's earlier text first goes out ahead of what it is to follow; a signal that ends the run meanwhile
+  // leaves the model thread running, and it fills no more reports.
+  reports::Manager::Instance().WaitBeforeStepping(*this);
   utilities::EarlyEnd::WaitIfEndingElsewhere();
   bool queued = false;
   {

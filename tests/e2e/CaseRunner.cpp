@@ -137,6 +137,28 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
+// One word of `command` as korvel receives it: \n, \t and \\ stand for a line break, a tab and a backslash, so that
+// an argument can hold what the split at whitespace would otherwise take apart.
+std::string DecodeArgument(const std::string& word) {
+  std::string argument;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '\\' || i + 1 == word.size()) {
+      argument += word[i];
+      continue;
+    }
+    const char next = word[++i];
+    if (next == 'n')
+      argument += '\n';
+    else if (next == 't')
+      argument += '\t';
+    else if (next == '\\')
+      argument += '\\';
+    else
+      argument += std::string{'\\', next};
+  }
+  return argument;
+}
+
 // Reads a pattern file; blank lines are skipped.
 std::vector<LinePattern> ReadPatterns(const fs::path& path) {
   std::vector<LinePattern> patterns;
@@ -535,6 +557,8 @@ bool RunCheck(const std::vector<fs::path>& libraries, const fs::path& program, c
 // What a case folder asks of its run: korvel's arguments, how korvel is to end and what it must leave behind.
 struct Case {
   std::vector<std::string> arguments;
+  // The arguments as `command` writes them, escapes and all, for the verdict.
+  std::string command_line;
   Ending expected_ending;
   std::optional<SignalPlan> signal_plan;
   int timeout_seconds = kDefaultTimeoutSeconds;
@@ -626,7 +650,8 @@ std::optional<Case> ReadCase(const fs::path& case_dir) {
     return std::nullopt;
   }
   std::vector<std::string> command_lines = SplitLines(*command_text);
-  run_case.arguments = SplitWords(command_lines.empty() ? std::string() : command_lines[0]);
+  run_case.command_line = command_lines.empty() ? std::string() : command_lines[0];
+  for (const std::string& word : SplitWords(run_case.command_line)) run_case.arguments.push_back(DecodeArgument(word));
   if (!ReadExpectedEnding(case_dir, run_case.expected_ending) || !ReadSignalPlan(case_dir, run_case.signal_plan) ||
       !ReadTimeout(case_dir, run_case.timeout_seconds))
     return std::nullopt;
@@ -736,7 +761,7 @@ void CheckWithAwk(const fs::path& case_dir, const std::string& text, std::vector
 int Report(const std::string& korvel, const fs::path& case_dir, const Case& run_case, const RunResult& run,
            const std::vector<std::string>& problems) {
   std::string command_shown = "korvel";
-  for (const std::string& argument : run_case.arguments) command_shown += " " + argument;
+  for (const std::string& word : SplitWords(run_case.command_line)) command_shown += " " + word;
   if (problems.empty()) {
     std::cout << "PASS " << case_dir.string() << ": " << command_shown << " (" << run_case.expected.size()
               << " expected lines, " << run_case.absent.size() << " absent lines, " << run_case.files.size()

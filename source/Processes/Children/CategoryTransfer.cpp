@@ -1,5 +1,8 @@
 #include "Processes/Children/CategoryTransfer.h"
 
+#include <set>
+#include <utility>
+
 #include "Categories/Categories.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Selectivities/Manager.h"
@@ -24,6 +27,16 @@ void CategoryTransfer::CheckSameCount() {
   if (from_.size() != to_.size()) {
     LOG_FATAL_P("to") << ": Number of 'to' categories provided does not match the number of 'from' categories provided."
                       << " Expected " << from_.size() << " but got " << to_.size();
+  }
+}
+
+void CategoryTransfer::CheckEachPairOnce() {
+  std::set<std::pair<std::string, std::string>> pairs;
+  for (std::size_t i = 0; i < from_.size() && i < to_.size(); ++i) {
+    if (!pairs.emplace(from_[i], to_[i]).second) {
+      LOG_FATAL_P("to") << ": the pair from " << from_[i] << " to " << to_[i]
+                        << " is named twice, and the block would move its fish twice over. Please name each pair once";
+    }
   }
 }
 

@@ -31,6 +31,8 @@ class CategoryTransfer : public Process {
   // Every "from" and every "to" label names a category.
   void CheckCategoriesExist();
   void CheckSameCount();
+  // No pair of a "from" and a "to" category stands twice: its fish would move twice over.
+  void CheckEachPairOnce();
   // The categories of each pair have the same ages.
   void CheckSameAgeRanges();
   void DoBuild() override;

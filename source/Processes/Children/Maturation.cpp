@@ -33,6 +33,7 @@ void Maturation::DoValidate() {
   RepeatSingleSelectivity();
   CheckCategoriesExist();
   CheckSameCount();
+  CheckEachPairOnce();
   CheckSameAgeRanges();
   if (rates_.size() != years_.size()) {
     LOG_FATAL_P("rates") << " number (" << rates_.size() << ") does not match the number of years (" << years_.size()

@@ -38,6 +38,9 @@ void MaturationRate::DoValidate() {
   RepeatSingleSelectivity();
   CheckCategoriesExist();
   CheckSameCount();
+  // Each "from" category has one proportion: named twice, its second proportion would replace its first, and its
+  // fish would mature twice over.
+  Categories::RefuseRepeats(from_, *parameters_.Get("from"));
 
   if (proportions_.size() != from_.size()) {
     LOG_FATAL_P("proportions") << ": Number of proportions provided does not match the number of 'to' categories "

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GlobalConfiguration/GlobalConfiguration.h"
+#include "Utilities/ControlCharacters.h"
 #include "Utilities/Logging/Logging.h"
 #include "Utilities/To.h"
 
@@ -40,18 +41,19 @@ void CommandLineParser::Parse(int argc, const char* const argv[]) {
   options_text_ = text.str();
 
   options::variables_map parameters;
+  // The library's messages quote what was typed, line breaks and all: every one is shown with them escaped.
   try {
     options::store(options::parse_command_line(argc, argv, description), parameters);
   } catch (const options::unknown_option& error) {
     // The options it could have been come first, and the error block that ends the run names the one given.
     std::cout << options_text_ << std::endl;
-    LOG_FATAL() << "An error occurred while processing the command line. " << error.what()
+    LOG_FATAL() << "An error occurred while processing the command line. " << EscapeControlCharacters(error.what())
                 << ". The options korvel takes are listed above";
   } catch (const options::error_with_option_name& error) {
     // A value an option cannot take, or an option without its value, ends the run as every other error does.
-    LOG_FATAL() << error.what() << WhatTheOptionTakes(error.get_option_name());
+    LOG_FATAL() << EscapeControlCharacters(error.what()) << WhatTheOptionTakes(error.get_option_name());
   } catch (const options::error& error) {
-    LOG_FATAL() << error.what();
+    LOG_FATAL() << EscapeControlCharacters(error.what());
   }
   options::notify(parameters);
 
@@ -120,7 +122,7 @@ int CommandLineParser::CandidateCount(const std::string& text) {
     options::invalid_option_value error(text);
     error.set_option_name("simulation");
     error.set_prefix(options::command_line_style::allow_long);
-    LOG_FATAL() << error.what() << WhatTheOptionTakes(error.get_option_name());
+    LOG_FATAL() << EscapeControlCharacters(error.what()) << WhatTheOptionTakes(error.get_option_name());
   }
   if (count > GlobalConfiguration::kMaxSimulationCandidates) {
     LOG_FATAL() << "The number of simulation candidates (-s " << text << ") is more than "

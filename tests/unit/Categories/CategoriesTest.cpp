@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,15 +58,47 @@ TEST_F(CategoriesTest, EveryCategoryTakesTheModelYearsAndAgesWhateverYearsAndAge
   ParameterList& parameters = Categories::Instance()->parameters();
   parameters.Add("years", Labels{"2000", "2001"}, "korvel.txt", 13);
   parameters.Add("ages", Labels{"5", "6"}, "korvel.txt", 14);
-  LoadCategories("sex", {"male", "female", "male"});
+  LoadCategories("sex", {"male", "female"});
 
   const std::shared_ptr<Categories>& categories = Categories::Instance();
-  // A duplicate name stays in the list but is one category.
-  EXPECT_EQ((Labels{"male", "female", "male"}), categories->category_names());
+  EXPECT_EQ((Labels{"male", "female"}), categories->category_names());
   for (const char* name : {"male", "female"}) {
     EXPECT_EQ(2u, categories->min_age(name));
     EXPECT_EQ(8u, categories->max_age(name));
     EXPECT_EQ((std::vector<unsigned>{1990, 1991, 1992}), categories->years(name));
+  }
+}
+
+// A name given twice would stand twice in every list of all categories.
+TEST_F(CategoriesTest, ANameGivenTwiceIsRefusedAtItsLine) {
+  LoadModel(1990, 1992, 2, 8);
+  EXPECT_EQ(
+      "At line 11 of file korvel.txt: names: the category male is named twice, and the block would age, move or "
+      "count its fish twice over. Please name each once",
+      FatalMessage([] {
+        LoadCategories("sex", {"male", "female", "male"});
+      }));
+}
+
+// A repeat is a category twice in one collection, or one collection (a single category is one) named twice in any
+// order of its categories; collections that merely share categories are no repeat.
+TEST(CategoriesRepeatsTest, FirstRepeatedFindsACategoryOrCollectionNamedTwice) {
+  struct Case {
+    Labels labels;
+    std::optional<std::string> repeated;
+  };
+  const std::vector<Case> cases = {
+      {{}, std::nullopt},
+      {{"male", "female"}, std::nullopt},
+      {{"male+female", "female"}, std::nullopt},
+      {{"male+female", "male+other", "female+other"}, std::nullopt},
+      {{"male", "female", "male"}, std::string("male")},
+      {{"female+male+female"}, std::string("female")},
+      {{"male+female", "female+male"}, std::string("female+male")},
+      {{"a+b", "c", "b", "b"}, std::string("b")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.repeated, Categories::FirstRepeated(c.labels)) << ::testing::PrintToString(c.labels);
   }
 }
 

@@ -164,6 +164,25 @@ TEST_F(FileTest, IncludeErrorsAreLocatedAtTheIncludeLine) {
 
 // Only a regular file is opened: a device would be read for ever, a pipe would block and a directory holds no
 // lines. A link to a regular file is a regular file.
+// A file name is outside text, as the command line gives it: every line hands it on, and every message names it,
+// with its line breaks escaped, so that no message about the file begins a line of its own.
+TEST_F(FileTest, AFileNameWithALineBreakIsNamedEscaped) {
+  Write("line\nbreak.txt", "first\n!include nothing.txt\n");
+  File file(&loader_);
+  ASSERT_TRUE(file.OpenFile(Path("line\nbreak.txt")));
+  try {
+    file.Parse();
+    FAIL() << "no error for the missing include";
+  } catch (const utilities::FatalError& error) {
+    EXPECT_EQ("At line: 2 of " + directory_ +
+                  "line\\nbreak.txt: Include file 'nothing.txt' could not be opened. "
+                  "Does this file exist?",
+              std::string(error.what()));
+  }
+  ASSERT_EQ(1u, loader_.file_lines().size());
+  EXPECT_EQ(directory_ + "line\\nbreak.txt", loader_.file_lines()[0].file_name_);
+}
+
 TEST_F(FileTest, IncludesNameRegularFiles) {
   ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
   std::filesystem::create_directory(Path("folder"));

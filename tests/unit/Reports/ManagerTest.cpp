@@ -93,6 +93,39 @@ TEST_F(ReportsManagerTest, ReportsAreWrittenInTheOrderTheyBecameReady) {
   }
 }
 
+// A report run again while its earlier text still waits to be written out keeps its new text behind the text that
+// other reports queued meanwhile for the same output, standard output or a shared file: the blocks come out in the
+// order the model made them, however the report thread's passes fall. Many rounds, so that the report thread meets
+// each run both asleep and in the middle of a pass.
+TEST_F(ReportsManagerTest, AReportRunAgainDoesNotOvertakeTextQueuedAfterIt) {
+  for (int round = 0; round < 200; ++round) {
+    manager_.RemoveAllObjects();
+    ScratchDirectory directory;
+    const std::string shared = directory.File("shared.txt");
+    auto late = AddReport("late");
+    auto early = AddReport("early");
+    auto late_to_file = AddReport("late_to_file", {{"file_name", shared}});
+    auto early_to_file = AddReport("early_to_file", {{"file_name", shared}});
+    CapturedStandardOutput output;
+    std::thread report_thread([this] { manager_.FlushReports(); });
+    auto run = [round](const std::shared_ptr<TestReport>& report, const std::string& text) {
+      report->set_text(text);
+      report->Execute();
+      if (round % 2 == 1) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    };
+    run(late, "late 1990\n");
+    run(late_to_file, "late 1990\n");
+    run(early, "early 2008\n");
+    run(early_to_file, "early 2008\n");
+    run(late, "late 2009\n");
+    run(late_to_file, "late 2009\n");
+    manager_.StopFlushing();
+    report_thread.join();
+    ASSERT_EQ("late 1990\n*end\n\nearly 2008\n*end\n\nlate 2009\n*end\n\n", output.text()) << "round " << round;
+    ASSERT_EQ("late 1990\nearly 2008\nlate 2009\n", ReadFile(shared)) << "round " << round;
+  }
+}
+
 // A report that writes its block to standard output in pieces (the chain report, link by link) keeps standard output
 // to itself until it closes the block: the text that other reports make ready for standard output meanwhile waits,
 // in the order it became ready, while a report's file is written at once. Many rounds, so that the report thread

@@ -122,9 +122,17 @@ TEST_F(RecruitmentConstantTest, RefusesWhatItCannotShare) {
        {{"categories", {"male"}}, {"age", {"5"}}, {"r0", {"1"}}},
        "At line 22 of file korvel.txt: age (5) cannot be greater than the model's max_age (4)"},
       {"proportions count",
-       {{"categories", {"male", "female", "male"}}, {"age", {"1"}}, {"r0", {"1"}}, {"proportions", {"0.5", "0.5"}}},
+       {{"categories", {"male", "female"}}, {"age", {"1"}}, {"r0", {"1"}}, {"proportions", {"1"}}},
        "At line 24 of file korvel.txt: proportions: Number of proportions provided is not the same as the number of "
-       "categories provided. Expected: 3 but got 2"},
+       "categories provided. Expected: 2 but got 1"},
+      // Named twice, a category would take the second proportion for both and its recruits twice over.
+      {"category named twice",
+       {{"categories", {"male", "female", "male"}},
+        {"age", {"1"}},
+        {"r0", {"1"}},
+        {"proportions", {"0.2", "0.3", "0.5"}}},
+       "At line 21 of file korvel.txt: categories: the category male is named twice, and the block would age, move or "
+       "count its fish twice over. Please name each once"},
       {"proportions summing to zero",
        {{"categories", {"male", "female"}}, {"age", {"1"}}, {"r0", {"1"}}, {"proportions", {"0", "0"}}},
        "At line 24 of file korvel.txt: proportions: proportions sum to 0.0, so they cannot be scaled to sum to 1.0"},
