@@ -91,7 +91,7 @@ void MaturationRate::DoExecute() {
         row[i] = *category_proportions_[b] * selectivities_[b]->GetResult(age);
       Shares("proportion", *category_proportions_[b], *selectivities_[b], *category,
              MostSelectedAge(*selectivities_[b], *category))
-          .RefuseAboveOne(*this);
+          .RefuseAboveOne(share_limit_);
       ++b;
     }
     proportions_at_age_filled_ = b > 0;
