@@ -9,11 +9,9 @@ namespace korvel {
 namespace catchabilities {
 
 Free::Free() {
-  parameters_.Bind<adouble>(
-      "q", &q_,
-      "The catchability q: an abundance or biomass observation's expected index is q x the fish "
-      "(or the biomass) it sees; above 0 wherever a run puts it, and a fit whose search tried a q "
-      "of 0 or below says how many such points it refused");
+  parameters_.Bind<adouble>("q", &q_,
+                            "The catchability q: an abundance or biomass observation's expected index is q x the fish "
+                            "(or the biomass) it sees");
   RegisterAsEstimable("q", &q_);
 }
 
