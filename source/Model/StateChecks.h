@@ -10,7 +10,6 @@
 #include "Utilities/Types.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Utilities/Logging/Logging.h"
@@ -54,8 +53,6 @@ class StateChecks {
     enum class Kind { kShareAtMostOne, kQAboveZero };
     Limit(const base::Object& owner, Kind kind) : owner_(owner), kind_(kind) {}
 
-    // Whether value is more than limit, recorded as a comparison on a tape that is recording.
-    static bool Exceeds(const adouble& value, double limit) { return value > limit; }
     // Where the run's results stand, ends the run with where, ": " and words, the origin naming the check; at a
     // point a search or a chain tries, keeps them as the point's refusal, counts the point against this limit, and
     // stops the model's run (Refused).
@@ -78,7 +75,7 @@ class StateChecks {
   };
 
   // Whether value is more than limit, recorded as a comparison on a tape that is recording.
-  static bool Exceeds(const adouble& value, double limit) { return Limit::Exceeds(value, limit); }
+  static bool Exceeds(const adouble& value, double limit) { return value > limit; }
 
   // Whether a check that fails is to be kept rather than end the run.
   bool trying() const { return trying_; }

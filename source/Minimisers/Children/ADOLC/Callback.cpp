@@ -27,9 +27,9 @@ adouble CallBack::operator()(const std::vector<adouble>& candidates) {
   RefuseNotFinite(candidates);
   for (std::size_t i = 0; i < candidates.size(); ++i) enabled_estimates_[i]->SetValue(candidates[i]);
 
-  // The search starts where the run starts, whose state is refused as a basic run's; at the points it tries, a state
-  // the model refuses stops the model's run and makes the objective infinite, and the search backs away as from any
-  // objective not finite.
+  // The search starts where the run starts, whose state is refused as a basic run's, unless the search tries its
+  // start as the map rounds it; at the points it tries, a state the model refuses stops the model's run and makes
+  // the objective infinite, and the search backs away as from any objective not finite.
   const model::StateChecks::Watch watch(evaluations_ > 0 || try_next_);
   ++evaluations_;
   try_next_ = false;
