@@ -24,7 +24,7 @@ class Catchability : public base::Object {
   virtual adouble GetQ() const = 0;
   // Refuses a q of 0 or below, whatever set it, once a run (model::StateChecks): where the run's results stand the
   // run ends; at a point a search or a chain tries, the point is refused.
-  virtual void RefuseQNotAboveZero() const = 0;
+  virtual void RefuseQNotAboveZero() = 0;
 
  protected:
   virtual void DoValidate() = 0;

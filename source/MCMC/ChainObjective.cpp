@@ -57,14 +57,20 @@ void ChainObjective::Record(const std::vector<double>& point, std::vector<double
   }
   const model::StateChecks::Watch watch(started_);
   Model::Instance()->FullIteration();
+  refused_ = watch.Failed();
+  if (refused_) {
+    // The model's run stopped at the refusal, so no score of it stands: each total is infinite.
+    if (refusal_.empty()) refusal_ = model::StateChecks::Instance().failure();
+    adouble infinite[kValueCount];
+    for (int value = 0; value < kValueCount; ++value) {
+      infinite[value] = std::numeric_limits<double>::infinity();
+      infinite[value] >>= values[value];
+    }
+    return;
+  }
   objective_.CalculateScore();
   adouble totals[kValueCount] = {objective_.score(), objective_.likelihoods(), objective_.priors(),
                                  objective_.penalties(), objective_.additional_priors()};
-  refused_ = watch.Failed();
-  if (refused_) {
-    if (refusal_.empty()) refusal_ = model::StateChecks::Instance().failure();
-    totals[kScore] = std::numeric_limits<double>::infinity();
-  }
   for (int value = 0; value < kValueCount; ++value) totals[value] >>= values[value];
 }
 

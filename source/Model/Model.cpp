@@ -13,6 +13,7 @@
 #include "InitialisationPhases/Manager.h"
 #include "MCMC/MCMC.h"
 #include "Minimisers/Manager.h"
+#include "Model/StateChecks.h"
 #include "ObjectiveFunction/ObjectiveFunction.h"
 #include "ObjectsFinder/ObjectsFinder.h"
 #include "Observations/Manager.h"
@@ -216,8 +217,15 @@ void Model::Reset() {
 
 void Model::Iterate() {
   LOG_TRACE();
-  Initialise();
-  ExecuteYears(start_year_, final_year_);
+  try {
+    Initialise();
+    ExecuteYears(start_year_, final_year_);
+  } catch (const model::StateChecks::Refused&) {
+    // A point a search or a chain tries, refused at a state the model cannot be in: it scores infinity, and nothing
+    // after the check, no process and no likelihood, sees the numbers the state would leave.
+    state_ = State::kExecute;
+    return;
+  }
   observations::Manager::Instance().CalculateScores();
   RunExecutors(State::kExecute);
 }

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
+#include "BaseClasses/Object.h"
 #include "InitialisationPhases/Manager.h"
 #include "Model/Model.h"
 #include "Model/StateChecks.h"
-#include "Processes/Process.h"
 #include "Selectivities/Selectivity.h"
 #include "TimeSteps/Manager.h"
 #include "Utilities/Logging/Logging.h"
@@ -59,13 +59,11 @@ MostSelected MostSelectedAge(Selectivity& selectivity, const partition::Category
 
 bool Shares::AboveOne() const { return model::StateChecks::Exceeds(rate_ * most_.largest, 1.0); }
 
-void Shares::Note(const Process& process) const {
-  model::StateChecks::Instance().NoteShare(rate_.value() * most_.value, process);
-}
+void Shares::Note(model::StateChecks::Limit& limit) const { limit.Note(rate_.value() * most_.value); }
 
-void Shares::RefuseAboveOne(const Process& process) const {
-  Note(process);
-  if (AboveOne()) Refuse(process);
+void Shares::RefuseAboveOne(model::StateChecks::Limit& limit) const {
+  Note(limit);
+  if (AboveOne()) limit.Refuse(KORVEL_CALLER(), limit.owner().location(), WhereTheModelStands() + ", " + Words());
 }
 
 std::string Shares::Words() const {
@@ -76,12 +74,6 @@ std::string Shares::Words() const {
         << utilities::ExactText(most_.value) << ", the selectivity " << selectivity_.label()
         << " at that age) is more than 1: it would take more fish than there are, and leave a number at age below 0";
   return words.str();
-}
-
-void Shares::Refuse(const Process& process) const {
-  model::StateChecks& checks = model::StateChecks::Instance();
-  if (!checks.trying()) LOG_FATAL() << process.location() << ": " << WhereTheModelStands() << ", " << Words();
-  if (checks.failure().empty()) checks.Keep(process.location() + ": " + WhereTheModelStands() + ", " + Words());
 }
 
 }  // namespace processes

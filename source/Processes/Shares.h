@@ -2,8 +2,9 @@
 // proportion, a catch's exploitation rate) times a selectivity at the age, so that the largest share is at the age
 // the selectivity is largest. A share above 1 takes more fish than there are and leaves a number at age below 0.
 // The check compares the active share with 1, so that a tape kept from the run holds the comparison and is recorded
-// again, the model running, wherever it comes out the other way; one that fails ends the run, or, at a point a
-// search or a chain tries, refuses the point (model::StateChecks).
+// again, the model running, wherever it comes out the other way; one that fails refuses the state through the
+// process's limit (model::StateChecks::Limit): it ends the run, or, at a point a search or a chain tries, refuses the
+// point.
 #ifndef KORVEL_PROCESSES_SHARES_H_
 #define KORVEL_PROCESSES_SHARES_H_
 
@@ -11,11 +12,11 @@
 
 #include <string>
 
+#include "Model/StateChecks.h"
 #include "Partition/Category.h"
 
 namespace korvel {
 
-class Process;
 class Selectivity;
 
 namespace processes {
@@ -45,14 +46,11 @@ class Shares {
   // "the share 3 of the fish at age 30 of the category immature (proportion 1 x 3, the selectivity maturity at that
   // age) is more than 1: ...": what a message says of the largest share.
   std::string Words() const;
-  // Ends the run, at the process and where the model stands in its run, when the largest share is more than 1; at a
-  // point a search or a chain tries, keeps the refusal for it instead.
-  void RefuseAboveOne(const Process& process) const;
+  // Refuses the state through limit, the process's, at the process and where the model stands in its run, when the
+  // largest share is more than 1; notes the largest share either way.
+  void RefuseAboveOne(model::StateChecks::Limit& limit) const;
   // Notes the largest share, from the values alone, where no comparison is needed: a fit's warning reads it.
-  void Note(const Process& process) const;
-
- private:
-  void Refuse(const Process& process) const;
+  void Note(model::StateChecks::Limit& limit) const;
 
   const char* rate_name_;
   const adouble& rate_;

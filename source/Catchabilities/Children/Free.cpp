@@ -23,15 +23,14 @@ void Free::Build() {
                      << (q_.value() == 0.0 ? "0" : "below 0");
 }
 
-void Free::RefuseQNotAboveZero() const {
-  if (model::StateChecks::Exceeds(q_, 0.0)) return;
+void Free::RefuseQNotAboveZero() {
   const double q = q_.value();
-  const std::string words = parameters_.location("q") + ": q " + utilities::ExactText(q) + " of the catchability " +
-                            label_ + " is not above 0: every expected index of the observations that use it would be " +
-                            (q == 0.0 ? "0" : "below 0");
-  model::StateChecks& checks = model::StateChecks::Instance();
-  if (!checks.trying()) LOG_FATAL() << words;
-  checks.Keep(words);
+  q_limit_.Note(q);
+  if (model::StateChecks::Exceeds(q_, 0.0)) return;
+  q_limit_.Refuse(KORVEL_CALLER(), parameters_.location("q"),
+                  "q " + utilities::ExactText(q) + " of the catchability " + label_ +
+                      " is not above 0: every expected index of the observations that use it would be " +
+                      (q == 0.0 ? "0" : "below 0"));
 }
 
 }  // namespace catchabilities

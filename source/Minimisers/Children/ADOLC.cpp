@@ -62,14 +62,13 @@ void ADOLC::Execute() {
   // The final model run inside the search has already left the estimates at the result.
   adolc::Engine engine;
   model::StateChecks& state_checks = model::StateChecks::Instance();
-  state_checks.TakeRefusedPoints();
+  state_checks.ForgetRefusedPoints();
   // Only the MCMC run reads the Hessian, as the covariance of its proposals.
   engine.set_curvature_wanted(Model::Instance()->run_mode() == RunMode::kMCMC);
   engine.optimise(callback, start_values, lower_bounds, upper_bounds, max_iterations_, max_evaluations_, tolerance_,
                   &hessian_, true);
   // The final run inside the search was at the best point.
-  const std::string limit_pressed = state_checks.LimitPressed(state_checks.TakeRefusedPoints());
-  if (!limit_pressed.empty()) LOG_WARNING() << limit_pressed;
+  for (const std::string& warning : state_checks.TakeLimitWarnings()) LOG_WARNING() << warning;
   ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks(),
              FlatEstimates(callback, engine.verdict())};
   RefuseAFitItsBlocksRefuse();

@@ -174,9 +174,9 @@ void CatchEvent::RefuseSharesAboveOne(const adouble& exploitation) {
     }
     const Shares shares("exploitation rate", exploitation, *selectivities_[k], *category, most.most);
     if (most.may_take_too_many)
-      shares.RefuseAboveOne(*this);
+      shares.RefuseAboveOne(share_limit_);
     else
-      shares.Note(*this);
+      shares.Note(share_limit_);
     ++k;
   }
 }

@@ -113,6 +113,8 @@ class CatchEvent : public Process {
     bool may_take_too_many = false;
   };
   std::vector<MostSelectedOf> most_selected_;
+  // The limit of 1 on the shares the event takes, through which it refuses a share above it.
+  model::StateChecks::Limit share_limit_{*this, model::StateChecks::Limit::Kind::kShareAtMostOne};
   // The entry of catches_by_year_ of each model and projection year, by year - first_catch_year_; null for a
   // year without one. Map nodes keep their addresses, so estimates writing the map are seen.
   std::vector<adouble*> catch_by_year_index_;

@@ -20,7 +20,9 @@ MaturationRate::MaturationRate() {
       parameterlist::Presence::kRequired);
   parameters_.Bind<adouble>("proportions", &proportions_,
                             "For each from category, the proportion (0 to 1) of its fish that matures at each age in "
-                            "each time step that runs the process, times the selectivity at the age",
+                            "each time step that runs the process, times the selectivity at the age; a share above 1 "
+                            "at any age is refused, and a fit whose search tried such shares says how many it refused "
+                            "and whether its best point stands at a share of 1",
                             parameterlist::Presence::kRequired);
   parameters_.Bind<std::string>("selectivities", &selectivity_labels_,
                                 "One selectivity per from category, or one for all, scaling the proportions by age",
@@ -94,7 +96,7 @@ void MaturationRate::DoExecute() {
         row[i] = *category_proportions_[b] * selectivities_[b]->GetResult(age);
       Shares("proportion", *category_proportions_[b], *selectivities_[b], *category,
              MostSelectedAge(*selectivities_[b], *category))
-          .RefuseAboveOne(*this);
+          .RefuseAboveOne(share_limit_);
       ++b;
     }
     proportions_at_age_filled_ = b > 0;

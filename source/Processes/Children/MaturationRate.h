@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "Model/StateChecks.h"
 #include "Processes/Children/CategoryTransfer.h"
 #include "Utilities/OrderedMap.h"
 
@@ -41,6 +42,8 @@ class MaturationRate : public CategoryTransfer {
   bool proportions_at_age_filled_ = false;
   // The entry of proportions_by_category_ of each "from" category, in order.
   std::vector<const adouble*> category_proportions_;
+  // The limit of 1 on the shares the process takes, through which it refuses a share above it.
+  model::StateChecks::Limit share_limit_{*this, model::StateChecks::Limit::Kind::kShareAtMostOne};
 };
 
 }  // namespace processes

@@ -166,7 +166,12 @@ inline void ExpectKeptTapeSteps(const std::function<adouble(const adouble&)>& ru
                                    [&](const std::vector<double>& point, std::vector<double>& values) {
                                      const model::StateChecks::Watch watch(true);
                                      independent <<= point[0];
-                                     adouble value = run(independent);
+                                     adouble value = 0.0;
+                                     // A refused state stops the run, as the model's run stops there.
+                                     try {
+                                       value = run(independent);
+                                     } catch (const model::StateChecks::Refused&) {
+                                     }
                                      if (watch.Failed()) value = std::numeric_limits<double>::infinity();
                                      value >>= values[0];
                                    });

@@ -90,9 +90,21 @@ void BoundedSearch::EvaluateObjective() {
   point_.Map();
   (trace_.Write() << "candidates (unscaled): ").List(point_.values(), ", ");
   trace_.Begin() << "Running Model: Start -->";
+  const bool rounded_start = status() == FMM::kStart && point_.StartRounded();
+  if (rounded_start) callback_.TryTheNextPoint();
   tape_.Evaluate(taped_point_, tape_values_);
+  const bool start_refused = rounded_start && CallBack::LastRunRefused();
+  // The map's rounding moved the start into a state the model refuses, where the start values themselves need not
+  // be: the search starts from them as they were given (a share of exactly 1, not 1.0000000000000004).
+  if (start_refused) {
+    point_.KeepStartExact();
+    tape_.Evaluate(taped_point_, tape_values_);
+  }
   score_ = tape_values_[0];
   trace_.Write() << " End";
+  if (start_refused)
+    trace_.Write() << "The start, as the map rounds it, is a state the model refuses: the search starts from the start "
+                      "values as they were given";
   trace_.Write() << "Finished objective function call with score = " << score_ << " (inc Penalty: " << point_.penalty()
                  << ")";
   if (status() != FMM::kStart || std::isfinite(score_)) return;

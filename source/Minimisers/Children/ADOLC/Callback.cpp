@@ -27,14 +27,16 @@ adouble CallBack::operator()(const std::vector<adouble>& candidates) {
   RefuseNotFinite(candidates);
   for (std::size_t i = 0; i < candidates.size(); ++i) enabled_estimates_[i]->SetValue(candidates[i]);
 
-  // The search starts where the run starts, whose state is refused as a basic run's; at the points it tries, a state
-  // the model refuses makes the objective infinite, and the search backs away as from any objective not finite.
-  const model::StateChecks::Watch watch(evaluations_ > 0);
+  // The search starts where the run starts, whose state is refused as a basic run's, unless the search tries its
+  // start as the map rounds it; at the points it tries, a state the model refuses stops the model's run and makes
+  // the objective infinite, and the search backs away as from any objective not finite.
+  const model::StateChecks::Watch watch(evaluations_ > 0 || try_next_);
   ++evaluations_;
+  try_next_ = false;
   model_->FullIteration();
+  if (watch.Failed()) return std::numeric_limits<double>::infinity();
   ObjectiveFunction& objective = *ObjectiveFunction::Instance();
   objective.CalculateScore();
-  if (watch.Failed()) return std::numeric_limits<double>::infinity();
   return objective.score();
 }
 
@@ -69,6 +71,8 @@ bool CallBack::EachRunIsRead() const {
 const Estimate* CallBack::CandidateEstimate(std::size_t i) const {
   return i < enabled_estimates_.size() ? enabled_estimates_[i].get() : nullptr;
 }
+
+bool CallBack::LastRunRefused() { return !model::StateChecks::Instance().failure().empty(); }
 
 std::string CallBack::NonFiniteComponents() const {
   // An objective made infinite at a refused state has no component to blame: the refusal says why.

@@ -26,7 +26,7 @@ class CallBack {
 
   // The total objective score after one full model iteration with the i-th enabled estimate set to the i-th
   // candidate; infinite, after the first call, where a check of the model's state fails (the first call's check
-  // ends the run). Virtual so that the search can be driven by other functions.
+  // ends the run, unless TryTheNextPoint came before it). Virtual so that the search can be driven by other functions.
   virtual adouble operator()(const std::vector<adouble>& candidates);
   // The label of the estimate that the i-th candidate sets, for messages; "candidate " and i + 1 past the enabled
   // estimates, as for a function that stands in for the model.
@@ -36,6 +36,10 @@ class CallBack {
   const Estimate* CandidateEstimate(std::size_t i) const;
   // One line for each component of the last objective that is not a finite number, with the block it comes from.
   virtual std::string NonFiniteComponents() const;
+  // Makes the next call refuse a state the model refuses, the first call's too, in place of ending the run.
+  void TryTheNextPoint() { try_next_ = true; }
+  // Whether the last run of the model refused its state.
+  static bool LastRunRefused();
   // Whether something besides the objective reads each run of the model (a report or a check inside the
   // iteration), so that a search must run the model for every function value rather than evaluate its tape.
   virtual bool EachRunIsRead() const;
@@ -49,6 +53,7 @@ class CallBack {
 
   std::vector<std::shared_ptr<Estimate>> enabled_estimates_;
   int evaluations_ = 0;
+  bool try_next_ = false;
 };
 
 }  // namespace adolc

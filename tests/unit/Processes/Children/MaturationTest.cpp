@@ -195,6 +195,7 @@ TEST_F(MaturationTest, AKeptTapeFindsAShareAboveOneByAnyMarginWhereTheModelWould
     for (const adouble& number : PartitionNumbers("female")) sum += number;
     return sum;
   };
+  model::StateChecks& checks = model::StateChecks::Instance();
   // A share of exactly 1 is replayed on the tape before it; the share 1.0005 turns the tape's comparison, and the
   // tape recorded there, infinite, serves no point after it.
   testing::ExpectKeptTapeSteps(matured, {{0.25, true, 10.0},
@@ -203,9 +204,36 @@ TEST_F(MaturationTest, AKeptTapeFindsAShareAboveOneByAnyMarginWhereTheModelWould
                                          {0.25, true, 10.0},
                                          {0.50025, true, INFINITY}});
   // The run at 0.50025 kept its refusal, in the words of a run that ends.
-  EXPECT_NE(std::string::npos, model::StateChecks::Instance().failure().find(
-                                   ": in year 2000, time step one, the share 1.0005 of the fish at age 2"))
-      << model::StateChecks::Instance().failure();
+  EXPECT_NE(std::string::npos,
+            checks.failure().find(": in year 2000, time step one, the share 1.0005 of the fish at age 2"))
+      << checks.failure();
+
+  // The process's limit counts the two refused points; what its warning says of the best point is where the last run
+  // stood against the limit: at it (a share of 1, 2 x 0.5), or within it (0.5, 2 x 0.25).
+  const std::string location = processes::Manager::Instance().GetProcess("maturation")->location();
+  checks.ForgetRefusedPoints();
+  struct Case {
+    double best;
+    const char* words;
+  };
+  const Case cases[] = {
+      {0.5,
+       ": at the fit's best point the largest share of the fish the process takes is 1, at the limit of 1 beyond which "
+       "it would take more fish than there are, and the search refused 2 points beyond that limit: the fit stands "
+       "where the limit holds it, which need not be a minimum of the objective. Bound the estimates that move the "
+       "share (or fix them) so that it stays at most 1"},
+      {0.25,
+       ": the search refused 2 points at which the process would take a share of the fish above 1, more fish than "
+       "there are; at the fit's best point its largest share is 0.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.best);
+    testing::ExpectKeptTapeSteps(matured,
+                                 {{0.50025, true, INFINITY}, {0.50025, true, INFINITY}, {c.best, true, 40.0 * c.best}});
+    EXPECT_EQ(std::vector<std::string>{location + c.words}, checks.TakeLimitWarnings());
+    // Taken once, the points are forgotten: the next fit counts its own.
+    EXPECT_TRUE(checks.TakeLimitWarnings().empty());
+  }
 }
 
 TEST_F(MaturationTest, RefusesWhatItCannotMove) {
