@@ -62,38 +62,42 @@ double Halved(double first, int attempt) {
   return shift;
 }
 
-// Whether the shift search, begun with no lower bound, halves the shift: B + shift I is positive definite, its step
-// short of the ball's edge, and Newton's step from it is not above 0. step receives the step where it is.
-bool Halves(const Matrix& curvature, const std::vector<double>& gradient, double radius, double shift, Matrix& factor,
-            std::vector<double>& step) {
-  if (!cholesky::Factorise(curvature, shift, 0.0, factor)) return false;
-  step = cholesky::Solve(factor, gradient);
-  for (double& s : step) s = -s;
-  const double length = Norm(step);
-  if (length > radius || std::fabs(length - radius) <= kOnTheEdge * radius) return false;
-  const double next = NewtonShift(factor, step, length, shift, radius);
-  return !(next > 0.0 && next < shift);
-}
-
 // The attempt at which the shift search, begun at first with no lower bound, stops halving (kMostShifts where it
 // never does), found without trying each halving in turn: as the shift falls, B + shift I stays positive definite
 // until it is not, its step grows longer, and Newton's step from it on the concave 1/|s(l)| rises, so that the
 // search halves at every attempt before that one and at none after. Where the search halves, high receives the
-// last shift it halves and best that shift's step, as trying each in turn leaves them. guess: where the halving
-// of a step before stopped, 0 for none; receives this one's.
+// last shift it halves and best that shift's step, as trying each in turn leaves them; where it stops, positive
+// receives whether B + shift I is positive definite there, and factor its factor where it is. guess: where the
+// halving of a step before stopped, 0 for none; receives this one's.
 int EndOfTheHalving(const Matrix& curvature, const std::vector<double>& gradient, double radius, double first,
-                    double& high, std::vector<double>& best, Matrix& factor, double* guess) {
+                    double& high, std::vector<double>& best, Matrix& factor, bool& positive, double* guess) {
   // The last attempt known to halve, -1 for none, and the first known not to.
   int halves = -1;
   int stops = kMostShifts;
+  Matrix trial;
   std::vector<double> step;
   auto attempt = [&](int at) {
-    if (!Halves(curvature, gradient, radius, Halved(first, at), factor, step)) {
+    const double shift = Halved(first, at);
+    if (!cholesky::Factorise(curvature, shift, 0.0, trial)) {
       stops = at;
+      positive = false;
+      return;
+    }
+    step = cholesky::Solve(trial, gradient);
+    for (double& s : step) s = -s;
+    const double length = Norm(step);
+    // It halves where the step is short of the edge and Newton's step from it, safeguarded within 0 and the shift,
+    // falls outside them.
+    const bool short_of_the_edge = length <= radius && std::fabs(length - radius) > kOnTheEdge * radius;
+    const double next = short_of_the_edge ? NewtonShift(trial, step, length, shift, radius) : 0.0;
+    if (!short_of_the_edge || (next > 0.0 && next < shift)) {
+      stops = at;
+      positive = true;
+      std::swap(trial, factor);
       return;
     }
     halves = at;
-    best = step;
+    std::swap(step, best);
   };
   // Out from the guess by strides that double until an attempt that halves and one that does not bracket the end,
   // then between them.
@@ -162,12 +166,16 @@ std::vector<double> TrustRegion::Step(const Matrix& curvature, const std::vector
   // reach 1e20, until Newton's step takes over: the shift where it does is found by bisection among the halvings,
   // and the search goes on from there as it would have.
   int attempt = 0;
+  // The attempt at which the halving stopped, and whether B + shift I was positive definite there.
+  int halving_stop = -1;
+  bool stop_positive = false;
   if (!(low > 0.0)) {
-    attempt = EndOfTheHalving(curvature, gradient, radius, shift, high, best, factor, halving_end);
+    halving_stop = EndOfTheHalving(curvature, gradient, radius, shift, high, best, factor, stop_positive, halving_end);
+    attempt = halving_stop;
     shift = Halved(shift, attempt);
   }
   for (; attempt < kMostShifts; ++attempt) {
-    if (!cholesky::Factorise(curvature, shift, 0.0, factor)) {
+    if (!(attempt == halving_stop ? stop_positive : cholesky::Factorise(curvature, shift, 0.0, factor))) {
       low = shift;
       shift = std::max(std::sqrt(std::max(low, 1e-300) * high), low + 0.01 * (high - low));
       continue;
