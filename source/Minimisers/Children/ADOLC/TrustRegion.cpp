@@ -65,10 +65,11 @@ double Halved(double first, int attempt) {
 // The attempt at which the shift search, begun at first with no lower bound, stops halving (kMostShifts where it
 // never does), found without trying each halving in turn: as the shift falls, B + shift I stays positive definite
 // until it is not, its step grows longer, and Newton's step from it on the concave 1/|s(l)| rises, so that the
-// search halves at every attempt before that one and at none after. Where the search halves, high receives the
-// last shift it halves and best that shift's step, as trying each in turn leaves them; where it stops, positive
-// receives whether B + shift I is positive definite there, and factor its factor where it is. guess: where the
-// halving of a step before stopped, 0 for none; receives this one's.
+// search halves at every attempt before that one and at none after (only where Newton's step lands within rounding
+// of 0, the shift sought being 0 itself, may the two ends differ, and either is a step the search takes). Where
+// the search halves, high receives the last shift it halves and best that shift's step, as trying each in turn leaves
+// them; where it stops, positive receives whether B + shift I is positive definite there, and factor its factor where
+// it is. guess: where the halving of a step before stopped, 0 for none; receives this one's.
 int EndOfTheHalving(const Matrix& curvature, const std::vector<double>& gradient, double radius, double first,
                     double& high, std::vector<double>& best, Matrix& factor, bool& positive, double* guess) {
   // The last attempt known to halve, -1 for none, and the first known not to.
