@@ -27,8 +27,20 @@ example: configure
 	cmake --build "$(BUILD_DIR)" --target korvel -j$(JOBS)
 	cd examples/simple && "$(abspath $(BUILD_DIR))/korvel" -e -c korvel.txt
 
+# MAIN=/path/to/korvel, a build to compare with, adds the North Sea cod fit side by side with it, pinned to processor
+# BENCH_PROCESSOR: from its configured start (best of three) and from ten starts near it (some ten minutes).
+MAIN ?=
+BENCH_PROCESSOR ?= 0
 bench: build
 	"$(abspath $(BUILD_DIR))/korvel_bench"
+	@if [ -n "$(MAIN)" ]; then \
+	  set -e; \
+	  bench/side_by_side.py --build main="$(MAIN)" --build this="$(abspath $(BUILD_DIR))/korvel" \
+	    --run "cod=bench/models:-e -c nscod_fit.txt" --rounds 3 --processor $(BENCH_PROCESSOR) \
+	    --output "$${TMPDIR:-/tmp}/korvel_side_by_side"; \
+	  bench/cod_near_starts.py --build main="$(MAIN)" --build this="$(abspath $(BUILD_DIR))/korvel" \
+	    --processor $(BENCH_PROCESSOR); \
+	fi
 
 test: build
 	ctest --test-dir "$(BUILD_DIR)" --output-on-failure -j$(JOBS)

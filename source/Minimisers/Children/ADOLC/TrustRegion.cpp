@@ -47,6 +47,76 @@ std::vector<double> Times(const Matrix& m, const std::vector<double>& v) {
   return result;
 }
 
+// The shift that Newton's step on 1/|s(l)| - 1/radius takes from shift, at which B + shift I has the factor and
+// the step of that length.
+double NewtonShift(const Matrix& factor, const std::vector<double>& step, double length, double shift, double radius) {
+  const std::vector<double> z = cholesky::Forward(factor, step);
+  const double zz = Dot(z, z);
+  return shift + (length * length / zz) * (length - radius) / radius;
+}
+
+// The shift of the search's attempt-th iteration while it halves: the first shift halved that many times.
+double Halved(double first, int attempt) {
+  double shift = first;
+  for (int i = 0; i < attempt; ++i) shift = 0.5 * shift;
+  return shift;
+}
+
+// The attempt at which the shift search, begun at first with no lower bound, stops halving (kMostShifts where it
+// never does), found without trying each halving in turn: as the shift falls, B + shift I stays positive definite
+// until it is not, its step grows longer, and Newton's step from it on the concave 1/|s(l)| rises, so that the
+// search halves at every attempt before that one and at none after (only where Newton's step lands within rounding
+// of 0, the shift sought being 0 itself, may the two ends differ, and either is a step the search takes). Where
+// the search halves, high receives the last shift it halves and best that shift's step, as trying each in turn leaves
+// them; where it stops, positive receives whether B + shift I is positive definite there, and factor its factor where
+// it is. guess: where the halving of a step before stopped, 0 for none; receives this one's.
+int EndOfTheHalving(const Matrix& curvature, const std::vector<double>& gradient, double radius, double first,
+                    double& high, std::vector<double>& best, Matrix& factor, bool& positive, double* guess) {
+  // The last attempt known to halve, -1 for none, and the first known not to.
+  int halves = -1;
+  int stops = kMostShifts;
+  Matrix trial;
+  std::vector<double> step;
+  auto attempt = [&](int at) {
+    const double shift = Halved(first, at);
+    if (!cholesky::Factorise(curvature, shift, 0.0, trial)) {
+      stops = at;
+      positive = false;
+      return;
+    }
+    step = cholesky::Solve(trial, gradient);
+    for (double& s : step) s = -s;
+    const double length = Norm(step);
+    // It halves where the step is short of the edge and Newton's step from it, safeguarded within 0 and the shift,
+    // falls outside them.
+    const bool short_of_the_edge = length <= radius && std::fabs(length - radius) > kOnTheEdge * radius;
+    const double next = short_of_the_edge ? NewtonShift(trial, step, length, shift, radius) : 0.0;
+    if (!short_of_the_edge || (next > 0.0 && next < shift)) {
+      stops = at;
+      positive = true;
+      std::swap(trial, factor);
+      return;
+    }
+    halves = at;
+    std::swap(step, best);
+  };
+  // Out from the guess by strides that double until an attempt that halves and one that does not bracket the end,
+  // then between them.
+  int start = 0;
+  if (guess != nullptr && *guess > 0.0 && first > 0.0) {
+    const double halvings = std::round(std::log2(first / *guess));
+    if (std::isfinite(halvings)) start = static_cast<int>(std::min(std::max(halvings, 0.0), kMostShifts - 1.0));
+  }
+  attempt(start);
+  for (int stride = 1; stops == kMostShifts && halves < kMostShifts - 1; stride *= 2)
+    attempt(std::min(halves + stride, kMostShifts - 1));
+  for (int stride = 1; halves < 0 && stops > 0; stride *= 2) attempt(std::max(stops - stride, 0));
+  while (stops - halves > 1) attempt((halves + stops) / 2);
+  if (halves >= 0) high = Halved(first, halves);
+  if (guess != nullptr && stops < kMostShifts) *guess = Halved(first, stops);
+  return stops;
+}
+
 // The steepest descent step to the edge of the ball, where no shift gives a better one.
 std::vector<double> AlongTheGradient(const std::vector<double>& gradient, double radius) {
   const double length = Norm(gradient);
@@ -67,7 +137,8 @@ TrustRegion::TrustRegion(int parameter_count, int max_evaluations, int max_itera
       gradient_(parameter_count, 0.0),
       step_(parameter_count, 0.0) {}
 
-std::vector<double> TrustRegion::Step(const Matrix& curvature, const std::vector<double>& gradient, double radius) {
+std::vector<double> TrustRegion::Step(const Matrix& curvature, const std::vector<double>& gradient, double radius,
+                                      double* halving_end) {
   const std::size_t size = gradient.size();
   Matrix factor;
   // The Newton step where the curvature is positive and the step short enough.
@@ -92,8 +163,20 @@ std::vector<double> TrustRegion::Step(const Matrix& curvature, const std::vector
   if (!std::isfinite(high)) return AlongTheGradient(gradient, radius);
   double shift = low > 0.0 ? low : std::min(high, 1e-3 * high);
   std::vector<double> best;
-  for (int attempt = 0; attempt < kMostShifts; ++attempt) {
-    if (!cholesky::Factorise(curvature, shift, 0.0, factor)) {
+  // With no lower bound the search halves its first shift, 1e8 times too large where the curvature's entries
+  // reach 1e20, until Newton's step takes over: the shift where it does is found by bisection among the halvings,
+  // and the search goes on from there as it would have.
+  int attempt = 0;
+  // The attempt at which the halving stopped, and whether B + shift I was positive definite there.
+  int halving_stop = -1;
+  bool stop_positive = false;
+  if (!(low > 0.0)) {
+    halving_stop = EndOfTheHalving(curvature, gradient, radius, shift, high, best, factor, stop_positive, halving_end);
+    attempt = halving_stop;
+    shift = Halved(shift, attempt);
+  }
+  for (; attempt < kMostShifts; ++attempt) {
+    if (!(attempt == halving_stop ? stop_positive : cholesky::Factorise(curvature, shift, 0.0, factor))) {
       low = shift;
       shift = std::max(std::sqrt(std::max(low, 1e-300) * high), low + 0.01 * (high - low));
       continue;
@@ -108,9 +191,7 @@ std::vector<double> TrustRegion::Step(const Matrix& curvature, const std::vector
     else
       high = shift;
     // Newton's step on 1/|s(l)| - 1/radius, safeguarded within the bounds found.
-    const std::vector<double> z = cholesky::Forward(factor, step);
-    const double zz = Dot(z, z);
-    double next = shift + (length * length / zz) * (length - radius) / radius;
+    double next = NewtonShift(factor, step, length, shift, radius);
     if (!(next > low && next < high)) next = low > 0.0 ? std::sqrt(low * high) : 0.5 * (low + high);
     shift = next;
   }
@@ -203,7 +284,7 @@ void TrustRegion::Propose(double* x) {
     stop_ = FMM::Stop::kEvaluations;
     return;
   }
-  step_ = Step(curvature_, gradient_, radius_);
+  step_ = Step(curvature_, gradient_, radius_, &halving_end_);
   predicted_ = -(Dot(gradient_, step_) + 0.5 * Dot(step_, Times(curvature_, step_)));
   // Where the model's best step lies inside the ball and promises no more than the search has stopped gaining by, as
   // at a smooth minimum the Newton steps soon do, the steps have no more to give. A step that the ball holds to its

@@ -55,8 +55,11 @@ class TrustRegion {
 
   // The step within radius that minimises g's + s'Bs/2 for the curvature B: the Newton step where B is positive
   // definite and the step no longer, else the step of the shift l > 0 for which B + l I is positive definite and
-  // (B + l I) s = -g has about the length of the radius.
-  static std::vector<double> Step(const Matrix& curvature, const std::vector<double>& gradient, double radius);
+  // (B + l I) s = -g has about the length of the radius. halving_end: where the search for the shift of a step before
+  // stopped halving it, 0 for none, and receives this step's; it decides how many factorisations the step takes,
+  // never the step.
+  static std::vector<double> Step(const Matrix& curvature, const std::vector<double>& gradient, double radius,
+                                  double* halving_end = nullptr);
 
  private:
   // Takes the gradient at the accepted point and proposes the next trial point into x.
@@ -87,6 +90,8 @@ class TrustRegion {
   std::vector<double> step_;
   double predicted_ = 0.0;
   double trial_value_ = 0.0;
+  // Where the last step's search for its shift stopped halving it: where the next is likely to.
+  double halving_end_ = 0.0;
 };
 
 }  // namespace adolc
