@@ -206,20 +206,25 @@ void Minimiser::WarnOfApproximation() const {
 void Minimiser::WarnOfLift(const std::string& fault) const {
   const minimisers::spectrum::Lift& lift = covariance_lift_;
   const bool one = lift.raised == 1;
-  LOG_WARNING() << "The Hessian of minimiser " << label_ << " at the fit "
-                << (curvature_fault_.empty() ? "" : "(its search's approximation) ") << fault
-                << ": on the scale where each estimate's own curvature is 1, " << lift.raised << " of its " << lift.size
-                << " curvatures " << (one ? "is" : "are") << " at most " << minimisers::MinimumCheck::kFlatShare
-                << " times the largest, " << lift.largest << " (the least is " << lift.least
-                << "). Inverted as it is, it would give a covariance matrix with no Cholesky factor, or "
-                << "variances that send every proposal along " << (one ? "that direction" : "those directions")
-                << " far past the posterior; the covariance matrix is made from it with "
-                << (one ? "that curvature" : "those curvatures") << " raised to "
-                << (lift.raised < lift.size ? "the least of the others, " : "the largest in size, ") << lift.floor
-                << ", the others as they are, so that along " << (one ? "it" : "them")
-                << " the proposals' scale is that floor's, not the posterior's. Fit the model until its search "
-                   "converges at a minimum, and fix or give a prior to an estimate that neither the data nor its prior "
-                   "determine, for a covariance that is the posterior's in every direction";
+  std::ostringstream text;
+  text << "The Hessian of minimiser " << label_ << " at the fit "
+       << (curvature_fault_.empty() ? "" : "(its search's approximation) ") << fault
+       << ": on the scale where each estimate's own curvature is 1, " << lift.raised << " of its " << lift.size
+       << " curvatures " << (one ? "is" : "are") << " at most " << minimisers::MinimumCheck::kFlatShare
+       << " times the largest in size, " << lift.largest << " (the least is " << lift.least
+       << "). Inverted as it is, it would give a covariance matrix with no Cholesky factor, or variances that send "
+       << "every proposal along " << (one ? "that direction" : "those directions")
+       << " far past the posterior; the covariance matrix is made from it with ";
+  if (lift.raised < lift.size) {
+    text << (one ? "that curvature" : "those curvatures") << " raised to the least of the others, " << lift.floor
+         << ", the others as they are, so that along " << (one ? "it" : "them");
+  } else {
+    text << (one ? "that curvature" : "every curvature") << " raised to the largest in size, " << lift.floor << ", so that";
+  }
+  text << " the proposals' scale is that floor's, not the posterior's. Fit the model until its search converges at a "
+          "minimum, and fix or give a prior to an estimate that neither the data nor its prior determine, for a "
+          "covariance that is the posterior's in every direction";
+  LOG_WARNING() << text.str();
 }
 
 std::vector<unsigned> Minimiser::DegenerateRows(const boost::numeric::ublas::matrix<double>& factored,
