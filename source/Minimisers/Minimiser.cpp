@@ -219,7 +219,8 @@ void Minimiser::WarnOfLift(const std::string& fault) const {
     text << (one ? "that curvature" : "those curvatures") << " raised to the least of the others, " << lift.floor
          << ", the others as they are, so that along " << (one ? "it" : "them");
   } else {
-    text << (one ? "that curvature" : "every curvature") << " raised to the largest in size, " << lift.floor << ", so that";
+    text << (one ? "that curvature" : "every curvature") << " raised to the largest in size, " << lift.floor
+         << ", so that";
   }
   text << " the proposals' scale is that floor's, not the posterior's. Fit the model until its search converges at a "
           "minimum, and fix or give a prior to an estimate that neither the data nor its prior determine, for a "

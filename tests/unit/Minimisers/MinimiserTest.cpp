@@ -189,9 +189,10 @@ TEST_F(MinimiserTest, CovarianceAndCorrelationOfAHessian) {
     SCOPED_TRACE("singular: the flat direction is raised to the floor, and the warning says so");
     Inversion result = Invert({{3.0, 3.0}, {3.0, 3.0}});
     EXPECT_TRUE(result.built);
-    EXPECT_NE(std::string::npos, result.warning.find("Warning: The Hessian of minimiser a at the fit is not positive "
-                                                     "definite: on the scale where each estimate's own curvature is "
-                                                     "1, 1 of its 2 curvatures is at most 1e-08 times the largest, 2"))
+    EXPECT_NE(std::string::npos,
+              result.warning.find("Warning: The Hessian of minimiser a at the fit is not positive "
+                                  "definite: on the scale where each estimate's own curvature is "
+                                  "1, 1 of its 2 curvatures is at most 1e-08 times the largest in size, 2"))
         << result.warning;
     EXPECT_NE(std::string::npos, result.warning.find("with that curvature raised to the least of the others, 2,"))
         << result.warning;
