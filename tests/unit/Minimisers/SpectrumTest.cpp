@@ -38,6 +38,12 @@ TEST(SpectrumTest, RaisesWhatIsNotAboveRoundingToTheLeastCurvatureAboveIt) {
        {true, true, true},
        {{1.5 - 5e-11, 0.5 - 5e-11, 0.0}, {0.5 - 5e-11, 1.5 - 5e-11, 0.0}, {0.0, 0.0, 1.0}},
        {1, 3, 1e-10, 1.0, 2.0 - 1e-10}},
+      // Eigenvalues 2 - 1e-7 and 1e-7, five times the line: a small curvature, but the matrix determines it.
+      {"a small curvature above rounding",
+       {{1.0, 1.0 - 1e-7}, {1.0 - 1e-7, 1.0}},
+       {true, true},
+       {{1.0, 1.0 - 1e-7}, {1.0 - 1e-7, 1.0}},
+       {0, 2, 1e-7, 1e-7, 2.0 - 1e-7}},
       // S = [[-1]]: no eigenvalue lies above the line, so the floor is the largest in size.
       {"nothing above rounding", {{-4.0}}, {true}, {{4.0}}, {1, 1, -1.0, 1.0, 1.0}},
       // S = [[1, 0.5], [0.5, 1]]: eigenvalues 0.5 and 1.5.
