@@ -658,8 +658,9 @@ void MCMC::WarnOfStartingFit() const {
             "for a sample of the posterior";
     LOG_WARNING() << text.str();
   }
+  // Where the covariance was made from the Hessian raised to a floor, the warning of that says what this would.
   const std::string fault = minimiser_->HessianFault();
-  if (!fault.empty()) {
+  if (!fault.empty() && minimiser_->covariance_lift().raised == 0) {
     LOG_WARNING() << "The Hessian of minimiser " << minimiser_->label() << " at the fit the MCMC chain starts from "
                   << fault
                   << ": it is not the curvature of a minimum, and the covariance matrix made from it, which shapes "

@@ -61,24 +61,37 @@ bool Minimiser::BuildCovarianceMatrix() {
     LOG_CODE_ERROR() << "Cannot build the covariance matrix as the hessian has not been allocated";
   covariance_matrix_.resize(0, 0);
   correlation_matrix_.resize(0, 0);
+  covariance_lift_ = minimisers::spectrum::Lift();
   if (!curvature_fault_.empty()) WarnOfApproximation();
 
   const unsigned n = hessian_size_;
-  ublas::matrix<double> factored(n, n);
   std::vector<unsigned> not_finite;
+  std::vector<bool> moved(n);
   for (unsigned i = 0; i < n; ++i) {
     bool finite = true;
-    for (unsigned j = 0; j < n; ++j) {
-      factored(i, j) = hessian_[i][j];
-      finite = finite && std::isfinite(hessian_[i][j]);
-    }
+    for (unsigned j = 0; j < n; ++j) finite = finite && std::isfinite(hessian_[i][j]);
     if (!finite) not_finite.push_back(i);
-    // Only the diagonal entry changes, so the inversion can go ahead; the rest of the row stays as it was.
-    if (IsZeroRow(hessian_[i])) factored(i, i) = 1.0;
+    moved[i] = !IsZeroRow(hessian_[i]);
   }
   if (!not_finite.empty()) {
     WarnNotInvertible("holds values that are not finite", not_finite);
     return false;
+  }
+  // Inverted as it is, a curvature that is not positive definite gives a covariance with no Cholesky factor, and
+  // one within rounding of flat gives variances that send every proposal along its flat directions far past the
+  // posterior. Raised to a floor there, the curvature keeps its shape wherever the fit determines it.
+  Hessian inverted = hessian_;
+  const std::string fault = minimisers::MinimumCheck::Fault(hessian_, moved);
+  if (!fault.empty()) {
+    covariance_lift_ = minimisers::spectrum::LiftToFloor(inverted, moved, minimisers::MinimumCheck::kFlatShare);
+    if (covariance_lift_.raised > 0) WarnOfLift(fault);
+  }
+
+  ublas::matrix<double> factored(n, n);
+  for (unsigned i = 0; i < n; ++i) {
+    for (unsigned j = 0; j < n; ++j) factored(i, j) = inverted[i][j];
+    // Only the diagonal entry changes, so the inversion can go ahead; the rest of the row stays as it was.
+    if (!moved[i]) factored(i, i) = 1.0;
   }
 
   ublas::permutation_matrix<std::size_t> pivots(n);
@@ -187,6 +200,31 @@ void Minimiser::WarnOfApproximation() const {
        << curvature_fault_;
   text << ": the covariance matrix made from the approximation is not that of a minimum, and the approximation "
           "need not hold the curvature in every direction";
+  LOG_WARNING() << text.str();
+}
+
+void Minimiser::WarnOfLift(const std::string& fault) const {
+  const minimisers::spectrum::Lift& lift = covariance_lift_;
+  const bool one = lift.raised == 1;
+  std::ostringstream text;
+  text << "The Hessian of minimiser " << label_ << " at the fit "
+       << (curvature_fault_.empty() ? "" : "(its search's approximation) ") << fault
+       << ": on the scale where each estimate's own curvature is 1, " << lift.raised << " of its " << lift.size
+       << " curvatures " << (one ? "is" : "are") << " at most " << minimisers::MinimumCheck::kFlatShare
+       << " times the largest in size, " << lift.largest << " (the least is " << lift.least
+       << "). Inverted as it is, it would give a covariance matrix with no Cholesky factor, or variances that send "
+       << "every proposal along " << (one ? "that direction" : "those directions")
+       << " far past the posterior; the covariance matrix is made from it with ";
+  if (lift.raised < lift.size) {
+    text << (one ? "that curvature" : "those curvatures") << " raised to the least of the others, " << lift.floor
+         << ", the others as they are, so that along " << (one ? "it" : "them");
+  } else {
+    text << (one ? "that curvature" : "every curvature") << " raised to the largest in size, " << lift.floor
+         << ", so that";
+  }
+  text << " the proposals' scale is that floor's, not the posterior's. Fit the model until its search converges at a "
+          "minimum, and fix or give a prior to an estimate that neither the data nor its prior determine, for a "
+          "covariance that is the posterior's in every direction";
   LOG_WARNING() << text.str();
 }
 

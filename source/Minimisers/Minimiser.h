@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BaseClasses/Object.h"
+#include "Minimisers/Spectrum.h"
 
 namespace korvel {
 
@@ -38,10 +39,15 @@ class Minimiser : public base::Object {
   // (x0 past x1, proportions that do not sum to 1): the model refuses such a point, so it is no fit.
   void RefuseAFitItsBlocksRefuse() const;
   // Inverts the Hessian into the covariance matrix and derives the correlation matrix from it, first warning where
-  // the Hessian is not the curvature of the objective at the fit (see curvature_fault_). A Hessian that cannot be
-  // inverted is warned about, naming the estimates of its degenerate rows, and leaves both matrices empty: the result
-  // is then false.
+  // the Hessian is not the curvature of the objective at the fit (see curvature_fault_). A Hessian that is not
+  // positive definite beyond rounding is inverted with its curvatures that are not, on the scale where each
+  // estimate's own is 1, raised to a floor (see covariance_lift), and says so. A Hessian that cannot be inverted is
+  // warned about, naming the estimates of its degenerate rows, and leaves both matrices empty: the result is then
+  // false.
   bool BuildCovarianceMatrix();
+  // What the covariance matrix's making raised of the Hessian's curvatures (spectrum::LiftToFloor); none raised
+  // where the Hessian was inverted as it is.
+  const minimisers::spectrum::Lift& covariance_lift() const { return covariance_lift_; }
   // Whether the Hessian over the estimates the search moved (its rows that are not 0) is positive definite beyond
   // rounding, as the curvature of a minimum is; only then is the covariance matrix made from it one. HessianFault
   // says why it is not (see MinimumCheck::Fault), empty where it is.
@@ -83,6 +89,8 @@ class Minimiser : public base::Object {
   void WarnNotInvertible(const std::string& fault, const std::vector<unsigned>& rows) const;
   // Warns that the Hessian is the search's approximation, and why the curvature at the fit is not.
   void WarnOfApproximation() const;
+  // Warns that the covariance matrix is made from the Hessian with covariance_lift_'s curvatures raised, and why.
+  void WarnOfLift(const std::string& fault) const;
   // Ends the run on a rule that the search's point broke where every value within the bounds keeps it: the point
   // met the rule, through the rounding of the map onto the bounds, at the estimate it names.
   void RefuseAPointThatMetARule(const estimates::BrokenRule& broken) const;
@@ -100,6 +108,7 @@ class Minimiser : public base::Object {
   std::string curvature_fault_;
   // Set by every search.
   Ending ending_;
+  minimisers::spectrum::Lift covariance_lift_;
   boost::numeric::ublas::matrix<double> covariance_matrix_;
   boost::numeric::ublas::matrix<double> correlation_matrix_;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Minimisers/Cholesky.h"
+#include "Minimisers/Spectrum.h"
 
 namespace korvel {
 namespace minimisers {
@@ -22,9 +23,6 @@ constexpr int kMaxPowerIterations = 200;
 constexpr double kSpectrumTolerance = 1e-6;
 // A direction names the estimates whose weight in it is at least this; the weights of a direction square to 1.
 constexpr double kNamedWeight = 0.25;
-// A Jacobi sweep ends the eigen-decomposition once the off-diagonal entries square to this share of the whole.
-constexpr double kJacobiTolerance = 1e-24;
-constexpr int kMaxJacobiSweeps = 100;
 
 // The Hessian over some of the estimates, scaled to a unit diagonal: S = D H D with D = diag(1 / sqrt(|H_ii|)).
 // A diagonal entry that is 0 keeps a scale of 1.
@@ -117,69 +115,6 @@ Extremes ExtremesOf(const Matrix& s, const Matrix& factor) {
   return extremes;
 }
 
-// The eigenvalues of the symmetric matrix and its eigenvectors (the columns of vectors), by cyclic Jacobi rotations;
-// only needed, and only run, when the curvature is not positive. The matrix is held in one block row by row, and the
-// eigenvectors as its rows, so that two of the three walks of each rotation go through memory in order.
-void EigenDecompose(const Matrix& matrix, std::vector<double>& values, Matrix& vectors) {
-  const std::size_t size = matrix.size();
-  std::vector<double> s(size * size);
-  for (std::size_t i = 0; i < size; ++i) std::copy(matrix[i].begin(), matrix[i].end(), s.begin() + i * size);
-  // Row p holds the eigenvector of column p.
-  std::vector<double> rows(size * size, 0.0);
-  for (std::size_t i = 0; i < size; ++i) rows[i * size + i] = 1.0;
-  for (int sweep = 0; sweep < kMaxJacobiSweeps; ++sweep) {
-    double off_diagonal = 0.0;
-    double whole = 0.0;
-    for (std::size_t p = 0; p < size; ++p) {
-      for (std::size_t q = 0; q < size; ++q) {
-        const double entry = s[p * size + q];
-        whole += entry * entry;
-        if (p != q) off_diagonal += entry * entry;
-      }
-    }
-    if (!(off_diagonal > kJacobiTolerance * whole)) break;
-    for (std::size_t p = 0; p + 1 < size; ++p) {
-      for (std::size_t q = p + 1; q < size; ++q) {
-        const double pq = s[p * size + q];
-        if (pq == 0.0) continue;
-        // The rotation that zeroes s[p][q]: t = tan of its angle, the smaller root.
-        const double theta = (s[q * size + q] - s[p * size + p]) / (2.0 * pq);
-        const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-        const double c = 1.0 / std::sqrt(t * t + 1.0);
-        const double sine = t * c;
-        for (std::size_t k = 0; k < size; ++k) {
-          const double kp = s[k * size + p];
-          const double kq = s[k * size + q];
-          s[k * size + p] = c * kp - sine * kq;
-          s[k * size + q] = sine * kp + c * kq;
-        }
-        double* const row_p = &s[p * size];
-        double* const row_q = &s[q * size];
-        for (std::size_t k = 0; k < size; ++k) {
-          const double pk = row_p[k];
-          const double qk = row_q[k];
-          row_p[k] = c * pk - sine * qk;
-          row_q[k] = sine * pk + c * qk;
-        }
-        double* const vector_p = &rows[p * size];
-        double* const vector_q = &rows[q * size];
-        for (std::size_t k = 0; k < size; ++k) {
-          const double kp = vector_p[k];
-          const double kq = vector_q[k];
-          vector_p[k] = c * kp - sine * kq;
-          vector_q[k] = sine * kp + c * kq;
-        }
-      }
-    }
-  }
-  values.resize(size);
-  for (std::size_t i = 0; i < size; ++i) values[i] = s[i * size + i];
-  vectors.assign(size, std::vector<double>(size, 0.0));
-  for (std::size_t p = 0; p < size; ++p) {
-    for (std::size_t k = 0; k < size; ++k) vectors[k][p] = rows[p * size + k];
-  }
-}
-
 // The estimates of a direction, largest weight first, ties in their order.
 void SortByWeight(MinimumCheck::Direction& direction) {
   std::stable_sort(direction.weights.begin(), direction.weights.end(),
@@ -259,7 +194,7 @@ std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& 
   const std::size_t size = scaled.estimates.size();
   std::vector<double> values;
   Matrix vectors;
-  EigenDecompose(scaled.matrix, values, vectors);
+  spectrum::Decompose(scaled.matrix, values, vectors);
   largest = 0.0;
   for (double value : values) largest = std::max(largest, std::fabs(value));
   std::vector<std::size_t> order(size);

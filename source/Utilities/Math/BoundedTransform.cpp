@@ -96,6 +96,14 @@ double BoundPenaltySlope(double x) {
   return sign * slope;
 }
 
+double BoundPenaltyCurvature(double x) {
+  const double beyond = std::fabs(x);
+  double curvature = 0.0;
+  if (beyond > kInnerEdge) curvature += 2.0;
+  if (beyond > 1.0) curvature += 2.0 * kOuterWeight;
+  return curvature;
+}
+
 adouble InverseBoundedTransform(const adouble& value, const adouble& lower, const adouble& upper) {
   if (FixedByBounds(lower.value(), upper.value())) return 0.0;
   if (Within((value - lower).value())) return -1.0;

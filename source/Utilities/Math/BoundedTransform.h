@@ -48,6 +48,9 @@ TransformSlopes BoundedTransformSlopes(double x, double lower, double upper);
 // The derivative of the penalty that BoundedTransform adds, with respect to the scaled value x, at x: what a
 // gradient of a score that holds the penalty has beside the slope of the objective.
 double BoundPenaltySlope(double x);
+// Its second derivative at x: what the curvature of a score that holds the penalty has beside the objective's, 2
+// beyond +-0.9999 and 200002 beyond +-1.
+double BoundPenaltyCurvature(double x);
 
 // The scaled value whose transform is value, in [-1, 1]: -1 and 1 for values within 1e-15 of a bound, 0 for fixed
 // bounds.

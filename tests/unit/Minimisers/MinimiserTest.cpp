@@ -183,19 +183,23 @@ TEST_F(MinimiserTest, CovarianceAndCorrelationOfAHessian) {
     EXPECT_DOUBLE_EQ(0.0, Active().covariance_matrix()(0, 1));
     EXPECT_DOUBLE_EQ(1.0, Active().correlation_matrix()(0, 0));
   }
-  const std::string degenerate =
-      "The rows of these estimates are degenerate: process[recruitment].r0, catchability[survey_q].q";
   {
-    SCOPED_TRACE("singular: two equal rows are named, and no matrix is presented");
-    Inversion result = Invert({{1.0, 1.0}, {1.0, 1.0}});
-    EXPECT_FALSE(result.built);
+    // Scaled to a unit diagonal (each by 1 / sqrt(3)), eigenvalues 2 along (1, 1) and 0 along (1, -1): the 0 is
+    // raised to the least of the others, 2, so the matrix inverted is 2 I on that scale, 6 I here: covariance I / 6.
+    SCOPED_TRACE("singular: the flat direction is raised to the floor, and the warning says so");
+    Inversion result = Invert({{3.0, 3.0}, {3.0, 3.0}});
+    EXPECT_TRUE(result.built);
     EXPECT_NE(std::string::npos,
-              result.warning.find("Warning: The Hessian of minimiser a is singular, so no covariance matrix has "
-                                  "been built from it. " +
-                                  degenerate))
+              result.warning.find("Warning: The Hessian of minimiser a at the fit is not positive "
+                                  "definite: on the scale where each estimate's own curvature is "
+                                  "1, 1 of its 2 curvatures is at most 1e-08 times the largest in size, 2"))
         << result.warning;
-    EXPECT_EQ(0u, Active().covariance_matrix().size1());
-    EXPECT_EQ(0u, Active().correlation_matrix().size1());
+    EXPECT_NE(std::string::npos, result.warning.find("with that curvature raised to the least of the others, 2,"))
+        << result.warning;
+    EXPECT_NEAR(1.0 / 6.0, Active().covariance_matrix()(0, 0), 1e-12);
+    EXPECT_NEAR(0.0, Active().covariance_matrix()(0, 1), 1e-12);
+    EXPECT_NEAR(1.0 / 6.0, Active().covariance_matrix()(1, 1), 1e-12);
+    EXPECT_EQ(1u, Active().covariance_lift().raised);
   }
   {
     SCOPED_TRACE("a Hessian that is not finite");

@@ -490,6 +490,17 @@ void BoundedSearch::TakeCurvatureAtBestPoint() {
   tape_.Release();
 }
 
+bool BoundedSearch::CurvatureGivesScales() const {
+  for (int i = 0; i < n_; ++i) {
+    if (!curvature_.movable()[i]) continue;
+    if (curvature_.curvature()[i][i] == 0.0) return false;
+    for (int j = 0; j < n_; ++j) {
+      if (curvature_.movable()[j] && !std::isfinite(curvature_.curvature()[i][j])) return false;
+    }
+  }
+  return true;
+}
+
 void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool scale) {
   const std::size_t size = static_cast<std::size_t>(n_);
   if (hessian.size() < size)
@@ -500,7 +511,12 @@ void BoundedSearch::WriteHessian(std::vector<std::vector<double>>& hessian, bool
   }
   curvature_fault_ = curvature_.known() ? MinimumCheck::Fault(curvature_.curvature(), curvature_.movable())
                                         : std::string("was not taken");
-  hessian_from_curvature_ = scale && curvature_fault_.empty();
+  // A curvature that is not positive definite is still the objective's, which the covariance made from it raises to
+  // a floor only where it is not positive or within rounding of 0 (see Minimiser::BuildCovarianceMatrix); the
+  // search's approximation holds its starting guess in directions the updates never reached. Only a curvature that
+  // was not taken, is not finite or gives an estimate no curvature of its own, the scale of that floor, leaves the
+  // approximation.
+  hessian_from_curvature_ = scale && curvature_.known() && CurvatureGivesScales();
   if (hessian_from_curvature_) {
     for (int i = 0; i < n_; ++i) {
       for (int j = 0; j < n_; ++j) hessian[i][j] = curvature_.curvature()[i][j];

@@ -91,13 +91,14 @@ class BoundedSearch {
   // (the model runs once).
   void TakeCurvatureAtBestPoint();
   // The first rows and columns of hessian receive, in estimate units when scale is set, the curvature of the
-  // objective at the best point where it was taken and is positive definite beyond rounding; otherwise L L^T of the
-  // search's factor, its quasi-Newton approximation, which after a few updates still holds much of its starting
-  // guess and need not hold the curvature in every direction even after many.
+  // objective at the best point where it was taken, is finite and curves along each estimate that moves, positive
+  // definite or not; otherwise L L^T of the search's factor, its quasi-Newton approximation, which after a few
+  // updates still holds much of its starting guess and need not hold the curvature in every direction even after
+  // many.
   void WriteHessian(std::vector<std::vector<double>>& hessian, bool scale);
   bool hessian_from_curvature() const { return hessian_from_curvature_; }
-  // Why the curvature at the best point would not do as the Hessian (MinimumCheck::Fault, or "was not taken"), as
-  // WriteHessian found; empty where it would.
+  // Why the curvature at the best point is not that of a minimum (MinimumCheck::Fault, or "was not taken"), as
+  // WriteHessian found; empty where it is.
   const std::string& curvature_fault() const { return curvature_fault_; }
   int moving() const;
   void WriteFinalCandidates();
@@ -114,6 +115,9 @@ class BoundedSearch {
   const TapeBuffers::Statistics& last_tape() const { return tape_.last_tape(); }
 
  private:
+  // Whether the curvature at the best point is finite over the estimates that move, and curves, up or down, along
+  // each of them alone.
+  bool CurvatureGivesScales() const;
   // The objective plus the bound penalty at the current point, from the kept tape or a tape recorded there. A start
   // where it is not finite is an error; at a trial point the search backs away from it.
   void EvaluateObjective();

@@ -61,7 +61,7 @@ class Engine {
   // Whether the Hessian written is the curvature of the objective at the best point, in estimate units, in place of
   // the search's approximation; and that curvature, where it was taken.
   bool hessian_from_curvature() const { return hessian_from_curvature_; }
-  // Why the curvature at the fit would not do as the Hessian, empty where it would (see BoundedSearch).
+  // Why the curvature at the fit is not that of a minimum, empty where it is (see BoundedSearch).
   const std::string& curvature_fault() const { return curvature_fault_; }
   // What the check found at the last search's best point, where it took the curvature.
   const MinimumCheck::Verdict& verdict() const { return verdict_; }
