@@ -468,12 +468,16 @@ void BoundedSearch::WriteFinalCandidates() { (trace_.Write() << "final: ").List(
 void BoundedSearch::TakeCurvatureAtBestPoint() {
   if (curvature_.known() || n_ == 0) return;
   // The search released its tape when it ended; one recorded at the best point gives its gradient and curvature.
-  const std::vector<double> best = search_.accepted_point();
+  // The best point is that of the search that stepped, the trust region where there is one.
+  const std::vector<double> best = accepted_point();
   tape_.Evaluate(best, tape_values_);
   std::vector<double> gradient;
   tape_.Gradient(gradient);
   MinimumCheck::Matrix on_search_scale;
   tape_.Hessian(best, on_search_scale);
+  // Recording moves the point: the curvature is turned into estimate units, and the final run made, at the best.
+  point_.MoveTo(best);
+  point_.Map();
   curvature_.Take(on_search_scale, gradient, point_);
   tape_.Release();
 }
