@@ -131,11 +131,14 @@ Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& b
       search->WriteGoOn(number, searches + 1, waiting.number, waiting.search->outcome().best_objective);
       continue;
     }
-    WithLibraryErrors([&] { start = search->RestartValues(); });
+    WithLibraryErrors([&] { start = search->RestartValues(limits.evaluations - evaluations_); });
     search->WriteRestart(number, searches + 1, decision);
     tolerance = decision.tolerance;
+    // A search that waits counts the run that probed its restart among those made while it waited.
+    const int evaluations_when_it_ended = evaluations_;
+    evaluations_ += search->evaluations_outside();
     if (decision.next == RestartRule::Next::kFresh && outcome.reason == SearchOutcome::Reason::kCrawled)
-      waiting = {std::move(search), searches, evaluations_, iterations_};
+      waiting = {std::move(search), searches, evaluations_when_it_ended, iterations_};
     else
       last = std::move(search);
   }
@@ -166,7 +169,8 @@ std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trac
 
 adouble Engine::Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
                        std::vector<std::vector<double>>* hessian, bool scale_hessian) {
-  WithLibraryErrors([&] { search.WriteEnding(end, limits); });
+  WithLibraryErrors([&] { search.WriteEnding(end, limits, limits.evaluations - evaluations_); });
+  evaluations_ += search.evaluations_outside();
   if (hessian && scale_hessian && curvature_wanted_)
     WithLibraryErrors([&search] { search.TakeCurvatureAtBestPoint(); });
   adouble result = 0.0;

@@ -85,14 +85,14 @@ TEST_F(BoundedSearchTest, ASearchStoppedToStartAfreshGoesOnAsIfNeverStoppedWithi
   EXPECT_EQ(whole->candidates()[0].value(), again->candidates()[0].value());
 
   // The evaluations other searches took meanwhile count against its limit: of 40, with 3 left when it goes on, it
-  // stops at that limit, at the 4th value past its stop (the search's count ends one past the limit).
+  // stops at that limit, at the 3rd value past its stop.
   FunctionCallBack limited_callback(Rosenbrock);
   const std::unique_ptr<BoundedSearch> limited = RunSearch(limited_callback, 40, 5);
   const int taken = limited->evaluations();
   limited->GoOn(40 - taken - 3, 0, false);
   limited->Run();
   EXPECT_EQ(SearchOutcome::Reason::kLimit, limited->outcome().reason);
-  EXPECT_EQ(taken + 4, limited->evaluations());
+  EXPECT_EQ(taken + 3, limited->evaluations());
 }
 
 TEST(SearchOutcome, WhatTheBoundsHoldBackCountsInWhatIsLeftToGain) {

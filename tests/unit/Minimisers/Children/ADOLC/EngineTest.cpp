@@ -88,14 +88,15 @@ TEST_F(EngineTest, NoParametersConvergeAndStillRunTheModelOnce) {
 
 TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   // Rosenbrock in the candidates: the first Newton trial is far too long and rejected, and the evaluation limit
-  // falls on a trial of the line search.
+  // falls on a trial of the line search that is refused.
   FunctionCallBack callback([](const Candidates& c) {
     return (1.0 - c[0]) * (1.0 - c[0]) + 100.0 * (c[1] - c[0] * c[0]) * (c[1] - c[0] * c[0]);
   });
   callback.each_run_read = true;
   Engine engine;
-  Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 6, 1e-10, nullptr);
-  ASSERT_GE(callback.calls.size(), 3u);
+  Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 5, 1e-10, nullptr);
+  // The five function values the limit allows, each a model run here, and the final run: none past the limit.
+  ASSERT_EQ(6u, callback.calls.size());
   EXPECT_EQ(0, engine.result_code());
   EXPECT_EQ("Max Evaluations", engine.ending());
   const std::vector<double>& final_point = callback.calls.back();
@@ -513,9 +514,8 @@ TEST_F(EngineTest, ASearchStoppedToStartAfreshHandsTheNextItsBestPointAndTheLimi
   EXPECT_EQ(1, engine.result_code()) << run.trace;
   EXPECT_NEAR(1.0, engine.final_candidates()[0].value(), 1e-4);
 
-  // However many searches there are, the fit stops within its limits: its function values are those the limit
-  // allows (the search's count starts at 1 for the start and stops at the one past the limit), its iterations
-  // those allowed.
+  // However many searches there are, the fit stops within its limits: its function values never pass the limit
+  // (the search's count starts at 1 for the start), its iterations those allowed.
   struct Case {
     int iterations;
     int evaluations;
@@ -532,11 +532,33 @@ TEST_F(EngineTest, ASearchStoppedToStartAfreshHandsTheNextItsBestPointAndTheLimi
         Optimise(fit, limited, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, c.evaluations, 1e-10, nullptr, c.iterations);
     EXPECT_GE(fit.searches(), 2) << stopped.trace;
     EXPECT_EQ(0, fit.result_code()) << stopped.trace;
-    EXPECT_LE(fit.evaluations(), c.evaluations + 1);
+    EXPECT_LE(fit.evaluations(), c.evaluations);
     EXPECT_LE(fit.iterations(), c.iterations + 1);
     // Every function value is a model run here, and the final run is one more.
-    EXPECT_LE(limited.calls.size(), static_cast<std::size_t>(c.evaluations + 2));
+    EXPECT_LE(limited.calls.size(), static_cast<std::size_t>(c.evaluations + 1));
     EXPECT_NE(std::string::npos, stopped.trace.find("Warning: The search stopped at " + c.limit)) << stopped.trace;
+  }
+}
+
+TEST_F(EngineTest, TheRunThatProbesOffABoundCountsInTheFitsEvaluations) {
+  // The parabola from its upper bound, as above: one function value, the run that probes the objective off the
+  // bound, then a search from there. Under every limit the search's function values (a line of the trace each) and
+  // the runs outside any tape but the final one stay within it.
+  for (int limit = 2; limit <= 12; ++limit) {
+    SCOPED_TRACE("evaluations " + std::to_string(limit));
+    int untaped = 0;
+    FunctionCallBack callback([&untaped](const Candidates& c) {
+      if (!isTaping()) ++untaped;
+      return Parabola(c);
+    });
+    Engine engine;
+    Run run = Optimise(engine, callback, {10.0}, {0.0}, {10.0}, limit, 0.02, nullptr);
+    const int values = static_cast<int>(LinesAfter(run.trace, "Finished objective function call").size()) + untaped - 1;
+    EXPECT_LE(values, limit) << run.trace;
+    EXPECT_LE(engine.evaluations(), limit);
+    if (limit == 12) {
+      EXPECT_NE(std::string::npos, run.trace.find("falls away from a bound")) << run.trace;
+    }
   }
 }
 

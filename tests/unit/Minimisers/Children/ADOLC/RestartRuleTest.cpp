@@ -87,7 +87,6 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
     ended.start_score = c.start_score;
     ended.best_score = c.best_score;
     ended.within_regions = c.within_regions;
-    ended.moved = c.start_score != c.best_score;
     ended.tolerance = c.tolerance;
     RestartRule::Fit fit{c.searches, c.evaluations_left, c.iterations_left, c.waiting_best_score > 0.0};
     fit.earlier_best_objective = c.waiting_best_score;
@@ -119,7 +118,6 @@ TEST(RestartRule, AFitEndsWhereATrustRegionSearchAndAFreshSearchAfterEachOtherGa
   region.stop = Stop::kSmallestRegion;
   region.start_score = 500.0;
   region.best_score = 499.995;
-  region.moved = true;
   region.tolerance = 0.02;
   SearchOutcome fresh = region;
   fresh.within_regions = false;
