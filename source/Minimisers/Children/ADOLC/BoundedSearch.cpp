@@ -213,6 +213,14 @@ void BoundedSearch::StepWithinRegions(const BoundedSearch& earlier) {
   region_ = std::make_unique<TrustRegion>(n_, search_.max_evaluations(), search_.max_iterations(), curvature);
 }
 
+void BoundedSearch::TakeLearnedCurvatureOf(const BoundedSearch& earlier) {
+  std::vector<std::vector<long double>> factor(n_);
+  for (int i = 0; i < n_; ++i) factor[i] = earlier.search_.factor_row(i);
+  search_.StartWithFactor(factor);
+  inherited_updates_ = earlier.updates();
+  learned_ = true;
+}
+
 void BoundedSearch::TakeCurvaturesOf(const BoundedSearch& earlier) {
   if (earlier.search_scale_curvatures_.empty()) return;
   // At least 1, the curvature of a value whose gradient is its own step across the bounds' half-width; the size of a
@@ -239,6 +247,7 @@ void BoundedSearch::Conclude() {
   outcome_.stop = crawled_ ? FMM::Stop::kNone : stop();
   outcome_.within_regions = within_regions();
   outcome_.went_on = went_on_;
+  outcome_.learned = learned_;
   outcome_.start_score = start_score_;
   outcome_.best_score = best_score_;
   outcome_.best_objective = best_score_ - point_.penalty().value();
@@ -422,6 +431,9 @@ void BoundedSearch::WriteRestart(int round, int search, const RestartRule::Decis
   if (next.next == RestartRule::Next::kRegion) {
     line << ", goes on" << where << " with a trust-region search on "
          << (search_scale_curvature_.empty() ? "the curvature the last had learned" : "the curvature there");
+  } else if (next.next == RestartRule::Next::kLearned) {
+    line << ", starts" << where << ", with the curvature the quasi-Newton search before it had learned and tolerance "
+         << next.tolerance;
   } else {
     line << ", starts" << where << ", with a fresh curvature"
          << (search_scale_curvatures_.empty() ? "" : ", each estimate's own there,") << " and tolerance "

@@ -58,6 +58,9 @@ class BoundedSearch {
   // is far steeper in some estimates than in others (a catch at its cap), and a first step that the guess makes far
   // too long in those leaves the line search no room to find a lower point.
   void TakeCurvaturesOf(const BoundedSearch& earlier);
+  // Makes a fresh search that has not begun start with the approximation of the curvature that earlier, a
+  // quasi-Newton search, had learned, in place of the search's own guess.
+  void TakeLearnedCurvatureOf(const BoundedSearch& earlier);
   // Makes a search that has not begun a trust-region search from earlier's best point, its model curving as the
   // objective does there where earlier's check took the curvature, else as earlier's learned approximation.
   void StepWithinRegions(const BoundedSearch& earlier);
@@ -168,6 +171,7 @@ class BoundedSearch {
   // The search was stopped after fresh_start_after_ iterations; it went on after a fresh search.
   bool crawled_ = false;
   bool went_on_ = false;
+  bool learned_ = false;
   FMM search_;
   std::unique_ptr<TrustRegion> region_;
   int inherited_updates_ = 0;

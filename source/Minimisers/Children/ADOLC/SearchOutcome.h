@@ -67,8 +67,10 @@ struct SearchOutcome {
   // Whether it was a trust-region search, and, at its best point where that is no fit, the estimates along which the
   // objective has a kink there.
   bool within_regions = false;
-  // Whether it is a search stopped to start afresh that went on after the fresh search failed.
+  // Whether it is a search stopped to start afresh that went on after the fresh search failed, and whether it began
+  // with the approximation of the curvature a quasi-Newton search before it had learned.
   bool went_on = false;
+  bool learned = false;
   std::vector<Kink> kinks;
   // Where there are kinks, the catches that meet their caps there: cut at u_max on one side of the point along a
   // kink's estimate and not on the other.

@@ -112,8 +112,9 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
 
 TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the quasi-Newton search ends there, fed a
-  // gradient of +-1; a fresh search with the curvature there fails at its first line search, and the trust-region
-  // search that goes on finds no lower point within its smallest region: neither gains. The fit begins again there as
+  // gradient of +-1; a fresh search with the curvature there fails at its first line search, and so does one that
+  // begins with what the first had learned; the trust-region search that goes on finds no lower point within its
+  // smallest region: none gains. The fit begins again there as
   // a fit started there begins, and that round of two searches gains nothing either. The final run is at the lowest
   // point the searches accepted, and the warnings name the kink and say why the fit searched no further.
   FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
@@ -121,12 +122,18 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
   EXPECT_EQ(-1, engine.result_code());
   EXPECT_EQ("Convergence Unclear", engine.ending());
-  EXPECT_EQ(5, engine.searches());
+  EXPECT_EQ(6, engine.searches());
   double lowest = callback.results.front();
   for (double result : callback.results) lowest = std::min(lowest, result);
   EXPECT_EQ(lowest, callback.results.back());
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
-  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 3 of the fit, at most 20, goes on from the best point of the "
+  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 3 of the fit, at most 20, starts from the best point of the "
+                                              "last at objective 1 ("))
+      << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("), with the curvature the quasi-Newton search before it had learned and "
+                                              "tolerance 1e-10\n"))
+      << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 4 of the fit, at most 20, goes on from the best point of the "
                                               "last at objective 1 ("))
       << run.trace;
   // The slopes either side, on the search's scale: c = 5 (sin(pi y / 2) + 1) has the slope 5 (pi / 2) cos(pi y / 2)
