@@ -569,6 +569,24 @@ TEST_F(EngineTest, TheRunThatProbesOffABoundCountsInTheFitsEvaluations) {
   }
 }
 
+TEST_F(EngineTest, ARoundThatMakesItsTwentySearchesWhileGainingIsFollowedByAnother) {
+  // Rosenbrock's function with a kink at its minimum (1, 1), its searches stopped every 2 iterations: the fresh
+  // searches each gain, and the first round's twentieth search, a trust-region search, still finds the kink's
+  // point lower. The fit begins again from there, and ends where that round, gaining nothing, began.
+  FunctionCallBack callback(
+      [](const Candidates& c) { return Rosenbrock(c) + 0.5 * (fabs(c[0] - 1.0) + fabs(c[1] - 1.0)); });
+  Engine engine;
+  engine.set_iterations_before_a_fresh_start(2);
+  Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 40000, 1e-10, nullptr, 10000);
+  const std::size_t twentieth = run.trace.find("\nSearch 20 of the fit, at most 20, ");
+  ASSERT_NE(std::string::npos, twentieth) << run.trace;
+  EXPECT_EQ(std::string::npos, run.trace.find("\nSearch 21 of the fit")) << run.trace;
+  EXPECT_LT(twentieth, run.trace.find("\nThe fit begins again as round 2 from its best point")) << run.trace;
+  EXPECT_EQ(std::string::npos, run.trace.find("the most searches it makes")) << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("\nRound 2 of the fit gained no more than 0.01")) << run.trace;
+  EXPECT_NEAR(1.0, engine.final_candidates()[0].value(), 1e-4);
+}
+
 TEST_F(EngineTest, AnErrorOfTheDifferentiationLibraryEndsTheRunAsAnError) {
   FunctionCallBack callback([](const Candidates&) -> adouble {
     throw ::FatalError(-1, "the tape is broken", "operator()", "EngineTest.cpp", 1);
