@@ -587,6 +587,35 @@ TEST_F(EngineTest, ARoundThatMakesItsTwentySearchesWhileGainingIsFollowedByAnoth
   EXPECT_NEAR(1.0, engine.final_candidates()[0].value(), 1e-4);
 }
 
+TEST_F(EngineTest, AFitBeginsAgainOnlyWithRoomForASearchInItsLimits) {
+  // |c - 3| + 1, as above: its first round of four searches stops gaining at the kink. With the function values and
+  // the iterations of that round and two more, the fit begins again; with one more, it ends with that round.
+  const auto kink = [](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; };
+  const std::string again = "\nThe fit begins again as round 2";
+  FunctionCallBack unlimited_callback(kink);
+  Engine unlimited;
+  Run whole = Optimise(unlimited, unlimited_callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
+  const std::string first_round = whole.trace.substr(0, whole.trace.find(again));
+  ASSERT_LT(first_round.size(), whole.trace.size()) << whole.trace;
+  const int values = static_cast<int>(LinesAfter(first_round, "Finished objective function call").size());
+  const int iterations = static_cast<int>(LinesAfter(first_round, "About to eval gradient").size());
+  struct Case {
+    int evaluations;
+    int iterations;
+    bool begins_again;
+  };
+  const Case cases[] = {
+      {values + 2, 1000, true}, {values + 1, 1000, false}, {4000, iterations + 2, true}, {4000, iterations + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.evaluations) + " evaluations, " + std::to_string(c.iterations) + " iterations");
+    FunctionCallBack callback(kink);
+    Engine engine;
+    Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, c.evaluations, 1e-10, nullptr, c.iterations);
+    EXPECT_EQ(c.begins_again, run.trace.find(again) != std::string::npos) << run.trace;
+    EXPECT_EQ(first_round, run.trace.substr(0, first_round.size()));
+  }
+}
+
 TEST_F(EngineTest, AnErrorOfTheDifferentiationLibraryEndsTheRunAsAnError) {
   FunctionCallBack callback([](const Candidates&) -> adouble {
     throw ::FatalError(-1, "the tape is broken", "operator()", "EngineTest.cpp", 1);
