@@ -616,6 +616,37 @@ TEST_F(EngineTest, AFitBeginsAgainOnlyWithRoomForASearchInItsLimits) {
   }
 }
 
+TEST_F(EngineTest, ATrustRegionSearchBeginsAgainOnlyOnACurvatureItCanTake) {
+  // 0.5 (c - 4)^2 + 1000 from 3: the gradient test passes at once, where the curvature predicts a decrease of 0.5,
+  // so a trust-region search goes on from there and reaches the minimum, gaining 0.5. Beyond 3.5 the objective adds
+  // the square root of the fifth power of a number that underflows: nothing to its value or its gradient, but a
+  // curvature that is not a number. There the trust-region search, having gained since it took its curvature, would
+  // begin again on the curvature at its best point; one that is not finite it cannot take, and it ends.
+  const auto objective = [](bool curvature_not_finite) {
+    return [curvature_not_finite](const Candidates& c) {
+      adouble underflowing = (c[0] - 2.9) * 1e-170, zero = 0.0, added;
+      condassign(added, c[0] - 3.5, sqrt(underflowing * underflowing * underflowing * underflowing * underflowing),
+                 zero);
+      return 0.5 * (c[0] - 4.0) * (c[0] - 4.0) + 1000.0 + (curvature_not_finite ? added : zero);
+    };
+  };
+  const std::string region = "with a trust-region search on the curvature there";
+  const std::string again = "\nThe trust-region search begins again at score ";
+  for (const bool not_finite : {false, true}) {
+    SCOPED_TRACE(not_finite ? "a curvature that is not finite" : "a finite curvature");
+    FunctionCallBack callback(objective(not_finite));
+    Engine engine;
+    Run run = Optimise(engine, callback, {3.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
+    EXPECT_NE(std::string::npos, run.trace.find("\nSearch 2 of the fit, at most 20, goes on from the best point of the "
+                                                "last at objective 1000.5 (the curvature there predicts a further "
+                                                "decrease of 0.5) " +
+                                                region))
+        << run.trace;
+    EXPECT_EQ(!not_finite, run.trace.find(again) != std::string::npos) << run.trace;
+    EXPECT_NEAR(4.0, engine.final_candidates()[0].value(), 1e-3);
+  }
+}
+
 TEST_F(EngineTest, AnErrorOfTheDifferentiationLibraryEndsTheRunAsAnError) {
   FunctionCallBack callback([](const Candidates&) -> adouble {
     throw ::FatalError(-1, "the tape is broken", "operator()", "EngineTest.cpp", 1);
