@@ -132,7 +132,8 @@ Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& b
     RestartRule::Fit fit{searches, limits.evaluations - evaluations_, limits.iterations - iterations_, after_waiting};
     if (after_waiting) fit.earlier_best_objective = waiting.search->outcome().best_objective;
     if (searches > 1) fit.before = &before;
-    fit.learned_kept = learned != nullptr;
+    // An approximation shaped by fewer updates than there are estimates still holds much of its starting guess.
+    fit.learned_kept = learned != nullptr && learned->updates() >= static_cast<int>(bounds.lower.size());
     decision = RestartRule::After(outcome, fit);
     if (decision.next == RestartRule::Next::kEnd) break;
     before = outcome;

@@ -54,8 +54,8 @@ class RestartRule {
     double earlier_best_objective = 0.0;
     // The outcome of the search before the one that ended, if any.
     const SearchOutcome* before = nullptr;
-    // Whether the search before the one that ended is a quasi-Newton search whose approximation of the curvature is
-    // kept for a search after them.
+    // Whether the search before the one that ended is a quasi-Newton search whose approximation of the curvature,
+    // shaped by at least as many updates as there are estimates, is kept for a search after them.
     bool learned_kept = false;
   };
   enum class Next {
