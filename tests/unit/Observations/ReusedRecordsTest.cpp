@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FishedStock.h"
 #include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/OnOneTape.h"
+#include "Model/Model.h"
 #include "ModelFixture.h"
 
 namespace korvel {
@@ -105,6 +107,77 @@ TEST_F(ReusedRecordsTest, ATapedReaderOfAValueSetApartFromTheTapeReadsItFrozen) 
   // The recording computes 1 x 2 = 2; the tape, x times 10 at every x.
   EXPECT_EQ(2.0, recorded);
   EXPECT_EQ((std::vector<double>{10.0, 30.0}), evaluated);
+}
+
+// An observation around a process gives up the numbers of the snapshot it took before the process once it has used
+// them: every number alive holds a place in the differentiation library's store, which every sweep of a tape walks.
+// Two observations around the mortality of a category of 400 ages, in 2000 and in 2001: while the second's snapshot
+// is alive, the first's is not, so the model with both holds at its most fewer live numbers than the model with the
+// second alone and the 400 of a snapshot.
+TEST_F(ReusedRecordsTest, AnObservationAroundAProcessGivesUpItsSnapshotOnceUsed) {
+  const auto abundance = [](const std::string& label, const std::string& year) {
+    return std::vector<std::string>{
+        "@observation " + label, "type process_abundance", "time_step one",   "process mortality",
+        "process_proportion 1",  "likelihood lognormal",   "categories male", "selectivities flat",
+        "catchability q",        "years " + year,          "obs 100",         "error_value 0.2"};
+  };
+  const auto proportions = [](const std::string& label, const std::string& year) {
+    return std::vector<std::string>{"@observation " + label,
+                                    "type process_proportions_at_age",
+                                    "time_step one",
+                                    "process mortality",
+                                    "process_proportion 1",
+                                    "likelihood multinomial",
+                                    "categories male",
+                                    "selectivities flat",
+                                    "min_age 1",
+                                    "max_age 2",
+                                    "year " + year,
+                                    "obs 0.5 0.5",
+                                    "error_value 50"};
+  };
+  const auto most_alive = [](const std::vector<std::string>& observations) {
+    Clear();
+    Load(testing::MinimalModel()
+             .Years(2000, 2001)
+             .Ages(1, 400)
+             .Then(Join({"@time_step one",
+                         "processes recruitment mortality ageing",
+                         "@recruitment recruitment",
+                         "type constant",
+                         "categories male",
+                         "proportions 1",
+                         "age 1",
+                         "r0 1000",
+                         "@ageing ageing",
+                         "categories male",
+                         "@mortality mortality",
+                         "type constant_rate",
+                         "categories male",
+                         "m 0.2",
+                         "selectivities flat",
+                         "@selectivity flat",
+                         "type constant",
+                         "c 1",
+                         "@catchability q",
+                         "q 0.5"},
+                        observations)));
+    ValidateAndBuild();
+    constexpr short kTag = 12;
+    trace_on(kTag);
+    Model::Instance()->FullIteration();
+    trace_off();
+    std::size_t stats[STAT_SIZE];
+    tapestats(kTag, stats);
+    removeTape(kTag, ADOLC_REMOVE_COMPLETELY);
+    return stats[NUM_MAX_LIVES];
+  };
+  using Observation = std::function<std::vector<std::string>(const std::string&, const std::string&)>;
+  for (const Observation& kind : {Observation(abundance), Observation(proportions)}) {
+    const std::size_t second_alone = most_alive(kind("second", "2001"));
+    const std::size_t both = most_alive(Join(kind("first", "2000"), kind("second", "2001")));
+    EXPECT_LT(both, second_alone + 400) << kind("", "").at(1);
+  }
 }
 
 }  // namespace

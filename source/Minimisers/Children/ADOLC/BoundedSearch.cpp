@@ -225,6 +225,14 @@ void BoundedSearch::StepWithinRegions(const BoundedSearch& earlier) {
   region_ = std::make_unique<TrustRegion>(n_, search_.max_evaluations(), search_.max_iterations(), curvature);
 }
 
+void BoundedSearch::TakeLearnedCurvatureOf(const BoundedSearch& earlier) {
+  std::vector<std::vector<long double>> factor(n_);
+  for (int i = 0; i < n_; ++i) factor[i] = earlier.search_.factor_row(i);
+  search_.StartWithFactor(factor);
+  inherited_updates_ = earlier.updates();
+  learned_ = true;
+}
+
 void BoundedSearch::TakeCurvaturesOf(const BoundedSearch& earlier) {
   if (earlier.search_scale_curvatures_.empty()) return;
   // At least 1, the curvature of a value whose gradient is its own step across the bounds' half-width; the size of a
@@ -233,7 +241,6 @@ void BoundedSearch::TakeCurvaturesOf(const BoundedSearch& earlier) {
   for (int i = 0; i < n_; ++i)
     factor[i][i] = std::sqrt(std::max(1.0L, std::fabs(static_cast<long double>(earlier.search_scale_curvatures_[i]))));
   search_.StartWithFactor(factor);
-  began_with_own_curvatures_ = true;
 }
 
 bool BoundedSearch::Crawled() const {
@@ -252,13 +259,11 @@ void BoundedSearch::Conclude() {
   outcome_.stop = crawled_ ? FMM::Stop::kNone : stop();
   outcome_.within_regions = within_regions();
   outcome_.went_on = went_on_;
+  outcome_.learned = learned_;
   outcome_.start_score = start_score_;
   outcome_.best_score = best_score_;
   outcome_.best_objective = best_score_ - point_.penalty().value();
   outcome_.tolerance = tolerance_;
-  outcome_.moved = iterations() > 1;
-  outcome_.began_with_guess = !region_ && !search_.factor_given();
-  outcome_.began_with_own_curvatures = began_with_own_curvatures_;
   if (crawled_) {
     outcome_.reason = Reason::kCrawled;
     return;
@@ -283,11 +288,15 @@ void BoundedSearch::Conclude() {
   outcome_.TakeVerdict(verdict);
 }
 
-void BoundedSearch::FindKinks() {
+void BoundedSearch::FindKinks(int evaluations_left) {
   // One-sided slopes over a short step each way: along a smooth objective they differ by the step times the
   // curvature, across a kink by the jump in its slope.
   constexpr double kStep = 1e-6;
   constexpr double kJump = 1e-2;
+  int free = 0;
+  for (int i = 0; i < n_; ++i) free += point_.fixed(i) ? 0 : 1;
+  if (2 * free > evaluations_left) return;
+  evaluations_outside_ = 2 * free;
   const std::vector<double> best = accepted_point();
   std::vector<double> moved = best;
   std::vector<double> values(1, 0.0);
@@ -308,7 +317,11 @@ void BoundedSearch::FindKinks() {
   // A new tape recorded on the way moves the point: it goes back to the best.
   point_.MoveTo(best);
   point_.Map();
-  if (!outcome_.kinks.empty()) FindCatchesAtTheirCaps(best, kStep);
+  // The model runs at the point and a step each way along each kink's estimate.
+  const int caps_runs = 1 + 2 * static_cast<int>(outcome_.kinks.size());
+  if (outcome_.kinks.empty() || evaluations_outside_ + caps_runs > evaluations_left) return;
+  evaluations_outside_ += caps_runs;
+  FindCatchesAtTheirCaps(best, kStep);
 }
 
 void BoundedSearch::FindCatchesAtTheirCaps(const std::vector<double>& best, double step) {
@@ -388,11 +401,13 @@ std::string BoundedSearch::Why() const {
 
 std::vector<adouble> BoundedSearch::BestValues() const { return WithinBounds(point_); }
 
-std::vector<adouble> BoundedSearch::RestartValues() {
+std::vector<adouble> BoundedSearch::RestartValues(int evaluations_left) {
   moved_in_.clear();
+  evaluations_outside_ = 0;
   // The objective itself at the best point: the score less the bound penalty there.
   restart_objective_ = best_score_ - point_.penalty().value();
-  if (callback_.EachRunIsRead()) return BestValues();
+  // The run that probes the objective off the bounds leaves the next search its start and a trial point.
+  if (callback_.EachRunIsRead() || evaluations_left < 3) return BestValues();
   std::vector<double> scaled(n_);
   for (int i = 0; i < n_; ++i) {
     scaled[i] = point_.scaled(i);
@@ -411,6 +426,7 @@ std::vector<adouble> BoundedSearch::RestartValues() {
   moved.Map();
   // Inside the zone the bound penalty is 0.
   const double score = callback_(moved.values()).value();
+  evaluations_outside_ = 1;
   if (score < best_score_) {
     restart_objective_ = score;
     return WithinBounds(moved);
@@ -427,6 +443,9 @@ void BoundedSearch::WriteRestart(int round, int search, const RestartRule::Decis
   if (next.next == RestartRule::Next::kRegion) {
     line << ", goes on" << where << " with a trust-region search on "
          << (search_scale_curvature_.empty() ? "the curvature the last had learned" : "the curvature there");
+  } else if (next.next == RestartRule::Next::kLearned) {
+    line << ", starts" << where << ", with the curvature the quasi-Newton search before it had learned and tolerance "
+         << next.tolerance;
   } else {
     line << ", starts" << where << ", with a fresh curvature"
          << (search_scale_curvatures_.empty() ? "" : ", each estimate's own there,") << " and tolerance "
@@ -450,11 +469,12 @@ void BoundedSearch::WriteGoOn(int round, int search, int earlier, double earlier
                  << MinimumCheck::kMargin << " below that (" << Why() << ")";
 }
 
-void BoundedSearch::WriteEnding(RestartRule::End end, const Limits& limits) {
+void BoundedSearch::WriteEnding(RestartRule::End end, const Limits& limits, int evaluations_left) {
   // Kinks are named only in an ending's warnings, so they are looked for only here; the search's tape is released
   // by now, and the runs that look for them record and release one of their own.
+  evaluations_outside_ = 0;
   if (!outcome_.converged() && outcome_.checked && !callback_.EachRunIsRead()) {
-    FindKinks();
+    FindKinks(evaluations_left);
     tape_.Release();
   }
   // The search's limits are what the fit had left when it started, less what it took.
@@ -480,12 +500,16 @@ void BoundedSearch::WriteFinalCandidates() { (trace_.Write() << "final: ").List(
 void BoundedSearch::TakeCurvatureAtBestPoint() {
   if (curvature_.known() || n_ == 0) return;
   // The search released its tape when it ended; one recorded at the best point gives its gradient and curvature.
-  const std::vector<double> best = search_.accepted_point();
+  // The best point is that of the search that stepped, the trust region where there is one.
+  const std::vector<double> best = accepted_point();
   tape_.Evaluate(best, tape_values_);
   std::vector<double> gradient;
   tape_.Gradient(gradient);
   MinimumCheck::Matrix on_search_scale;
   tape_.Hessian(best, on_search_scale);
+  // Recording moves the point: the curvature is turned into estimate units, and the final run made, at the best.
+  point_.MoveTo(best);
+  point_.Map();
   curvature_.Take(on_search_scale, gradient, point_);
   tape_.Release();
 }

@@ -58,6 +58,9 @@ class BoundedSearch {
   // is far steeper in some estimates than in others (a catch at its cap), and a first step that the guess makes far
   // too long in those leaves the line search no room to find a lower point.
   void TakeCurvaturesOf(const BoundedSearch& earlier);
+  // Makes a fresh search that has not begun start with the approximation of the curvature that earlier, a
+  // quasi-Newton search, had learned, in place of the search's own guess.
+  void TakeLearnedCurvatureOf(const BoundedSearch& earlier);
   // Makes a search that has not begun a trust-region search from earlier's best point, its model curving as the
   // objective does there where earlier's check took the curvature, else as earlier's learned approximation.
   void StepWithinRegions(const BoundedSearch& earlier);
@@ -70,8 +73,9 @@ class BoundedSearch {
   // back inside, where the search sees no slope), at the edge of the zone where the sine map keeps a tenth of its
   // slope, when the objective is lower there: at the bound the map hides nearly all of the slope from the search,
   // and a search started there again stalls there again. The objective is worked out there only where nothing else
-  // reads the model's runs.
-  std::vector<adouble> RestartValues();
+  // reads the model's runs, and only where evaluations_left, what the fit has left, holds that run and the next
+  // search's first two.
+  std::vector<adouble> RestartValues(int evaluations_left);
   // The values of the best point, each within its bounds, from which a search can start.
   std::vector<adouble> BestValues() const;
   // The line that says the search-th search of the round-th round of the fit starts from here, as next says, and why.
@@ -80,8 +84,12 @@ class BoundedSearch {
   // stopped before it, that says the search-th search of the round-th round of the fit is that one, the earlier-th,
   // going on where it was stopped, with the curvature it had learned.
   void WriteGoOn(int round, int search, int earlier, double earlier_best_objective) const;
-  // The warnings of the fit's ending, which this search's outcome and why the fit ends decide, then the ending.
-  void WriteEnding(RestartRule::End end, const Limits& limits);
+  // The warnings of the fit's ending, which this search's outcome and why the fit ends decide, then the ending. The
+  // function values that look for kinks and the catches at their caps there are made only within evaluations_left.
+  void WriteEnding(RestartRule::End end, const Limits& limits, int evaluations_left);
+  // The function values that the last RestartValues or WriteEnding took outside the search's own, which the fit's
+  // limit counts as well.
+  int evaluations_outside() const { return evaluations_outside_; }
   // The words the trace ends with: "VUZ CONVERGENCE", "Max Evaluations" or "Convergence Unclear".
   std::string Ending() const;
 
@@ -142,8 +150,8 @@ class BoundedSearch {
   // given there; estimates at a bound are judged apart.
   MinimumCheck::Verdict CheckBestPoint();
   // The estimates along which the objective's slope differs either side of the best point, from the tape (recorded
-  // anew where the search released its own).
-  void FindKinks();
+  // anew where the search released its own), within evaluations_left function values.
+  void FindKinks(int evaluations_left);
   // The catches that meet their caps at the best point, from the model's runs there and either side of it along
   // each kink's estimate, by step on the search's scale.
   void FindCatchesAtTheirCaps(const std::vector<double>& best, double step);
@@ -167,10 +175,10 @@ class BoundedSearch {
   // The search was stopped after fresh_start_after_ iterations; it went on after a fresh search.
   bool crawled_ = false;
   bool went_on_ = false;
+  bool learned_ = false;
   FMM search_;
   std::unique_ptr<TrustRegion> region_;
   int inherited_updates_ = 0;
-  bool began_with_own_curvatures_ = false;
   // For a trust-region search: the score where the curvature its model began with was taken (its start), and how
   // many times it took the curvature again.
   double curvature_taken_at_ = 0.0;
@@ -190,6 +198,7 @@ class BoundedSearch {
   // The estimates that RestartValues moved in from their bounds, and the objective where the next search starts.
   std::vector<int> moved_in_;
   double restart_objective_ = 0.0;
+  int evaluations_outside_ = 0;
   // The bound penalty where the search started.
   double start_penalty_ = 0.0;
   SearchOutcome outcome_;

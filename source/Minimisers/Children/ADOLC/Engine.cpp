@@ -64,8 +64,10 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   // rounding away, can go on where the last ones stalled. It goes on from where such a round ends while the rounds
   // gain more than the margin, or where one converged or reached a limit. Where one gains no more, the fit ends where
   // that round began: a point from which a fit, begun there, gains no more than the margin.
-  for (int number = 2;
-       round.decision.end == RestartRule::End::kSearchesStopGaining && round.gain > MinimumCheck::kMargin; ++number) {
+  for (int number = 2; (round.decision.end == RestartRule::End::kSearchesStopGaining ||
+                        round.decision.end == RestartRule::End::kMostSearches) &&
+                       round.gain > MinimumCheck::kMargin;
+       ++number) {
     if (max_evaluations - evaluations_ < 2 || max_iterations - iterations_ < 2) break;
     const double objective = round.search->outcome().best_objective;
     trace.Write() << "The fit begins again as round " << number << " from its best point at objective " << objective
@@ -88,8 +90,9 @@ Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& b
                                double gradient_tolerance, int number) {
   std::vector<adouble> start = start_values;
   double tolerance = gradient_tolerance;
-  // The search that runs, the one that ended before it, and one stopped to start afresh that may go on.
-  std::unique_ptr<BoundedSearch> search, last;
+  // The search that runs, the one that ended before it, and one stopped to start afresh that may go on; and the
+  // quasi-Newton search before a fresh one, whose learned curvature a search after the fresh one may begin with.
+  std::unique_ptr<BoundedSearch> search, last, learned;
   WaitingSearch waiting;
   RestartRule::Decision decision;
   // The outcome of the search before the one that runs.
@@ -107,9 +110,14 @@ Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& b
       iterations_before = search->iterations();
     } else {
       search = NewSearch(callback, trace, bounds, {limits.iterations - iterations_, limits.evaluations - evaluations_},
-                         tolerance, searches, decision.next, last.get());
+                         tolerance, searches, decision.next,
+                         decision.next == RestartRule::Next::kLearned ? learned.get() : last.get());
       search->MapStartValues(start);
     }
+    if (decision.next == RestartRule::Next::kFresh && last != nullptr && !last->within_regions())
+      learned = std::move(last);
+    else
+      learned.reset();
     // A search waits only for the fresh search that follows it.
     const bool after_waiting = waiting.search != nullptr && decision.next == RestartRule::Next::kFresh;
     if (!after_waiting) waiting = WaitingSearch();
@@ -124,6 +132,8 @@ Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& b
     RestartRule::Fit fit{searches, limits.evaluations - evaluations_, limits.iterations - iterations_, after_waiting};
     if (after_waiting) fit.earlier_best_objective = waiting.search->outcome().best_objective;
     if (searches > 1) fit.before = &before;
+    // An approximation shaped by fewer updates than there are estimates still holds much of its starting guess.
+    fit.learned_kept = learned != nullptr && learned->updates() >= static_cast<int>(bounds.lower.size());
     decision = RestartRule::After(outcome, fit);
     if (decision.next == RestartRule::Next::kEnd) break;
     before = outcome;
@@ -131,11 +141,14 @@ Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& b
       search->WriteGoOn(number, searches + 1, waiting.number, waiting.search->outcome().best_objective);
       continue;
     }
-    WithLibraryErrors([&] { start = search->RestartValues(); });
+    WithLibraryErrors([&] { start = search->RestartValues(limits.evaluations - evaluations_); });
     search->WriteRestart(number, searches + 1, decision);
     tolerance = decision.tolerance;
+    // A search that waits counts the run that probed its restart among those made while it waited.
+    const int evaluations_when_it_ended = evaluations_;
+    evaluations_ += search->evaluations_outside();
     if (decision.next == RestartRule::Next::kFresh && outcome.reason == SearchOutcome::Reason::kCrawled)
-      waiting = {std::move(search), searches, evaluations_, iterations_};
+      waiting = {std::move(search), searches, evaluations_when_it_ended, iterations_};
     else
       last = std::move(search);
   }
@@ -159,6 +172,8 @@ std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trac
   if (last == nullptr) return search;
   if (next == RestartRule::Next::kRegion)
     search->StepWithinRegions(*last);
+  else if (next == RestartRule::Next::kLearned)
+    search->TakeLearnedCurvatureOf(*last);
   else
     search->TakeCurvaturesOf(*last);
   return search;
@@ -166,7 +181,8 @@ std::unique_ptr<BoundedSearch> Engine::NewSearch(CallBack& callback, Trace& trac
 
 adouble Engine::Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
                        std::vector<std::vector<double>>* hessian, bool scale_hessian) {
-  WithLibraryErrors([&] { search.WriteEnding(end, limits); });
+  WithLibraryErrors([&] { search.WriteEnding(end, limits, limits.evaluations - evaluations_); });
+  evaluations_ += search.evaluations_outside();
   if (hessian && scale_hessian && curvature_wanted_)
     WithLibraryErrors([&search] { search.TakeCurvatureAtBestPoint(); });
   adouble result = 0.0;

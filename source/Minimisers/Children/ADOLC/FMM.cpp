@@ -121,7 +121,18 @@ void FMM::StartIteration(double* x, double f, const double* g) {
     }
     UpdateFactor();
   }
+  if (EvaluationsSpent(x)) return;
   StartLineSearch(x);
+}
+
+bool FMM::EvaluationsSpent(double* x) {
+  if (evaluations_ < max_evaluations_) return false;
+  status_ = kLimitReached;
+  limit_ = Limit::kEvaluations;
+  stop_ = Stop::kEvaluations;
+  SearchMessage() << "FMM: Too many function evaluations (" << evaluations_ << ")" << std::endl;
+  SetPoint(x, current_point_);
+  return true;
 }
 
 bool FMM::GradientIsSmall() const {
@@ -170,14 +181,7 @@ void FMM::StartLineSearch(double* x) {
 }
 
 void FMM::LineSearchStep(double* x, double f) {
-  if (++evaluations_ > max_evaluations_) {
-    status_ = kLimitReached;
-    limit_ = Limit::kEvaluations;
-    stop_ = Stop::kEvaluations;
-    SearchMessage() << "FMM: Too many function evaluations (" << evaluations_ << ")" << std::endl;
-    SetPoint(x, current_point_);
-    return;
-  }
+  ++evaluations_;
   if (++line_search_loops_ > max_line_search_loops_) {
     status_ = kFailed;
     stop_ = Stop::kLineSearchLoops;
@@ -233,6 +237,7 @@ void FMM::LineSearchStep(double* x, double f) {
   previous_trial_value_ = trial_value_;
   // Never less than a tenth of the last fraction; a NaN interpolation gives that tenth.
   lambda_ = std::fmax(static_cast<double>(0.1 * lambda_), static_cast<double>(next_lambda));
+  if (EvaluationsSpent(x)) return;
   for (int i = 0; i < n_; ++i) trial_point_[i] = current_point_[i] + lambda_ * step_[i];
   SetPoint(x, trial_point_);
 }

@@ -53,8 +53,6 @@ class FMM {
   void ShortenLimits(int evaluations, int iterations);
 
   int status() const { return status_; }
-  // It began with a factor given by StartWithFactor, not with its own guess max(|f|, 1) I.
-  bool factor_given() const { return factor_given_; }
   int iterations() const { return iterations_; }
   int evaluations() const { return evaluations_; }
   Limit limit() const { return limit_; }
@@ -75,6 +73,9 @@ class FMM {
   using Matrix = std::vector<Vector>;
 
   void StartIteration(double* x, double f, const double* g);
+  // Where the search has had all its function values, ends it at its limit, back at the current point, in place of
+  // asking for one more; whether it did.
+  bool EvaluationsSpent(double* x);
   void LineSearchStep(double* x, double f);
   // The gradient test at the current point.
   bool GradientIsSmall() const;

@@ -18,12 +18,19 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
   if (ended.reason == Reason::kLimit) return {Next::kEnd, End::kLimit, 0.0};
   if (ended.converged()) return {Next::kEnd, End::kConverged, 0.0};
   // A search needs its start and at least one trial point, and two gradients to take a step and judge it.
-  if (fit.searches >= kMostSearches || fit.evaluations_left < 2 || fit.iterations_left < 2)
-    return {Next::kEnd, End::kNoRoom, 0.0};
+  if (fit.evaluations_left < 2 || fit.iterations_left < 2) return {Next::kEnd, End::kNoRoom, 0.0};
+  if (fit.searches >= kMostSearches) return {Next::kEnd, End::kMostSearches, 0.0};
   // A fresh search that ended no more than the margin below where the search before it was stopped leaves the fit to
   // that search, which goes on as if it had never been stopped.
   if (fit.earlier_can_go_on && !(fit.earlier_best_objective - ended.best_score > MinimumCheck::kMargin))
     return {Next::kGoOn, End::kNone, ended.tolerance};
+  // A fresh search that gained no more than the margin after a quasi-Newton search that gained: a search from there
+  // that begins with what the one before had learned goes on as that one would have, had it not stopped where the
+  // bounds or its tests stopped it; the fresh search's own guess may fit the point far worse.
+  const SearchOutcome* before = fit.before;
+  if (fit.learned_kept && before != nullptr && before->gained() && !ended.within_regions && !ended.gained() &&
+      !ended.learned && !ended.went_on && ended.reason != Reason::kCrawled)
+    return {Next::kLearned, End::kNone, ended.tolerance};
   // A search that crawls still after it went on, a fresh search having failed where it was first stopped, is
   // followed by a trust-region search, whose steps near a kink do not follow the quasi-Newton direction.
   if (ended.reason == Reason::kCrawled)
@@ -40,7 +47,6 @@ RestartRule::Decision RestartRule::After(const SearchOutcome& ended, const Fit& 
   // A trust-region search and a fresh quasi-Newton search, one after the other from where the first began, that
   // each gained no more than the margin: the next would begin as the one before last did, or so near it that it
   // could gain no more.
-  const SearchOutcome* before = fit.before;
   if (!ended.gained() && before != nullptr && !before->gained() && before->within_regions != ended.within_regions)
     return {Next::kEnd, End::kSearchesStopGaining, 0.0};
   // A trust-region search that gained is followed by another from its best point, on the curvature there: near a

@@ -5,8 +5,10 @@
 // trust-region search takes over from its best point. A quasi-Newton search whose best point is no fit is followed by a
 // fresh one from there while the searches gain more than the margin; where one stalls, gaining no more, a trust-region
 // search goes on from its best point, with steps that do not trust the direction of a gradient that is the slope of one
-// side of a kink, and another after it while they gain, then a fresh quasi-Newton search. The fit ends where a
-// trust-region search and a fresh search, one after the other, each gained no more than the margin.
+// side of a kink, and another after it while they gain, then a fresh quasi-Newton search. A fresh search that gains no
+// more than the margin after a quasi-Newton search that gained is followed by one that begins with what that search
+// had learned, as a search never stopped would have gone on. The round ends where a trust-region search and a fresh
+// search, one after the other, each gained no more than the margin, or where it made the most searches.
 #ifndef KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 #define KORVEL_MINIMISERS_CHILDREN_ADOLC_RESTARTRULE_H_
 
@@ -18,7 +20,7 @@ namespace adolc {
 
 class RestartRule {
  public:
-  // The most searches a fit makes, a search that goes on after a fresh one counted again.
+  // The most searches a round of the fit makes, a search that goes on after a fresh one counted again.
   static constexpr int kMostSearches = 20;
   // What a tighter tolerance is of the last.
   static constexpr double kTighter = 0.01;
@@ -52,6 +54,9 @@ class RestartRule {
     double earlier_best_objective = 0.0;
     // The outcome of the search before the one that ended, if any.
     const SearchOutcome* before = nullptr;
+    // Whether the search before the one that ended is a quasi-Newton search whose approximation of the curvature,
+    // shaped by at least as many updates as there are estimates, is kept for a search after them.
+    bool learned_kept = false;
   };
   enum class Next {
     kEnd,
@@ -59,6 +64,9 @@ class RestartRule {
     kFresh,
     // The search before a fresh one goes on with the curvature it had learned.
     kGoOn,
+    // A quasi-Newton search from the best point that begins with the approximation of the curvature that the
+    // quasi-Newton search before the last had learned.
+    kLearned,
     // A trust-region search from the best point.
     kRegion,
   };
@@ -67,8 +75,10 @@ class RestartRule {
     kNone,
     kConverged,
     kLimit,
-    // The searches or the evaluations and iterations left allow no further search.
+    // The evaluations and iterations left allow no further search.
     kNoRoom,
+    // The round made the most searches a round makes: the engine begins another where the round gained.
+    kMostSearches,
     // A trust-region search and a fresh quasi-Newton search after each other gained no more than the margin: the
     // next would begin as the last of its kind did, or so near it that it could gain no more.
     kSearchesStopGaining,

@@ -64,17 +64,13 @@ struct SearchOutcome {
   // The objective itself at the best point, the bound penalty there left out.
   double best_objective = 0.0;
   double tolerance = 0.0;
-  // Whether the search accepted a point beyond its start, and whether it began with its own guess of the curvature,
-  // which a fresh search from the same point, where the curvature was taken there, would not.
-  bool moved = false;
-  bool began_with_guess = true;
-  // Whether it began with each estimate's own curvature at its start, where the check of the search before took it.
-  bool began_with_own_curvatures = false;
   // Whether it was a trust-region search, and, at its best point where that is no fit, the estimates along which the
   // objective has a kink there.
   bool within_regions = false;
-  // Whether it is a search stopped to start afresh that went on after the fresh search failed.
+  // Whether it is a search stopped to start afresh that went on after the fresh search failed, and whether it began
+  // with the approximation of the curvature a quasi-Newton search before it had learned.
   bool went_on = false;
+  bool learned = false;
   std::vector<Kink> kinks;
   // Where there are kinks, the catches that meet their caps there: cut at u_max on one side of the point along a
   // kink's estimate and not on the other.

@@ -175,6 +175,9 @@ void WarnNoFit(const SearchWarnings::Ending& ending) {
         << MinimumCheck::kMargin;
     if (ending.end == RestartRule::End::kBegunAgainStopsGaining)
       why << ", and begun again from its best point as a fit started there begins, it gained no more than that";
+  } else if (ending.end == RestartRule::End::kMostSearches) {
+    why << "The fit made the most searches it makes, " << RestartRule::kMostSearches;
+    remedies.tighter_tolerance = outcome.stop == FMM::Stop::kGradientTest;
   } else if (ending.end == RestartRule::End::kNoRoom) {
     remedies.more_evaluations = ending.out_of_evaluations;
     remedies.more_iterations = ending.out_of_iterations;

@@ -37,9 +37,10 @@ class BoundedSearchTest : public testing::ModelFixture {
 
   // A search of Rosenbrock's function from its standard start, run until it ends or is stopped to start afresh
   // after fresh_start_after iterations.
-  std::unique_ptr<BoundedSearch> RunSearch(FunctionCallBack& callback, int max_evaluations, int fresh_start_after) {
-    auto search = std::make_unique<BoundedSearch>(callback, trace_, lower_, upper_, 1000, max_evaluations, 1e-10,
-                                                  fresh_start_after);
+  std::unique_ptr<BoundedSearch> RunSearch(FunctionCallBack& callback, int max_evaluations, int fresh_start_after,
+                                           int max_iterations = 1000) {
+    auto search = std::make_unique<BoundedSearch>(callback, trace_, lower_, upper_, max_iterations, max_evaluations,
+                                                  1e-10, fresh_start_after);
     search->MapStartValues(start_);
     search->Run();
     return search;
@@ -85,14 +86,42 @@ TEST_F(BoundedSearchTest, ASearchStoppedToStartAfreshGoesOnAsIfNeverStoppedWithi
   EXPECT_EQ(whole->candidates()[0].value(), again->candidates()[0].value());
 
   // The evaluations other searches took meanwhile count against its limit: of 40, with 3 left when it goes on, it
-  // stops at that limit, at the 4th value past its stop (the search's count ends one past the limit).
+  // stops at that limit, at the 3rd value past its stop.
   FunctionCallBack limited_callback(Rosenbrock);
   const std::unique_ptr<BoundedSearch> limited = RunSearch(limited_callback, 40, 5);
   const int taken = limited->evaluations();
   limited->GoOn(40 - taken - 3, 0, false);
   limited->Run();
   EXPECT_EQ(SearchOutcome::Reason::kLimit, limited->outcome().reason);
-  EXPECT_EQ(taken + 4, limited->evaluations());
+  EXPECT_EQ(taken + 3, limited->evaluations());
+
+  // So do the iterations: of 1000, with 3 left when it goes on, it stops at that limit; the iteration that finds
+  // none left is counted, as at every iteration limit.
+  FunctionCallBack iterations_callback(Rosenbrock);
+  const std::unique_ptr<BoundedSearch> few = RunSearch(iterations_callback, 4000, 5);
+  few->GoOn(0, 1000 - 5 - 3, false);
+  few->Run();
+  EXPECT_EQ(SearchOutcome::Reason::kLimit, few->outcome().reason);
+  EXPECT_EQ(5 + 3 + 1, few->iterations());
+
+  // It is stopped only where its limits leave the search after it a start and a trial, and two gradients: two
+  // evaluations and two iterations.
+  FunctionCallBack at_the_stop_callback(Rosenbrock);
+  const int at_the_stop = RunSearch(at_the_stop_callback, 4000, 5)->evaluations();
+  struct Room {
+    int evaluations;
+    int iterations;
+    SearchOutcome::Reason reason;
+  };
+  const Room rooms[] = {{at_the_stop + 2, 1000, SearchOutcome::Reason::kCrawled},
+                        {at_the_stop + 1, 1000, SearchOutcome::Reason::kLimit},
+                        {4000, 5 + 2, SearchOutcome::Reason::kCrawled},
+                        {4000, 5 + 1, SearchOutcome::Reason::kLimit}};
+  for (const Room& room : rooms) {
+    SCOPED_TRACE(std::to_string(room.evaluations) + " evaluations, " + std::to_string(room.iterations) + " iterations");
+    FunctionCallBack room_callback(Rosenbrock);
+    EXPECT_EQ(room.reason, RunSearch(room_callback, room.evaluations, 5, room.iterations)->outcome().reason);
+  }
 }
 
 TEST(SearchOutcome, WhatTheBoundsHoldBackCountsInWhatIsLeftToGain) {

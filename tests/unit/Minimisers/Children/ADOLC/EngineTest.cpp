@@ -88,14 +88,15 @@ TEST_F(EngineTest, NoParametersConvergeAndStillRunTheModelOnce) {
 
 TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
   // Rosenbrock in the candidates: the first Newton trial is far too long and rejected, and the evaluation limit
-  // falls on a trial of the line search.
+  // falls on a trial of the line search that is refused.
   FunctionCallBack callback([](const Candidates& c) {
     return (1.0 - c[0]) * (1.0 - c[0]) + 100.0 * (c[1] - c[0] * c[0]) * (c[1] - c[0] * c[0]);
   });
   callback.each_run_read = true;
   Engine engine;
-  Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 6, 1e-10, nullptr);
-  ASSERT_GE(callback.calls.size(), 3u);
+  Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 5, 1e-10, nullptr);
+  // The five function values the limit allows, each a model run here, and the final run: none past the limit.
+  ASSERT_EQ(6u, callback.calls.size());
   EXPECT_EQ(0, engine.result_code());
   EXPECT_EQ("Max Evaluations", engine.ending());
   const std::vector<double>& final_point = callback.calls.back();
@@ -111,8 +112,9 @@ TEST_F(EngineTest, TheFinalRunIsAtTheLastAcceptedPoint) {
 
 TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   // |c - 3| + 1 has a kink at its minimum, where no curvature shows one: the quasi-Newton search ends there, fed a
-  // gradient of +-1; a fresh search with the curvature there fails at its first line search, and the trust-region
-  // search that goes on finds no lower point within its smallest region: neither gains. The fit begins again there as
+  // gradient of +-1; a fresh search with the curvature there fails at its first line search, and so does one that
+  // begins with what the first had learned; the trust-region search that goes on finds no lower point within its
+  // smallest region: none gains. The fit begins again there as
   // a fit started there begins, and that round of two searches gains nothing either. The final run is at the lowest
   // point the searches accepted, and the warnings name the kink and say why the fit searched no further.
   FunctionCallBack callback([](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; });
@@ -120,12 +122,18 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
   EXPECT_EQ(-1, engine.result_code());
   EXPECT_EQ("Convergence Unclear", engine.ending());
-  EXPECT_EQ(5, engine.searches());
+  EXPECT_EQ(6, engine.searches());
   double lowest = callback.results.front();
   for (double result : callback.results) lowest = std::min(lowest, result);
   EXPECT_EQ(lowest, callback.results.back());
   EXPECT_NEAR(3.0, engine.final_candidates()[0].value(), 1e-3);
-  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 3 of the fit, at most 20, goes on from the best point of the "
+  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 3 of the fit, at most 20, starts from the best point of the "
+                                              "last at objective 1 ("))
+      << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("), with the curvature the quasi-Newton search before it had learned and "
+                                              "tolerance 1e-10\n"))
+      << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("\nSearch 4 of the fit, at most 20, goes on from the best point of the "
                                               "last at objective 1 ("))
       << run.trace;
   // The slopes either side, on the search's scale: c = 5 (sin(pi y / 2) + 1) has the slope 5 (pi / 2) cos(pi y / 2)
@@ -513,9 +521,8 @@ TEST_F(EngineTest, ASearchStoppedToStartAfreshHandsTheNextItsBestPointAndTheLimi
   EXPECT_EQ(1, engine.result_code()) << run.trace;
   EXPECT_NEAR(1.0, engine.final_candidates()[0].value(), 1e-4);
 
-  // However many searches there are, the fit stops within its limits: its function values are those the limit
-  // allows (the search's count starts at 1 for the start and stops at the one past the limit), its iterations
-  // those allowed.
+  // However many searches there are, the fit stops within its limits: its function values never pass the limit
+  // (the search's count starts at 1 for the start), its iterations those allowed.
   struct Case {
     int iterations;
     int evaluations;
@@ -532,11 +539,111 @@ TEST_F(EngineTest, ASearchStoppedToStartAfreshHandsTheNextItsBestPointAndTheLimi
         Optimise(fit, limited, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, c.evaluations, 1e-10, nullptr, c.iterations);
     EXPECT_GE(fit.searches(), 2) << stopped.trace;
     EXPECT_EQ(0, fit.result_code()) << stopped.trace;
-    EXPECT_LE(fit.evaluations(), c.evaluations + 1);
+    EXPECT_LE(fit.evaluations(), c.evaluations);
     EXPECT_LE(fit.iterations(), c.iterations + 1);
     // Every function value is a model run here, and the final run is one more.
-    EXPECT_LE(limited.calls.size(), static_cast<std::size_t>(c.evaluations + 2));
+    EXPECT_LE(limited.calls.size(), static_cast<std::size_t>(c.evaluations + 1));
     EXPECT_NE(std::string::npos, stopped.trace.find("Warning: The search stopped at " + c.limit)) << stopped.trace;
+  }
+}
+
+TEST_F(EngineTest, TheRunThatProbesOffABoundCountsInTheFitsEvaluations) {
+  // The parabola from its upper bound, as above: one function value, the run that probes the objective off the
+  // bound, then a search from there. Under every limit the search's function values (a line of the trace each) and
+  // the runs outside any tape but the final one stay within it.
+  for (int limit = 2; limit <= 12; ++limit) {
+    SCOPED_TRACE("evaluations " + std::to_string(limit));
+    int untaped = 0;
+    FunctionCallBack callback([&untaped](const Candidates& c) {
+      if (!isTaping()) ++untaped;
+      return Parabola(c);
+    });
+    Engine engine;
+    Run run = Optimise(engine, callback, {10.0}, {0.0}, {10.0}, limit, 0.02, nullptr);
+    const int values = static_cast<int>(LinesAfter(run.trace, "Finished objective function call").size()) + untaped - 1;
+    EXPECT_LE(values, limit) << run.trace;
+    EXPECT_LE(engine.evaluations(), limit);
+    if (limit == 12) {
+      EXPECT_NE(std::string::npos, run.trace.find("falls away from a bound")) << run.trace;
+    }
+  }
+}
+
+TEST_F(EngineTest, ARoundThatMakesItsTwentySearchesWhileGainingIsFollowedByAnother) {
+  // Rosenbrock's function with a kink at its minimum (1, 1), its searches stopped every 2 iterations: the fresh
+  // searches each gain, and the first round's twentieth search, a trust-region search, still finds the kink's
+  // point lower. The fit begins again from there, and ends where that round, gaining nothing, began.
+  FunctionCallBack callback(
+      [](const Candidates& c) { return Rosenbrock(c) + 0.5 * (fabs(c[0] - 1.0) + fabs(c[1] - 1.0)); });
+  Engine engine;
+  engine.set_iterations_before_a_fresh_start(2);
+  Run run = Optimise(engine, callback, {-1.2, 1.0}, {-5.0, -5.0}, {5.0, 5.0}, 40000, 1e-10, nullptr, 10000);
+  const std::size_t twentieth = run.trace.find("\nSearch 20 of the fit, at most 20, ");
+  ASSERT_NE(std::string::npos, twentieth) << run.trace;
+  EXPECT_EQ(std::string::npos, run.trace.find("\nSearch 21 of the fit")) << run.trace;
+  EXPECT_LT(twentieth, run.trace.find("\nThe fit begins again as round 2 from its best point")) << run.trace;
+  EXPECT_EQ(std::string::npos, run.trace.find("the most searches it makes")) << run.trace;
+  EXPECT_NE(std::string::npos, run.trace.find("\nRound 2 of the fit gained no more than 0.01")) << run.trace;
+  EXPECT_NEAR(1.0, engine.final_candidates()[0].value(), 1e-4);
+}
+
+TEST_F(EngineTest, AFitBeginsAgainOnlyWithRoomForASearchInItsLimits) {
+  // |c - 3| + 1, as above: its first round of four searches stops gaining at the kink. With the function values and
+  // the iterations of that round and two more, the fit begins again; with one more, it ends with that round.
+  const auto kink = [](const Candidates& c) { return fabs(c[0] - 3.0) + 1.0; };
+  const std::string again = "\nThe fit begins again as round 2";
+  FunctionCallBack unlimited_callback(kink);
+  Engine unlimited;
+  Run whole = Optimise(unlimited, unlimited_callback, {1.0}, {0.0}, {10.0}, 4000, 1e-10, nullptr);
+  const std::string first_round = whole.trace.substr(0, whole.trace.find(again));
+  ASSERT_LT(first_round.size(), whole.trace.size()) << whole.trace;
+  const int values = static_cast<int>(LinesAfter(first_round, "Finished objective function call").size());
+  const int iterations = static_cast<int>(LinesAfter(first_round, "About to eval gradient").size());
+  struct Case {
+    int evaluations;
+    int iterations;
+    bool begins_again;
+  };
+  const Case cases[] = {
+      {values + 2, 1000, true}, {values + 1, 1000, false}, {4000, iterations + 2, true}, {4000, iterations + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.evaluations) + " evaluations, " + std::to_string(c.iterations) + " iterations");
+    FunctionCallBack callback(kink);
+    Engine engine;
+    Run run = Optimise(engine, callback, {1.0}, {0.0}, {10.0}, c.evaluations, 1e-10, nullptr, c.iterations);
+    EXPECT_EQ(c.begins_again, run.trace.find(again) != std::string::npos) << run.trace;
+    EXPECT_EQ(first_round, run.trace.substr(0, first_round.size()));
+  }
+}
+
+TEST_F(EngineTest, ATrustRegionSearchBeginsAgainOnlyOnACurvatureItCanTake) {
+  // 0.5 (c - 4)^2 + 1000 from 3: the gradient test passes at once, where the curvature predicts a decrease of 0.5,
+  // so a trust-region search goes on from there and reaches the minimum, gaining 0.5. Beyond 3.5 the objective adds
+  // the square root of the fifth power of a number that underflows: nothing to its value or its gradient, but a
+  // curvature that is not a number. There the trust-region search, having gained since it took its curvature, would
+  // begin again on the curvature at its best point; one that is not finite it cannot take, and it ends.
+  const auto objective = [](bool curvature_not_finite) {
+    return [curvature_not_finite](const Candidates& c) {
+      adouble underflowing = (c[0] - 2.9) * 1e-170, zero = 0.0, added;
+      condassign(added, c[0] - 3.5, sqrt(underflowing * underflowing * underflowing * underflowing * underflowing),
+                 zero);
+      return 0.5 * (c[0] - 4.0) * (c[0] - 4.0) + 1000.0 + (curvature_not_finite ? added : zero);
+    };
+  };
+  const std::string region = "with a trust-region search on the curvature there";
+  const std::string again = "\nThe trust-region search begins again at score ";
+  for (const bool not_finite : {false, true}) {
+    SCOPED_TRACE(not_finite ? "a curvature that is not finite" : "a finite curvature");
+    FunctionCallBack callback(objective(not_finite));
+    Engine engine;
+    Run run = Optimise(engine, callback, {3.0}, {0.0}, {10.0}, 4000, 0.02, nullptr);
+    EXPECT_NE(std::string::npos, run.trace.find("\nSearch 2 of the fit, at most 20, goes on from the best point of the "
+                                                "last at objective 1000.5 (the curvature there predicts a further "
+                                                "decrease of 0.5) " +
+                                                region))
+        << run.trace;
+    EXPECT_EQ(!not_finite, run.trace.find(again) != std::string::npos) << run.trace;
+    EXPECT_NEAR(4.0, engine.final_candidates()[0].value(), 1e-3);
   }
 }
 

@@ -180,8 +180,8 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
        FMM::kLimitReached,
        FMM::Limit::kIterations,
        "FMM: Too many quasi newton iterations  (1)\n"},
-      // The first evaluation counts, and only line-search values raise the count: the second of them is over a
-      // limit of 2, which the message shows as 3.
+      // The first evaluation counts, and only line-search values raise the count: the first trial, accepted, is the
+      // second, and the search ends there in place of asking for a third.
       {"two evaluations allowed",
        2,
        2,
@@ -190,6 +190,19 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
        {0.0, 0.0},
        Quadratic,
        QuadraticGradient,
+       FMM::kLimitReached,
+       FMM::Limit::kEvaluations,
+       "FMM: Too many function evaluations (2)\n"},
+      // Rosenbrock's first Newton trial from (-1.2, 1) is far too long and refused: the limit falls inside the line
+      // search, which asks for no trial beyond it.
+      {"the limit within a line search",
+       2,
+       3,
+       1000,
+       1e-10,
+       {-1.2, 1.0},
+       Rosenbrock,
+       RosenbrockGradient,
        FMM::kLimitReached,
        FMM::Limit::kEvaluations,
        "FMM: Too many function evaluations (3)\n"},
@@ -252,6 +265,8 @@ TEST(FMM, EveryEndingHasItsStatusAndMessage) {
     EXPECT_EQ(c.status, outcome.status);
     EXPECT_EQ(c.limit, search.limit());
     EXPECT_EQ(c.messages, outcome.messages);
+    // No function value beyond the limit is asked for.
+    EXPECT_LE(outcome.function_calls, c.max_evaluations);
   }
 }
 
@@ -280,8 +295,8 @@ TEST(FMM, TrialValuesThatAreNotFiniteAreBackedAwayFrom) {
 TEST(FMM, EndingsLeaveTheRightPointInX) {
   {
     SCOPED_TRACE("the evaluation limit writes the last accepted point back");
-    // From f = 10 and gradient (-4, 1) the first trial, (0.4, -0.1), is accepted (f = 8.745); the second is over
-    // the limit.
+    // From f = 10 and gradient (-4, 1) the first trial, (0.4, -0.1), is accepted (f = 8.745), the limit's
+    // second function value.
     FMM search(2, 2, 1000, 1e-10);
     Outcome outcome = Drive(search, {0.0, 0.0}, Quadratic, QuadraticGradient);
     ASSERT_EQ(FMM::kLimitReached, outcome.status);

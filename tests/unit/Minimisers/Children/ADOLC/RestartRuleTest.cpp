@@ -60,7 +60,11 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
       {"at a bound at the tightest: the trust region", Reason::kAtBound, Stop::kStepTooSmall, 500.0, 500.0, false,
        1e-12, 2, 100, 100, 0.0, Next::kRegion, End::kNone, 1e-12},
       {"the most searches made", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 20, 100, 100, 0.0,
-       Next::kEnd, End::kNoRoom, 0.0},
+       Next::kEnd, End::kMostSearches, 0.0},
+      {"one search short of the most", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 19, 100,
+       100, 0.0, Next::kFresh, End::kNone, 0.0002},
+      {"the most searches made with no room left: the limits tell", Reason::kMoreToGain, Stop::kGradientTest, 900.0,
+       500.0, false, 0.02, 20, 1, 100, 0.0, Next::kEnd, End::kNoRoom, 0.0},
       {"one evaluation left", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 1, 1, 100, 0.0,
        Next::kEnd, End::kNoRoom, 0.0},
       {"one iteration left", Reason::kMoreToGain, Stop::kGradientTest, 900.0, 500.0, false, 0.02, 1, 100, 1, 0.0,
@@ -87,7 +91,6 @@ TEST(RestartRule, AStalledSearchGoesOnWithinTrustRegionsUntilTheyGainNoMore) {
     ended.start_score = c.start_score;
     ended.best_score = c.best_score;
     ended.within_regions = c.within_regions;
-    ended.moved = c.start_score != c.best_score;
     ended.tolerance = c.tolerance;
     RestartRule::Fit fit{c.searches, c.evaluations_left, c.iterations_left, c.waiting_best_score > 0.0};
     fit.earlier_best_objective = c.waiting_best_score;
@@ -119,7 +122,6 @@ TEST(RestartRule, AFitEndsWhereATrustRegionSearchAndAFreshSearchAfterEachOtherGa
   region.stop = Stop::kSmallestRegion;
   region.start_score = 500.0;
   region.best_score = 499.995;
-  region.moved = true;
   region.tolerance = 0.02;
   SearchOutcome fresh = region;
   fresh.within_regions = false;
@@ -150,6 +152,47 @@ TEST(RestartRule, AFitEndsWhereATrustRegionSearchAndAFreshSearchAfterEachOtherGa
   crawled.reason = Reason::kCrawled;
   fit.before = &crawled;
   EXPECT_EQ(Next::kRegion, RestartRule::After(fresh, fit).next);
+}
+
+TEST(RestartRule, AFreshSearchThatFailsAfterOneThatGainedIsFollowedByOneWithWhatThatOneHadLearned) {
+  // A quasi-Newton search from 900 to 500, and a fresh search from there that gained no more than the margin.
+  SearchOutcome gained;
+  gained.reason = Reason::kAtBound;
+  gained.stop = Stop::kGradientTest;
+  gained.start_score = 900.0;
+  gained.best_score = 500.0;
+  gained.tolerance = 0.02;
+  SearchOutcome fresh = gained;
+  fresh.reason = Reason::kNotCurvingUp;
+  fresh.stop = Stop::kStepTooSmall;
+  fresh.start_score = 500.0;
+  fresh.best_score = 499.995;
+  RestartRule::Fit fit{2, 100, 100, false};
+  fit.before = &gained;
+  fit.learned_kept = true;
+  const RestartRule::Decision decision = RestartRule::After(fresh, fit);
+  EXPECT_EQ(Next::kLearned, decision.next);
+  EXPECT_DOUBLE_EQ(0.02, decision.tolerance);
+  // Not where the search before gained no more than the margin itself, nor where its learning was not kept, nor
+  // after the search that began with it: the fresh search has stalled, and the trust region follows.
+  SearchOutcome stalled = gained;
+  stalled.best_score = 899.995;
+  fit.before = &stalled;
+  EXPECT_EQ(Next::kRegion, RestartRule::After(fresh, fit).next);
+  fit.before = &gained;
+  fit.learned_kept = false;
+  EXPECT_EQ(Next::kRegion, RestartRule::After(fresh, fit).next);
+  fit.learned_kept = true;
+  SearchOutcome learned = fresh;
+  learned.learned = true;
+  EXPECT_EQ(Next::kRegion, RestartRule::After(learned, fit).next);
+  // A fresh search that gained goes on afresh; a trust-region search is no fresh search.
+  SearchOutcome fresh_gained = fresh;
+  fresh_gained.best_score = 490.0;
+  EXPECT_EQ(Next::kFresh, RestartRule::After(fresh_gained, fit).next);
+  SearchOutcome region = fresh;
+  region.within_regions = true;
+  EXPECT_EQ(Next::kFresh, RestartRule::After(region, fit).next);
 }
 
 TEST(RestartRule, ASearchIsStoppedToStartAfreshOnlyWhereTheFitHasRoomForItToGoOn) {

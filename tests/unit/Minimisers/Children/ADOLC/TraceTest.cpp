@@ -166,7 +166,7 @@ TEST_F(TraceTest, AWarningOfAModelRunAndTheSearchsMessagesKeepTheirPlaceInTheTra
   EXPECT_NE(std::string::npos, text.find("Warning: from the second model run\nRunning Model: Start --> End\n", warning))
       << text;
 
-  const std::size_t message = text.find("FMM: Too many function evaluations (4)\n");
+  const std::size_t message = text.find("FMM: Too many function evaluations (3)\n");
   ASSERT_NE(std::string::npos, message) << text;
   const std::size_t line_before = text.rfind('\n', message - 2) + 1;
   EXPECT_EQ(0u, text.compare(line_before, 8, "before: ")) << text;
