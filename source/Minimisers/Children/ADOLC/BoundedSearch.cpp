@@ -297,6 +297,7 @@ void BoundedSearch::FindKinks() {
   point_.MoveTo(best);
   point_.Map();
   if (!outcome_.kinks.empty()) FindCatchesAtTheirCaps(best, kStep);
+  outcome_.ForgetFlatAlongKinks();
 }
 
 void BoundedSearch::FindCatchesAtTheirCaps(const std::vector<double>& best, double step) {
@@ -341,11 +342,38 @@ MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
   }
   if (!any) return {};
   MinimumCheck::Verdict verdict =
-      MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged);
+      MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged, best_score_);
+  if (!callback_.EachRunIsRead()) JudgeWhereTheStepLeads(verdict);
   LOG_INFO() << "The curvature at the converged point predicts a further decrease of " << verdict.predicted_decrease
              << "; directions not curving up: " << verdict.not_positive.size()
              << "; estimates held by a bound: " << verdict.held_by_bound.size();
   return verdict;
+}
+
+void BoundedSearch::JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict) {
+  if (!verdict.not_positive.empty() || !verdict.not_finite.empty() || verdict.newton_step.empty()) return;
+  // The Newton step, in estimate units, onto the search's scale through the slope of the sine map at the point.
+  const std::vector<double> best = accepted_point();
+  std::vector<double> there = best;
+  for (int i = 0; i < n_; ++i) {
+    const double slope = utilities::math::BoundedTransformSlopes(best[i], point_.lower(i), point_.upper(i)).first;
+    if (slope != 0.0) there[i] += verdict.newton_step[i] / slope;
+  }
+  std::vector<double> values(1, 0.0);
+  std::vector<double> gradient;
+  MinimumCheck::Matrix on_search_scale;
+  tape_.Evaluate(there, values);
+  tape_.Gradient(gradient);
+  tape_.Hessian(there, on_search_scale);
+  BoundedPoint moved(point_);
+  moved.MoveTo(there);
+  moved.Map();
+  FitCurvature curvature;
+  curvature.Take(on_search_scale, gradient, moved);
+  MinimumCheck::JudgeWhereTheStepLeads(verdict, curvature.curvature());
+  // A new tape recorded on the way moves the point: it goes back to the best.
+  point_.MoveTo(best);
+  point_.Map();
 }
 
 std::string BoundedSearch::Why() const {

@@ -137,6 +137,9 @@ class BoundedSearch {
   // Judges the best point by the curvature of the objective there, from the tape, with the gradient the search was
   // given there; estimates at a bound are judged apart.
   MinimumCheck::Verdict CheckBestPoint();
+  // Takes the curvature where the Newton step of a verdict whose curvature is positive leads, and judges its
+  // flattest direction there (see MinimumCheck::JudgeWhereTheStepLeads).
+  void JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict);
   // The estimates along which the objective's slope differs either side of the best point, from the tape (recorded
   // anew where the search released its own).
   void FindKinks();

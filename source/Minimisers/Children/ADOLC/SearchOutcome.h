@@ -83,6 +83,9 @@ struct SearchOutcome {
   // Takes the verdict of the curvature at the best point, of a search that ended with no estimate at a bound that
   // does not hold it: what the objective could still fall by, and why the point is no fit, if it is none.
   void TakeVerdict(const MinimumCheck::Verdict& taken);
+  // Drops from the verdict the flat directions in which an estimate with a kink has a part: along such a direction
+  // the curvature is that of one side of the kink, and says nothing of how the objective changes along it.
+  void ForgetFlatAlongKinks();
 
   bool converged() const { return reason == Reason::kNone; }
   // Whether its line search found nothing lower: a trust-region search that ends in its smallest region ends where

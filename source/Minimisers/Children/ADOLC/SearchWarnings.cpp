@@ -94,8 +94,7 @@ std::string Steepest(const Verdict& verdict, const SearchWarnings::Labels& label
 std::string FlatNote(double largest_curvature) {
   if (largest_curvature == 0.0) return " (its curvature is 0 in every direction)";
   return " (a curvature whose size is at most " + Number(MinimumCheck::kFlatShare) + " times the largest, " +
-         Number(largest_curvature) + ", or along which the objective changes by at most " +
-         Number(MinimumCheck::kMargin) + " up to a bound, is flat)";
+         Number(largest_curvature) + ", holds nothing but rounding: flat)";
 }
 
 // What to do about a point that is no minimum. A gradient component above 1 on the scale of unit curvatures means
@@ -196,10 +195,28 @@ void WarnNoFit(const SearchWarnings::Ending& ending) {
   } else if (outcome.reason == Reason::kCurvatureNotFinite) {
     LOG_WARNING() << SearchWarnings::CurvatureNotFinite(verdict, label);
   } else if (outcome.reason == Reason::kNotCurvingUp) {
-    LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
+    // Where every direction it found lies along a kink, the warning of the kink says what the curvature can show.
+    if (!verdict.not_positive.empty()) LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
   } else if (outcome.reason == Reason::kMoreToGain) {
     LOG_WARNING() << SearchWarnings::NotYetMinimum(verdict, outcome.further_decrease, label, remedies);
   }
+}
+
+// The estimates that the fit leaves moving the objective by at most the margin across their bounds, each beside the
+// farther of its bounds.
+void WarnOfLoose(const SearchWarnings::Ending& ending) {
+  const std::vector<MinimumCheck::Loose>& loose = ending.outcome.verdict.loose;
+  if (loose.empty()) return;
+  std::vector<SearchWarnings::Candidate> candidates;
+  std::vector<double> changes;
+  for (const MinimumCheck::Loose& estimate : loose) {
+    const int i = static_cast<int>(estimate.estimate);
+    const BoundedPoint& point = ending.point;
+    candidates.push_back(
+        CandidateAt(ending, i, point.upper(i) - point.value(i) >= point.value(i) - point.lower(i) ? 1 : -1));
+    changes.push_back(estimate.change);
+  }
+  LOG_WARNING() << SearchWarnings::Loose(candidates, changes);
 }
 
 }  // namespace
@@ -211,6 +228,7 @@ void SearchWarnings::Write(const Ending& ending) {
   if (outcome.converged()) {
     for (const MinimumCheck::HeldByBound& held : outcome.verdict.held_by_bound)
       LOG_WARNING() << HeldByBound(CandidateAt(ending, static_cast<int>(held.estimate), held.bound), held);
+    WarnOfLoose(ending);
   } else if (outcome.checked) {
     WarnNoFit(ending);
   }
@@ -306,6 +324,39 @@ std::string SearchWarnings::FoldedBack(const Candidate& candidate) {
   return text.str();
 }
 
+std::string SearchWarnings::Loose(const std::vector<Candidate>& candidates, const std::vector<double>& changes) {
+  constexpr std::size_t kMostNamed = 5;
+  const bool one = candidates.size() == 1;
+  std::vector<std::string> moves;
+  for (std::size_t k = 0; k < candidates.size() && k < kMostNamed; ++k) {
+    const Candidate& candidate = candidates[k];
+    const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
+    std::ostringstream move;
+    move << (one ? "" : candidate.label + " ") << "from its value " << texts.value() << " to its "
+         << Side(candidate.side) << " bound " << texts.bound() << texts.BothScale() << " changes the objective by "
+         << changes[k];
+    moves.push_back(move.str());
+  }
+  std::ostringstream text;
+  text << "The search ended as converged at a minimum where ";
+  if (one) {
+    text << "estimate " << candidates[0].label << " moves the objective by at most " << MinimumCheck::kMargin
+         << " across its bounds: the curvature there predicts that moving it alone " << moves[0]
+         << ". The data and its prior fix it no closer than its bounds do, and its fitted value says little more "
+            "than they";
+    return text.str();
+  }
+  std::vector<std::string> names;
+  for (const Candidate& candidate : candidates) names.push_back(candidate.label);
+  text << "estimates " << JoinWithin(names, kMostNamed, ", ", " estimates", std::string::npos) << " each move the "
+       << "objective by at most " << MinimumCheck::kMargin << " across their bounds: the curvature there predicts "
+       << "that moving one alone to the farther of its bounds changes the objective by no more than that (moving "
+       << JoinWithin(moves, kMostNamed, "; ", "", std::string::npos)
+       << "). The data and their priors fix them no closer than their bounds do, and their fitted values say little "
+          "more than they";
+  return text.str();
+}
+
 std::string SearchWarnings::HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held) {
   const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
   const BoundTexts minimum(candidate.estimate, held.predicted_value, candidate.bound);
@@ -396,28 +447,36 @@ std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& lab
   const std::string down_lead = down.empty() ? "" : "its curvature is ";
   const std::string flat_lead = flat.empty() ? "" : down.empty() ? "it is flat along " : ", and it is flat along ";
   const std::string flat_note = flat.empty() ? "" : FlatNote(verdict.largest_curvature);
-  const std::string steepest = Steepest(verdict, label);
   const std::string advice = Advice(verdict, !flat.empty(), remedies);
-  const std::size_t fixed =
-      opening.size() + down_lead.size() + flat_lead.size() + flat_note.size() + steepest.size() + advice.size();
-  std::size_t room = fixed < kMaxCurvatureText ? kMaxCurvatureText - fixed : 0;
-
-  // The directions that curve down come first; the flat ones have what room is left, or are counted.
-  const std::string flat_counted = std::to_string(flat.size()) + " other directions";
-  if (!flat.empty()) room -= std::min(room, flat_counted.size());
-  std::size_t named = 0;
-  const std::string down_text =
-      JoinWithin(down, kMostDirections, "; ", " directions that curve downwards", room, &named);
-  room -= std::min(room, down_text.size());
-  std::string flat_text;
-  if (!flat.empty()) {
-    std::size_t flat_named = 0;
-    if (named < kMostDirections)
-      flat_text = JoinWithin(flat, kMostDirections - named, "; ", " flat directions", room + flat_counted.size(),
-                             &flat_named, true);
-    if (flat_named == 0) flat_text = flat_counted;
+  // The gradient's part gives way where the directions need its room: a direction is named by its estimates, or
+  // not at all.
+  std::string steepest = Steepest(verdict, label);
+  std::string text;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::size_t fixed =
+        opening.size() + down_lead.size() + flat_lead.size() + flat_note.size() + steepest.size() + advice.size();
+    std::size_t room = fixed < kMaxCurvatureText ? kMaxCurvatureText - fixed : 0;
+    // The directions that curve down come first; the flat ones have what room is left, the first of them named
+    // whatever room there is.
+    const std::size_t first_flat = flat.empty() ? 0 : flat[0].size() + LeftOut(flat.size() - 1, "; ", "").size() + 20;
+    std::size_t named = 0;
+    const std::string down_text = JoinWithin(down, kMostDirections, "; ", " directions that curve downwards",
+                                             room > first_flat ? room - first_flat : 0, &named);
+    room -= std::min(room, down_text.size());
+    std::string flat_text;
+    if (!flat.empty()) {
+      // Only labels too long for any room leave the flat directions counted, not named.
+      const std::string counted = std::to_string(flat.size()) + (named > 0 ? " other directions" : " directions");
+      const std::size_t most = named < kMostDirections ? kMostDirections - named : 1;
+      std::size_t flat_named = 0;
+      flat_text = JoinWithin(flat, most, "; ", " flat directions", std::max(room, counted.size()), &flat_named, true);
+      if (flat_named == 0) flat_text = counted;
+    }
+    text = opening + down_lead + down_text + flat_lead + flat_text + flat_note + steepest + advice;
+    if (text.size() <= kMaxCurvatureText || steepest.empty()) break;
+    steepest.clear();
   }
-  return Bounded(opening + down_lead + down_text + flat_lead + flat_text + flat_note + steepest + advice);
+  return Bounded(text);
 }
 
 std::string SearchWarnings::NotYetMinimum(const Verdict& verdict, double further_decrease, const Labels& label,

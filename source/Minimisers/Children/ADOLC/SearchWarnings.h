@@ -88,6 +88,9 @@ class SearchWarnings {
   // An estimate whose Newton step crosses the bound of candidate, at a fit: the objective falls by no more than the
   // check's margin up to the bound.
   static std::string HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held);
+  // At a fit, the estimates that move the objective by at most the check's margin across their bounds: each at its
+  // value beside its farther bound, with what the curvature predicts the objective to change by up to that bound.
+  static std::string Loose(const std::vector<Candidate>& candidates, const std::vector<double>& changes);
   // The same at a point that is no fit, where the objective falls by more: held by the bound when the search stands
   // near it, otherwise a search that stopped short.
   static std::string NotHeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held,

@@ -96,8 +96,8 @@ TEST(SearchWarnings, DirectionsThatCurveDownAreToldFromFlatOnesAndTheSteepestGra
        2.5,
        {{0, 1400.0}, {1, -200.0}, {2, 3.0}},
        "its curvature is -0.5 along a (0.8), b (-0.6), and it is flat along c (1) (a curvature whose size is at most "
-       "1e-08 times the largest, 2.5, or along which the objective changes by at most 0.01 up to a bound, is flat). On "
-       "that scale the gradient is largest along a (1400), b (-200): the "
+       "1e-08 times the largest, 2.5, holds nothing but rounding: flat). On that scale the gradient is largest along a "
+       "(1400), b (-200): the "
        "objective still falls steeply there, and the search stopped short of a minimum. Start the search elsewhere, "
        "allow it more evaluations or give it a tighter tolerance"},
       // Where the gradient is small, a flat direction is the thing to mend.
@@ -105,10 +105,9 @@ TEST(SearchWarnings, DirectionsThatCurveDownAreToldFromFlatOnesAndTheSteepestGra
        {{0.0, {{2, 1.0}}, true}},
        2.5,
        {{2, 0.01}},
-       "it is flat along c (1) (a curvature whose size is at most 1e-08 times the largest, 2.5, or along which the "
-       "objective changes by at "
-       "most 0.01 up to a bound, is flat). On that "
-       "scale the gradient is largest along c (0.01). Start the search elsewhere, allow it more evaluations or give "
+       "it is flat along c (1) (a curvature whose size is at most 1e-08 times the largest, 2.5, holds nothing but "
+       "rounding: flat). On that scale the gradient is largest along c (0.01). Start the search elsewhere, allow it "
+       "more evaluations or give "
        "it a tighter tolerance; an estimate that neither the data nor its prior determine has no curvature: fix it or "
        "give it a prior"},
       // No curvature at all, and no gradient to name.
@@ -222,8 +221,7 @@ TEST(SearchWarnings, TheNoMinimumWarningSpendsItsThousandCharactersToTheLastOne)
       advice +
       "; an estimate that neither the data nor its prior determine has no curvature: fix it or give it a prior";
   const std::string flat_note =
-      " (a curvature whose size is at most 1e-08 times the largest, 2, or along which the objective changes by at most "
-      "0.01 up to a bound, is flat)";
+      " (a curvature whose size is at most 1e-08 times the largest, 2, holds nothing but rounding: flat)";
   const std::string flat_lead = ", and it is flat along ";
   const std::string first = std::string(kOpening) + "its curvature is -1 along a (1)";
   const std::string one_more = "; and 1 more directions that curve downwards";
