@@ -471,7 +471,9 @@ void MCMC::WriteLargeProposalsAdvice(std::ostream& text) const {
   if (flat != nullptr && !flat->empty()) {
     text << "The fit the chain starts from is flat along " << estimates::EstimatesOf(*flat)
          << ", which neither the data nor the priors determine, so the covariance matrix shapes the proposals "
-            "along it by rounding alone: fix one of them or give it a prior, and fit again. ";
+            "along it by rounding alone: "
+         << (flat->size() == 1 ? "fix it or give it a prior" : "fix one of them or give them priors")
+         << ", and fit again. ";
   }
   text << "Its proposals are too large, or shaped badly by the covariance matrix: ";
   if (floored_.count > 0) WriteFlooredVariancesAdvice(text);
@@ -650,9 +652,14 @@ void MCMC::WarnOfStartingFit() const {
          << "\" instead of converging at a minimum: the chain's start may be no minimum, and the covariance matrix "
             "that shapes its proposals, made from the Hessian there, not that of a minimum. ";
     if (!flat.empty()) {
+      // The bounds keep the posterior proper along a flat direction; but the curvature there is rounding, so the
+      // covariance matrix has no true scale along it, and what the chain samples there is the bounds, not the data.
       text << "The objective is flat there along " << estimates::EstimatesOf(flat)
-           << ", which neither the data nor the priors determine, and a chain cannot sample a posterior that has no "
-              "bounds in that direction: fix one of them or give it a prior. ";
+           << (flat.size() == 1 ? " (its curvature along it" : " (its curvature along them")
+           << " is within rounding of 0), which neither the data nor the priors determine: the covariance matrix "
+              "shapes the proposals along that direction by rounding alone, and "
+              "along it the chain samples what the bounds allow, not what the data say. "
+           << (flat.size() == 1 ? "Fix it or give it a prior. " : "Fix one of them or give them priors. ");
     }
     text << "See the end of the search above, and fit the model until its search converges before taking the chain "
             "for a sample of the posterior";
