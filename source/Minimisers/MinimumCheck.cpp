@@ -435,6 +435,28 @@ void MinimumCheck::JudgeWhereTheStepLeads(Verdict& verdict, const Matrix& hessia
   verdict.loose.clear();
 }
 
+std::vector<double> MinimumCheck::Following(const Matrix& hessian, const std::vector<bool>& flagged,
+                                            std::size_t estimate) {
+  std::vector<bool> others = flagged;
+  others[estimate] = false;
+  const std::vector<std::size_t> free = Flagged(others);
+  if (!RowsNotFinite(hessian, free).empty() || !std::isfinite(hessian[estimate][estimate])) return {};
+  const ScaledHessian scaled = Scale(hessian, free);
+  Matrix factor;
+  if (!CurvesUp(scaled, factor)) return {};
+  // H_FF^-1 = D S^-1 D, so -H_FF^-1 H_Fi = -D S^-1 (D H_Fi).
+  std::vector<double> coupling(free.size());
+  for (std::size_t a = 0; a < free.size(); ++a) {
+    coupling[a] = scaled.scale[a] * hessian[free[a]][estimate];
+    if (!std::isfinite(coupling[a])) return {};
+  }
+  const std::vector<double> solution = cholesky::Solve(factor, coupling);
+  std::vector<double> direction(hessian.size(), 0.0);
+  direction[estimate] = 1.0;
+  for (std::size_t a = 0; a < free.size(); ++a) direction[free[a]] = -scaled.scale[a] * solution[a];
+  return direction;
+}
+
 bool MinimumCheck::PositiveDefinite(const Matrix& hessian, const std::vector<bool>& flagged) {
   Matrix factor;
   return CurvesUp(Scale(hessian, Flagged(flagged)), factor);

@@ -112,6 +112,11 @@ class MinimumCheck {
   // along the flattest direction is flat there (see IsFlat), that direction is flat: the verdict names it so.
   static void JudgeWhereTheStepLeads(Verdict& verdict, const Matrix& hessian_there);
 
+  // The direction in which estimate moves by 1 with the flagged estimates following it as the curvature has them, at
+  // the least objective its quadratic allows: -H_FF^-1 H_Fi for the flagged F, 1 for the estimate, 0 elsewhere,
+  // indexed as the Hessian. Empty where the Hessian over the flagged is not positive definite beyond rounding.
+  static std::vector<double> Following(const Matrix& hessian, const std::vector<bool>& flagged, std::size_t estimate);
+
   // True when the Hessian, restricted to the flagged estimates and scaled to a unit diagonal, is positive definite
   // beyond rounding: no curvature is at most kFlatShare of the largest.
   static bool PositiveDefinite(const Matrix& hessian, const std::vector<bool>& flagged);

@@ -343,7 +343,10 @@ MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
   if (!any) return {};
   MinimumCheck::Verdict verdict =
       MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged, best_score_);
-  if (!callback_.EachRunIsRead()) JudgeWhereTheStepLeads(verdict);
+  if (!callback_.EachRunIsRead()) {
+    JudgeWhereTheStepLeads(verdict);
+    if (verdict.Passed()) FindDrifts(verdict, judged);
+  }
   LOG_INFO() << "The curvature at the converged point predicts a further decrease of " << verdict.predicted_decrease
              << "; directions not curving up: " << verdict.not_positive.size()
              << "; estimates held by a bound: " << verdict.held_by_bound.size();
@@ -371,6 +374,72 @@ void BoundedSearch::JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict) {
   FitCurvature curvature;
   curvature.Take(on_search_scale, gradient, moved);
   MinimumCheck::JudgeWhereTheStepLeads(verdict, curvature.curvature());
+  // A new tape recorded on the way moves the point: it goes back to the best.
+  point_.MoveTo(best);
+  point_.Map();
+}
+
+void BoundedSearch::FindDrifts(const MinimumCheck::Verdict& verdict, const std::vector<bool>& judged) {
+  constexpr std::size_t kMostFollowers = 3;
+  outcome_.drifts.clear();
+  std::vector<std::pair<int, int>> held;
+  for (const HeldAtBound& at : outcome_.held_at_bound) held.push_back({at.estimate, at.side});
+  for (const MinimumCheck::HeldByBound& by : verdict.held_by_bound)
+    held.push_back({static_cast<int>(by.estimate), by.bound});
+  if (held.empty()) return;
+  // The others follow among the estimates judged, those short of a bound that holds them too, within their bounds.
+  const std::vector<bool>& following = judged;
+  const MinimumCheck::Matrix& curvature = curvature_.curvature();
+  const std::vector<double> best = accepted_point();
+  std::vector<double> start(n_);
+  for (int j = 0; j < n_; ++j) start[j] = point_.value(j);
+  std::vector<double> values(1, 0.0);
+  bool moved_any = false;
+  for (const std::pair<int, int>& at : held) {
+    const std::size_t i = static_cast<std::size_t>(at.first);
+    std::vector<bool> flagged = following;
+    flagged[i] = true;
+    std::vector<double> direction = MinimumCheck::Following(curvature, flagged, i);
+    if (direction.empty()) continue;
+    // Back from the bound: against its side, half the width of its bounds at most, and no other past its own.
+    for (double& component : direction) component *= -at.second;
+    double reach = 0.5 * (point_.upper(at.first) - point_.lower(at.first));
+    for (int j = 0; j < n_; ++j) {
+      if (direction[j] == 0.0 || j == at.first) continue;
+      const double room = (direction[j] > 0.0 ? point_.upper(j) : point_.lower(j)) - start[j];
+      reach = std::min(reach, 0.99 * room / direction[j]);
+    }
+    if (!(reach > 0.0)) continue;
+    std::vector<double> there(n_);
+    for (int j = 0; j < n_; ++j) {
+      const double value = start[j] + reach * direction[j];
+      there[j] = direction[j] == 0.0
+                     ? best[j]
+                     : utilities::math::InverseBoundedTransform(value, point_.lower(j), point_.upper(j)).value();
+    }
+    tape_.Evaluate(there, values);
+    moved_any = true;
+    const double change = values[0] - best_score_;
+    if (!(std::fabs(change) <= MinimumCheck::kMargin)) continue;
+    // The followers by how far they move on the scale where each one's own curvature is 1.
+    std::vector<std::pair<double, int>> moves;
+    for (int j = 0; j < n_; ++j) {
+      if (j == at.first || direction[j] == 0.0) continue;
+      moves.push_back({std::fabs(direction[j]) * std::sqrt(std::fabs(curvature[j][j])), j});
+    }
+    std::stable_sort(moves.begin(), moves.end(), [](const std::pair<double, int>& x, const std::pair<double, int>& y) {
+      return x.first > y.first;
+    });
+    Drift drift{at.first, start[i] + reach * direction[i], change, {}, 0};
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+      if (k < kMostFollowers)
+        drift.followers.push_back(moves[k].second);
+      else
+        ++drift.other_followers;
+    }
+    outcome_.drifts.push_back(drift);
+  }
+  if (!moved_any) return;
   // A new tape recorded on the way moves the point: it goes back to the best.
   point_.MoveTo(best);
   point_.Map();

@@ -140,6 +140,9 @@ class BoundedSearch {
   // Takes the curvature where the Newton step of a verdict whose curvature is positive leads, and judges its
   // flattest direction there (see MinimumCheck::JudgeWhereTheStepLeads).
   void JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict);
+  // At a point whose curvature passes, moves each estimate that a bound holds back from it, the others following,
+  // and keeps in the outcome those along which the objective changes by at most the check's margin (see Drift).
+  void FindDrifts(const MinimumCheck::Verdict& verdict, const std::vector<bool>& judged);
   // The estimates along which the objective's slope differs either side of the best point, from the tape (recorded
   // anew where the search released its own).
   void FindKinks();

@@ -30,6 +30,20 @@ struct Kink {
   double above;
 };
 
+// An estimate that a bound holds at a fit, moved back from the bound with the other estimates following it as the
+// curvature has them, as far as half its bounds' width and their bounds allow: the objective changes by at most the
+// check's margin, so the fit drifted to the bound along a direction the objective hardly fixes.
+struct Drift {
+  int estimate;
+  // Where the move takes the estimate, on the scale of its bounds, and what the objective changes by there.
+  double moved_to;
+  double change;
+  // The estimates that follow it furthest on the scale where each one's own curvature is 1, furthest first, and how
+  // many others follow it.
+  std::vector<int> followers;
+  int other_followers;
+};
+
 struct SearchOutcome {
   // Why the best point is no fit, the first that applies; kNone at a fit.
   enum class Reason {
@@ -76,6 +90,8 @@ struct SearchOutcome {
   // Whether it is a search stopped to start afresh that went on after the fresh search failed.
   bool went_on = false;
   std::vector<Kink> kinks;
+  // At a fit, the estimates that a bound holds along a direction the objective hardly fixes.
+  std::vector<Drift> drifts;
   // Where there are kinks, the catches that meet their caps there: cut at u_max on one side of the point along a
   // kink's estimate and not on the other.
   std::vector<processes::CatchCaps::Met> catches_at_cap;

@@ -144,13 +144,27 @@ SearchWarnings::Candidate CandidateAt(const SearchWarnings::Ending& ending, int 
           ending.point.scaled(i)};
 }
 
+// What the fit says of an estimate that a bound holds along a direction the objective hardly fixes, or nothing
+// where the bound holds it otherwise.
+std::string DriftedText(const SearchWarnings::Ending& ending, const SearchWarnings::Candidate& candidate,
+                        int estimate) {
+  for (const Drift& drift : ending.outcome.drifts) {
+    if (drift.estimate == estimate)
+      return SearchWarnings::Drifted(candidate, drift,
+                                     [&ending](std::size_t i) { return ending.callback.CandidateLabel(i); });
+  }
+  return "";
+}
+
 // The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that
 // holds a fit says nothing of a point that is no fit.
 void WarnAtBounds(const SearchWarnings::Ending& ending) {
   const SearchOutcome& outcome = ending.outcome;
   if (outcome.converged()) {
-    for (const HeldAtBound& at : outcome.held_at_bound)
-      LOG_WARNING() << SearchWarnings::HeldAtItsBound(CandidateAt(ending, at.estimate, at.side), at);
+    for (const HeldAtBound& at : outcome.held_at_bound) {
+      const SearchWarnings::Candidate candidate = CandidateAt(ending, at.estimate, at.side);
+      LOG_WARNING() << SearchWarnings::HeldAtItsBound(candidate, at, DriftedText(ending, candidate, at.estimate));
+    }
   }
   for (int i = 0; i < ending.point.size(); ++i) {
     const double scaled = ending.point.scaled(i);
@@ -195,8 +209,12 @@ void WarnNoFit(const SearchWarnings::Ending& ending) {
   } else if (outcome.reason == Reason::kCurvatureNotFinite) {
     LOG_WARNING() << SearchWarnings::CurvatureNotFinite(verdict, label);
   } else if (outcome.reason == Reason::kNotCurvingUp) {
-    // Where every direction it found lies along a kink, the warning of the kink says what the curvature can show.
-    if (!verdict.not_positive.empty()) LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
+    // Where every direction it found lies along a kink, the curvature shows nothing of them: what is left to say is
+    // why the fit searched no further.
+    if (verdict.not_positive.empty())
+      LOG_WARNING() << SearchWarnings::OnTheKink(remedies);
+    else
+      LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
   } else if (outcome.reason == Reason::kMoreToGain) {
     LOG_WARNING() << SearchWarnings::NotYetMinimum(verdict, outcome.further_decrease, label, remedies);
   }
@@ -226,8 +244,10 @@ void SearchWarnings::Write(const Ending& ending) {
   if (outcome.reason == Reason::kLimit) LOG_WARNING() << LimitReached(ending.limit, ending.limit_maximum);
   WarnAtBounds(ending);
   if (outcome.converged()) {
-    for (const MinimumCheck::HeldByBound& held : outcome.verdict.held_by_bound)
-      LOG_WARNING() << HeldByBound(CandidateAt(ending, static_cast<int>(held.estimate), held.bound), held);
+    for (const MinimumCheck::HeldByBound& held : outcome.verdict.held_by_bound) {
+      const Candidate candidate = CandidateAt(ending, static_cast<int>(held.estimate), held.bound);
+      LOG_WARNING() << HeldByBound(candidate, held, DriftedText(ending, candidate, static_cast<int>(held.estimate)));
+    }
     WarnOfLoose(ending);
   } else if (outcome.checked) {
     WarnNoFit(ending);
@@ -301,7 +321,8 @@ std::string SearchWarnings::AtBound(const Candidate& candidate) {
   return text.str();
 }
 
-std::string SearchWarnings::HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held) {
+std::string SearchWarnings::HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held,
+                                           const std::string& drifted) {
   const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
   std::ostringstream text;
   text << "The search ended as converged with estimate " << candidate.label << " at its " << Side(candidate.side)
@@ -309,7 +330,8 @@ std::string SearchWarnings::HeldAtItsBound(const Candidate& candidate, const Hel
        << texts.BothScale() << " (" << candidate.scaled << kSearchScale
        << ", and the objective still falls beyond the bound, with the slope " << held.slope
        << " there; up to the bound it falls by only " << held.decrease << ", within the " << MinimumCheck::kMargin
-       << " a fit may leave: the fit stands at the bound. Widen it if it is not a limit you can defend";
+       << " a fit may leave: the fit stands at the bound. "
+       << (drifted.empty() ? "Widen it if it is not a limit you can defend" : drifted);
   return text.str();
 }
 
@@ -357,7 +379,25 @@ std::string SearchWarnings::Loose(const std::vector<Candidate>& candidates, cons
   return text.str();
 }
 
-std::string SearchWarnings::HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held) {
+std::string SearchWarnings::Drifted(const Candidate& candidate, const Drift& drift, const Labels& label) {
+  const BoundTexts texts(candidate.estimate, drift.moved_to, candidate.bound);
+  std::vector<std::string> followers;
+  for (int follower : drift.followers) followers.push_back(label(static_cast<std::size_t>(follower)));
+  std::ostringstream text;
+  text << "But moving it back from the bound to " << texts.value() << texts.ValueScale();
+  if (!followers.empty()) {
+    text << ", with " << JoinWithin(followers, followers.size(), ", ", "", std::string::npos)
+         << LeftOut(static_cast<std::size_t>(drift.other_followers), ", ", " estimates")
+         << " following it as the curvature has them,";
+  }
+  text << " changes the objective by " << drift.change << ", within the " << MinimumCheck::kMargin
+       << " a fit may leave: the fit drifted to the bound along a direction the objective hardly fixes, and a wider "
+          "bound would only let it drift further. Fix one of those estimates or give them priors that hold them";
+  return text.str();
+}
+
+std::string SearchWarnings::HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held,
+                                        const std::string& drifted) {
   const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
   const BoundTexts minimum(candidate.estimate, held.predicted_value, candidate.bound);
   // Only an estimate at its bound stands there; one short of it stands where the objective falls by so little more.
@@ -368,8 +408,8 @@ std::string SearchWarnings::HeldByBound(const Candidate& candidate, const Minimu
        << candidate.scaled << kSearchScale << ", and the curvature puts its minimum beyond the bound, at "
        << minimum.value() << minimum.ValueScale() << ", but the objective falls by only " << held.decrease_to_bound
        << " up to the bound, within the " << MinimumCheck::kMargin << " a fit may leave: the fit stands "
-       << (at_bound ? "at the bound" : "short of the bound by no more than that") << ". Widen it if it is not a limit "
-       << "you can defend";
+       << (at_bound ? "at the bound" : "short of the bound by no more than that") << ". "
+       << (drifted.empty() ? "Widen it if it is not a limit you can defend" : drifted);
   return text.str();
 }
 
@@ -477,6 +517,11 @@ std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& lab
     steepest.clear();
   }
   return Bounded(text);
+}
+
+std::string SearchWarnings::OnTheKink(const Remedies& remedies) {
+  return "The search ended as converged at a point on the kink above, where the curvature cannot show a minimum. " +
+         WhatToDo(remedies);
 }
 
 std::string SearchWarnings::NotYetMinimum(const Verdict& verdict, double further_decrease, const Labels& label,
