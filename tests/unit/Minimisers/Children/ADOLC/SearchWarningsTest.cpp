@@ -395,6 +395,40 @@ TEST(SearchWarnings, AnEstimateAtABoundIsHeldByItFoldedFromItOrAtIt) {
       SearchWarnings::AtBound({"m", nullptr, 0.0500000003, 0.05, -1, -0.99997}));
 }
 
+TEST(SearchWarnings, ABoundThatHoldsTheFitAlongADirectionTheObjectiveHardlyFixesAdvisesNoWiderBound) {
+  Drift drift{0, 0.15, 1.2e-4, {3, 1, 2}, 10};
+  const std::string drifted = SearchWarnings::Drifted({"q", nullptr, 0.1000001, 0.1, -1, -0.9995}, drift, Letter);
+  EXPECT_EQ(
+      "But moving it back from the bound to 0.15, with d, b, c, and 10 more estimates following it as the curvature "
+      "has them, changes the objective by 0.00012, within the 0.01 a fit may leave: the fit drifted to the bound "
+      "along a direction the objective hardly fixes, and a wider bound would only let it drift further. Fix one of "
+      "those estimates or give them priors that hold them",
+      drifted);
+  const std::string held =
+      SearchWarnings::HeldAtItsBound({"q", nullptr, 0.1000001, 0.1, -1, -0.9995}, {0, -1, 3.0, 3e-7}, drifted);
+  EXPECT_EQ(std::string::npos, held.find("Widen")) << held;
+  EXPECT_EQ(held.size() - drifted.size(), held.rfind(drifted)) << held;
+}
+
+TEST(SearchWarnings, EstimatesThatMoveTheObjectiveLittleAcrossTheirBoundsAreNamedInThoseWords) {
+  const SearchWarnings::Candidate c{"selectivity[unused].c", nullptr, 1.0, 2.0, 1, 0.0};
+  const SearchWarnings::Candidate a50{"a50", nullptr, 7.24701, 7.227, -1, 0.0};
+  EXPECT_EQ(
+      "The search ended as converged at a minimum where estimate selectivity[unused].c moves the objective by at most "
+      "0.01 across its bounds: the curvature there predicts that moving it alone from its value 1 to its upper bound "
+      "2 changes the objective by 0.005. The data and its prior fix it no closer than its bounds do, and its fitted "
+      "value says little more than they",
+      SearchWarnings::Loose({c}, {0.005}));
+  EXPECT_EQ(
+      "The search ended as converged at a minimum where estimates selectivity[unused].c, a50 each move the objective "
+      "by at most 0.01 across their bounds: the curvature there predicts that moving one alone to the farther of its "
+      "bounds changes the objective by no more than that (moving selectivity[unused].c from its value 1 to its upper "
+      "bound 2 changes the objective by 0.005; a50 from its value 7.24701 to its lower bound 7.227 changes the "
+      "objective by 0.00313). The data and their priors fix them no closer than their bounds do, and their fitted "
+      "values say little more than they",
+      SearchWarnings::Loose({c, a50}, {0.005, 0.00313}));
+}
+
 TEST(SearchWarnings, ASearchThatFailedSaysWhyAndWhatTheCurvatureShows) {
   const std::string opening = "The search stopped because ";
   const std::string best = ": the reports that follow show the best point it accepted, with the objective 978.991";
