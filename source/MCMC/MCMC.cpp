@@ -475,6 +475,19 @@ void MCMC::WriteLargeProposalsAdvice(std::ostream& text) const {
          << (flat->size() == 1 ? "fix it or give it a prior" : "fix one of them or give them priors")
          << ", and fit again. ";
   }
+  // An estimate that moves the objective by at most 0.01 (1/2 H d^2) to its farther bound, d at least half the width
+  // w of its bounds, has 1 / sqrt(H) >= d / sqrt(0.02) > 3.5 w: a standard deviation that its bounds cut short.
+  const std::vector<const Estimate*>* loose = minimiser_ ? &minimiser_->ending().loose_estimates : nullptr;
+  if (loose != nullptr && !loose->empty()) {
+    const bool one = loose->size() == 1;
+    text << "The fit the chain starts from leaves " << estimates::EstimatesOf(*loose)
+         << (one ? " moving the objective by at most 0.01 across its bounds: the curvature there gives it a standard "
+                   "deviation more than three times the width of its bounds, which hold it more than the data do, "
+                   "and proposals that move it by as much fall outside them and are rejected. "
+                 : " each moving the objective by at most 0.01 across its bounds: the curvature there gives each a "
+                   "standard deviation more than three times the width of its bounds, which hold them more than the "
+                   "data do, and proposals that move them by as much fall outside them and are rejected. ");
+  }
   text << "Its proposals are too large, or shaped badly by the covariance matrix: ";
   if (floored_.count > 0) WriteFlooredVariancesAdvice(text);
   text << "lower step_size (the chain ended "
