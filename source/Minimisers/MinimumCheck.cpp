@@ -394,41 +394,28 @@ MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vect
     verdict.largest_curvature = extremes.largest;
     verdict.steepest = Steepest(scaled, gradient);
     verdict.flattest = {extremes.smallest, {}, false, std::vector<double>(hessian.size(), 0.0)};
-    verdict.flattest_step.assign(hessian.size(), 0.0);
     verdict.newton_step.assign(hessian.size(), 0.0);
+    std::size_t heaviest = 0;
     for (std::size_t a = 0; a < size; ++a) {
       const double weight = extremes.flattest[a];
       verdict.flattest.components[free[a]] = weight;
       if (std::fabs(weight) >= kNamedWeight) verdict.flattest.weights.push_back({free[a], weight});
-      verdict.flattest_step[free[a]] = scaled.scale[a] * weight;
+      if (std::fabs(weight) > std::fabs(extremes.flattest[heaviest])) heaviest = a;
       verdict.newton_step[free[a]] = step[a];
     }
+    // Spread over many estimates, no weight may reach kNamedWeight; the heaviest still names the direction.
+    if (verdict.flattest.weights.empty())
+      verdict.flattest.weights.push_back({free[heaviest], extremes.flattest[heaviest]});
     SortByWeight(verdict.flattest);
     return verdict;
   }
   return verdict;
 }
 
-void MinimumCheck::JudgeWhereTheStepLeads(Verdict& verdict, const Matrix& hessian_there) {
-  if (!verdict.not_positive.empty() || !verdict.not_finite.empty() || verdict.flattest_step.empty()) return;
-  const std::vector<double>& step = verdict.flattest_step;
-  double curvature = 0.0;
-  for (std::size_t i = 0; i < step.size(); ++i) {
-    if (step[i] == 0.0) continue;
-    for (std::size_t j = 0; j < step.size(); ++j) curvature += step[i] * hessian_there[i][j] * step[j];
-  }
-  if (!std::isfinite(curvature) || !IsFlat(curvature, verdict.largest_curvature)) return;
-  Direction direction = verdict.flattest;
+void MinimumCheck::FlatWhereTheStepLeads(Verdict& verdict, const Direction& flat) {
+  Direction direction = flat;
   direction.flat = true;
   direction.flat_past_the_step = true;
-  // The weights of the flattest direction square to 1, but where none reaches kNamedWeight the heaviest names it.
-  if (direction.weights.empty()) {
-    std::size_t heaviest = 0;
-    for (std::size_t i = 0; i < direction.components.size(); ++i) {
-      if (std::fabs(direction.components[i]) > std::fabs(direction.components[heaviest])) heaviest = i;
-    }
-    direction.weights.push_back({heaviest, direction.components[heaviest]});
-  }
   verdict.not_positive = {direction};
   verdict.predicted_decrease = 0.0;
   verdict.shares.clear();

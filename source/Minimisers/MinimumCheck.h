@@ -43,7 +43,7 @@ class MinimumCheck {
     std::vector<std::pair<std::size_t, double>> weights;
     bool flat = false;
     std::vector<double> components = {};
-    // Flat where the Newton step leads, though not at the point (see JudgeWhereTheStepLeads).
+    // Flat where the Newton steps from the point lead, though not at the point (see FlatWhereTheStepLeads).
     bool flat_past_the_step = false;
   };
   // An estimate that moves the objective by at most kMargin across its bounds: what the curvature predicts the
@@ -81,11 +81,10 @@ class MinimumCheck {
     // The judged estimates that move the objective by at most kMargin across their bounds, in their order, once the
     // curvature is positive.
     std::vector<Loose> loose;
-    // Once the curvature is positive: its flattest direction, as a direction on the unit-diagonal scale (with the
-    // largest curvature in largest_curvature and the gradient in steepest) and as a step in estimate units, and the
-    // Newton step in estimate units, both indexed as the Hessian.
+    // Once the curvature is positive: its flattest direction on the unit-diagonal scale (with the largest curvature
+    // in largest_curvature and the gradient in steepest), and the Newton step in estimate units, indexed as the
+    // Hessian.
     Direction flattest{0.0, {}};
-    std::vector<double> flattest_step;
     std::vector<double> newton_step;
 
     // The point is a minimum within the bounds: its curvature is positive, and what it predicts the objective could
@@ -105,12 +104,11 @@ class MinimumCheck {
                        const std::vector<double>& lower_bounds, const std::vector<double>& upper_bounds,
                        const std::vector<bool>& judged, double objective = 0.0);
 
-  // Judges the curvature hessian_there, in estimate units, where the Newton step of a verdict whose curvature is
-  // positive leads. Along a straight line through a curved valley in which the objective does not change (two
-  // estimates that enter it only as their product), the curvature is the slope the search left times the line's
-  // bend away from the valley: it is no rounding at the point, but vanishes with the slope. Where the curvature
-  // along the flattest direction is flat there (see IsFlat), that direction is flat: the verdict names it so.
-  static void JudgeWhereTheStepLeads(Verdict& verdict, const Matrix& hessian_there);
+  // Names the direction flat, found flat where the Newton steps from a point whose curvature is positive lead, as
+  // the verdict of that point: it is no minimum. Along a straight line through a curved valley in which the
+  // objective does not change (two estimates that enter it only as their product), the curvature is the slope the
+  // search left times the line's bend away from the valley: no rounding at the point, it vanishes with the slope.
+  static void FlatWhereTheStepLeads(Verdict& verdict, const Direction& flat);
 
   // The direction in which estimate moves by 1 with the flagged estimates following it as the curvature has them, at
   // the least objective its quadratic allows: -H_FF^-1 H_Fi for the flagged F, 1 for the estimate, 0 elsewhere,

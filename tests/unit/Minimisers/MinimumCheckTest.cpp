@@ -226,27 +226,6 @@ TEST(MinimumCheck, AnEstimateTheObjectiveDoesNotReadIsFlatWhateverTheSignOfItsRo
   }
 }
 
-TEST(MinimumCheck, ACurvatureThatVanishesWhereTheNewtonStepLeadsIsFlat) {
-  // f = 1/2 W (log q + log a - c)^2 + 1/2 (r - 1)^2 is constant along the curve q a = e^c. Off it the straight line
-  // along the flattest direction curves by the slope times its bend; where the Newton step leads the slope is gone
-  // and so is that curvature. A curvature that stays where the step leads is curvature.
-  const Matrix hessian = {{2.0, 1.999}, {1.999, 2.0}};
-  MinimumCheck::Verdict verdict =
-      MinimumCheck::Judge(hessian, {0.01, 0.01}, {1.0, 1.0}, {0.0, 0.0}, {2.0, 2.0}, {true, true}, 10.0);
-  ASSERT_TRUE(verdict.not_positive.empty());
-  ASSERT_EQ(2u, verdict.flattest_step.size());
-  MinimumCheck::Verdict stays = verdict;
-  MinimumCheck::JudgeWhereTheStepLeads(stays, hessian);
-  EXPECT_TRUE(stays.Passed());
-  // There the two entries equal each other: the curvature along (1, -1) is 0.
-  MinimumCheck::JudgeWhereTheStepLeads(verdict, {{2.0, 2.0}, {2.0, 2.0}});
-  EXPECT_FALSE(verdict.Passed());
-  ASSERT_EQ(1u, verdict.not_positive.size());
-  EXPECT_TRUE(verdict.not_positive[0].flat);
-  EXPECT_TRUE(verdict.not_positive[0].flat_past_the_step);
-  EXPECT_EQ(2u, verdict.not_positive[0].weights.size());
-}
-
 TEST(MinimumCheck, SaysWhyAMatrixCannotBeFactorised) {
   // After scaling to a unit diagonal, FlatAlongTheDiagonal(10, 5e-9) has the eigenvalues 1 / 0.9 and 5e-9 / 0.9:
   // condition 2e8. [[1, 2], [2, 1]] has the eigenvalue -1.

@@ -344,7 +344,7 @@ MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
   MinimumCheck::Verdict verdict =
       MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged, best_score_);
   if (!callback_.EachRunIsRead()) {
-    JudgeWhereTheStepLeads(verdict);
+    JudgeWhereTheStepLeads(verdict, judged);
     if (verdict.Passed()) FindDrifts(verdict, judged);
   }
   LOG_INFO() << "The curvature at the converged point predicts a further decrease of " << verdict.predicted_decrease
@@ -353,27 +353,59 @@ MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
   return verdict;
 }
 
-void BoundedSearch::JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict) {
+void BoundedSearch::JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict, const std::vector<bool>& judged) {
+  // Each step takes the slope the search left down quadratically; a valley's curvature falls with it, a bowl's stays.
+  constexpr int kMostSteps = 4;
+  constexpr double kFalling = 0.5;
+  // Two directions of unit length alike enough to be the same one, moved a little.
+  constexpr double kAlike = 0.9;
   if (!verdict.not_positive.empty() || !verdict.not_finite.empty() || verdict.newton_step.empty()) return;
-  // The Newton step, in estimate units, onto the search's scale through the slope of the sine map at the point.
   const std::vector<double> best = accepted_point();
-  std::vector<double> there = best;
+  std::vector<double> at = best;
+  const MinimumCheck::Verdict* last = &verdict;
+  MinimumCheck::Verdict there_verdict;
+  std::vector<double> values(1, 0.0), gradient, estimates(n_), lower(n_), upper(n_);
   for (int i = 0; i < n_; ++i) {
-    const double slope = utilities::math::BoundedTransformSlopes(best[i], point_.lower(i), point_.upper(i)).first;
-    if (slope != 0.0) there[i] += verdict.newton_step[i] / slope;
+    lower[i] = point_.lower(i);
+    upper[i] = point_.upper(i);
   }
-  std::vector<double> values(1, 0.0);
-  std::vector<double> gradient;
-  MinimumCheck::Matrix on_search_scale;
-  tape_.Evaluate(there, values);
-  tape_.Gradient(gradient);
-  tape_.Hessian(there, on_search_scale);
   BoundedPoint moved(point_);
-  moved.MoveTo(there);
-  moved.Map();
-  FitCurvature curvature;
-  curvature.Take(on_search_scale, gradient, moved);
-  MinimumCheck::JudgeWhereTheStepLeads(verdict, curvature.curvature());
+  for (int step = 0; step < kMostSteps; ++step) {
+    // The Newton step, in estimate units, onto the search's scale through the slope of the sine map.
+    std::vector<double> there = at;
+    for (int i = 0; i < n_; ++i) {
+      const double slope = utilities::math::BoundedTransformSlopes(at[i], lower[i], upper[i]).first;
+      if (slope != 0.0) there[i] += last->newton_step[i] / slope;
+    }
+    MinimumCheck::Matrix on_search_scale;
+    tape_.Evaluate(there, values);
+    tape_.Gradient(gradient);
+    tape_.Hessian(there, on_search_scale);
+    moved.MoveTo(there);
+    moved.Map();
+    FitCurvature curvature;
+    curvature.Take(on_search_scale, gradient, moved);
+    for (int i = 0; i < n_; ++i) estimates[i] = moved.value(i);
+    MinimumCheck::Verdict next =
+        MinimumCheck::Judge(curvature.curvature(), curvature.slope(), estimates, lower, upper, judged, values[0]);
+    // Flat there, or curving down along the direction that was flattest, by no more than it curved up: the step
+    // crossed the valley's floor, where the straight line's curvature changes its sign with the slope.
+    bool flat_found = false;
+    for (const MinimumCheck::Direction& direction : next.not_positive) {
+      double alike = 0.0;
+      for (std::size_t i = 0; i < direction.components.size(); ++i)
+        alike += direction.components[i] * last->flattest.components[i];
+      const bool crossed = std::fabs(alike) >= kAlike && -direction.curvature <= last->flattest.curvature;
+      if (flat_found || !(direction.flat || crossed)) continue;
+      MinimumCheck::FlatWhereTheStepLeads(verdict, direction);
+      flat_found = true;
+    }
+    if (flat_found || !next.not_positive.empty() || !next.not_finite.empty() || next.newton_step.empty()) break;
+    if (!(next.flattest.curvature < kFalling * last->flattest.curvature)) break;
+    there_verdict = next;
+    last = &there_verdict;
+    at = there;
+  }
   // A new tape recorded on the way moves the point: it goes back to the best.
   point_.MoveTo(best);
   point_.Map();

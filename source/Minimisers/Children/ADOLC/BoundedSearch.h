@@ -137,9 +137,10 @@ class BoundedSearch {
   // Judges the best point by the curvature of the objective there, from the tape, with the gradient the search was
   // given there; estimates at a bound are judged apart.
   MinimumCheck::Verdict CheckBestPoint();
-  // Takes the curvature where the Newton step of a verdict whose curvature is positive leads, and judges its
-  // flattest direction there (see MinimumCheck::JudgeWhereTheStepLeads).
-  void JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict);
+  // Takes Newton steps from a point whose verdict passes, while the flattest curvature keeps falling, and judges the
+  // curvature where they lead: a direction flat there makes the point no minimum (see
+  // MinimumCheck::FlatWhereTheStepLeads).
+  void JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict, const std::vector<bool>& judged);
   // At a point whose curvature passes, moves each estimate that a bound holds back from it, the others following,
   // and keeps in the outcome those along which the objective changes by at most the check's margin (see Drift).
   void FindDrifts(const MinimumCheck::Verdict& verdict, const std::vector<bool>& judged);
