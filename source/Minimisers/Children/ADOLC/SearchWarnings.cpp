@@ -476,8 +476,10 @@ std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const std::vec
 std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& label, const Remedies& remedies) {
   std::vector<std::string> down, flat;
   for (const Direction& direction : verdict.not_positive) {
+    // A direction flat only where the Newton steps lead curves here by what the slope left makes of it.
     if (direction.flat)
-      flat.push_back(Weights(direction, label));
+      flat.push_back(Weights(direction, label) +
+                     (direction.flat_past_the_step ? " where the Newton steps from the point lead" : ""));
     else
       down.push_back(Number(direction.curvature) + " along " + Weights(direction, label));
   }

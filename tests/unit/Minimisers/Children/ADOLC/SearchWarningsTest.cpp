@@ -110,6 +110,15 @@ TEST(SearchWarnings, DirectionsThatCurveDownAreToldFromFlatOnesAndTheSteepestGra
        "more evaluations or give "
        "it a tighter tolerance; an estimate that neither the data nor its prior determine has no curvature: fix it or "
        "give it a prior"},
+      // Flat only where the Newton steps lead: two estimates that enter the objective only as their product.
+      {"flat past the step",
+       {{2e-7, {{0, 0.7}, {1, -0.7}}, true, {}, true}},
+       2.5,
+       {},
+       "it is flat along a (0.7), b (-0.7) where the Newton steps from the point lead (a curvature whose size is at "
+       "most 1e-08 times the largest, 2.5, holds nothing but rounding: flat). Start the search elsewhere, allow it "
+       "more evaluations or give it a tighter tolerance; an estimate that neither the data nor its prior determine "
+       "has no curvature: fix it or give it a prior"},
       // No curvature at all, and no gradient to name.
       {"nothing curves",
        {{0.0, {{0, 1.0}}, true}, {0.0, {{1, 1.0}}, true}},
