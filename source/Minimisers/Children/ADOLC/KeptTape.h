@@ -26,7 +26,8 @@ class KeptTape {
 
   // independents and dependents: the sizes of the function's point and values. With record_always, every point
   // records a new tape, as when something outside the function's values must see each run of the model.
-  KeptTape(short tag, int independents, int dependents, Derivatives derivatives, bool record_always, Recorder record);
+  KeptTape(short tag, int independents, int dependents, Derivatives derivatives, bool record_always,
+           Recorder record);
 
   // The function's values at point. Returns true when a new tape was recorded there (the model ran at point).
   bool Evaluate(const std::vector<double>& point, std::vector<double>& values);
