@@ -419,8 +419,6 @@ void BoundedSearch::FindDrifts(const MinimumCheck::Verdict& verdict, const std::
   for (const MinimumCheck::HeldByBound& by : verdict.held_by_bound)
     held.push_back({static_cast<int>(by.estimate), by.bound});
   if (held.empty()) return;
-  // The others follow among the estimates judged, those short of a bound that holds them too, within their bounds.
-  const std::vector<bool>& following = judged;
   const MinimumCheck::Matrix& curvature = curvature_.curvature();
   const std::vector<double> best = accepted_point();
   std::vector<double> start(n_);
@@ -429,7 +427,8 @@ void BoundedSearch::FindDrifts(const MinimumCheck::Verdict& verdict, const std::
   bool moved_any = false;
   for (const std::pair<int, int>& at : held) {
     const std::size_t i = static_cast<std::size_t>(at.first);
-    std::vector<bool> flagged = following;
+    // The others follow among the estimates judged, those short of a bound that holds them too, within their bounds.
+    std::vector<bool> flagged = judged;
     flagged[i] = true;
     std::vector<double> direction = MinimumCheck::Following(curvature, flagged, i);
     if (direction.empty()) continue;

@@ -498,9 +498,10 @@ std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& lab
     const std::size_t fixed =
         opening.size() + down_lead.size() + flat_lead.size() + flat_note.size() + steepest.size() + advice.size();
     std::size_t room = fixed < kMaxCurvatureText ? kMaxCurvatureText - fixed : 0;
-    // The directions that curve down come first; the flat ones have what room is left, the first of them named
-    // whatever room there is.
-    const std::size_t first_flat = flat.empty() ? 0 : flat[0].size() + LeftOut(flat.size() - 1, "; ", "").size() + 20;
+    // The directions that curve down come first, in the room left with the first flat one and the count of the
+    // others kept; the flat ones have what room is left.
+    const std::size_t first_flat =
+        flat.empty() ? 0 : flat[0].size() + LeftOut(flat.size() - 1, "; ", " flat directions").size();
     std::size_t named = 0;
     const std::string down_text = JoinWithin(down, kMostDirections, "; ", " directions that curve downwards",
                                              room > first_flat ? room - first_flat : 0, &named);

@@ -175,6 +175,30 @@ TEST(SearchWarnings, ManyDirectionsFitInAThousandCharacters) {
   }
 }
 
+TEST(SearchWarnings, AFlatDirectionIsNamedByItsEstimatesBesideALongAccountOfWhyTheFitStopped) {
+  // Twenty-nine flat directions of two year classes each, three steep gradient components and the fit's account of
+  // its rounds, as a large model's fit ends: the first flat direction is named by its estimates, the rest counted,
+  // not "29 other directions" with none named.
+  Verdict verdict;
+  verdict.largest_curvature = 47.3;
+  for (std::size_t d = 0; d < 29; ++d) verdict.not_positive.push_back({0.0, {{d, 0.7}, {d + 1, -0.7}}, true});
+  for (std::size_t i = 0; i < 3; ++i) verdict.steepest.push_back({i, 3e-5});
+  SearchWarnings::Remedies remedies;
+  remedies.searched_no_further =
+      "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh searches, "
+      "until one of each after the other gained no more than 0.01, and begun again from its best point as a fit "
+      "started there begins, it gained no more than that";
+  const std::string text = SearchWarnings::NotMinimum(verdict, YearClass, remedies);
+  EXPECT_LE(text.size(), SearchWarnings::kMaxCurvatureText) << text;
+  EXPECT_NE(std::string::npos,
+            text.find("it is flat along process[recruitment].ycs_values(1) (0.7), process[recruitment].ycs_values(2) "
+                      "(-0.7)"))
+      << text;
+  EXPECT_EQ(std::string::npos, text.find("other directions")) << text;
+  EXPECT_NE(std::string::npos, text.find(" more flat directions")) << text;
+  EXPECT_EQ(std::string::npos, text.find("...")) << text;
+}
+
 TEST(SearchWarnings, TheNoMinimumWarningNamesFiveDirectionsOfThreeEstimatesAndCountsTheRest) {
   // Eight directions that curve down, -1 to -8, of five estimates each (direction d: the letters from d on, weights
   // 0.6 to 0.25), and five gradient components below 1: short enough that no character budget binds, so the text is
