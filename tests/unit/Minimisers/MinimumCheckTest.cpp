@@ -226,6 +226,18 @@ TEST(MinimumCheck, AnEstimateTheObjectiveDoesNotReadIsFlatWhateverTheSignOfItsRo
   }
 }
 
+TEST(MinimumCheck, TheOthersFollowAnEstimateToTheLeastObjectiveTheirQuadraticAllows) {
+  // With estimate 0 moved by 1, 1/2 x' H x is least where H_11 x_1 = -H_10: x_1 = -1 / 4 with H_11 4, H_10 1; an
+  // estimate not flagged stays. Where the others' curvature is flat there is no such point.
+  const Matrix hessian = {{2.0, 1.0, 3.0}, {1.0, 4.0, 0.0}, {3.0, 0.0, 5.0}};
+  const std::vector<double> direction = MinimumCheck::Following(hessian, {true, true, false}, 0);
+  ASSERT_EQ(3u, direction.size());
+  EXPECT_EQ(1.0, direction[0]);
+  EXPECT_NEAR(-0.25, direction[1], 1e-15);
+  EXPECT_EQ(0.0, direction[2]);
+  EXPECT_TRUE(MinimumCheck::Following({{2.0, 1.0}, {1.0, 0.0}}, {true, true}, 0).empty());
+}
+
 TEST(MinimumCheck, SaysWhyAMatrixCannotBeFactorised) {
   // After scaling to a unit diagonal, FlatAlongTheDiagonal(10, 5e-9) has the eigenvalues 1 / 0.9 and 5e-9 / 0.9:
   // condition 2e8. [[1, 2], [2, 1]] has the eigenvalue -1.
