@@ -471,7 +471,22 @@ void MCMC::WriteLargeProposalsAdvice(std::ostream& text) const {
   if (flat != nullptr && !flat->empty()) {
     text << "The fit the chain starts from is flat along " << estimates::EstimatesOf(*flat)
          << ", which neither the data nor the priors determine, so the covariance matrix shapes the proposals "
-            "along it by rounding alone: fix one of them or give it a prior, and fit again. ";
+            "along it by rounding alone: "
+         << (flat->size() == 1 ? "fix it or give it a prior" : "fix one of them or give them priors")
+         << ", and fit again. ";
+  }
+  // An estimate that moves the objective by at most 0.01 (1/2 H d^2) to its farther bound, d at least half the width
+  // w of its bounds, has 1 / sqrt(H) >= d / sqrt(0.02) > 3.5 w: a standard deviation that its bounds cut short.
+  const std::vector<const Estimate*>* loose = minimiser_ ? &minimiser_->ending().loose_estimates : nullptr;
+  if (loose != nullptr && !loose->empty()) {
+    const bool one = loose->size() == 1;
+    text << "The fit the chain starts from leaves " << estimates::EstimatesOf(*loose)
+         << (one ? " moving the objective by at most 0.01 across its bounds: the curvature there gives it a standard "
+                   "deviation more than three times the width of its bounds, which hold it more than the data do, "
+                   "and proposals that move it by as much fall outside them and are rejected. "
+                 : " each moving the objective by at most 0.01 across its bounds: the curvature there gives each a "
+                   "standard deviation more than three times the width of its bounds, which hold them more than the "
+                   "data do, and proposals that move them by as much fall outside them and are rejected. ");
   }
   text << "Its proposals are too large, or shaped badly by the covariance matrix: ";
   if (floored_.count > 0) WriteFlooredVariancesAdvice(text);
@@ -650,9 +665,14 @@ void MCMC::WarnOfStartingFit() const {
          << "\" instead of converging at a minimum: the chain's start may be no minimum, and the covariance matrix "
             "that shapes its proposals, made from the Hessian there, not that of a minimum. ";
     if (!flat.empty()) {
+      // The bounds keep the posterior proper along a flat direction; but the curvature there is rounding, so the
+      // covariance matrix has no true scale along it, and what the chain samples there is the bounds, not the data.
       text << "The objective is flat there along " << estimates::EstimatesOf(flat)
-           << ", which neither the data nor the priors determine, and a chain cannot sample a posterior that has no "
-              "bounds in that direction: fix one of them or give it a prior. ";
+           << (flat.size() == 1 ? " (its curvature along it" : " (its curvature along them")
+           << " is within rounding of 0), which neither the data nor the priors determine: the covariance matrix "
+              "shapes the proposals along that direction by rounding alone, and "
+              "along it the chain samples what the bounds allow, not what the data say. "
+           << (flat.size() == 1 ? "Fix it or give it a prior. " : "Fix one of them or give them priors. ");
     }
     text << "See the end of the search above, and fit the model until its search converges before taking the chain "
             "for a sample of the posterior";

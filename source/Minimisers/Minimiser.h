@@ -57,13 +57,15 @@ class Minimiser : public base::Object {
   // How the last fit ended: the words its trace ends with ("VUZ CONVERGENCE", "Max Evaluations", "Convergence
   // Unclear"), whether that was convergence at a minimum, how many searches it made and at how many of their ends
   // it took the curvature, and the estimates of a direction in which the objective is flat at its best point (the
-  // first such the check found, largest weight first). Empty words before any fit.
+  // first such the check found, largest weight first), and, at a fit, those that move the objective by at most 0.01
+  // across their bounds. Empty words before any fit.
   struct Ending {
     bool converged = false;
     std::string words;
     int searches = 0;
     int hessian_checks = 0;
     std::vector<const Estimate*> flat_estimates;
+    std::vector<const Estimate*> loose_estimates = {};
   };
   const Ending& ending() const { return ending_; }
 

@@ -25,7 +25,7 @@ constexpr double kSpectrumTolerance = 1e-6;
 constexpr double kNamedWeight = 0.25;
 
 // The Hessian over some of the estimates, scaled to a unit diagonal: S = D H D with D = diag(1 / sqrt(|H_ii|)).
-// A diagonal entry that is 0 keeps a scale of 1.
+// A diagonal entry that is 0 keeps a scale of 1, and the row and column of an estimate flagged in unread are 0.
 struct ScaledHessian {
   std::vector<std::size_t> estimates;
   std::vector<double> scale;
@@ -34,25 +34,43 @@ struct ScaledHessian {
   bool plainly_not_positive = false;
 };
 
-ScaledHessian Scale(const Matrix& hessian, const std::vector<std::size_t>& estimates) {
+ScaledHessian Scale(const Matrix& hessian, const std::vector<std::size_t>& estimates,
+                    const std::vector<bool>* unread = nullptr) {
   ScaledHessian scaled;
   scaled.estimates = estimates;
   const std::size_t size = estimates.size();
   scaled.scale.assign(size, 1.0);
+  std::vector<bool> zero(size, false);
   for (std::size_t a = 0; a < size; ++a) {
     const double diagonal = hessian[estimates[a]][estimates[a]];
-    if (!(diagonal > 0.0)) scaled.plainly_not_positive = true;
-    if (std::isfinite(diagonal) && diagonal != 0.0) scaled.scale[a] = 1.0 / std::sqrt(std::fabs(diagonal));
+    zero[a] = unread != nullptr && (*unread)[estimates[a]];
+    if (!(diagonal > 0.0) || zero[a]) scaled.plainly_not_positive = true;
+    if (std::isfinite(diagonal) && diagonal != 0.0 && !zero[a]) scaled.scale[a] = 1.0 / std::sqrt(std::fabs(diagonal));
   }
   scaled.matrix.assign(size, std::vector<double>(size, 0.0));
   for (std::size_t a = 0; a < size; ++a) {
     for (std::size_t b = 0; b < size; ++b) {
       const double entry = hessian[estimates[a]][estimates[b]];
       if (!std::isfinite(entry)) scaled.plainly_not_positive = true;
-      scaled.matrix[a][b] = scaled.scale[a] * entry * scaled.scale[b];
+      if (!zero[a] && !zero[b]) scaled.matrix[a][b] = scaled.scale[a] * entry * scaled.scale[b];
     }
   }
   return scaled;
+}
+
+// The estimates whose own curvature predicts a change of the objective across the whole of their bounds,
+// 1/2 |H_ii| (upper - lower)^2, of at most kFlatShare of the objective's size (at least 1): the objective does not
+// read them, and their rows of the Hessian hold rounding alone, which the unit diagonal would make 1 beside the
+// others. The measure is the objective's own, whatever the estimate's units.
+std::vector<bool> Unread(const Matrix& hessian, const std::vector<double>& lower_bounds,
+                         const std::vector<double>& upper_bounds, double objective) {
+  const double rounding = MinimumCheck::kFlatShare * std::max(1.0, std::fabs(objective));
+  std::vector<bool> unread(hessian.size(), false);
+  for (std::size_t i = 0; i < hessian.size(); ++i) {
+    const double width = upper_bounds[i] - lower_bounds[i];
+    unread[i] = 0.5 * std::fabs(hessian[i][i]) * width * width <= rounding;
+  }
+  return unread;
 }
 
 // Scales x to unit length and returns the length it had.
@@ -123,72 +141,30 @@ void SortByWeight(MinimumCheck::Direction& direction) {
                    });
 }
 
-// Where the point stands and the bounds it may move within, in estimate units, indexed as the Hessian; null where a
-// matrix is judged without them.
-struct Room {
-  const std::vector<double>* values = nullptr;
-  const std::vector<double>* lower = nullptr;
-  const std::vector<double>* upper = nullptr;
-};
-
-// How far the point may move within the bounds along a direction of unit length on the unit-diagonal scale (one
-// weight for each of scaled.estimates), the farther of its two ways.
-double Reach(const ScaledHessian& scaled, const std::vector<double>& direction, const Room& room) {
-  double forward = std::numeric_limits<double>::infinity();
-  double backward = std::numeric_limits<double>::infinity();
-  for (std::size_t a = 0; a < scaled.estimates.size(); ++a) {
-    const double step = scaled.scale[a] * direction[a];
-    if (step == 0.0) continue;
-    const std::size_t i = scaled.estimates[a];
-    const double to_upper = ((*room.upper)[i] - (*room.values)[i]) / step;
-    const double to_lower = ((*room.lower)[i] - (*room.values)[i]) / step;
-    forward = std::min(forward, std::max(to_upper, to_lower));
-    backward = std::min(backward, -std::min(to_upper, to_lower));
-  }
-  return std::max(forward, backward);
-}
-
-// A curvature is flat when its size is at most kFlatShare of the largest, or when, with the bounds known, the
-// objective along its direction changes by at most kMargin all the way to the farther bound: neither the data nor
-// a prior determine that direction. The Hessian is exact to rounding, but its entries are sums of terms far larger
-// than they are, so a curvature below the square root of the double's precision (1.5e-8) beside the largest one
-// holds nothing but rounding, and its sign means nothing. Two estimates that enter the objective only as their
-// product leave it flat along a curve, where the curvature along the straight line is no rounding but the slope
-// that the search leaves, too small to tell a minimum from a valley floor.
-bool IsFlat(double curvature, double largest, const ScaledHessian& scaled, const std::vector<double>& direction,
-            const Room& room) {
-  if (std::fabs(curvature) <= MinimumCheck::kFlatShare * largest) return true;
-  if (room.values == nullptr) return false;
-  const double reach = Reach(scaled, direction, room);
-  return 0.5 * std::fabs(curvature) * reach * reach <= MinimumCheck::kMargin;
-}
+// A curvature is flat when its size is at most kFlatShare of the largest: neither the data nor a prior curve the
+// objective along its direction. The Hessian is exact to rounding, but its entries are sums of terms far larger than
+// they are, so a curvature below the square root of the double's precision (1.5e-8) beside the largest one holds
+// nothing but rounding, and its sign means nothing. A curvature above that is curvature, however little the
+// objective changes along it within the bounds: that says how closely the data and the priors fix the estimates,
+// not whether the point is a minimum.
+bool IsFlat(double curvature, double largest) { return std::fabs(curvature) <= MinimumCheck::kFlatShare * largest; }
 
 // Whether the Hessian over scaled.estimates is positive beyond a flat direction (see IsFlat); factor receives its
-// lower-triangular factor. Besides the flattest direction, each estimate alone is asked whether the bounds leave it
-// undetermined: one that the objective does not read at all has a curvature of rounding, which the unit diagonal
-// makes 1 beside the others.
-bool CurvesUp(const ScaledHessian& scaled, const Room& room, Matrix& factor) {
+// lower-triangular factor.
+bool CurvesUp(const ScaledHessian& scaled, Matrix& factor) {
   // A pivot not above kFlatShare fails: with a unit diagonal the largest curvature is at least 1 and the smallest at
   // most every pivot, so such a pivot shows a direction within rounding of flat, whatever its sign.
   if (scaled.plainly_not_positive || !cholesky::Factorise(scaled.matrix, 0.0, MinimumCheck::kFlatShare, factor))
     return false;
-  const std::size_t size = scaled.estimates.size();
-  if (size == 0) return true;
-  if (room.values != nullptr) {
-    std::vector<double> alone(size, 0.0);
-    for (std::size_t a = 0; a < size; ++a) {
-      alone[a] = 1.0;
-      if (IsFlat(1.0, 1.0, scaled, alone, room)) return false;
-      alone[a] = 0.0;
-    }
-  }
+  if (scaled.estimates.empty()) return true;
   const Extremes extremes = ExtremesOf(scaled.matrix, factor);
-  return !IsFlat(extremes.smallest, extremes.largest, scaled, extremes.flattest, room);
+  return !IsFlat(extremes.smallest, extremes.largest);
 }
 
 // Every direction whose curvature is not above 0 or is flat, most negative first, with the estimates that make it
-// up, and in largest the largest curvature of all.
-std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& scaled, const Room& room,
+// up, and in largest the largest curvature of all. hessian_size is the size of the whole Hessian, which the
+// directions' components are indexed as.
+std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& scaled, std::size_t hessian_size,
                                                            double& largest) {
   std::vector<MinimumCheck::Direction> directions;
   const std::size_t size = scaled.estimates.size();
@@ -201,9 +177,10 @@ std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& 
   for (std::size_t i = 0; i < size; ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&values](std::size_t x, std::size_t y) { return values[x] < values[y]; });
   auto direction_of = [&](std::size_t k, bool flat) {
-    MinimumCheck::Direction direction{values[k], {}, flat};
+    MinimumCheck::Direction direction{values[k], {}, flat, std::vector<double>(hessian_size, 0.0)};
     std::size_t heaviest = 0;
     for (std::size_t a = 0; a < size; ++a) {
+      direction.components[scaled.estimates[a]] = vectors[a][k];
       if (std::fabs(vectors[a][k]) >= kNamedWeight) direction.weights.push_back({scaled.estimates[a], vectors[a][k]});
       if (std::fabs(vectors[a][k]) > std::fabs(vectors[heaviest][k])) heaviest = a;
     }
@@ -212,10 +189,8 @@ std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& 
     SortByWeight(direction);
     return direction;
   };
-  std::vector<double> column(size);
   for (std::size_t k : order) {
-    for (std::size_t a = 0; a < size; ++a) column[a] = vectors[a][k];
-    const bool flat = IsFlat(values[k], largest, scaled, column, room);
+    const bool flat = IsFlat(values[k], largest);
     if (values[k] > 0.0 && !flat) continue;
     directions.push_back(direction_of(k, flat));
   }
@@ -223,6 +198,21 @@ std::vector<MinimumCheck::Direction> DirectionsNotPositive(const ScaledHessian& 
   // direction is then the one to name, as flat.
   if (directions.empty() && !order.empty()) directions.push_back(direction_of(order[0], true));
   return directions;
+}
+
+// The estimates that, alone, move the objective by at most kMargin between the point and the farther bound, as the
+// curvature predicts: 1/2 H_ii d^2.
+std::vector<MinimumCheck::Loose> LooseEstimates(const Matrix& hessian, const std::vector<std::size_t>& estimates,
+                                                const std::vector<double>& values,
+                                                const std::vector<double>& lower_bounds,
+                                                const std::vector<double>& upper_bounds) {
+  std::vector<MinimumCheck::Loose> loose;
+  for (std::size_t i : estimates) {
+    const double farther = std::max(upper_bounds[i] - values[i], values[i] - lower_bounds[i]);
+    const double change = 0.5 * hessian[i][i] * farther * farther;
+    if (change <= MinimumCheck::kMargin) loose.push_back({i, change});
+  }
+  return loose;
 }
 
 // The estimates among those given whose rows of the Hessian hold an entry that is not finite.
@@ -290,18 +280,20 @@ double MinimumCheck::Verdict::FurtherDecrease() const {
 
 MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vector<double>& gradient,
                                           const std::vector<double>& values, const std::vector<double>& lower_bounds,
-                                          const std::vector<double>& upper_bounds, const std::vector<bool>& judged) {
+                                          const std::vector<double>& upper_bounds, const std::vector<bool>& judged,
+                                          double objective) {
   Verdict verdict;
   std::vector<std::size_t> free = Flagged(judged);
   verdict.not_finite = RowsNotFinite(hessian, free);
   if (!verdict.not_finite.empty()) return verdict;
 
-  const Room room{&values, &lower_bounds, &upper_bounds};
+  const std::vector<std::size_t> judged_estimates = free;
+  const std::vector<bool> unread = Unread(hessian, lower_bounds, upper_bounds, objective);
   while (!free.empty()) {
-    const ScaledHessian scaled = Scale(hessian, free);
+    const ScaledHessian scaled = Scale(hessian, free, &unread);
     Matrix factor;
-    if (!CurvesUp(scaled, room, factor)) {
-      verdict.not_positive = DirectionsNotPositive(scaled, room, verdict.largest_curvature);
+    if (!CurvesUp(scaled, factor)) {
+      verdict.not_positive = DirectionsNotPositive(scaled, hessian.size(), verdict.largest_curvature);
       verdict.steepest = Steepest(scaled, gradient);
       return verdict;
     }
@@ -332,14 +324,64 @@ MinimumCheck::Verdict MinimumCheck::Judge(const Matrix& hessian, const std::vect
     verdict.predicted_decrease = decrease;
     std::sort(verdict.shares.begin(), verdict.shares.end(),
               [](const Share& x, const Share& y) { return x.decrease > y.decrease; });
+    verdict.loose = LooseEstimates(hessian, judged_estimates, values, lower_bounds, upper_bounds);
+    const Extremes extremes = ExtremesOf(scaled.matrix, factor);
+    verdict.largest_curvature = extremes.largest;
+    verdict.steepest = Steepest(scaled, gradient);
+    verdict.flattest = {extremes.smallest, {}, false, std::vector<double>(hessian.size(), 0.0)};
+    verdict.newton_step.assign(hessian.size(), 0.0);
+    std::size_t heaviest = 0;
+    for (std::size_t a = 0; a < size; ++a) {
+      const double weight = extremes.flattest[a];
+      verdict.flattest.components[free[a]] = weight;
+      if (std::fabs(weight) >= kNamedWeight) verdict.flattest.weights.push_back({free[a], weight});
+      if (std::fabs(weight) > std::fabs(extremes.flattest[heaviest])) heaviest = a;
+      verdict.newton_step[free[a]] = step[a];
+    }
+    // Spread over many estimates, no weight may reach kNamedWeight; the heaviest still names the direction.
+    if (verdict.flattest.weights.empty())
+      verdict.flattest.weights.push_back({free[heaviest], extremes.flattest[heaviest]});
+    SortByWeight(verdict.flattest);
     return verdict;
   }
   return verdict;
 }
 
+void MinimumCheck::FlatWhereTheStepLeads(Verdict& verdict, const Direction& flat) {
+  Direction direction = flat;
+  direction.flat = true;
+  direction.flat_past_the_step = true;
+  verdict.not_positive = {direction};
+  verdict.predicted_decrease = 0.0;
+  verdict.shares.clear();
+  verdict.loose.clear();
+}
+
+std::vector<double> MinimumCheck::Following(const Matrix& hessian, const std::vector<bool>& flagged,
+                                            std::size_t estimate) {
+  std::vector<bool> others = flagged;
+  others[estimate] = false;
+  const std::vector<std::size_t> free = Flagged(others);
+  if (!RowsNotFinite(hessian, free).empty() || !std::isfinite(hessian[estimate][estimate])) return {};
+  const ScaledHessian scaled = Scale(hessian, free);
+  Matrix factor;
+  if (!CurvesUp(scaled, factor)) return {};
+  // H_FF^-1 = D S^-1 D, so -H_FF^-1 H_Fi = -D S^-1 (D H_Fi).
+  std::vector<double> coupling(free.size());
+  for (std::size_t a = 0; a < free.size(); ++a) {
+    coupling[a] = scaled.scale[a] * hessian[free[a]][estimate];
+    if (!std::isfinite(coupling[a])) return {};
+  }
+  const std::vector<double> solution = cholesky::Solve(factor, coupling);
+  std::vector<double> direction(hessian.size(), 0.0);
+  direction[estimate] = 1.0;
+  for (std::size_t a = 0; a < free.size(); ++a) direction[free[a]] = -scaled.scale[a] * solution[a];
+  return direction;
+}
+
 bool MinimumCheck::PositiveDefinite(const Matrix& hessian, const std::vector<bool>& flagged) {
   Matrix factor;
-  return CurvesUp(Scale(hessian, Flagged(flagged)), Room(), factor);
+  return CurvesUp(Scale(hessian, Flagged(flagged)), factor);
 }
 
 std::string MinimumCheck::Fault(const Matrix& matrix, const std::vector<bool>& flagged) {
@@ -347,10 +389,10 @@ std::string MinimumCheck::Fault(const Matrix& matrix, const std::vector<bool>& f
   if (!RowsNotFinite(matrix, estimates).empty()) return "holds values that are not finite";
   const ScaledHessian scaled = Scale(matrix, estimates);
   Matrix factor;
-  if (CurvesUp(scaled, Room(), factor)) return "";
+  if (CurvesUp(scaled, factor)) return "";
   double largest = 0.0;
   // The directions come most negative first.
-  const double smallest = DirectionsNotPositive(scaled, Room(), largest).front().curvature;
+  const double smallest = DirectionsNotPositive(scaled, matrix.size(), largest).front().curvature;
   if (!(smallest > 0.0) || scaled.plainly_not_positive) return "is not positive definite";
   std::ostringstream text;
   text.precision(3);

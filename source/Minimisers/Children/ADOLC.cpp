@@ -71,6 +71,12 @@ void ADOLC::Execute() {
   for (const std::string& warning : state_checks.TakeLimitWarnings()) LOG_WARNING() << warning;
   ending_ = {engine.result_code() == 1, engine.ending(), engine.searches(), engine.hessian_checks(),
              FlatEstimates(callback, engine.verdict())};
+  if (ending_.converged) {
+    for (const MinimumCheck::Loose& loose : engine.verdict().loose) {
+      if (const Estimate* estimate = callback.CandidateEstimate(loose.estimate))
+        ending_.loose_estimates.push_back(estimate);
+    }
+  }
   RefuseAFitItsBlocksRefuse();
   TakeHessianSource(engine);
 }

@@ -181,29 +181,61 @@ TEST(MinimumCheck, ACurvatureWithinRoundingOfZeroIsFlatThoughEveryPivotIsAboveIt
   }
 }
 
-TEST(MinimumCheck, ADirectionThatTheBoundsLeaveUndeterminedIsFlat) {
-  // [[1, r], [r, 1]] with r = 1 - 2e-6 curves by 2e-6 along (1, -1) / sqrt(2), 1e-6 of the largest, 2: no rounding.
-  // From (5, 5), with bounds 0 to 10, the point may move 5 sqrt(2) along it before a bound, where the objective has
-  // risen by 1/2 x 2e-6 x 50 = 5e-5, within the margin: the data leave that direction open, and it is flat. From
-  // (500, 500) within 0 to 1000 it rises by 1/2 x 2e-6 x 500000 = 0.5 before one: curvature.
+TEST(MinimumCheck, ACurvatureBeyondRoundingIsCurvatureHoweverLittleTheBoundsLeaveIt) {
+  // [[1, r], [r, 1]] with r = 1 - 2e-6 curves by 2e-6 along (1, -1) / sqrt(2), 1e-6 of the largest, 2: no rounding,
+  // though from (5, 5), with bounds 0 to 10, the objective rises by only 1/2 x 2e-6 x 50 = 5e-5 along it to a bound.
+  // The point is a minimum.
   const double r = 1.0 - 2e-6;
-  const Matrix hessian = {{1.0, r}, {r, 1.0}};
+  const MinimumCheck::Verdict verdict =
+      MinimumCheck::Judge({{1.0, r}, {r, 1.0}}, {0.0, 0.0}, {5.0, 5.0}, {0.0, 0.0}, {10.0, 10.0}, {true, true});
+  EXPECT_TRUE(verdict.Passed());
+  EXPECT_TRUE(verdict.not_positive.empty());
+}
+
+TEST(MinimumCheck, NamesTheEstimatesThatMoveTheObjectiveByAtMostTheMarginAcrossTheirBounds) {
+  // Estimate 0 has the curvature 0.01 (a normal prior of sigma 10), at 1 within 0.5 to 2: alone to its farther bound
+  // the objective rises by 1/2 x 0.01 x 1^2 = 0.005. Estimate 1 has the curvature 4: 1/2 x 4 x 1 = 2. At sigma 7
+  // (1 / 49) the first rises by 0.0102 and at 0.03 by 0.015, beyond the margin; at 0.02 by 0.01, within it.
   struct Case {
-    double upper;
-    bool flat;
+    double curvature;
+    bool loose;
   };
-  for (const Case& c : {Case{10.0, true}, Case{1000.0, false}}) {
-    const MinimumCheck::Verdict verdict = MinimumCheck::Judge(hessian, {0.0, 0.0}, {c.upper / 2, c.upper / 2},
-                                                              {0.0, 0.0}, {c.upper, c.upper}, {true, true});
-    EXPECT_EQ(!c.flat, verdict.Passed()) << c.upper;
-    if (!c.flat) continue;
-    ASSERT_EQ(1u, verdict.not_positive.size());
-    EXPECT_TRUE(verdict.not_positive[0].flat);
-    EXPECT_NEAR(2e-6, verdict.not_positive[0].curvature, 1e-12);
-    EXPECT_EQ(2u, verdict.not_positive[0].weights.size());
+  for (const Case& c : {Case{0.01, true}, Case{1.0 / 49.0, false}, Case{0.03, false}, Case{0.02, true}}) {
+    const MinimumCheck::Verdict verdict = MinimumCheck::Judge({{c.curvature, 0.0}, {0.0, 4.0}}, {0.0, 0.0}, {1.0, 1.0},
+                                                              {0.5, 0.0}, {2.0, 2.0}, {true, true}, 41.3);
+    EXPECT_TRUE(verdict.Passed()) << c.curvature;
+    ASSERT_EQ(c.loose ? 1u : 0u, verdict.loose.size()) << c.curvature;
+    if (!c.loose) continue;
+    EXPECT_EQ(0u, verdict.loose[0].estimate);
+    EXPECT_NEAR(0.5 * c.curvature, verdict.loose[0].change, 1e-15);
   }
-  // Without bounds only rounding makes a curvature flat.
-  EXPECT_TRUE(MinimumCheck::PositiveDefinite(hessian, {true, true}));
+}
+
+TEST(MinimumCheck, AnEstimateTheObjectiveDoesNotReadIsFlatWhateverTheSignOfItsRounding) {
+  // An estimate whose own curvature, 1e-14 in size, moves the objective by 1/2 x 1e-14 x 10^2 = 5e-13 across its
+  // bounds, below 1e-8 of the objective, 40: rounding, of either sign, though the unit diagonal would make it 1. Its
+  // rounding coupling to the other estimate plays no part.
+  for (const double rounding : {1e-14, -1e-14}) {
+    const MinimumCheck::Verdict verdict = MinimumCheck::Judge({{4.0, 1e-9}, {1e-9, rounding}}, {0.0, 0.0}, {1.0, 5.0},
+                                                              {0.0, 0.0}, {2.0, 10.0}, {true, true}, 40.0);
+    EXPECT_FALSE(verdict.Passed()) << rounding;
+    ASSERT_EQ(1u, verdict.not_positive.size()) << rounding;
+    EXPECT_TRUE(verdict.not_positive[0].flat) << rounding;
+    ASSERT_EQ(1u, verdict.not_positive[0].weights.size());
+    EXPECT_EQ(1u, verdict.not_positive[0].weights[0].first);
+  }
+}
+
+TEST(MinimumCheck, TheOthersFollowAnEstimateToTheLeastObjectiveTheirQuadraticAllows) {
+  // With estimate 0 moved by 1, 1/2 x' H x is least where H_11 x_1 = -H_10: x_1 = -1 / 4 with H_11 4, H_10 1; an
+  // estimate not flagged stays. Where the others' curvature is flat there is no such point.
+  const Matrix hessian = {{2.0, 1.0, 3.0}, {1.0, 4.0, 0.0}, {3.0, 0.0, 5.0}};
+  const std::vector<double> direction = MinimumCheck::Following(hessian, {true, true, false}, 0);
+  ASSERT_EQ(3u, direction.size());
+  EXPECT_EQ(1.0, direction[0]);
+  EXPECT_NEAR(-0.25, direction[1], 1e-15);
+  EXPECT_EQ(0.0, direction[2]);
+  EXPECT_TRUE(MinimumCheck::Following({{2.0, 1.0}, {1.0, 0.0}}, {true, true}, 0).empty());
 }
 
 TEST(MinimumCheck, SaysWhyAMatrixCannotBeFactorised) {

@@ -317,6 +317,7 @@ void BoundedSearch::FindKinks(int evaluations_left) {
   // A new tape recorded on the way moves the point: it goes back to the best.
   point_.MoveTo(best);
   point_.Map();
+  outcome_.ForgetFlatAlongKinks();
   // The model runs at the point and a step each way along each kink's estimate.
   const int caps_runs = 1 + 2 * static_cast<int>(outcome_.kinks.size());
   if (outcome_.kinks.empty() || evaluations_outside_ + caps_runs > evaluations_left) return;
@@ -366,11 +367,141 @@ MinimumCheck::Verdict BoundedSearch::CheckBestPoint() {
   }
   if (!any) return {};
   MinimumCheck::Verdict verdict =
-      MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged);
+      MinimumCheck::Judge(curvature_.curvature(), curvature_.slope(), values, lower, upper, judged, best_score_);
+  if (!callback_.EachRunIsRead()) {
+    JudgeWhereTheStepLeads(verdict, judged);
+    if (verdict.Passed()) FindDrifts(verdict, judged);
+  }
   LOG_INFO() << "The curvature at the converged point predicts a further decrease of " << verdict.predicted_decrease
              << "; directions not curving up: " << verdict.not_positive.size()
              << "; estimates held by a bound: " << verdict.held_by_bound.size();
   return verdict;
+}
+
+void BoundedSearch::JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict, const std::vector<bool>& judged) {
+  // Each step takes the slope the search left down quadratically; a valley's curvature falls with it, a bowl's stays.
+  constexpr int kMostSteps = 4;
+  constexpr double kFalling = 0.5;
+  // Two directions of unit length alike enough to be the same one, moved a little.
+  constexpr double kAlike = 0.9;
+  if (!verdict.not_positive.empty() || !verdict.not_finite.empty() || verdict.newton_step.empty()) return;
+  const std::vector<double> best = accepted_point();
+  std::vector<double> at = best;
+  const MinimumCheck::Verdict* last = &verdict;
+  MinimumCheck::Verdict there_verdict;
+  std::vector<double> values(1, 0.0), gradient, estimates(n_), lower(n_), upper(n_);
+  for (int i = 0; i < n_; ++i) {
+    lower[i] = point_.lower(i);
+    upper[i] = point_.upper(i);
+  }
+  BoundedPoint moved(point_);
+  for (int step = 0; step < kMostSteps && evaluations() < max_evaluations(); ++step) {
+    ++check_evaluations_;
+    // The Newton step, in estimate units, onto the search's scale through the slope of the sine map.
+    std::vector<double> there = at;
+    for (int i = 0; i < n_; ++i) {
+      const double slope = utilities::math::BoundedTransformSlopes(at[i], lower[i], upper[i]).first;
+      if (slope != 0.0) there[i] += last->newton_step[i] / slope;
+    }
+    MinimumCheck::Matrix on_search_scale;
+    tape_.Evaluate(there, values);
+    tape_.Gradient(gradient);
+    tape_.Hessian(there, on_search_scale);
+    moved.MoveTo(there);
+    moved.Map();
+    FitCurvature curvature;
+    curvature.Take(on_search_scale, gradient, moved);
+    for (int i = 0; i < n_; ++i) estimates[i] = moved.value(i);
+    MinimumCheck::Verdict next =
+        MinimumCheck::Judge(curvature.curvature(), curvature.slope(), estimates, lower, upper, judged, values[0]);
+    // Flat there, or curving down along the direction that was flattest, by no more than it curved up: the step
+    // crossed the valley's floor, where the straight line's curvature changes its sign with the slope.
+    bool flat_found = false;
+    for (const MinimumCheck::Direction& direction : next.not_positive) {
+      double alike = 0.0;
+      for (std::size_t i = 0; i < direction.components.size(); ++i)
+        alike += direction.components[i] * last->flattest.components[i];
+      const bool crossed = std::fabs(alike) >= kAlike && -direction.curvature <= last->flattest.curvature;
+      if (flat_found || !(direction.flat || crossed)) continue;
+      MinimumCheck::FlatWhereTheStepLeads(verdict, direction);
+      flat_found = true;
+    }
+    if (flat_found || !next.not_positive.empty() || !next.not_finite.empty() || next.newton_step.empty()) break;
+    if (!(next.flattest.curvature < kFalling * last->flattest.curvature)) break;
+    there_verdict = next;
+    last = &there_verdict;
+    at = there;
+  }
+  // A new tape recorded on the way moves the point: it goes back to the best.
+  point_.MoveTo(best);
+  point_.Map();
+}
+
+void BoundedSearch::FindDrifts(const MinimumCheck::Verdict& verdict, const std::vector<bool>& judged) {
+  constexpr std::size_t kMostFollowers = 3;
+  outcome_.drifts.clear();
+  std::vector<std::pair<int, int>> held;
+  for (const HeldAtBound& at : outcome_.held_at_bound) held.push_back({at.estimate, at.side});
+  for (const MinimumCheck::HeldByBound& by : verdict.held_by_bound)
+    held.push_back({static_cast<int>(by.estimate), by.bound});
+  if (held.empty()) return;
+  const MinimumCheck::Matrix& curvature = curvature_.curvature();
+  const std::vector<double> best = accepted_point();
+  std::vector<double> start(n_);
+  for (int j = 0; j < n_; ++j) start[j] = point_.value(j);
+  std::vector<double> values(1, 0.0);
+  bool moved_any = false;
+  for (const std::pair<int, int>& at : held) {
+    const std::size_t i = static_cast<std::size_t>(at.first);
+    // The others follow among the estimates judged, those short of a bound that holds them too, within their bounds.
+    std::vector<bool> flagged = judged;
+    flagged[i] = true;
+    std::vector<double> direction = MinimumCheck::Following(curvature, flagged, i);
+    if (direction.empty()) continue;
+    // Back from the bound: against its side, half the width of its bounds at most, and no other past its own.
+    for (double& component : direction) component *= -at.second;
+    double reach = 0.5 * (point_.upper(at.first) - point_.lower(at.first));
+    for (int j = 0; j < n_; ++j) {
+      if (direction[j] == 0.0 || j == at.first) continue;
+      const double room = (direction[j] > 0.0 ? point_.upper(j) : point_.lower(j)) - start[j];
+      reach = std::min(reach, 0.99 * room / direction[j]);
+    }
+    if (!(reach > 0.0)) continue;
+    if (evaluations() >= max_evaluations()) break;
+    ++check_evaluations_;
+    std::vector<double> there(n_);
+    for (int j = 0; j < n_; ++j) {
+      const double value = start[j] + reach * direction[j];
+      there[j] = direction[j] == 0.0
+                     ? best[j]
+                     : utilities::math::InverseBoundedTransform(value, point_.lower(j), point_.upper(j)).value();
+    }
+    tape_.Evaluate(there, values);
+    moved_any = true;
+    const double change = values[0] - best_score_;
+    if (!(std::fabs(change) <= MinimumCheck::kMargin)) continue;
+    // The followers by how far they move on the scale where each one's own curvature is 1.
+    std::vector<std::pair<double, int>> moves;
+    for (int j = 0; j < n_; ++j) {
+      if (j == at.first || direction[j] == 0.0) continue;
+      moves.push_back({std::fabs(direction[j]) * std::sqrt(std::fabs(curvature[j][j])), j});
+    }
+    std::stable_sort(moves.begin(), moves.end(), [](const std::pair<double, int>& x, const std::pair<double, int>& y) {
+      return x.first > y.first;
+    });
+    Drift drift{at.first, start[i] + reach * direction[i], change, {}, 0};
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+      if (k < kMostFollowers)
+        drift.followers.push_back(moves[k].second);
+      else
+        ++drift.other_followers;
+    }
+    outcome_.drifts.push_back(drift);
+  }
+  if (!moved_any) return;
+  // A new tape recorded on the way moves the point: it goes back to the best.
+  point_.MoveTo(best);
+  point_.Map();
 }
 
 std::string BoundedSearch::Why() const {

@@ -113,7 +113,10 @@ class BoundedSearch {
 
   // The search's iterations and evaluations so far.
   int iterations() const { return region_ ? region_->iterations() : search_.iterations(); }
-  int evaluations() const { return region_ ? region_->evaluations() : search_.evaluations(); }
+  // The function values the search asked for, and those its check took beyond them where it passed.
+  int evaluations() const {
+    return (region_ ? region_->evaluations() : search_.evaluations()) + check_evaluations_;
+  }
   // The BFGS updates that shaped the search's approximation of the curvature: its own, and for a trust-region
   // search those of the search before it, whose approximation it hands on.
   int updates() const { return search_.updates() + inherited_updates_; }
@@ -149,6 +152,13 @@ class BoundedSearch {
   // Judges the best point by the curvature of the objective there, from the tape, with the gradient the search was
   // given there; estimates at a bound are judged apart.
   MinimumCheck::Verdict CheckBestPoint();
+  // Takes Newton steps from a point whose verdict passes, while the flattest curvature keeps falling, and judges the
+  // curvature where they lead: a direction flat there makes the point no minimum (see
+  // MinimumCheck::FlatWhereTheStepLeads).
+  void JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict, const std::vector<bool>& judged);
+  // At a point whose curvature passes, moves each estimate that a bound holds back from it, the others following,
+  // and keeps in the outcome those along which the objective changes by at most the check's margin (see Drift).
+  void FindDrifts(const MinimumCheck::Verdict& verdict, const std::vector<bool>& judged);
   // The estimates along which the objective's slope differs either side of the best point, from the tape (recorded
   // anew where the search released its own), within evaluations_left function values.
   void FindKinks(int evaluations_left);
@@ -199,6 +209,9 @@ class BoundedSearch {
   std::vector<int> moved_in_;
   double restart_objective_ = 0.0;
   int evaluations_outside_ = 0;
+  // The function values the check of a point that passed took where the Newton steps lead and back from bounds,
+  // each made only while the search's limit has room for it.
+  int check_evaluations_ = 0;
   // The bound penalty where the search started.
   double start_penalty_ = 0.0;
   SearchOutcome outcome_;

@@ -1,5 +1,8 @@
 #include "Minimisers/Children/ADOLC/SearchOutcome.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace korvel {
 namespace minimisers {
 namespace adolc {
@@ -16,6 +19,21 @@ void SearchOutcome::TakeVerdict(const MinimumCheck::Verdict& taken) {
     reason = Reason::kMoreToGain;
   else
     reason = Reason::kNone;
+}
+
+void SearchOutcome::ForgetFlatAlongKinks() {
+  std::vector<MinimumCheck::Direction>& directions = verdict.not_positive;
+  directions.erase(std::remove_if(directions.begin(), directions.end(),
+                                  [this](const MinimumCheck::Direction& direction) {
+                                    if (!direction.flat) return false;
+                                    for (const Kink& kink : kinks) {
+                                      const std::size_t i = static_cast<std::size_t>(kink.estimate);
+                                      if (i < direction.components.size() && direction.components[i] != 0.0)
+                                        return true;
+                                    }
+                                    return false;
+                                  }),
+                   directions.end());
 }
 
 }  // namespace adolc

@@ -30,6 +30,20 @@ struct Kink {
   double above;
 };
 
+// An estimate that a bound holds at a fit, moved back from the bound with the other estimates following it as the
+// curvature has them, as far as half its bounds' width and their bounds allow: the objective changes by at most the
+// check's margin, so the fit drifted to the bound along a direction the objective hardly fixes.
+struct Drift {
+  int estimate;
+  // Where the move takes the estimate, on the scale of its bounds, and what the objective changes by there.
+  double moved_to;
+  double change;
+  // The estimates that follow it furthest on the scale where each one's own curvature is 1, furthest first, and how
+  // many others follow it.
+  std::vector<int> followers;
+  int other_followers;
+};
+
 struct SearchOutcome {
   // Why the best point is no fit, the first that applies; kNone at a fit.
   enum class Reason {
@@ -72,6 +86,8 @@ struct SearchOutcome {
   bool went_on = false;
   bool learned = false;
   std::vector<Kink> kinks;
+  // At a fit, the estimates that a bound holds along a direction the objective hardly fixes.
+  std::vector<Drift> drifts;
   // Where there are kinks, the catches that meet their caps there: cut at u_max on one side of the point along a
   // kink's estimate and not on the other.
   std::vector<processes::CatchCaps::Met> catches_at_cap;
@@ -79,6 +95,9 @@ struct SearchOutcome {
   // Takes the verdict of the curvature at the best point, of a search that ended with no estimate at a bound that
   // does not hold it: what the objective could still fall by, and why the point is no fit, if it is none.
   void TakeVerdict(const MinimumCheck::Verdict& taken);
+  // Drops from the verdict the flat directions in which an estimate with a kink has a part: along such a direction
+  // the curvature is that of one side of the kink, and says nothing of how the objective changes along it.
+  void ForgetFlatAlongKinks();
 
   bool converged() const { return reason == Reason::kNone; }
   // Whether its line search found nothing lower: a trust-region search that ends in its smallest region ends where

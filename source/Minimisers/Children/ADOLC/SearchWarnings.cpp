@@ -94,8 +94,7 @@ std::string Steepest(const Verdict& verdict, const SearchWarnings::Labels& label
 std::string FlatNote(double largest_curvature) {
   if (largest_curvature == 0.0) return " (its curvature is 0 in every direction)";
   return " (a curvature whose size is at most " + Number(MinimumCheck::kFlatShare) + " times the largest, " +
-         Number(largest_curvature) + ", or along which the objective changes by at most " +
-         Number(MinimumCheck::kMargin) + " up to a bound, is flat)";
+         Number(largest_curvature) + ", holds nothing but rounding: flat)";
 }
 
 // What to do about a point that is no minimum. A gradient component above 1 on the scale of unit curvatures means
@@ -145,13 +144,27 @@ SearchWarnings::Candidate CandidateAt(const SearchWarnings::Ending& ending, int 
           ending.point.scaled(i)};
 }
 
+// What the fit says of an estimate that a bound holds along a direction the objective hardly fixes, or nothing
+// where the bound holds it otherwise.
+std::string DriftedText(const SearchWarnings::Ending& ending, const SearchWarnings::Candidate& candidate,
+                        int estimate) {
+  for (const Drift& drift : ending.outcome.drifts) {
+    if (drift.estimate == estimate)
+      return SearchWarnings::Drifted(candidate, drift,
+                                     [&ending](std::size_t i) { return ending.callback.CandidateLabel(i); });
+  }
+  return "";
+}
+
 // The warnings for estimates at their bounds: those held there only where the fit converged, since a bound that
 // holds a fit says nothing of a point that is no fit.
 void WarnAtBounds(const SearchWarnings::Ending& ending) {
   const SearchOutcome& outcome = ending.outcome;
   if (outcome.converged()) {
-    for (const HeldAtBound& at : outcome.held_at_bound)
-      LOG_WARNING() << SearchWarnings::HeldAtItsBound(CandidateAt(ending, at.estimate, at.side), at);
+    for (const HeldAtBound& at : outcome.held_at_bound) {
+      const SearchWarnings::Candidate candidate = CandidateAt(ending, at.estimate, at.side);
+      LOG_WARNING() << SearchWarnings::HeldAtItsBound(candidate, at, DriftedText(ending, candidate, at.estimate));
+    }
   }
   for (int i = 0; i < ending.point.size(); ++i) {
     const double scaled = ending.point.scaled(i);
@@ -199,10 +212,32 @@ void WarnNoFit(const SearchWarnings::Ending& ending) {
   } else if (outcome.reason == Reason::kCurvatureNotFinite) {
     LOG_WARNING() << SearchWarnings::CurvatureNotFinite(verdict, label);
   } else if (outcome.reason == Reason::kNotCurvingUp) {
-    LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
+    // Where every direction it found lies along a kink, the curvature shows nothing of them: what is left to say is
+    // why the fit searched no further.
+    if (verdict.not_positive.empty())
+      LOG_WARNING() << SearchWarnings::OnTheKink(remedies);
+    else
+      LOG_WARNING() << SearchWarnings::NotMinimum(verdict, label, remedies);
   } else if (outcome.reason == Reason::kMoreToGain) {
     LOG_WARNING() << SearchWarnings::NotYetMinimum(verdict, outcome.further_decrease, label, remedies);
   }
+}
+
+// The estimates that the fit leaves moving the objective by at most the margin across their bounds, each beside the
+// farther of its bounds.
+void WarnOfLoose(const SearchWarnings::Ending& ending) {
+  const std::vector<MinimumCheck::Loose>& loose = ending.outcome.verdict.loose;
+  if (loose.empty()) return;
+  std::vector<SearchWarnings::Candidate> candidates;
+  std::vector<double> changes;
+  for (const MinimumCheck::Loose& estimate : loose) {
+    const int i = static_cast<int>(estimate.estimate);
+    const BoundedPoint& point = ending.point;
+    candidates.push_back(
+        CandidateAt(ending, i, point.upper(i) - point.value(i) >= point.value(i) - point.lower(i) ? 1 : -1));
+    changes.push_back(estimate.change);
+  }
+  LOG_WARNING() << SearchWarnings::Loose(candidates, changes);
 }
 
 }  // namespace
@@ -212,8 +247,11 @@ void SearchWarnings::Write(const Ending& ending) {
   if (outcome.reason == Reason::kLimit) LOG_WARNING() << LimitReached(ending.limit, ending.limit_maximum);
   WarnAtBounds(ending);
   if (outcome.converged()) {
-    for (const MinimumCheck::HeldByBound& held : outcome.verdict.held_by_bound)
-      LOG_WARNING() << HeldByBound(CandidateAt(ending, static_cast<int>(held.estimate), held.bound), held);
+    for (const MinimumCheck::HeldByBound& held : outcome.verdict.held_by_bound) {
+      const Candidate candidate = CandidateAt(ending, static_cast<int>(held.estimate), held.bound);
+      LOG_WARNING() << HeldByBound(candidate, held, DriftedText(ending, candidate, static_cast<int>(held.estimate)));
+    }
+    WarnOfLoose(ending);
   } else if (outcome.checked) {
     WarnNoFit(ending);
   }
@@ -286,7 +324,8 @@ std::string SearchWarnings::AtBound(const Candidate& candidate) {
   return text.str();
 }
 
-std::string SearchWarnings::HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held) {
+std::string SearchWarnings::HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held,
+                                           const std::string& drifted) {
   const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
   std::ostringstream text;
   text << "The search ended as converged with estimate " << candidate.label << " at its " << Side(candidate.side)
@@ -294,7 +333,8 @@ std::string SearchWarnings::HeldAtItsBound(const Candidate& candidate, const Hel
        << texts.BothScale() << " (" << candidate.scaled << kSearchScale
        << ", and the objective still falls beyond the bound, with the slope " << held.slope
        << " there; up to the bound it falls by only " << held.decrease << ", within the " << MinimumCheck::kMargin
-       << " a fit may leave: the fit stands at the bound. Widen it if it is not a limit you can defend";
+       << " a fit may leave: the fit stands at the bound. "
+       << (drifted.empty() ? "Widen it if it is not a limit you can defend" : drifted);
   return text.str();
 }
 
@@ -309,7 +349,58 @@ std::string SearchWarnings::FoldedBack(const Candidate& candidate) {
   return text.str();
 }
 
-std::string SearchWarnings::HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held) {
+std::string SearchWarnings::Loose(const std::vector<Candidate>& candidates, const std::vector<double>& changes) {
+  constexpr std::size_t kMostNamed = 5;
+  const bool one = candidates.size() == 1;
+  std::vector<std::string> moves;
+  for (std::size_t k = 0; k < candidates.size() && k < kMostNamed; ++k) {
+    const Candidate& candidate = candidates[k];
+    const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
+    std::ostringstream move;
+    move << (one ? "" : candidate.label + " ") << "from its value " << texts.value() << " to its "
+         << Side(candidate.side) << " bound " << texts.bound() << texts.BothScale() << " changes the objective by "
+         << changes[k];
+    moves.push_back(move.str());
+  }
+  std::ostringstream text;
+  text << "The search ended as converged at a minimum where ";
+  if (one) {
+    text << "estimate " << candidates[0].label << " moves the objective by at most " << MinimumCheck::kMargin
+         << " across its bounds: the curvature there predicts that moving it alone " << moves[0]
+         << ". The data and its prior fix it no closer than its bounds do, and its fitted value says little more "
+            "than they";
+    return text.str();
+  }
+  std::vector<std::string> names;
+  for (const Candidate& candidate : candidates) names.push_back(candidate.label);
+  text << "estimates " << JoinWithin(names, kMostNamed, ", ", " estimates", std::string::npos) << " each move the "
+       << "objective by at most " << MinimumCheck::kMargin << " across their bounds: the curvature there predicts "
+       << "that moving one alone to the farther of its bounds changes the objective by no more than that (moving "
+       << JoinWithin(moves, kMostNamed, "; ", "", std::string::npos)
+       << "). The data and their priors fix them no closer than their bounds do, and their fitted values say little "
+          "more than they";
+  return text.str();
+}
+
+std::string SearchWarnings::Drifted(const Candidate& candidate, const Drift& drift, const Labels& label) {
+  const BoundTexts texts(candidate.estimate, drift.moved_to, candidate.bound);
+  std::vector<std::string> followers;
+  for (int follower : drift.followers) followers.push_back(label(static_cast<std::size_t>(follower)));
+  std::ostringstream text;
+  text << "But moving it back from the bound to " << texts.value() << texts.ValueScale();
+  if (!followers.empty()) {
+    text << ", with " << JoinWithin(followers, followers.size(), ", ", "", std::string::npos)
+         << LeftOut(static_cast<std::size_t>(drift.other_followers), ", ", " estimates")
+         << " following it as the curvature has them,";
+  }
+  text << " changes the objective by " << drift.change << ", within the " << MinimumCheck::kMargin
+       << " a fit may leave: the fit drifted to the bound along a direction the objective hardly fixes, and a wider "
+          "bound would only let it drift further. Fix one of those estimates or give them priors that hold them";
+  return text.str();
+}
+
+std::string SearchWarnings::HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held,
+                                        const std::string& drifted) {
   const BoundTexts texts(candidate.estimate, candidate.value, candidate.bound);
   const BoundTexts minimum(candidate.estimate, held.predicted_value, candidate.bound);
   // Only an estimate at its bound stands there; one short of it stands where the objective falls by so little more.
@@ -320,8 +411,8 @@ std::string SearchWarnings::HeldByBound(const Candidate& candidate, const Minimu
        << candidate.scaled << kSearchScale << ", and the curvature puts its minimum beyond the bound, at "
        << minimum.value() << minimum.ValueScale() << ", but the objective falls by only " << held.decrease_to_bound
        << " up to the bound, within the " << MinimumCheck::kMargin << " a fit may leave: the fit stands "
-       << (at_bound ? "at the bound" : "short of the bound by no more than that") << ". Widen it if it is not a limit "
-       << "you can defend";
+       << (at_bound ? "at the bound" : "short of the bound by no more than that") << ". "
+       << (drifted.empty() ? "Widen it if it is not a limit you can defend" : drifted);
   return text.str();
 }
 
@@ -388,8 +479,10 @@ std::string SearchWarnings::Kinks(const std::vector<Kink>& kinks, const std::vec
 std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& label, const Remedies& remedies) {
   std::vector<std::string> down, flat;
   for (const Direction& direction : verdict.not_positive) {
+    // A direction flat only where the Newton steps lead curves here by what the slope left makes of it.
     if (direction.flat)
-      flat.push_back(Weights(direction, label));
+      flat.push_back(Weights(direction, label) +
+                     (direction.flat_past_the_step ? " where the Newton steps from the point lead" : ""));
     else
       down.push_back(Number(direction.curvature) + " along " + Weights(direction, label));
   }
@@ -399,28 +492,42 @@ std::string SearchWarnings::NotMinimum(const Verdict& verdict, const Labels& lab
   const std::string down_lead = down.empty() ? "" : "its curvature is ";
   const std::string flat_lead = flat.empty() ? "" : down.empty() ? "it is flat along " : ", and it is flat along ";
   const std::string flat_note = flat.empty() ? "" : FlatNote(verdict.largest_curvature);
-  const std::string steepest = Steepest(verdict, label);
   const std::string advice = Advice(verdict, !flat.empty(), remedies);
-  const std::size_t fixed =
-      opening.size() + down_lead.size() + flat_lead.size() + flat_note.size() + steepest.size() + advice.size();
-  std::size_t room = fixed < kMaxCurvatureText ? kMaxCurvatureText - fixed : 0;
-
-  // The directions that curve down come first; the flat ones have what room is left, or are counted.
-  const std::string flat_counted = std::to_string(flat.size()) + " other directions";
-  if (!flat.empty()) room -= std::min(room, flat_counted.size());
-  std::size_t named = 0;
-  const std::string down_text =
-      JoinWithin(down, kMostDirections, "; ", " directions that curve downwards", room, &named);
-  room -= std::min(room, down_text.size());
-  std::string flat_text;
-  if (!flat.empty()) {
-    std::size_t flat_named = 0;
-    if (named < kMostDirections)
-      flat_text = JoinWithin(flat, kMostDirections - named, "; ", " flat directions", room + flat_counted.size(),
-                             &flat_named, true);
-    if (flat_named == 0) flat_text = flat_counted;
+  // The gradient's part gives way where the directions need its room: a direction is named by its estimates, or
+  // not at all.
+  std::string steepest = Steepest(verdict, label);
+  std::string text;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::size_t fixed =
+        opening.size() + down_lead.size() + flat_lead.size() + flat_note.size() + steepest.size() + advice.size();
+    std::size_t room = fixed < kMaxCurvatureText ? kMaxCurvatureText - fixed : 0;
+    // The directions that curve down come first, in the room left with the first flat one and the count of the
+    // others kept; the flat ones have what room is left.
+    const std::size_t first_flat =
+        flat.empty() ? 0 : flat[0].size() + LeftOut(flat.size() - 1, "; ", " flat directions").size();
+    std::size_t named = 0;
+    const std::string down_text = JoinWithin(down, kMostDirections, "; ", " directions that curve downwards",
+                                             room > first_flat ? room - first_flat : 0, &named);
+    room -= std::min(room, down_text.size());
+    std::string flat_text;
+    if (!flat.empty()) {
+      // Only labels too long for any room leave the flat directions counted, not named.
+      const std::string counted = std::to_string(flat.size()) + (named > 0 ? " other directions" : " directions");
+      const std::size_t most = named < kMostDirections ? kMostDirections - named : 1;
+      std::size_t flat_named = 0;
+      flat_text = JoinWithin(flat, most, "; ", " flat directions", std::max(room, counted.size()), &flat_named, true);
+      if (flat_named == 0) flat_text = counted;
+    }
+    text = opening + down_lead + down_text + flat_lead + flat_text + flat_note + steepest + advice;
+    if (text.size() <= kMaxCurvatureText || steepest.empty()) break;
+    steepest.clear();
   }
-  return Bounded(opening + down_lead + down_text + flat_lead + flat_text + flat_note + steepest + advice);
+  return Bounded(text);
+}
+
+std::string SearchWarnings::OnTheKink(const Remedies& remedies) {
+  return "The search ended as converged at a point on the kink above, where the curvature cannot show a minimum. " +
+         WhatToDo(remedies);
 }
 
 std::string SearchWarnings::NotYetMinimum(const Verdict& verdict, double further_decrease, const Labels& label,

@@ -84,10 +84,18 @@ class SearchWarnings {
                                   const Remedies& remedies);
   static std::string AtBound(const Candidate& candidate);
   static std::string FoldedBack(const Candidate& candidate);
-  static std::string HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held);
+  // drifted, where not empty, is what Drifted says of the estimate, in place of the advice to widen the bound.
+  static std::string HeldAtItsBound(const Candidate& candidate, const HeldAtBound& held,
+                                    const std::string& drifted = "");
   // An estimate whose Newton step crosses the bound of candidate, at a fit: the objective falls by no more than the
   // check's margin up to the bound.
-  static std::string HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held);
+  static std::string HeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held,
+                                 const std::string& drifted = "");
+  // What to do about an estimate held by a bound along a direction the objective hardly fixes: not widen the bound.
+  static std::string Drifted(const Candidate& candidate, const Drift& drift, const Labels& label);
+  // At a fit, the estimates that move the objective by at most the check's margin across their bounds: each at its
+  // value beside its farther bound, with what the curvature predicts the objective to change by up to that bound.
+  static std::string Loose(const std::vector<Candidate>& candidates, const std::vector<double>& changes);
   // The same at a point that is no fit, where the objective falls by more: held by the bound when the search stands
   // near it, otherwise a search that stopped short.
   static std::string NotHeldByBound(const Candidate& candidate, const MinimumCheck::HeldByBound& held,
@@ -99,6 +107,8 @@ class SearchWarnings {
   static std::string CurvatureNotFinite(const MinimumCheck::Verdict& verdict, const Labels& label);
   // At most kMaxCurvatureText characters, however many directions and estimates there are.
   static std::string NotMinimum(const MinimumCheck::Verdict& verdict, const Labels& label, const Remedies& remedies);
+  // A point on a kink, whose curvature shows no direction that the kink has no part in.
+  static std::string OnTheKink(const Remedies& remedies);
   // A point where the objective falls by further_decrease inside the bounds, more than a fit may leave.
   static std::string NotYetMinimum(const MinimumCheck::Verdict& verdict, double further_decrease, const Labels& label,
                                    const Remedies& remedies);

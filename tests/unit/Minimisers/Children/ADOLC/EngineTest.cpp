@@ -159,6 +159,34 @@ TEST_F(EngineTest, ASearchWhoseLineSearchFailsIsReportedAtItsBestPointWithWhy) {
   EXPECT_LT(warning, run.trace.find("\nConvergence Unclear\n"));
 }
 
+TEST_F(EngineTest, TwoEstimatesThatEnterOnlyAsTheirProductAreFlatAlongTheirCurve) {
+  // 50 (log(c1 c2) - log 2)^2 is constant along c1 c2 = 2. Off that curve the straight line along it curves by the
+  // slope times its bend, beyond rounding; where the Newton steps lead the slope is gone and so is that curvature.
+  // The same with a third estimate whose own curvature, 0.01, moves the objective by only 0.005 to its farther
+  // bound: a minimum, at which a warning names that estimate.
+  struct Case {
+    bool product;
+    const char* ending;
+    const char* text;
+  };
+  for (const Case& c : {Case{true, "Convergence Unclear", "it is flat along candidate "},
+                        Case{false, "VUZ CONVERGENCE",
+                             "where estimate candidate 3 moves the objective by at most 0.01 across its bounds: the "
+                             "curvature there predicts that moving it alone from its value 1 to its upper bound 2 "
+                             "changes the objective by 0.005"}}) {
+    FunctionCallBack callback([&c](const Candidates& x) {
+      const adouble product = c.product ? x[0] * x[1] : x[0] * 2.0;
+      const adouble off = log(product) - std::log(2.0);
+      return 50.0 * off * off + 50.0 * (x[1] - 2.0) * (x[1] - 2.0) * (c.product ? 0.0 : 1.0) +
+             0.005 * (x[2] - 1.0) * (x[2] - 1.0) + 1.0;
+    });
+    Engine engine;
+    Run run = Optimise(engine, callback, {1.3, 0.9, 1.0}, {0.1, 0.1, 0.5}, {10.0, 10.0, 2.0}, 4000, 0.02, nullptr);
+    EXPECT_EQ(c.ending, engine.ending()) << run.trace;
+    EXPECT_NE(std::string::npos, run.trace.find(c.text)) << run.trace;
+  }
+}
+
 TEST_F(EngineTest, ASearchThatALimitStopsSaysWhichLimitAndThatItIsNoFit) {
   // Rosenbrock from its standard start needs far more than 6 evaluations or 2 iterations.
   struct Case {

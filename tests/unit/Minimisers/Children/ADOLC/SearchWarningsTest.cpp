@@ -96,8 +96,8 @@ TEST(SearchWarnings, DirectionsThatCurveDownAreToldFromFlatOnesAndTheSteepestGra
        2.5,
        {{0, 1400.0}, {1, -200.0}, {2, 3.0}},
        "its curvature is -0.5 along a (0.8), b (-0.6), and it is flat along c (1) (a curvature whose size is at most "
-       "1e-08 times the largest, 2.5, or along which the objective changes by at most 0.01 up to a bound, is flat). On "
-       "that scale the gradient is largest along a (1400), b (-200): the "
+       "1e-08 times the largest, 2.5, holds nothing but rounding: flat). On that scale the gradient is largest along a "
+       "(1400), b (-200): the "
        "objective still falls steeply there, and the search stopped short of a minimum. Start the search elsewhere, "
        "allow it more evaluations or give it a tighter tolerance"},
       // Where the gradient is small, a flat direction is the thing to mend.
@@ -105,12 +105,20 @@ TEST(SearchWarnings, DirectionsThatCurveDownAreToldFromFlatOnesAndTheSteepestGra
        {{0.0, {{2, 1.0}}, true}},
        2.5,
        {{2, 0.01}},
-       "it is flat along c (1) (a curvature whose size is at most 1e-08 times the largest, 2.5, or along which the "
-       "objective changes by at "
-       "most 0.01 up to a bound, is flat). On that "
-       "scale the gradient is largest along c (0.01). Start the search elsewhere, allow it more evaluations or give "
+       "it is flat along c (1) (a curvature whose size is at most 1e-08 times the largest, 2.5, holds nothing but "
+       "rounding: flat). On that scale the gradient is largest along c (0.01). Start the search elsewhere, allow it "
+       "more evaluations or give "
        "it a tighter tolerance; an estimate that neither the data nor its prior determine has no curvature: fix it or "
        "give it a prior"},
+      // Flat only where the Newton steps lead: two estimates that enter the objective only as their product.
+      {"flat past the step",
+       {{2e-7, {{0, 0.7}, {1, -0.7}}, true, {}, true}},
+       2.5,
+       {},
+       "it is flat along a (0.7), b (-0.7) where the Newton steps from the point lead (a curvature whose size is at "
+       "most 1e-08 times the largest, 2.5, holds nothing but rounding: flat). Start the search elsewhere, allow it "
+       "more evaluations or give it a tighter tolerance; an estimate that neither the data nor its prior determine "
+       "has no curvature: fix it or give it a prior"},
       // No curvature at all, and no gradient to name.
       {"nothing curves",
        {{0.0, {{0, 1.0}}, true}, {0.0, {{1, 1.0}}, true}},
@@ -165,6 +173,30 @@ TEST(SearchWarnings, ManyDirectionsFitInAThousandCharacters) {
                                                   : "; and " + std::to_string(c.flat - flat_named) + " more flat";
     EXPECT_NE(std::string::npos, text.find(flat_rest)) << text;
   }
+}
+
+TEST(SearchWarnings, AFlatDirectionIsNamedByItsEstimatesBesideALongAccountOfWhyTheFitStopped) {
+  // Twenty-nine flat directions of two year classes each, three steep gradient components and the fit's account of
+  // its rounds, as a large model's fit ends: the first flat direction is named by its estimates, the rest counted,
+  // not "29 other directions" with none named.
+  Verdict verdict;
+  verdict.largest_curvature = 47.3;
+  for (std::size_t d = 0; d < 29; ++d) verdict.not_positive.push_back({0.0, {{d, 0.7}, {d + 1, -0.7}}, true});
+  for (std::size_t i = 0; i < 3; ++i) verdict.steepest.push_back({i, 3e-5});
+  SearchWarnings::Remedies remedies;
+  remedies.searched_no_further =
+      "The fit went on from where its quasi-Newton searches stalled with trust-region searches and fresh searches, "
+      "until one of each after the other gained no more than 0.01, and begun again from its best point as a fit "
+      "started there begins, it gained no more than that";
+  const std::string text = SearchWarnings::NotMinimum(verdict, YearClass, remedies);
+  EXPECT_LE(text.size(), SearchWarnings::kMaxCurvatureText) << text;
+  EXPECT_NE(std::string::npos,
+            text.find("it is flat along process[recruitment].ycs_values(1) (0.7), process[recruitment].ycs_values(2) "
+                      "(-0.7)"))
+      << text;
+  EXPECT_EQ(std::string::npos, text.find("other directions")) << text;
+  EXPECT_NE(std::string::npos, text.find(" more flat directions")) << text;
+  EXPECT_EQ(std::string::npos, text.find("...")) << text;
 }
 
 TEST(SearchWarnings, TheNoMinimumWarningNamesFiveDirectionsOfThreeEstimatesAndCountsTheRest) {
@@ -222,8 +254,7 @@ TEST(SearchWarnings, TheNoMinimumWarningSpendsItsThousandCharactersToTheLastOne)
       advice +
       "; an estimate that neither the data nor its prior determine has no curvature: fix it or give it a prior";
   const std::string flat_note =
-      " (a curvature whose size is at most 1e-08 times the largest, 2, or along which the objective changes by at most "
-      "0.01 up to a bound, is flat)";
+      " (a curvature whose size is at most 1e-08 times the largest, 2, holds nothing but rounding: flat)";
   const std::string flat_lead = ", and it is flat along ";
   const std::string first = std::string(kOpening) + "its curvature is -1 along a (1)";
   const std::string one_more = "; and 1 more directions that curve downwards";
@@ -395,6 +426,40 @@ TEST(SearchWarnings, AnEstimateAtABoundIsHeldByItFoldedFromItOrAtIt) {
       "(-0.99997 on the search's scale, where the bounds are -1 and 1). The convergence test cannot tell a minimum "
       "there from a stall: widen the bound or start the search elsewhere",
       SearchWarnings::AtBound({"m", nullptr, 0.0500000003, 0.05, -1, -0.99997}));
+}
+
+TEST(SearchWarnings, ABoundThatHoldsTheFitAlongADirectionTheObjectiveHardlyFixesAdvisesNoWiderBound) {
+  Drift drift{0, 0.15, 1.2e-4, {3, 1, 2}, 10};
+  const std::string drifted = SearchWarnings::Drifted({"q", nullptr, 0.1000001, 0.1, -1, -0.9995}, drift, Letter);
+  EXPECT_EQ(
+      "But moving it back from the bound to 0.15, with d, b, c, and 10 more estimates following it as the curvature "
+      "has them, changes the objective by 0.00012, within the 0.01 a fit may leave: the fit drifted to the bound "
+      "along a direction the objective hardly fixes, and a wider bound would only let it drift further. Fix one of "
+      "those estimates or give them priors that hold them",
+      drifted);
+  const std::string held =
+      SearchWarnings::HeldAtItsBound({"q", nullptr, 0.1000001, 0.1, -1, -0.9995}, {0, -1, 3.0, 3e-7}, drifted);
+  EXPECT_EQ(std::string::npos, held.find("Widen")) << held;
+  EXPECT_EQ(held.size() - drifted.size(), held.rfind(drifted)) << held;
+}
+
+TEST(SearchWarnings, EstimatesThatMoveTheObjectiveLittleAcrossTheirBoundsAreNamedInThoseWords) {
+  const SearchWarnings::Candidate c{"selectivity[unused].c", nullptr, 1.0, 2.0, 1, 0.0};
+  const SearchWarnings::Candidate a50{"a50", nullptr, 7.24701, 7.227, -1, 0.0};
+  EXPECT_EQ(
+      "The search ended as converged at a minimum where estimate selectivity[unused].c moves the objective by at most "
+      "0.01 across its bounds: the curvature there predicts that moving it alone from its value 1 to its upper bound "
+      "2 changes the objective by 0.005. The data and its prior fix it no closer than its bounds do, and its fitted "
+      "value says little more than they",
+      SearchWarnings::Loose({c}, {0.005}));
+  EXPECT_EQ(
+      "The search ended as converged at a minimum where estimates selectivity[unused].c, a50 each move the objective "
+      "by at most 0.01 across their bounds: the curvature there predicts that moving one alone to the farther of its "
+      "bounds changes the objective by no more than that (moving selectivity[unused].c from its value 1 to its upper "
+      "bound 2 changes the objective by 0.005; a50 from its value 7.24701 to its lower bound 7.227 changes the "
+      "objective by 0.00313). The data and their priors fix them no closer than their bounds do, and their fitted "
+      "values say little more than they",
+      SearchWarnings::Loose({c, a50}, {0.005, 0.00313}));
 }
 
 TEST(SearchWarnings, ASearchThatFailedSaysWhyAndWhatTheCurvatureShows) {
