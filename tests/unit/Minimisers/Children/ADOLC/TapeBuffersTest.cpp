@@ -122,8 +122,8 @@ TEST(TapeBuffersTest, ATapeReleasedOrDestroyedTakesTheLibrarysFilesOfItsTagWithI
 }
 
 TEST(TapeBuffersTest, ATapeThatOutgrewItsBuffersLeavesItsFilesBeforeItIsRecordedAgain) {
-  // a and b add up K copies of x0 and of x1: some 2.2 million operations and twice as many locations, more than the
-  // first tape's buffers hold. x0 and x1 are halves, so that every sum is exact: f = a b = K^2 x0 x1.
+  // a and b add up K copies of x0 and of x1: some 2.2 million operations, more than the first tape's buffer of them
+  // holds. x0 and x1 are halves, so that every sum is exact: f = a b = K^2 x0 x1.
   constexpr short kTag = 11;
   constexpr int kTerms = 1100000;
   const std::string operations = "./ADOLC-Operations_" + std::to_string(kTag) + ".tap";
