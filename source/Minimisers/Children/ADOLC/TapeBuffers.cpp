@@ -18,15 +18,24 @@ namespace minimisers {
 namespace adolc {
 
 namespace {
-// 2^25 entries: room for a model of several million operations before any statistics are known. The Taylor buffer
-// is allocated anew for every sweep, so its first guess, 2^21 entries (16 MB), stays small enough for the allocator
-// to keep from sweep to sweep; the first tape keeps no Taylor values, and one whose sweeps they would outgrow is
-// recorded again at its size. The guess holds the Hessian's sweeps of 4 directions for a tape of up to 400 000
+// The first tape's buffers, before the model's own size is known: room for two million operations, sixteen million
+// locations and a million values, 74 MB (a model of 100 ages, 200 years and 4 categories records 0.9 million, 2.3
+// million and 0.14 million; the example 0.09, 0.21 and 0.01 million). A larger model's first tape goes on beyond them
+// into the library's files, which grow in memory as it records (LibraryFiles), and is recorded again at its size, which
+// costs one more run of the model. Room for 2^25 entries in each took 416 MB of address space, though only the entries
+// a tape writes take memory: a small fit then asked for half a gigabyte, which a cluster that caps the address space of
+// each job refuses. The locations, most of what a tape writes, get a buffer larger than a heap of the model thread
+// holds (64 MB), which the allocator maps from the system on its own and returns whole once a tape of the model's size
+// replaces the first: in a buffer of 16 MB, from the thread's heap, which keeps its memory, the pages the first tape
+// wrote stayed with the process beside the tapes after it, and the 50x100x2 fit's peak memory was a quarter higher. The
+// Taylor buffer is allocated anew for every sweep, so its first guess, 2^21 entries (16 MB), stays small enough for the
+// allocator to keep from sweep to sweep; the first tape keeps no Taylor values, and one whose sweeps they would outgrow
+// is recorded again at its size. The guess holds the Hessian's sweeps of 4 directions for a tape of up to 400 000
 // Taylor values, so that the tape of a search's gradients serves its check on all but the largest models. (A first
 // buffer as large as a Hessian's, though only the entries a sweep keeps are touched, raised the peak memory of the
 // 50x100x2 fit by a quarter where other mappings of the process moved the model thread's heaps.)
-constexpr std::size_t kFirstGuess = std::size_t(1) << 25;
-constexpr std::size_t kFirstTaylorGuess = std::size_t(1) << 21;
+constexpr TapeBuffers::Sizes kFirstGuess = {std::size_t(1) << 21, std::size_t(1) << 24, std::size_t(1) << 20,
+                                            std::size_t(1) << 21};
 // The library counts buffer entries in 32 bits.
 constexpr std::size_t kLargest = 0xffffffffu;
 // The Hessian's second-order sweeps take several directions at once. Each sweep walks the whole tape once whatever
@@ -65,9 +74,7 @@ constexpr int kKeptThreadHeap = 64 * 1024 * 1024;
 }  // namespace
 
 TapeBuffers::TapeBuffers(short tag, int hessian_size)
-    : tag_(tag),
-      hessian_size_(std::max(0, hessian_size)),
-      sizes_{kFirstGuess, kFirstGuess, kFirstGuess, kFirstTaylorGuess} {
+    : tag_(tag), hessian_size_(std::max(0, hessian_size)), sizes_(kFirstGuess) {
   // The library allocates a tape's buffers afresh for every tape and its sweep arrays for every sweep, on the model
   // thread. Blocks that were mapped from the system and returned to it one by one, or whole heaps of the thread
   // returned once empty, would make every page of every tape fault in anew (several times the cost of the tape on a
@@ -92,6 +99,9 @@ TapeBuffers::~TapeBuffers() {
 }
 
 void TapeBuffers::Start() {
+  // A tape that went partly to the library's files is recorded again at its size: what it wrote there goes first,
+  // so that a large model's first tape and the one that replaces it are never held at once.
+  if (last_tape_.written_to_file) Release();
   held_ = true;
   taylor_buffer_ = TaylorBuffer();
   // Keeping the values costs the recording a few per cent; the gradient then skips the forward sweep that would

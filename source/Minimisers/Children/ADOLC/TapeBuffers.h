@@ -98,9 +98,8 @@ class TapeBuffers {
   bool taylors_kept_ = false;
   // Whether a tape was recorded since the last release.
   bool held_ = false;
-  // The sizes a tape needs, learned from the tapes recorded here. The first tape gets generous ones (but for the
-  // Taylor buffer): a buffer's memory is taken from the system only where the tape writes, so unused room costs
-  // address space alone.
+  // The sizes a tape needs, learned from the tapes recorded here. The first tape gets ones that hold all but large
+  // models; a larger one goes on into the library's files and is recorded again at its size.
   Sizes sizes_;
   bool learned_ = false;
 };

@@ -170,13 +170,15 @@ TEST_F(KeptTapeTest, ALargeTapeKeepsEveryValueOfItsSweepsInItsBuffers) {
                   adouble f = a * b;
                   f >>= values[0];
                 });
-  const int files = utilities::LibraryFiles::created();
   const std::vector<double> point = {0.5, 3.0};
   std::vector<double> values(1, 0.0);
   std::vector<double> gradient;
   std::vector<std::vector<double>> hessian;
+  // The first recording outgrows the first tape's buffers too, and the tape is recorded again at its size.
   tape.Evaluate(point, values);
+  EXPECT_FALSE(tape.last_tape().written_to_file);
   EXPECT_GT(tape.last_tape().taylors, std::size_t(7) << 19);
+  const int files = utilities::LibraryFiles::created();
   EXPECT_GE(tape.Gradient(gradient), 0);
   EXPECT_GE(tape.Hessian(point, hessian), 0);
   tape.Release();

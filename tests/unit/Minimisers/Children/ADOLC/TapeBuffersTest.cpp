@@ -1,6 +1,7 @@
 // The Hessian of a tape, taken in blocks of directions, is the Hessian of the function in every entry, also where
 // the independents are more than one block holds and the last block is a part one, and its sweeps keep their Taylor
-// values in the tape's buffer however large the tape; a tape released or destroyed takes the library's files with it.
+// values in the tape's buffer however large the tape; a tape released or destroyed takes the library's files with it,
+// and so does one that outgrew its buffers when it is recorded again.
 #include "Minimisers/Children/ADOLC/TapeBuffers.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,40 @@ TEST(TapeBuffersTest, ATapeReleasedOrDestroyedTakesTheLibrarysFilesOfItsTagWithI
     }
     EXPECT_FALSE(utilities::LibraryFiles::Holds(taylors));
   }
+}
+
+TEST(TapeBuffersTest, ATapeThatOutgrewItsBuffersLeavesItsFilesBeforeItIsRecordedAgain) {
+  // a and b add up K copies of x0 and of x1: some 2.2 million operations, more than the first tape's buffer of them
+  // holds. x0 and x1 are halves, so that every sum is exact: f = a b = K^2 x0 x1.
+  constexpr short kTag = 11;
+  constexpr int kTerms = 1100000;
+  const std::string operations = "./ADOLC-Operations_" + std::to_string(kTag) + ".tap";
+  const auto record = [](TapeBuffers& tape) {
+    tape.Start();
+    adouble x0, x1, a = 0.0, b = 0.0;
+    x0 <<= 0.5;
+    x1 <<= 1.5;
+    for (int k = 0; k < kTerms; ++k) {
+      a += x0;
+      b += x1;
+    }
+    adouble f = a * b;
+    double value = 0.0;
+    f >>= value;
+    tape.Finish();
+    return value;
+  };
+  TapeBuffers tape(kTag);
+  const double first = record(tape);
+  ASSERT_TRUE(tape.last_tape().written_to_file);
+  ASSERT_TRUE(utilities::LibraryFiles::Holds(operations));
+  // The tape recorded again is sized from the first, which takes what it wrote to its files with it.
+  const double again = record(tape);
+  EXPECT_FALSE(tape.last_tape().written_to_file);
+  EXPECT_FALSE(utilities::LibraryFiles::Holds(operations));
+  tape.Release();
+  EXPECT_EQ(double(kTerms) * kTerms * 0.75, first);
+  EXPECT_EQ(first, again);
 }
 
 }  // namespace
