@@ -41,6 +41,14 @@ class ReportsManagerTest : public testing::ModelFixture {
     return report;
   }
 
+  // Runs the report with text; in odd rounds the model thread then pauses a little, so that the report thread meets
+  // each step both asleep and in the middle of a pass.
+  static void RunWithText(const std::shared_ptr<TestReport>& report, const std::string& text, int round) {
+    report->set_text(text);
+    report->Execute();
+    if (round % 2 == 1) std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+
   reports::Manager& manager_ = reports::Manager::Instance();
 };
 
@@ -109,9 +117,7 @@ TEST_F(ReportsManagerTest, AReportRunAgainDoesNotOvertakeTextQueuedAfterIt) {
     CapturedStandardOutput output;
     std::thread report_thread([this] { manager_.FlushReports(); });
     auto run = [round](const std::shared_ptr<TestReport>& report, const std::string& text) {
-      report->set_text(text);
-      report->Execute();
-      if (round % 2 == 1) std::this_thread::sleep_for(std::chrono::microseconds(20));
+      RunWithText(report, text, round);
     };
     run(late, "late 1990\n");
     run(late_to_file, "late 1990\n");
@@ -145,9 +151,7 @@ TEST_F(ReportsManagerTest, ABlockWrittenInPiecesIsNotSplitByAnotherReport) {
     CapturedStandardOutput output;
     std::thread report_thread([this] { manager_.FlushReports(); });
     auto run = [round](const std::shared_ptr<TestReport>& report, const std::string& text) {
-      report->set_text(text);
-      report->Execute();
-      if (round % 2 == 1) std::this_thread::sleep_for(std::chrono::microseconds(20));
+      RunWithText(report, text, round);
     };
     run(chain, "a0\n");
     run(chain_again, "b0\n");
