@@ -114,9 +114,7 @@ class BoundedSearch {
   // The search's iterations and evaluations so far.
   int iterations() const { return region_ ? region_->iterations() : search_.iterations(); }
   // The function values the search asked for, and those its check took beyond them where it passed.
-  int evaluations() const {
-    return (region_ ? region_->evaluations() : search_.evaluations()) + check_evaluations_;
-  }
+  int evaluations() const { return (region_ ? region_->evaluations() : search_.evaluations()) + check_evaluations_; }
   // The BFGS updates that shaped the search's approximation of the curvature: its own, and for a trust-region
   // search those of the search before it, whose approximation it hands on.
   int updates() const { return search_.updates() + inherited_updates_; }
