@@ -107,7 +107,11 @@ void BoundedSearch::EvaluateObjective() {
                       "values as they were given";
   trace_.Write() << "Finished objective function call with score = " << score_ << " (inc Penalty: " << point_.penalty()
                  << ")";
-  if (status() != FMM::kStart || std::isfinite(score_)) return;
+  if (std::isfinite(score_)) return;
+  if (status() != FMM::kStart) {
+    ++refused_trials_;
+    return;
+  }
   LOG_FATAL() << "The objective function is " << utilities::NonFiniteText(score_)
               << " where the search starts, and a search cannot begin from a value that is not finite. "
               << ObjectiveFunction::WhyNotFinite(callback_.NonFiniteComponents());
@@ -531,6 +535,27 @@ std::string BoundedSearch::Why() const {
 }
 
 std::vector<adouble> BoundedSearch::BestValues() const { return WithinBounds(point_); }
+
+std::vector<int> BoundedSearch::RefusedDownhill(int evaluations_left) {
+  // On the search's scale, where its bounds are some 2 apart.
+  constexpr double kProbe = 1e-6;
+  evaluations_outside_ = 0;
+  std::vector<int> refused;
+  if (callback_.EachRunIsRead()) return refused;
+  std::vector<double> scaled(n_);
+  for (int i = 0; i < n_; ++i) scaled[i] = point_.scaled(i);
+  BoundedPoint probe(point_);
+  for (int i = 0; i < n_ && evaluations_outside_ < evaluations_left; ++i) {
+    if (point_.fixed(i) || !std::isfinite(gradient_[i]) || gradient_[i] == 0.0) continue;
+    std::vector<double> downhill = scaled;
+    downhill[i] -= gradient_[i] > 0.0 ? kProbe : -kProbe;
+    probe.MoveTo(downhill);
+    probe.Map();
+    ++evaluations_outside_;
+    if (!std::isfinite(callback_(probe.values()).value())) refused.push_back(i);
+  }
+  return refused;
+}
 
 std::vector<adouble> BoundedSearch::RestartValues(int evaluations_left) {
   moved_in_.clear();

@@ -76,6 +76,13 @@ class BoundedSearch {
   // reads the model's runs, and only where evaluations_left, what the fit has left, holds that run and the next
   // search's first two.
   std::vector<adouble> RestartValues(int evaluations_left);
+  // The estimates along which the objective falls at the best point while the model refuses the state a step
+  // downhill, far shorter than any the search takes, leads to (a share at its limit): every direction that moves
+  // them is refused, however short the step, so no search can move the others either. Each probe runs the model
+  // once, within evaluations_left, and counts among the function values taken outside the search.
+  std::vector<int> RefusedDownhill(int evaluations_left);
+  // How many trial points the search backed away from, their objective not finite.
+  int refused_trials() const { return refused_trials_; }
   // The values of the best point, each within its bounds, from which a search can start.
   std::vector<adouble> BestValues() const;
   // The line that says the search-th search of the round-th round of the fit starts from here, as next says, and why.
@@ -210,6 +217,7 @@ class BoundedSearch {
   // The function values the check of a point that passed took where the Newton steps lead and back from bounds,
   // each made only while the search's limit has room for it.
   int check_evaluations_ = 0;
+  int refused_trials_ = 0;
   // The bound penalty where the search started.
   double start_penalty_ = 0.0;
   SearchOutcome outcome_;

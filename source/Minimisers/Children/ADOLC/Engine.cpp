@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 
+#include "Minimisers/Children/ADOLC/Callback.h"
 #include "Minimisers/Children/ADOLC/Trace.h"
 #include "Utilities/LibraryFiles.h"
 #include "Utilities/Logging/Logging.h"
@@ -58,23 +60,59 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
   hessian_checks_ = 0;
   searches_ = 0;
   const Bounds bounds{lower_bounds, upper_bounds};
-  Round round = RunRound(callback, trace, bounds, start_values, limits, gradient_tolerance, 1);
-  // Where its searches stop gaining, the fit begins again from its best point as a fit started there begins, with
-  // the search's own guess of the curvature and the fit's tolerance: near a kink a search that begins otherwise, a
-  // rounding away, can go on where the last ones stalled. It goes on from where such a round ends while the rounds
-  // gain more than the margin, or where one converged or reached a limit. Where one gains no more, the fit ends where
-  // that round began: a point from which a fit, begun there, gains no more than the margin.
-  for (int number = 2; (round.decision.end == RestartRule::End::kSearchesStopGaining ||
-                        round.decision.end == RestartRule::End::kMostSearches) &&
-                       round.gain > MinimumCheck::kMargin;
-       ++number) {
+  // The bounds once the fit holds estimates, which its searches keep to its end.
+  std::vector<adouble> held_lower = lower_bounds;
+  std::vector<adouble> held_upper = upper_bounds;
+  const Bounds held{held_lower, held_upper};
+  const Bounds* searched = &bounds;
+  blocked_.clear();
+  int number = 1;
+  Round round = RunRound(callback, trace, *searched, start_values, limits, gradient_tolerance, number);
+  for (;;) {
+    // A round ended where the model's refusals block estimates: the fit holds them and begins again, the others
+    // free, from the round's best point, which the searches after it cannot but improve on.
+    if (!blocked_.empty()) {
+      const std::vector<adouble> best = round.search->BestValues();
+      ++number;
+      std::ostringstream names;
+      for (std::size_t k = 0; k < blocked_.size(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(blocked_[k]);
+        held_lower[i] = best[i];
+        held_upper[i] = best[i];
+        names << (k == 0                     ? ""
+                  : k + 1 == blocked_.size() ? " and "
+                                             : ", ")
+              << callback.CandidateLabel(i) << " at " << best[i].value();
+      }
+      const bool one = blocked_.size() == 1;
+      trace.Write() << "The model refuses every step that lowers the objective along " << names.str()
+                    << ", so that a search refuses every direction that moves " << (one ? "it" : "them")
+                    << ", however short its step: the fit holds " << (one ? "it" : "them") << " there and begins again"
+                    << " as round " << number << " from its best point at objective "
+                    << round.search->outcome().best_objective << ", the other estimates free";
+      blocked_.clear();
+      searched = &held;
+      round = RunRound(callback, trace, *searched, best, limits, gradient_tolerance, number);
+      continue;
+    }
+    // Where its searches stop gaining, the fit begins again from its best point as a fit started there begins, with
+    // the search's own guess of the curvature and the fit's tolerance: near a kink a search that begins otherwise, a
+    // rounding away, can go on where the last ones stalled. It goes on from where such a round ends while the rounds
+    // gain more than the margin, or where one converged or reached a limit. Where one gains no more, the fit ends
+    // where that round began: a point from which a fit, begun there, gains no more than the margin.
+    if (!(round.decision.end == RestartRule::End::kSearchesStopGaining ||
+          round.decision.end == RestartRule::End::kMostSearches) ||
+        !(round.gain > MinimumCheck::kMargin))
+      break;
     if (max_evaluations - evaluations_ < 2 || max_iterations - iterations_ < 2) break;
+    ++number;
     const double objective = round.search->outcome().best_objective;
     trace.Write() << "The fit begins again as round " << number << " from its best point at objective " << objective
                   << ", as a fit started there begins";
-    Round next = RunRound(callback, trace, bounds, round.search->BestValues(), limits, gradient_tolerance, number);
+    Round next = RunRound(callback, trace, *searched, round.search->BestValues(), limits, gradient_tolerance, number);
     const SearchOutcome& ended = next.search->outcome();
-    if (!ended.converged() && ended.reason != SearchOutcome::Reason::kLimit && !(next.gain > MinimumCheck::kMargin)) {
+    if (blocked_.empty() && !ended.converged() && ended.reason != SearchOutcome::Reason::kLimit &&
+        !(next.gain > MinimumCheck::kMargin)) {
       trace.Write() << "Round " << number << " of the fit gained no more than " << MinimumCheck::kMargin
                     << ": the fit ends where it began, at objective " << objective;
       round.decision.end = RestartRule::End::kBegunAgainStopsGaining;
@@ -83,6 +121,20 @@ adouble Engine::optimise(CallBack& callback, const std::vector<adouble>& start_v
     round = std::move(next);
   }
   return Finish(*round.search, round.decision.end, limits, hessian, scale_hessian);
+}
+
+bool Engine::FindBlocked(BoundedSearch& search, const BoundedSearch::Limits& limits) {
+  // Only a search that backed away from trial points and stopped short of a minimum without gaining, with room
+  // for a search after the probes, looks for what blocked it.
+  const SearchOutcome& outcome = search.outcome();
+  if (search.refused_trials() == 0 || outcome.converged() || outcome.reason == SearchOutcome::Reason::kLimit ||
+      outcome.gain() > MinimumCheck::kMargin)
+    return false;
+  const int room = limits.evaluations - evaluations_ - 2;
+  if (room < 1 || limits.iterations - iterations_ < 2) return false;
+  WithLibraryErrors([&] { blocked_ = search.RefusedDownhill(room); });
+  evaluations_ += search.evaluations_outside();
+  return !blocked_.empty();
 }
 
 Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& bounds,
@@ -136,6 +188,10 @@ Engine::Round Engine::RunRound(CallBack& callback, Trace& trace, const Bounds& b
     fit.learned_kept = learned != nullptr && learned->updates() >= static_cast<int>(bounds.lower.size());
     decision = RestartRule::After(outcome, fit);
     if (decision.next == RestartRule::Next::kEnd) break;
+    if (FindBlocked(*search, limits)) {
+      decision.next = RestartRule::Next::kEnd;
+      break;
+    }
     before = outcome;
     if (decision.next == RestartRule::Next::kGoOn) {
       search->WriteGoOn(number, searches + 1, waiting.number, waiting.search->outcome().best_objective);

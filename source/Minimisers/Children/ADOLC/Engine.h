@@ -103,6 +103,10 @@ class Engine {
   std::unique_ptr<BoundedSearch> NewSearch(CallBack& callback, Trace& trace, const Bounds& bounds,
                                            const BoundedSearch::Limits& left, double tolerance, int searches,
                                            RestartRule::Next next, const BoundedSearch* last) const;
+  // Where search backed away from trial points and ended short of a minimum without gaining, finds the estimates
+  // the model's refusals block there (see BoundedSearch::RefusedDownhill), within what the fit has left, into
+  // blocked_; whether it found any.
+  bool FindBlocked(BoundedSearch& search, const BoundedSearch::Limits& limits);
   // The ending of the fit, told by its last search, the final run at its best point, the Hessian and the record.
   adouble Finish(BoundedSearch& search, RestartRule::End end, const BoundedSearch::Limits& limits,
                  std::vector<std::vector<double>>* hessian, bool scale_hessian);
@@ -116,6 +120,8 @@ class Engine {
   int evaluations_ = 0;
   int searches_ = 0;
   int hessian_checks_ = 0;
+  // The estimates the last round found blocked, for the fit to hold.
+  std::vector<int> blocked_;
   int updates_ = 0;
   bool hessian_from_curvature_ = false;
   std::string curvature_fault_;

@@ -597,6 +597,31 @@ TEST_F(EngineTest, TheRunThatProbesOffABoundCountsInTheFitsEvaluations) {
   }
 }
 
+TEST_F(EngineTest, AnEstimateWhoseEveryStepDownhillIsRefusedIsHeldWhileTheOthersFit) {
+  // (c1 - 3)^2 + (c2 - 2)^2, not finite (a state refused) beyond c1 = 1, from c1 at 1: every direction that lowers it
+  // raises c1, so a search refuses every trial point however short its step. The fit holds c1 at 1 and fits c2 alone,
+  // to 2; where the refusal lies farther off (beyond 4), no estimate is blocked and the fit reaches (3, 2).
+  for (const double limit : {1.0, 4.0}) {
+    SCOPED_TRACE("refused beyond " + std::to_string(limit));
+    FunctionCallBack callback([limit](const Candidates& c) {
+      adouble objective = (c[0] - 3.0) * (c[0] - 3.0) + (c[1] - 2.0) * (c[1] - 2.0);
+      adouble refused;
+      condassign(refused, c[0] - (limit + 1e-9), adouble(std::numeric_limits<double>::infinity()), objective);
+      return refused;
+    });
+    Engine engine;
+    Run run = Optimise(engine, callback, {1.0, 0.5}, {0.0, 0.0}, {5.0, 5.0}, 4000, 1e-8, nullptr);
+    const bool held =
+        run.trace.find("The model refuses every step that lowers the objective along candidate 1 at 1,") !=
+        std::string::npos;
+    EXPECT_EQ(limit == 1.0, held) << run.trace;
+    EXPECT_NEAR(limit == 1.0 ? 1.0 : 3.0, engine.final_candidates()[0].value(), 1e-6);
+    EXPECT_NEAR(2.0, engine.final_candidates()[1].value(), 1e-6);
+    EXPECT_EQ("VUZ CONVERGENCE", engine.ending());
+    EXPECT_LE(engine.evaluations(), 4000);
+  }
+}
+
 TEST_F(EngineTest, ARoundThatMakesItsTwentySearchesWhileGainingIsFollowedByAnother) {
   // Rosenbrock's function with a kink at its minimum (1, 1), its searches stopped every 2 iterations: the fresh
   // searches each gain, and the first round's twentieth search, a trust-region search, still finds the kink's
