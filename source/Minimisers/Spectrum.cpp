@@ -49,22 +49,17 @@ void Decompose(const Matrix& matrix, std::vector<double>& values, Matrix& vector
           s[k * size + p] = c * kp - sine * kq;
           s[k * size + q] = sine * kp + c * kq;
         }
-        double* const row_p = &s[p * size];
-        double* const row_q = &s[q * size];
-        for (std::size_t k = 0; k < size; ++k) {
-          const double pk = row_p[k];
-          const double qk = row_q[k];
-          row_p[k] = c * pk - sine * qk;
-          row_q[k] = sine * pk + c * qk;
-        }
-        double* const vector_p = &rows[p * size];
-        double* const vector_q = &rows[q * size];
-        for (std::size_t k = 0; k < size; ++k) {
-          const double kp = vector_p[k];
-          const double kq = vector_q[k];
-          vector_p[k] = c * kp - sine * kq;
-          vector_q[k] = sine * kp + c * kq;
-        }
+        // Rows p and q of s, then eigenvectors p and q, turn by the same rotation.
+        const auto rotate = [c, sine, size](double* const a, double* const b) {
+          for (std::size_t k = 0; k < size; ++k) {
+            const double ak = a[k];
+            const double bk = b[k];
+            a[k] = c * ak - sine * bk;
+            b[k] = sine * ak + c * bk;
+          }
+        };
+        rotate(&s[p * size], &s[q * size]);
+        rotate(&rows[p * size], &rows[q * size]);
       }
     }
   }
