@@ -388,7 +388,13 @@ void BoundedSearch::JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict, const
   constexpr double kFalling = 0.5;
   // Two directions of unit length alike enough to be the same one, moved a little.
   constexpr double kAlike = 0.9;
+  // A valley whose floor can hide a fall shows at the point as a direction far flatter than the others, on the scale
+  // where each estimate's own curvature is 1 (the product of q and a survey's alpha: some 4e-5 of the largest). Each
+  // step costs a Hessian, as much as the check itself, so a point whose flattest direction curves at more than this
+  // share of the largest, a bowl however its estimates correlate, takes none.
+  constexpr double kValleyShare = 1e-3;
   if (!verdict.not_positive.empty() || !verdict.not_finite.empty() || verdict.newton_step.empty()) return;
+  if (verdict.flattest.curvature > kValleyShare * verdict.largest_curvature) return;
   const std::vector<double> best = accepted_point();
   std::vector<double> at = best;
   const MinimumCheck::Verdict* last = &verdict;

@@ -597,6 +597,30 @@ TEST_F(EngineTest, TheRunThatProbesOffABoundCountsInTheFitsEvaluations) {
   }
 }
 
+TEST_F(EngineTest, OnlyAPointWhoseFlattestDirectionIsFarFlatterThanTheOthersTakesANewtonStepCountedInItsLimit) {
+  // Two bowls that converge: (c1 - c2)^2 and (c1 + c2 - 2)^2, the second weighted by 1e-4 of the first or alike. On the
+  // scale where each estimate's own curvature is 1 the first's curvatures are some 1e-4 apart, and its check takes a
+  // Newton step, where the bowl curves as it did, and stops; the second's are alike and it takes none. Each function
+  // value the searches ask for is one line of the trace, and the Newton step one more.
+  struct Case {
+    double weight;
+    int newton_steps;
+  };
+  for (const Case& c : {Case{1e-4, 1}, Case{1.0, 0}}) {
+    SCOPED_TRACE("weight " + std::to_string(c.weight));
+    FunctionCallBack callback([&c](const Candidates& x) {
+      const adouble across = x[0] - x[1];
+      const adouble along = x[0] + x[1] - 2.0;
+      return 50.0 * across * across + 50.0 * c.weight * along * along + 1.0;
+    });
+    Engine engine;
+    Run run = Optimise(engine, callback, {1.5, 0.2}, {-5.0, -5.0}, {5.0, 5.0}, 4000, 1e-8, nullptr);
+    ASSERT_EQ("VUZ CONVERGENCE", engine.ending()) << run.trace;
+    const int traced = static_cast<int>(LinesAfter(run.trace, "Finished objective function call").size());
+    EXPECT_EQ(traced + c.newton_steps, engine.evaluations()) << run.trace;
+  }
+}
+
 TEST_F(EngineTest, AnEstimateWhoseEveryStepDownhillIsRefusedIsHeldWhileTheOthersFit) {
   // (c1 - 3)^2 + (c2 - 2)^2, not finite (a state refused) beyond c1 = 1, from c1 at 1: every direction that lowers it
   // raises c1, so a search refuses every trial point however short its step. The fit holds c1 at 1 and fits c2 alone,
