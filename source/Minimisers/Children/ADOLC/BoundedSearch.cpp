@@ -292,6 +292,11 @@ void BoundedSearch::Conclude() {
   outcome_.TakeVerdict(verdict);
 }
 
+void BoundedSearch::BackToBest(const std::vector<double>& best) {
+  point_.MoveTo(best);
+  point_.Map();
+}
+
 void BoundedSearch::FindKinks(int evaluations_left) {
   // One-sided slopes over a short step each way: along a smooth objective they differ by the step times the
   // curvature, across a kink by the jump in its slope.
@@ -318,9 +323,7 @@ void BoundedSearch::FindKinks(int evaluations_left) {
     if (std::isfinite(jump) && std::fabs(jump) > kJump * (1.0 + std::fabs(slopes[0]) + std::fabs(slopes[1])))
       outcome_.kinks.push_back({i, slopes[0], slopes[1]});
   }
-  // A new tape recorded on the way moves the point: it goes back to the best.
-  point_.MoveTo(best);
-  point_.Map();
+  BackToBest(best);
   outcome_.ForgetFlatAlongKinks();
   // The model runs at the point and a step each way along each kink's estimate.
   const int caps_runs = 1 + 2 * static_cast<int>(outcome_.kinks.size());
@@ -442,9 +445,7 @@ void BoundedSearch::JudgeWhereTheStepLeads(MinimumCheck::Verdict& verdict, const
     last = &there_verdict;
     at = there;
   }
-  // A new tape recorded on the way moves the point: it goes back to the best.
-  point_.MoveTo(best);
-  point_.Map();
+  BackToBest(best);
 }
 
 void BoundedSearch::FindDrifts(const MinimumCheck::Verdict& verdict, const std::vector<bool>& judged) {
@@ -509,9 +510,7 @@ void BoundedSearch::FindDrifts(const MinimumCheck::Verdict& verdict, const std::
     outcome_.drifts.push_back(drift);
   }
   if (!moved_any) return;
-  // A new tape recorded on the way moves the point: it goes back to the best.
-  point_.MoveTo(best);
-  point_.Map();
+  BackToBest(best);
 }
 
 std::string BoundedSearch::Why() const {

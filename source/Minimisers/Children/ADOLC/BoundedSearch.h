@@ -167,6 +167,8 @@ class BoundedSearch {
   // The estimates along which the objective's slope differs either side of the best point, from the tape (recorded
   // anew where the search released its own), within evaluations_left function values.
   void FindKinks(int evaluations_left);
+  // Puts the point back at best, the search's best point, after runs elsewhere: a tape recorded on the way moves it.
+  void BackToBest(const std::vector<double>& best);
   // The catches that meet their caps at the best point, from the model's runs there and either side of it along
   // each kink's estimate, by step on the search's scale.
   void FindCatchesAtTheirCaps(const std::vector<double>& best, double step);
